@@ -1,0 +1,376 @@
+#include "common/fileunits.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace korva {
+
+namespace {
+
+constexpr std::size_t WRITE_CHUNK = 1 << 16;  // bytes handed to the system at once
+constexpr std::size_t READ_CHUNK = 1 << 16;
+
+// One entry of the unit table. The logical position of the file is either
+// the end of the write buffer (writing) or the read cursor (reading).
+struct UnitEntry {
+  int fd = -1;
+  std::string name;
+  FileForm form = FileForm::formatted;
+  bool writing = false;     // the file ends at wbuf_off + wbuf.size()
+  bool line_open = false;   // the last write did not end its record
+  off_t wbuf_off = 0;       // file offset of wbuf[0]
+  std::string wbuf;
+  off_t rbuf_off = 0;       // file offset of rbuf[0]
+  std::size_t rpos = 0;     // read cursor in rbuf
+  std::string rbuf;
+  long record = 0;          // records read since the start of the file
+  std::mutex lock;
+};
+
+std::array<UnitEntry, MAX_UNIT + 1> units;
+const std::string no_name;
+
+UnitEntry* entry(int unit) {
+  if (unit < 1 || unit > MAX_UNIT) return nullptr;
+  UnitEntry& u = units[unit];
+  return u.fd < 0 ? nullptr : &u;
+}
+
+int write_all(int fd, const char* p, std::size_t n, off_t off) {
+  while (n > 0) {
+    ssize_t k = pwrite(fd, p, n, off);
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += k;
+    n -= std::size_t(k);
+    off += k;
+  }
+  return 0;
+}
+
+int flush_writes(UnitEntry& u) {
+  if (!u.writing || u.wbuf.empty()) return 0;
+  int rc = write_all(u.fd, u.wbuf.data(), u.wbuf.size(), u.wbuf_off);
+  u.wbuf_off += off_t(u.wbuf.size());
+  u.wbuf.clear();
+  return rc;
+}
+
+off_t position(const UnitEntry& u) {
+  return u.writing ? u.wbuf_off + off_t(u.wbuf.size()) : u.rbuf_off + off_t(u.rpos);
+}
+
+// Leaves writing mode: ends an open line, hands the buffer to the system and
+// puts the read cursor at the end of what was written.
+int stop_writing(UnitEntry& u) {
+  if (!u.writing) return 0;
+  if (u.line_open) {
+    u.wbuf.push_back('\n');
+    u.line_open = false;
+  }
+  off_t end = u.wbuf_off + off_t(u.wbuf.size());
+  int rc = flush_writes(u);
+  u.writing = false;
+  u.rbuf.clear();
+  u.rpos = 0;
+  u.rbuf_off = end;
+  return rc;
+}
+
+int seek_for_reading(UnitEntry& u, off_t pos) {
+  int rc = stop_writing(u);
+  u.rbuf.clear();
+  u.rpos = 0;
+  u.rbuf_off = pos;
+  return rc;
+}
+
+// Enters writing mode: the file is cut at the current position, so that what
+// is written replaces the content from there.
+int start_writing(UnitEntry& u) {
+  if (u.writing) return 0;
+  off_t pos = position(u);
+  if (ftruncate(u.fd, pos) != 0) return errno;
+  u.rbuf.clear();
+  u.rpos = 0;
+  u.wbuf_off = pos;
+  u.writing = true;
+  return 0;
+}
+
+int append(UnitEntry& u, const char* p, std::size_t n) {
+  int rc = start_writing(u);
+  if (rc != 0) return rc;
+  u.wbuf.append(p, n);
+  if (u.wbuf.size() >= WRITE_CHUNK) rc = flush_writes(u);
+  return rc;
+}
+
+// Makes at least `need` unread bytes available in rbuf when the file has them.
+// Returns 0 or an error; fewer bytes mean the end of the file.
+int fill(UnitEntry& u, std::size_t need) {
+  if (u.rbuf.size() - u.rpos >= need) return 0;
+  if (u.rpos > 0) {
+    u.rbuf.erase(0, u.rpos);
+    u.rbuf_off += off_t(u.rpos);
+    u.rpos = 0;
+  }
+  while (u.rbuf.size() < need) {
+    std::size_t have = u.rbuf.size();
+    std::size_t want = std::max(READ_CHUNK, need - have);
+    u.rbuf.resize(have + want);
+    ssize_t k = pread(u.fd, u.rbuf.data() + have, want, u.rbuf_off + off_t(have));
+    if (k < 0) {
+      u.rbuf.resize(have);
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    u.rbuf.resize(have + std::size_t(k));
+    if (k == 0) break;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int open_unit(int unit, std::string_view name, FileForm form) {
+  if (unit < 1 || unit > MAX_UNIT) return EBADF;
+  if (units[unit].fd >= 0) close_unit(unit);
+  std::string path(name);
+  if (path.empty()) return ENOENT;
+  // Read and write when the file allows it, else read only (an input that
+  // lies in a read-only place).
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return EISDIR;
+  }
+  UnitEntry& u = units[unit];
+  u.fd = fd;
+  u.name = path;
+  u.form = form;
+  u.writing = false;
+  u.line_open = false;
+  u.wbuf.clear();
+  u.rbuf.clear();
+  u.rpos = 0;
+  u.rbuf_off = 0;
+  u.wbuf_off = 0;
+  u.record = 0;
+  return 0;
+}
+
+int close_unit(int unit) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return 0;
+  if (u->line_open) {
+    u->wbuf.push_back('\n');
+    u->line_open = false;
+  }
+  int rc = flush_writes(*u);
+  if (::close(u->fd) != 0 && rc == 0) rc = errno;
+  u->fd = -1;
+  u->name.clear();
+  u->writing = false;
+  u->wbuf.clear();
+  u->wbuf.shrink_to_fit();
+  u->rbuf.clear();
+  u->rbuf.shrink_to_fit();
+  return rc;
+}
+
+void close_all_units() {
+  for (int k = 1; k <= MAX_UNIT; ++k) close_unit(k);
+}
+
+bool unit_is_open(int unit) { return entry(unit) != nullptr; }
+
+const std::string& unit_file_name(int unit) {
+  UnitEntry* u = entry(unit);
+  return u ? u->name : no_name;
+}
+
+int flush_unit(int unit) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  return flush_writes(*u);
+}
+
+int rewind_unit(int unit) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  u->record = 0;
+  return seek_for_reading(*u, 0);
+}
+
+int backspace_unit(int unit) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  int rc = stop_writing(*u);
+  if (rc != 0) return rc;
+  off_t pos = position(*u);
+  if (pos == 0) return 0;
+  if (u->form == FileForm::unformatted) {
+    int32_t len = 0;
+    if (pos < 8 || pread(u->fd, &len, 4, pos - 4) != 4 || len < 0 || off_t(len) + 8 > pos) return EIO;
+    pos -= off_t(len) + 8;
+  } else {
+    // pos - 1 holds the line feed of the record before; find the one before it.
+    off_t p = pos - 1;
+    char buf[4096];
+    bool found = false;
+    while (p > 0 && !found) {
+      off_t from = p >= off_t(sizeof buf) ? p - off_t(sizeof buf) : 0;
+      ssize_t k = pread(u->fd, buf, std::size_t(p - from), from);
+      if (k <= 0) return k < 0 ? errno : EIO;
+      for (ssize_t i = k - 1; i >= 0; --i) {
+        if (buf[i] == '\n') {
+          p = from + i + 1;
+          found = true;
+          break;
+        }
+      }
+      if (!found) p = from;
+    }
+    pos = found ? p : 0;
+  }
+  if (u->record > 0) --u->record;
+  return seek_for_reading(*u, pos);
+}
+
+long unit_record_number(int unit) {
+  UnitEntry* u = entry(unit);
+  return u ? u->record : 0;
+}
+
+int read_record(int unit, std::string& text) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  if (u->writing) {
+    int rc = stop_writing(*u);
+    if (rc != 0) return rc;
+  }
+  text.clear();
+  for (;;) {
+    int rc = fill(*u, 1);
+    if (rc != 0) return rc;
+    if (u->rpos >= u->rbuf.size()) {
+      // End of the file: a last record without its line feed still counts.
+      if (text.empty()) return IO_END;
+      break;
+    }
+    const char* start = u->rbuf.data() + u->rpos;
+    std::size_t avail = u->rbuf.size() - u->rpos;
+    const void* nl = std::memchr(start, '\n', avail);
+    if (nl != nullptr) {
+      std::size_t n = std::size_t(static_cast<const char*>(nl) - start);
+      text.append(start, n);
+      u->rpos += n + 1;
+      break;
+    }
+    text.append(start, avail);
+    u->rpos += avail;
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  ++u->record;
+  return 0;
+}
+
+int read_record(int unit, std::string& text, int width) {
+  int rc = read_record(unit, text);
+  if (rc != 0) return rc;
+  text.resize(std::size_t(width > 0 ? width : 0), ' ');
+  return 0;
+}
+
+int write_open(int unit, std::string_view text) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  int rc = append(*u, text.data(), text.size());
+  u->line_open = true;
+  return rc;
+}
+
+int write_record(int unit, std::string_view text) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  int rc = start_writing(*u);
+  if (rc != 0) return rc;
+  u->wbuf.append(text.data(), text.size());
+  u->wbuf.push_back('\n');
+  u->line_open = false;
+  if (u->wbuf.size() >= WRITE_CHUNK) rc = flush_writes(*u);
+  return rc;
+}
+
+bool unit_line_open(int unit) {
+  UnitEntry* u = entry(unit);
+  return u != nullptr && u->line_open;
+}
+
+RecordBuilder& RecordBuilder::put(const void* p, std::size_t n) {
+  const char* c = static_cast<const char*>(p);
+  bytes_.insert(bytes_.end(), c, c + n);
+  return *this;
+}
+
+int write_unformatted(int unit, const RecordBuilder& record) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  const auto& b = record.bytes();
+  int32_t len = int32_t(b.size());
+  char frame[4];
+  std::memcpy(frame, &len, 4);
+  int rc = append(*u, frame, 4);
+  if (rc == 0) rc = append(*u, b.data(), b.size());
+  if (rc == 0) rc = append(*u, frame, 4);
+  return rc;
+}
+
+int read_unformatted(int unit, std::vector<char>& items) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return EBADF;
+  if (u->writing) {
+    int rc = stop_writing(*u);
+    if (rc != 0) return rc;
+  }
+  int rc = fill(*u, 4);
+  if (rc != 0) return rc;
+  std::size_t avail = u->rbuf.size() - u->rpos;
+  if (avail == 0) return IO_END;
+  if (avail < 4) return EIO;
+  int32_t len = 0;
+  std::memcpy(&len, u->rbuf.data() + u->rpos, 4);
+  if (len < 0) return EIO;
+  rc = fill(*u, std::size_t(len) + 8);
+  if (rc != 0) return rc;
+  if (u->rbuf.size() - u->rpos < std::size_t(len) + 8) return EIO;
+  int32_t tail = 0;
+  std::memcpy(&tail, u->rbuf.data() + u->rpos + 4 + std::size_t(len), 4);
+  if (tail != len) return EIO;
+  const char* p = u->rbuf.data() + u->rpos + 4;
+  items.assign(p, p + len);
+  u->rpos += std::size_t(len) + 8;
+  ++u->record;
+  return 0;
+}
+
+UnitLock::UnitLock(int unit)
+    : m_(unit >= 1 && unit <= MAX_UNIT ? &units[unit].lock : nullptr) {
+  if (m_) m_->lock();
+}
+UnitLock::~UnitLock() {
+  if (m_) m_->unlock();
+}
+
+}  // namespace korva
