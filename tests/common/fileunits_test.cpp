@@ -1,0 +1,155 @@
+#include "common/fileunits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+constexpr int U = 61;
+
+TEST(FileUnits, OpeningKeepsContentUntilTheFirstWrite) {
+  test::TempDir dir;
+  const std::string f = dir.file("old.txt");
+  test::write_file(f, "earlier run\nsecond line\n");
+  ASSERT_EQ(open_unit(U, f), 0);
+  EXPECT_EQ(close_unit(U), 0);
+  EXPECT_EQ(test::read_file(f), "earlier run\nsecond line\n");
+
+  // The first write replaces the content from the start.
+  ASSERT_EQ(open_unit(U, f), 0);
+  EXPECT_EQ(write_record(U, "new"), 0);
+  close_unit(U);
+  EXPECT_EQ(test::read_file(f), "new\n");
+
+  // A missing file is created empty.
+  const std::string g = dir.file("made.txt");
+  ASSERT_EQ(open_unit(U, g), 0);
+  close_unit(U);
+  EXPECT_TRUE(std::filesystem::exists(g));
+  EXPECT_EQ(test::read_file(g), "");
+}
+
+TEST(FileUnits, WriteAfterReadReplacesTheRestOfTheFile) {
+  test::TempDir dir;
+  const std::string f = dir.file("mixed.txt");
+  test::write_file(f, "one\ntwo\nthree\n");
+  ASSERT_EQ(open_unit(U, f), 0);
+  std::string line;
+  ASSERT_EQ(read_record(U, line), 0);
+  EXPECT_EQ(line, "one");
+  write_record(U, "TWO");
+  close_unit(U);
+  EXPECT_EQ(test::read_file(f), "one\nTWO\n");
+}
+
+TEST(FileUnits, RecordsPaddedCutAndWithoutCarriageReturns) {
+  test::TempDir dir;
+  const std::string f = dir.file("in.txt");
+  test::write_file(f, "abc\r\nabcdefgh\n\nlast without line feed");
+  ASSERT_EQ(open_unit(U, f), 0);
+  std::string s;
+  ASSERT_EQ(read_record(U, s, 6), 0);
+  EXPECT_EQ(s, "abc   ");
+  ASSERT_EQ(read_record(U, s, 4), 0);
+  EXPECT_EQ(s, "abcd");
+  ASSERT_EQ(read_record(U, s), 0);
+  EXPECT_EQ(s, "");
+  ASSERT_EQ(read_record(U, s), 0);
+  EXPECT_EQ(s, "last without line feed");
+  EXPECT_EQ(unit_record_number(U), 4);
+  EXPECT_EQ(read_record(U, s), IO_END);
+  close_unit(U);
+}
+
+TEST(FileUnits, OpenLinesRewindAndBackspace) {
+  test::TempDir dir;
+  const std::string f = dir.file("t.txt");
+  ASSERT_EQ(open_unit(U, f), 0);
+  write_open(U, "a");
+  write_open(U, "b");
+  EXPECT_TRUE(unit_line_open(U));
+  write_record(U, "c");
+  write_record(U, "second");
+  write_record(U, "third");
+  // Step back over the last record and write another in its place.
+  ASSERT_EQ(backspace_unit(U), 0);
+  write_record(U, "THIRD");
+  ASSERT_EQ(rewind_unit(U), 0);
+  std::string s;
+  read_record(U, s);
+  EXPECT_EQ(s, "abc");
+  read_record(U, s);
+  EXPECT_EQ(s, "second");
+  ASSERT_EQ(backspace_unit(U), 0);
+  read_record(U, s);
+  EXPECT_EQ(s, "second");
+  close_unit(U);
+  EXPECT_EQ(test::read_file(f), "abc\nsecond\nTHIRD\n");
+
+  // An open line is ended when the unit is closed.
+  ASSERT_EQ(open_unit(U, f), 0);
+  write_open(U, "open");
+  close_unit(U);
+  EXPECT_EQ(test::read_file(f), "open\n");
+}
+
+TEST(FileUnits, UnformattedRecordsAreLengthFramed) {
+  test::TempDir dir;
+  const std::string f = dir.file("curves.bin");
+  ASSERT_EQ(open_unit(U, f, FileForm::unformatted), 0);
+  RecordBuilder r;
+  r.add(int32_t(7)).add(1.5);
+  ASSERT_EQ(write_unformatted(U, r), 0);
+  r.clear();
+  r.add(int32_t(-1));
+  ASSERT_EQ(write_unformatted(U, r), 0);
+  close_unit(U);
+
+  std::string bytes = test::read_file(f);
+  ASSERT_EQ(bytes.size(), 4u + 12u + 4u + 4u + 4u + 4u);
+  int32_t len = 0, i = 0;
+  double d = 0;
+  std::memcpy(&len, bytes.data(), 4);
+  EXPECT_EQ(len, 12);
+  std::memcpy(&i, bytes.data() + 4, 4);
+  EXPECT_EQ(i, 7);
+  std::memcpy(&d, bytes.data() + 8, 8);
+  EXPECT_EQ(d, 1.5);
+  std::memcpy(&len, bytes.data() + 16, 4);
+  EXPECT_EQ(len, 12);
+  std::memcpy(&len, bytes.data() + 20, 4);
+  EXPECT_EQ(len, 4);
+
+  // Read back, step back one record, read it again.
+  ASSERT_EQ(open_unit(U, f, FileForm::unformatted), 0);
+  std::vector<char> items;
+  ASSERT_EQ(read_unformatted(U, items), 0);
+  EXPECT_EQ(items.size(), 12u);
+  ASSERT_EQ(read_unformatted(U, items), 0);
+  ASSERT_EQ(backspace_unit(U), 0);
+  ASSERT_EQ(read_unformatted(U, items), 0);
+  std::memcpy(&i, items.data(), 4);
+  EXPECT_EQ(i, -1);
+  EXPECT_EQ(read_unformatted(U, items), IO_END);
+  close_unit(U);
+}
+
+TEST(FileUnits, FailuresAreReturnedNotThrown) {
+  test::TempDir dir;
+  EXPECT_NE(open_unit(U, dir.file("missing/dir/x.txt")), 0);
+  EXPECT_FALSE(unit_is_open(U));
+  EXPECT_NE(open_unit(U, dir.path().string()), 0);  // a directory
+  EXPECT_EQ(close_unit(U), 0);                       // not open: nothing to do
+  EXPECT_NE(write_record(U, "x"), 0);
+  std::string s;
+  EXPECT_NE(read_record(U, s), 0);
+  EXPECT_NE(open_unit(0, dir.file("a")), 0);
+  EXPECT_NE(open_unit(MAX_UNIT + 1, dir.file("a")), 0);
+}
+
+}  // namespace
+}  // namespace korva
