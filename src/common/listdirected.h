@@ -10,16 +10,19 @@
 // commas and a null `r*` leave their items unchanged; `r*value` repeats a
 // value. Integers must be written as integers; reals take any numeric form
 // (1, 1., .5, 1e3, 1.5D2, 1.5+3). Character values are quoted ('...' or
-// "...", a doubled quote standing for one) or bare words ended by a blank,
-// a comma or a slash. A carriage return at the end of a record is ignored.
+// "...", a doubled quote standing for one, the closing quote on the same
+// record) or bare words ended by a blank, a tab, a comma or a slash. A
+// carriage return at the end of a record is ignored. A read of no items
+// skips one record.
 //
-// A value that cannot be read, or the end of the file before the last item,
-// returns an error (IO_END for the end of the file) and fills a ReadError
-// with the record number, the column and the item expected; items read
-// before the failure keep their new values.
+// A value that cannot be read (a quote left open at the end of its record
+// included), or the end of the file before the last item, returns an error
+// (IO_END for the end of the file) and fills a ReadError with the record
+// number, the column and the item expected; items read before the failure
+// keep their new values, the failing item and those after it are unchanged.
 //
 // Writing. A record begins with one blank, followed by the items with no
-// separators of their own: a character item unchanged, an integer
+// separators of their own (a record without items is empty): a character item unchanged, an integer
 // right-aligned in 12 columns, a real in 25 columns in the form of the edit
 // descriptor 1PG25.16 (fixed notation with 16 significant digits when the
 // rounded magnitude lies in [0.1, 1.0E+16), else 1.xxxxxxxxxxxxxxxxE+yy).
@@ -53,6 +56,8 @@ struct ReadError {
   std::string expected;   // "an integer", "a real number", "a character value"
   std::string found;      // the text that could not be read ("" at the end of the file)
   int item = 0;           // 1-based index of the item in the read
+  int status = 0;         // what the read returned: EINVAL for a bad value,
+                          // IO_END, or the unit's own error code
 };
 
 // Reads one free-form record set from a unit into the items.
@@ -74,7 +79,8 @@ int read_values(int unit, ReadError& error, T&... targets) {
 int read_list_lines(std::span<const std::string> lines, std::size_t& next_line,
                     std::span<const ListItem> items, ReadError& error);
 
-// A readable message for an error: "line 12, column 7: expected an integer, found '1.0'".
+// A readable message for an error: "line 12, column 7: expected an integer,
+// found '1.0'", or "line 12: end of file while expecting a real number (item 3)".
 std::string describe(const ReadError& error);
 
 // ---- writing ----
@@ -89,7 +95,7 @@ class ListRecord {
   const std::string& text() const { return text_; }
 
  private:
-  std::string text_ = " ";
+  std::string text_;
 };
 
 // Writes one free-form record on the unit; returns the unit's status.
