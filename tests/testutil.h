@@ -55,3 +55,48 @@ inline std::vector<std::string> read_lines(const std::string& path) {
 }
 
 }  // namespace korva::test
+
+namespace korva::test {
+
+// Writes Names.dat into `dir`: record 1 the version text, records 2 to 4
+// blank, and for records 5 to 28 the names `<base>.rNN` (NN the record).
+// `names` replaces single records: {record, name}.
+inline void write_names_dat(const TempDir& dir, const std::string& base = "run",
+                            std::vector<std::pair<int, std::string>> names = {},
+                            int records = 28) {
+  std::string text;
+  for (int rec = 1; rec <= records; ++rec) {
+    std::string line;
+    if (rec == 1) {
+      line = "TEST 1.0";
+    } else if (rec >= 5) {
+      line = base + ".r" + (rec < 10 ? "0" : "") + std::to_string(rec);
+    }
+    for (const auto& [r, n] : names) {
+      if (r == rec) line = n;
+    }
+    text += line + "\n";
+  }
+  write_file(dir.file("Names.dat"), text);
+}
+
+// Runs the test body with the working directory set to `dir`.
+class InDirectory {
+ public:
+  explicit InDirectory(const TempDir& dir) : old_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir.path());
+  }
+  ~InDirectory() { std::filesystem::current_path(old_); }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path old_;
+};
+
+// The name of record `rec` as write_names_dat writes it.
+inline std::string run_file(const TempDir& dir, int rec, const std::string& base = "run") {
+  return dir.file(base + ".r" + (rec < 10 ? "0" : "") + std::to_string(rec));
+}
+
+}  // namespace korva::test

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace korva {
 
@@ -20,5 +23,54 @@ void ALLOCALL(int32_t& status);
 // non-zero one stops the release, so `status` is 0 after a complete release
 // whatever it held before.
 void FREEALL(int32_t& status);
+
+// ---- the run (entry.cpp, rundrv.cpp) ----
+
+// Runs one analysis in the working directory: creates the tables, opens the
+// run's files, reads, converts and echoes the input, analyses the load cases
+// and combinations, writes the end-of-run report and releases the tables.
+// `status` receives the outcome: 0 completed, 4 stopped by the user, an error
+// code otherwise, or the positive allocation status when the tables cannot
+// be created.
+void RUNDRV(int32_t& status);
+
+// ---- run files (runfiles.cpp) ----
+
+// Reads Names.dat, opens the report files of the run, writes the first
+// progress line and polls the stop-request file once (status 4 on a stop).
+void OPENFILES(int32_t& status);
+
+// Writes one progress line: the progress file holds only the latest line
+// (and an empty record); every error is ignored.
+void write_progress_line(std::string_view line);
+
+// Reads the stop-request file: true when it holds the value 1. A missing
+// file (created empty by the poll) or one that cannot be read is no stop.
+bool stop_requested();
+
+// ---- end of the run (endrun.cpp) ----
+
+// Writes the status message, the execution time and thread use to the
+// runtime file, the stop message to the results and summary files after a
+// stop, copies the summary lines into the output summary file and closes
+// every file of the run.
+void ENDRUN(int32_t status);
+// The two end-of-run timing lines (execution time, threads) on the runtime file.
+void EXTIME();
+// The timing block of one load case or combination on the runtime file.
+void TIMREP(int32_t kind);
+
+// The message lines of a run status code, as the runtime file shows them
+// (each line is one free-form record).
+std::vector<std::string> status_message(int32_t code);
+
+// ---- report header (header.cpp) ----
+
+// Writes the banner, the file-name block and the date block at the head of
+// the report files and the version line of the runtime file.
+void write_report_header();
+// The "Time and Date of Analysis" block on the runtime, second report,
+// results, summary and echo files.
+void DATETM();
 
 }  // namespace korva

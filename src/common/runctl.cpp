@@ -1,0 +1,20 @@
+#include "common/runctl.h"
+
+namespace korva {
+
+FILNAM_T FILNAM;
+RUNTIM_T RUNTIM;
+RUNCTL_T RUNCTL;
+
+void add_error_detail(const std::string& line) {
+  RUNCTL.ERRDET += line;
+  RUNCTL.ERRDET += '\n';
+}
+
+void reset_run_control() {
+  FILNAM = FILNAM_T{};
+  RUNTIM = RUNTIM_T{};
+  RUNCTL = RUNCTL_T{};
+}
+
+}  // namespace korva

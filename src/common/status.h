@@ -1,0 +1,23 @@
+// Run status codes. The run status is one integer cell passed by reference
+// down the call chain: a routine that fails stores its code and returns, and
+// every caller tests it after each call. The end-of-run report turns the
+// code into its message (the one table of messages is in the engine).
+#pragma once
+
+#include <cstdint>
+
+namespace korva::status {
+
+inline constexpr int32_t OK = 0;
+inline constexpr int32_t STOPPED = 4;  // the user asked for a stop
+
+// Codes of the engine's own, for input and files that the run cannot use.
+inline constexpr int32_t NAMES_FILE = 40;     // Names.dat missing or incomplete
+inline constexpr int32_t FILE_OPEN = 41;      // a file of the run cannot be opened
+inline constexpr int32_t BAD_VALUE = 42;      // a value of the input cannot be read
+inline constexpr int32_t EARLY_END = 43;      // the input ends before its last record
+inline constexpr int32_t TOO_MANY = 44;       // a count beyond the limits of the engine
+inline constexpr int32_t MISSING_ITEM = 45;   // a reference to an item that does not exist
+inline constexpr int32_t BAD_CONTROL = 46;    // a control value with no meaning
+
+}  // namespace korva::status

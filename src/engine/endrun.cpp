@@ -1,0 +1,161 @@
+// The end of a run: the status message, the execution time and thread use,
+// the stop message, the copy of the summary lines, and the closing of every
+// file. Also the timing block written after each load case and combination.
+#include <cmath>
+
+#include "common/fieldwriters.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/listdirected.h"
+#include "common/runctl.h"
+#include "common/status.h"
+#include "engine/engine.h"
+
+namespace korva {
+
+namespace {
+
+const char* const ERROR_HEAD = "    * ERROR IN ANALYSIS *";
+const char* const STOP_MESSAGE = "     *** ANALYSIS STOPPED BY USER ***";
+const char* const DEPTH_BEYOND = "    CURRENT DEPTH IS BEYOND THE EXTENT";
+
+const Format FMT_MS("(A24,I5,A3)");
+const Format FMT_SEC("(A24,I5,A4,I5,A3)");
+const Format FMT_MIN("(A24,I5,A4,I5,A4,I5,A3)");
+const Format FMT_HR("(A24,I8,A3,I5,A4,I5,A4,I5,A3)");
+const Format FMT_THREADS("(A24,I3,A1,I2)");
+const Format FMT_SPLIT("(A24,F10.3,A4)");
+const Format FMT_SUMMARY_HEAD(
+    "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
+
+const char* const EXEC_TIME = "     Execution Time    :";
+
+// The execution-time line of t seconds.
+void execution_time_line(double t) {
+  const int64_t s = int64_t(t);
+  const int64_t ms = int64_t((t - double(s)) * 1000.0);
+  const int64_t m = s / 60;
+  const int64_t h = m / 60;
+  if (t < 1.0) {
+    write_formatted(unit::RUNTIME, FMT_MS, EXEC_TIME, int64_t(t * 1000.0), " ms");
+  } else if (t < 60.0) {
+    write_formatted(unit::RUNTIME, FMT_SEC, EXEC_TIME, s, "sec", ms, " ms");
+  } else if (t < 3600.0) {
+    write_formatted(unit::RUNTIME, FMT_MIN, EXEC_TIME, m, " min", s % 60, " sec", ms, " ms");
+  } else {
+    write_formatted(unit::RUNTIME, FMT_HR, EXEC_TIME, h, " hr", m % 60, " min", s % 60, " sec", ms,
+                    " ms");
+  }
+}
+
+void thread_line(int32_t threads) {
+  write_formatted(unit::RUNTIME, FMT_THREADS, "     Number Processors :", threads, "/",
+                  RUNTIM.NPROC);
+}
+
+// Copies the summary lines collected during the run into the output summary
+// file, each line up to its 120th character and without trailing blanks.
+void copy_summary_lines() {
+  if (open_unit(unit::SUMLINES, FILNAM.NAME[26]) != 0) return;
+  std::string line;
+  while (read_record(unit::SUMLINES, line, 120) == 0) {
+    std::size_t last = line.find_last_not_of(' ');
+    const std::size_t n = last == std::string::npos ? 1 : last + 1;
+    write_open(unit::SUMMARY, std::string_view(line).substr(0, n));
+    OUTEOL(unit::SUMMARY);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> status_message(int32_t code) {
+  switch (code) {
+    case 0: return {"    ANALYSIS COMPLETED"};
+    case 1: return {ERROR_HEAD, "    1, UNKNOWN CODE"};
+    case 2: return {ERROR_HEAD, "    2, UNKNOWN CODE"};
+    case 3: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE"};
+    case 4: return {STOP_MESSAGE};
+    case 12: return {ERROR_HEAD, "    12, UNKNOWN CODE"};
+    case 13: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE2D"};
+    case 14: return {ERROR_HEAD, "    DETERMINANT OF STIFFNESS MATRIX IS ZERO"};
+    case 21: return {ERROR_HEAD, "    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"};
+    case 22: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR UNIT WEIGHT"};
+    case 23: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR COHESION"};
+    case 24: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"};
+    case 25: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR SIDE FRICTION"};
+    case 26: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR TIP RESISTANCE"};
+    case 27: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"};
+    case 28: return {ERROR_HEAD, "    SILT, THE FRICTION ANGLE IS ZERO"};
+    case 29: return {ERROR_HEAD, "    SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE"};
+    case 30: return {ERROR_HEAD, "    SAND, THE FRICTION ANGLE IS ZERO"};
+    case 31: return {ERROR_HEAD, "    SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE"};
+    case 32: return {ERROR_HEAD, "     LS CURVE, E50 VALUE IS ZERO"};
+    case 33: return {ERROR_HEAD, "      LS CURVE, COHESION VALUE IS ZERO"};
+    case 34: return {ERROR_HEAD, "     TORQUE CURVE, E50 VALUE IS ZERO"};
+    case 35: return {ERROR_HEAD, "     TORQUE CURVE, COHESION VALUE IS ZERO"};
+    case 36: return {ERROR_HEAD, "     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"};
+    // The engine's own codes: input and files that the run cannot use. The
+    // routine that failed adds lines that name the file, record and value.
+    case status::NAMES_FILE: return {ERROR_HEAD, "    THE RUN FILE LIST Names.dat CANNOT BE READ"};
+    case status::FILE_OPEN: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE OPENED"};
+    case status::BAD_VALUE: return {ERROR_HEAD, "    A VALUE OF THE INPUT DATA FILE CANNOT BE READ"};
+    case status::EARLY_END: return {ERROR_HEAD, "    THE INPUT DATA FILE ENDS BEFORE ITS LAST RECORD"};
+    case status::TOO_MANY: return {ERROR_HEAD, "    A COUNT OF THE INPUT EXCEEDS THE LIMIT OF THE PROGRAM"};
+    case status::MISSING_ITEM: return {ERROR_HEAD, "    THE INPUT REFERS TO AN ITEM THAT IS NOT DEFINED"};
+    case status::BAD_CONTROL: return {ERROR_HEAD, "    A CONTROL VALUE OF THE INPUT HAS NO MEANING"};
+    default: {
+      std::string line = "    ";
+      put_int(line, code, 12);
+      line += ", UNKNOWN CODE";
+      return {ERROR_HEAD, line};
+    }
+  }
+}
+
+void ENDRUN(int32_t status) {
+  write_list(unit::RUNTIME, ListRecord() << "    ");
+  for (const std::string& line : status_message(status)) write_list(unit::RUNTIME, ListRecord() << line);
+  // What failed, where and what was expected, as the failing routine said it.
+  std::size_t at = 0;
+  const std::string& detail = RUNCTL.ERRDET;
+  while (at < detail.size()) {
+    std::size_t nl = detail.find('\n', at);
+    if (nl == std::string::npos) nl = detail.size();
+    write_list(unit::RUNTIME, ListRecord() << "    " << std::string_view(detail).substr(at, nl - at));
+    at = nl + 1;
+  }
+  flush_unit(unit::RUNTIME);
+  EXTIME();
+
+  if (status == status::STOPPED) {
+    for (int u : {unit::RESULTS, unit::SUMMARY}) {
+      write_list(u, ListRecord() << "     ");
+      write_list(u, ListRecord() << STOP_MESSAGE);
+    }
+  }
+
+  close_unit(unit::SUMLINES);
+  write_formatted(unit::SUMMARY, FMT_SUMMARY_HEAD);
+  copy_summary_lines();
+
+  for (int u : {15, 16, 32, 18, 17, 10, 19, 14, 11, 20, 26, 27, 28, 29, 30, 33}) close_unit(u);
+  // A work file that a failing routine left open is closed too: after the
+  // end of the run no file of the run stays open.
+  close_all_units();
+}
+
+void EXTIME() {
+  execution_time_line(RUNTIM.TELAPS);
+  thread_line(RUNTIM.NTHRUN);
+}
+
+void TIMREP(int32_t /*kind*/) {
+  execution_time_line(RUNTIM.TCASE);
+  thread_line(RUNTIM.NTHUSD);
+  RUNTIM.TSERIAL = RUNTIM.TCASE - RUNTIM.TPARAL - RUNTIM.TPRINT;
+  write_formatted(unit::RUNTIME, FMT_SPLIT, "     Serial processing :", RUNTIM.TSERIAL, " sec");
+  write_formatted(unit::RUNTIME, FMT_SPLIT, "     Paral. processing :", RUNTIM.TPARAL, " sec");
+  write_formatted(unit::RUNTIME, FMT_SPLIT, "     Print. processing :", RUNTIM.TPRINT, " sec");
+}
+
+}  // namespace korva

@@ -1,0 +1,56 @@
+// The run driver: the phases of one run in their fixed order, with one run
+// status cell threaded through all of them.
+#include <omp.h>
+
+#include "analysis/analysis.h"
+#include "common/fileunits.h"
+#include "common/platform.h"
+#include "common/runctl.h"
+#include "echo/echo.h"
+#include "engine/engine.h"
+#include "input/input.h"
+
+namespace korva {
+
+void RUNDRV(int32_t& status) {
+  status = 0;
+  reset_run_control();
+
+  const double start = wall_clock();
+  RUNTIM.TELAPS = start;
+  RUNTIM.TACCUM = 0.0;
+  RUNTIM.TPARAL = 0.0;
+  RUNTIM.TSERIAL = 0.0;
+  RUNTIM.TPRINT = 0.0;
+
+  ALLOCALL(status);
+  if (status > 0) return;  // no file is touched; the tables are already released
+
+  OPENFILES(status);
+  if (status == 0) READIN(status);
+
+  RUNTIM.NPROC = omp_get_max_threads();
+  RUNTIM.NTHUSD = 1;
+  RUNTIM.NTHRUN = 1;
+
+  if (status == 0) UNITCV(status);
+  if (status == 0) ECHOIN(status);
+  if (status == 0) {
+    // The p-y curves are printed after the analysis: while the cases run the
+    // printing mode is off, and the analysis loop restores it at its end.
+    const int32_t ipyprt = RUNCTL.IPYPRT;
+    RUNCTL.IPYPRT = 0;
+    RUNCTL.IPRINT = 0;
+    ANALYS(ipyprt, status);
+  }
+
+  RUNTIM.TELAPS = wall_clock() - start;
+  ENDRUN(status);
+
+  // The release has its own status: the entry reports the outcome of the
+  // analysis, not the success of the release.
+  int32_t release = 0;
+  FREEALL(release);
+}
+
+}  // namespace korva

@@ -1,0 +1,200 @@
+// The end-of-run report, the per-case timing block and the report header,
+// written into files of a temporary directory.
+#include <gtest/gtest.h>
+
+#include "common/fileunits.h"
+#include "common/listdirected.h"
+#include "common/platform.h"
+#include "common/runctl.h"
+#include "engine/engine.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+using test::read_lines;
+using test::TempDir;
+
+// Opens the units that the end of a run writes, on files named after them.
+class EndOfRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_run_control();
+    for (int rec = 5; rec <= 28; ++rec) FILNAM.NAME[rec] = dir.file("f" + std::to_string(rec));
+    open_unit(unit::RUNTIME, FILNAM.NAME[10]);
+    open_unit(unit::RESULTS, FILNAM.NAME[7]);
+    open_unit(unit::SUMMARY, FILNAM.NAME[8]);
+    open_unit(unit::SUMLINES, FILNAM.NAME[26]);
+    RUNTIM.NPROC = 8;
+  }
+  void TearDown() override { close_all_units(); }
+  std::vector<std::string> lines(int rec) { return read_lines(FILNAM.NAME[rec]); }
+  TempDir dir;
+};
+
+TEST_F(EndOfRun, EveryStatusCodePrintsItsLines) {
+  const std::pair<int32_t, std::vector<std::string>> cases[] = {
+      {0, {"     ANALYSIS COMPLETED"}},
+      {1, {"     * ERROR IN ANALYSIS *", "     1, UNKNOWN CODE"}},
+      {2, {"     * ERROR IN ANALYSIS *", "     2, UNKNOWN CODE"}},
+      {3, {"     * ERROR IN ANALYSIS *", "     PILE LENGTH EXTENDS BELOW THE BOTTOM", "     OF THE DEEPEST LAYER, NODE"}},
+      {4, {"      *** ANALYSIS STOPPED BY USER ***"}},
+      {7, {"     * ERROR IN ANALYSIS *", std::string(16, ' ') + "7, UNKNOWN CODE"}},
+      {-1, {"     * ERROR IN ANALYSIS *", std::string(15, ' ') + "-1, UNKNOWN CODE"}},
+      {12, {"     * ERROR IN ANALYSIS *", "     12, UNKNOWN CODE"}},
+      {13, {"     * ERROR IN ANALYSIS *", "     PILE LENGTH EXTENDS BELOW THE BOTTOM", "     OF THE DEEPEST LAYER, NODE2D"}},
+      {14, {"     * ERROR IN ANALYSIS *", "     DETERMINANT OF STIFFNESS MATRIX IS ZERO"}},
+      {21, {"     * ERROR IN ANALYSIS *", "     WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"}},
+      {22, {"     * ERROR IN ANALYSIS *", "     CURRENT DEPTH IS BEYOND THE EXTENT", "     OF INPUT CURVE FOR UNIT WEIGHT"}},
+      {23, {"     * ERROR IN ANALYSIS *", "     CURRENT DEPTH IS BEYOND THE EXTENT", "     OF INPUT CURVE FOR COHESION"}},
+      {24, {"     * ERROR IN ANALYSIS *", "     CURRENT DEPTH IS BEYOND THE EXTENT", "     OF INPUT CURVE FOR FRICTION ANGLE"}},
+      {25, {"     * ERROR IN ANALYSIS *", "     CURRENT DEPTH IS BEYOND THE EXTENT", "     OF INPUT CURVE FOR SIDE FRICTION"}},
+      {26, {"     * ERROR IN ANALYSIS *", "     CURRENT DEPTH IS BEYOND THE EXTENT", "     OF INPUT CURVE FOR TIP RESISTANCE"}},
+      {27, {"     * ERROR IN ANALYSIS *", "     CURRENT DEPTH IS BEYOND THE EXTENT", "     OF INPUT CURVE FOR FRICTION ANGLE"}},
+      {28, {"     * ERROR IN ANALYSIS *", "     SILT, THE FRICTION ANGLE IS ZERO"}},
+      {29, {"     * ERROR IN ANALYSIS *", "     SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE"}},
+      {30, {"     * ERROR IN ANALYSIS *", "     SAND, THE FRICTION ANGLE IS ZERO"}},
+      {31, {"     * ERROR IN ANALYSIS *", "     SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE"}},
+      {32, {"     * ERROR IN ANALYSIS *", "      LS CURVE, E50 VALUE IS ZERO"}},
+      {33, {"     * ERROR IN ANALYSIS *", "       LS CURVE, COHESION VALUE IS ZERO"}},
+      {34, {"     * ERROR IN ANALYSIS *", "      TORQUE CURVE, E50 VALUE IS ZERO"}},
+      {35, {"     * ERROR IN ANALYSIS *", "      TORQUE CURVE, COHESION VALUE IS ZERO"}},
+      {36, {"     * ERROR IN ANALYSIS *", "      CONVERGENCE ERROR, ", "      WHILE COMPUTING AXIAL FORCES ALONG PILE"}},
+      {37, {"     * ERROR IN ANALYSIS *", std::string(15, ' ') + "37, UNKNOWN CODE"}},
+  };
+  for (const auto& [code, message] : cases) {
+    SetUp();
+    ENDRUN(code);
+    auto runtime = lines(10);
+    // A record of four blanks (five with the record's own), the message, two timing lines.
+    ASSERT_EQ(runtime.size(), message.size() + 3) << "code " << code;
+    EXPECT_EQ(runtime[0], "     ");
+    for (std::size_t k = 0; k < message.size(); ++k) EXPECT_EQ(runtime[k + 1], message[k]) << "code " << code;
+  }
+}
+
+TEST_F(EndOfRun, ExecutionTimeLines) {
+  const std::pair<double, const char*> cases[] = {
+      {0.25, "     Execution Time    :  250 ms"},
+      {59.9995, "     Execution Time    :   59 sec  999 ms"},
+      {3725.5, "     Execution Time    :       1 hr    2 min    5 sec  500 ms"},
+      {61.0, "     Execution Time    :    1 min    1 sec    0 ms"},
+  };
+  for (const auto& [t, line] : cases) {
+    SetUp();
+    RUNTIM.TELAPS = t;
+    RUNTIM.NTHRUN = 3;
+    ENDRUN(0);
+    auto runtime = lines(10);
+    ASSERT_EQ(runtime.size(), 4u);
+    EXPECT_EQ(runtime[2], line);
+    EXPECT_EQ(runtime[3], "     Number Processors :  3/ 8");
+  }
+}
+
+TEST_F(EndOfRun, CaseTimingBlockSplitsTheTime) {
+  RUNTIM.TCASE = 2.5;
+  RUNTIM.TPARAL = 2.0;
+  RUNTIM.TPRINT = 1.0;
+  RUNTIM.NTHUSD = 2;
+  TIMREP(0);
+  EXPECT_DOUBLE_EQ(RUNTIM.TSERIAL, -0.5);  // printed with its sign
+  close_unit(unit::RUNTIME);
+  const std::vector<std::string> expected = {
+      "     Execution Time    :    2 sec  500 ms", "     Number Processors :  2/ 8",
+      "     Serial processing :    -0.500 sec",    "     Paral. processing :     2.000 sec",
+      "     Print. processing :     1.000 sec"};
+  EXPECT_EQ(lines(10), expected);
+}
+
+TEST_F(EndOfRun, SummaryLinesAreCopiedUnderTheirHeading) {
+  write_record(unit::SUMLINES, "");
+  write_record(unit::SUMLINES, "abc");
+  write_record(unit::SUMLINES, std::string(150, 'x'));
+  ENDRUN(0);
+  const std::vector<std::string> expected = {
+      "", "", "", "",
+      std::string(17, ' ') + "*****" + std::string(5, ' ') + "SUMMARY FOR LOAD CASES AND COMBINATIONS " +
+          std::string(5, ' ') + "*****",
+      "  ", "abc ", std::string(120, 'x') + " "};
+  EXPECT_EQ(lines(8), expected);
+}
+
+TEST_F(EndOfRun, EmptySummaryLinesStillGiveTheHeading) {
+  ENDRUN(0);
+  EXPECT_EQ(lines(8).size(), 5u);
+}
+
+TEST_F(EndOfRun, ReportHeaderForAFixedDate) {
+  const DateTime when{2021, 3, 5, 9, 7, 30};
+  set_fixed_date_time(&when);
+  FILNAM.VERSION = "2019.1.4    ";
+  FILNAM.NAME[5] = "C:\\RUNS\\model.inputs";
+  FILNAM.NAME[6] = "/tmp/out/model.echo";
+  for (int u : {unit::REPORT2, unit::ECHO}) open_unit(u, dir.file("u" + std::to_string(u)));
+  write_report_header();
+  set_fixed_date_time(nullptr);
+  close_all_units();
+
+  const std::string rule_eq = std::string(5, ' ') + std::string(73, '=');
+  const std::string rule_dash = std::string(5, ' ') + std::string(73, '-');
+  const std::string version = std::string(20, ' ') + "  KORVA for Windows, Version 2019.1.4    ";
+  const std::string date = std::string(15, ' ') + "Date:  March 05, 2021     Time:  09:07:30";
+  const std::vector<std::string> banner = {
+      rule_eq, "", version, "", std::string(20, ' ') + "Analysis of a Group of Piles    ",
+      std::string(20, ' ') + "Subjected to Axial and Lateral Loading ", "", rule_eq, "", ""};
+  const std::vector<std::string> date_block = {
+      rule_dash, std::string(26, ' ') + "Time and Date of Analysis", rule_dash, "", date};
+
+  // Summary file: the banner and the date block, no file-name block.
+  std::vector<std::string> summary = banner;
+  summary.insert(summary.end(), date_block.begin(), date_block.end());
+  EXPECT_EQ(lines(8), summary);
+
+  // Runtime file: the version line and the date block.
+  std::vector<std::string> runtime = {"", std::string(10, ' ') + "  KORVA for Windows, Version 2019.1.4    ", ""};
+  runtime.insert(runtime.end(), date_block.begin(), date_block.end());
+  EXPECT_EQ(lines(10), runtime);
+
+  // Results file: the banner, the file-name block and the date block.
+  std::vector<std::string> results = banner;
+  const std::vector<std::string> names = {
+      "     Path to file locations      : C:\\RUNS\\",
+      "     Name of input data file     : model.input",  // extension cut to six characters
+      "     Name of output echo file    : model.echo",
+      "     Name of output results file : f7",
+      "     Name of output summary file : f8",
+      "     Name of plot output file    : f9",
+      "     Name of runtime file        : f10", "", ""};
+  results.insert(results.end(), names.begin(), names.end());
+  results.insert(results.end(), date_block.begin(), date_block.end());
+  EXPECT_EQ(lines(7), results);
+
+  // Second report file: the same, then one empty record.
+  std::vector<std::string> second = results;
+  second.push_back("");
+  EXPECT_EQ(read_lines(dir.file("u14")), second);
+}
+
+TEST(Paths, SplitIntoDriveDirectoryNameAndExtension) {
+  struct Case {
+    const char* path;
+    PathParts parts;
+  };
+  const Case cases[] = {
+      {"C:\\RUNS\\model.inp", {"C:", "\\RUNS\\", "model", ".inp"}},
+      {"/home/u/a.b/model", {"", "/home/u/a.b/", "model", ""}},
+      {"model.in.txt", {"", "", "model.in", ".txt"}},
+      {"d:/x/", {"d:", "/x/", "", ""}},
+  };
+  for (const Case& c : cases) {
+    PathParts p = split_path(c.path);
+    EXPECT_EQ(p.drive, c.parts.drive) << c.path;
+    EXPECT_EQ(p.dir, c.parts.dir) << c.path;
+    EXPECT_EQ(p.name, c.parts.name) << c.path;
+    EXPECT_EQ(p.ext, c.parts.ext) << c.path;
+  }
+}
+
+}  // namespace
+}  // namespace korva

@@ -1,0 +1,165 @@
+// One run from the entry to the end-of-run report, in a temporary working
+// directory with Names.dat and the files that the test writes.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "common/fileunits.h"
+#include "common/platform.h"
+#include "common/runctl.h"
+#include "common/status.h"
+#include "common/table.h"
+#include "engine/engine.h"
+#include "testutil.h"
+
+extern "C" int32_t IKORVA();
+
+namespace korva {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+using test::run_file;
+using test::TempDir;
+using test::write_file;
+
+constexpr int RUNTIME_REC = 10, RESULTS_REC = 7, SUMMARY_REC = 8, PROGRESS_REC = 13, STOP_REC = 18;
+
+int32_t run_in(const TempDir& dir) {
+  test::InDirectory here(dir);
+  return IKORVA();
+}
+
+bool any_unit_open() {
+  for (int u = 1; u <= MAX_UNIT; ++u) {
+    if (unit_is_open(u)) return true;
+  }
+  return false;
+}
+
+TEST(Run, StopRequestAtTheStartEndsTheRunWithStatus4) {
+  TempDir dir;
+  test::write_names_dat(dir);
+  write_file(run_file(dir, 5), "TITLE\n");
+  write_file(run_file(dir, STOP_REC), "1\n");
+  EXPECT_EQ(run_in(dir), status::STOPPED);
+  EXPECT_FALSE(any_unit_open());
+
+  const auto runtime = read_lines(run_file(dir, RUNTIME_REC));
+  ASSERT_GE(runtime.size(), 4u);
+  const std::size_t n = runtime.size();
+  EXPECT_EQ(runtime[n - 4], "     ");
+  EXPECT_EQ(runtime[n - 3], "      *** ANALYSIS STOPPED BY USER ***");
+  EXPECT_EQ(runtime[n - 2].rfind("     Execution Time    :", 0), 0u);
+  EXPECT_EQ(runtime[n - 1].rfind("     Number Processors :", 0), 0u);
+  // The input was not read: the reader's header is nowhere.
+  EXPECT_EQ(read_file(run_file(dir, RESULTS_REC)), "      \n      *** ANALYSIS STOPPED BY USER ***\n");
+  const std::string summary = read_file(run_file(dir, SUMMARY_REC));
+  EXPECT_EQ(summary.rfind("      \n      *** ANALYSIS STOPPED BY USER ***\n", 0), 0u);
+  // The input data file keeps its bytes.
+  EXPECT_EQ(read_file(run_file(dir, 5)), "TITLE\n");
+}
+
+TEST(Run, OnlyTheValueOneIsAStopRequest) {
+  const std::pair<const char*, bool> cases[] = {
+      {"0\n", false}, {"2\n", false}, {" \n", false}, {"", false},
+      {"STOP\n", false}, {" \n1\n", true}, {"1", true}, {"1.0\n", false},
+  };
+  for (const auto& [content, stops] : cases) {
+    TempDir dir;
+    test::write_names_dat(dir);
+    write_file(run_file(dir, STOP_REC), content);
+    EXPECT_EQ(run_in(dir), stops ? status::STOPPED : status::OK) << "stop file [" << content << "]";
+    EXPECT_EQ(read_file(run_file(dir, STOP_REC)), content) << "the engine never writes it";
+  }
+}
+
+TEST(Run, MissingStopFileIsCreatedEmptyAndProgressShowsTheStart) {
+  TempDir dir;
+  test::write_names_dat(dir);
+  EXPECT_EQ(run_in(dir), status::OK);
+  ASSERT_TRUE(std::filesystem::exists(run_file(dir, STOP_REC)));
+  EXPECT_EQ(read_file(run_file(dir, STOP_REC)), "");
+  EXPECT_EQ(read_file(run_file(dir, PROGRESS_REC)), " - ANALYSIS STARTED\n\n");
+  const auto runtime = read_lines(run_file(dir, RUNTIME_REC));
+  ASSERT_GE(runtime.size(), 4u);
+  EXPECT_EQ(runtime[runtime.size() - 3], "     ANALYSIS COMPLETED");
+}
+
+TEST(Run, ProgressFileThatCannotBeWrittenDoesNotStopTheRun) {
+  TempDir dir;
+  test::write_names_dat(dir, "run", {{PROGRESS_REC, "no/such/dir/progress.txt"}});
+  EXPECT_EQ(run_in(dir), status::OK);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
+}
+
+TEST(Run, FailedTableCreationTouchesNoFile) {
+  TempDir dir;
+  test::write_names_dat(dir);
+  const std::string names = read_file(dir.file("Names.dat"));
+  set_table_creation_failure(3);
+  const int32_t rc = run_in(dir);
+  set_table_creation_failure(0);
+  EXPECT_GT(rc, 0);
+  int files = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+  EXPECT_EQ(read_file(dir.file("Names.dat")), names);
+}
+
+TEST(Run, MissingOrShortNamesFileIsAnErrorOfTheRun) {
+  {
+    TempDir dir;
+    EXPECT_EQ(run_in(dir), status::NAMES_FILE);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("Names.dat")));
+  }
+  {
+    TempDir dir;
+    test::write_names_dat(dir, "run", {}, 12);
+    EXPECT_EQ(run_in(dir), status::NAMES_FILE);
+    EXPECT_FALSE(any_unit_open());
+  }
+}
+
+TEST(Run, FileThatCannotBeOpenedEndsTheRunWithItsName) {
+  TempDir dir;
+  test::write_names_dat(dir, "run", {{RESULTS_REC, "missing/results.out"}});
+  EXPECT_EQ(run_in(dir), status::FILE_OPEN);
+  EXPECT_FALSE(any_unit_open());
+  const std::string runtime = read_file(run_file(dir, RUNTIME_REC));
+  EXPECT_NE(runtime.find("     * ERROR IN ANALYSIS *\n"), std::string::npos);
+  EXPECT_NE(runtime.find("RECORD 7"), std::string::npos);
+  EXPECT_NE(runtime.find("missing/results.out"), std::string::npos);
+}
+
+TEST(Run, TwoRunsInOneProcessWriteTheSameFiles) {
+  const DateTime when{2021, 3, 5, 9, 7, 30};
+  set_fixed_date_time(&when);
+  std::map<std::string, std::string> first;
+  for (int pass = 0; pass < 2; ++pass) {
+    TempDir dir;
+    test::write_names_dat(dir);
+    ASSERT_EQ(run_in(dir), status::OK);
+    for (int rec = 5; rec <= 28; ++rec) {
+      std::string text;
+      for (const std::string& line : read_lines(run_file(dir, rec))) {
+        if (line.find("Execution Time") == std::string::npos &&
+            line.find("Number Processors") == std::string::npos) {
+          text += line + "\n";
+        }
+      }
+      if (pass == 0) {
+        first[std::to_string(rec)] = text;
+      } else {
+        EXPECT_EQ(text, first[std::to_string(rec)]) << "record " << rec;
+      }
+    }
+  }
+  set_fixed_date_time(nullptr);
+}
+
+}  // namespace
+}  // namespace korva
