@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "common/fieldwriters.h"
+#include "common/fileunits.h"
 #include "common/format.h"
 
 namespace {
@@ -52,5 +54,24 @@ void BM_snprintf_E16_8(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_snprintf_E16_8);
+
+}  // namespace
+
+namespace {
+
+// The report-field writer of the results tables, on an open report file.
+void BM_OUTREAL(benchmark::State& state) {
+  const std::string path = "/tmp/korva-bench-outreal.txt";
+  korva::open_unit(90, path);
+  int64_t i = 0;
+  for (auto _ : state) {
+    korva::OUTREAL(90, 12, 4, value_at(i++));
+    if (i % 10 == 0) korva::OUTEOL(90);
+  }
+  korva::close_unit(90);
+  std::remove(path.c_str());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_OUTREAL);
 
 }  // namespace

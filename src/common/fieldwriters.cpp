@@ -4,6 +4,7 @@
 
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/text.h"
 
 namespace korva {
 
@@ -18,12 +19,8 @@ double single_pow10(int e) { return double(float(std::pow(10.0, e))); }
 
 // Text of a character variable of n characters: cut or padded on the right.
 void put_fixed_length(std::string& out, std::string_view s, std::size_t n) {
-  if (s.size() >= n) {
-    out.append(s.substr(0, n));
-  } else {
-    out.append(s);
-    out.append(n - s.size(), ' ');
-  }
+  out.append(s.substr(0, n));
+  if (s.size() < n) out.append(n - s.size(), ' ');
 }
 
 void write_text(int unit, std::string_view s, std::size_t n) {
@@ -91,9 +88,8 @@ void OUTA2(int unit, std::string_view text) { write_text(unit, text, 2); }
 void OUTA3(int unit, std::string_view text) { write_text(unit, text, 3); }
 
 void OUTTXT(int unit, std::string_view text) {
-  std::size_t last = text.find_last_not_of(' ');
-  if (last == std::string_view::npos) return;
-  write_open(unit, text.substr(0, last + 1));
+  std::string_view t = trim_right(text);
+  if (!t.empty()) write_open(unit, t);
 }
 
 void OUTEOL(int unit) { write_record(unit, " "); }

@@ -9,6 +9,7 @@
 #include "common/listdirected.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/text.h"
 #include "engine/engine.h"
 
 namespace korva {
@@ -59,9 +60,9 @@ void copy_summary_lines() {
   if (open_unit(unit::SUMLINES, FILNAM.NAME[26]) != 0) return;
   std::string line;
   while (read_record(unit::SUMLINES, line, 120) == 0) {
-    std::size_t last = line.find_last_not_of(' ');
-    const std::size_t n = last == std::string::npos ? 1 : last + 1;
-    write_open(unit::SUMMARY, std::string_view(line).substr(0, n));
+    // A blank line keeps its first character.
+    std::string_view text = trim_right(line);
+    write_open(unit::SUMMARY, text.empty() ? std::string_view(line).substr(0, 1) : text);
     OUTEOL(unit::SUMMARY);
   }
 }

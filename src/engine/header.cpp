@@ -5,6 +5,7 @@
 #include "common/listdirected.h"
 #include "common/platform.h"
 #include "common/runctl.h"
+#include "common/text.h"
 #include "engine/engine.h"
 
 namespace korva {
@@ -22,11 +23,6 @@ const Format FMT_DATE_LINE("(15X,'Date:  ',A,1X,I2.2,', ',I4,5X,'Time:  ',I2.2,'
 
 // The subtitle of the banner, 32 characters.
 const char* const SUBTITLE = "Analysis of a Group of Piles    ";
-
-std::string trimmed(std::string_view s) {
-  std::size_t last = s.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string() : std::string(s.substr(0, last + 1));
-}
 
 // Block B: the banner.
 void banner(int u) {
@@ -47,7 +43,7 @@ void banner(int u) {
 void name_line(int u, std::string_view label, std::initializer_list<std::string_view> parts) {
   std::string line = "     ";
   line += label;
-  for (std::string_view p : parts) line += trimmed(p);
+  for (std::string_view p : parts) line += trim_right(p);
   write_record(u, line);
 }
 

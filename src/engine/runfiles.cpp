@@ -9,6 +9,7 @@
 #include "common/listdirected.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/text.h"
 #include "engine/engine.h"
 
 namespace korva {
@@ -46,8 +47,7 @@ void read_names(int32_t& status) {
     if (rec == 1) {
       FILNAM.VERSION = text;
     } else if (rec >= FILNAM_T::FIRST) {
-      std::size_t last = text.find_last_not_of(' ');
-      FILNAM.NAME[rec] = last == std::string::npos ? std::string() : text.substr(0, last + 1);
+      FILNAM.NAME[rec] = std::string(trim_right(text));
     }
   }
   close_unit(unit::NAMES);
