@@ -1,2 +1,462 @@
-// The command-line runner (built out with the run driver).
-int main() { return 0; }
+// The command-line runner: a small host of the engine library. It writes
+// Names.dat next to an input data file (or takes a directory that holds one),
+// runs the analysis there, shows the progress line while the run goes on,
+// prints the end-of-run message and the report names, and exits with the run
+// status.
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+// The one symbol of the engine library: one complete run in the working
+// directory, returning the run status.
+extern "C" int32_t IKORVA();
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- the records of Names.dat ----
+
+constexpr int kFirstName = 5;     // record of the input data file
+constexpr int kLastRecord = 28;   // records 5..28 are file names
+constexpr std::size_t kMaxName = 256;
+constexpr const char* kVersion = "1.0";  // record 1 (at most 12 characters)
+
+// The files of a run that Names.dat names after the input data file, in
+// record order: each is BASE plus its extension.
+struct RunFile {
+  int record;
+  const char* ext;
+  const char* what;
+};
+constexpr RunFile kRunFiles[] = {
+    {6, ".echo", "output echo file"},
+    {7, ".out", "output results file"},
+    {8, ".sum", "output summary file"},
+    {9, ".plot", "plot output file"},
+    {10, ".run", "runtime file"},
+    {11, ".stat", "status file"},
+    {12, ".rep2", "second report file"},
+    {13, ".prog", "progress file"},
+    {14, ".crvl", "curve listing file"},
+    {15, ".flex", "flexibility scratch file"},
+    {16, ".est", "estimation scratch file"},
+    {17, ".ttab", "temporary table file"},
+    {18, ".stop", "stop-request file"},
+    {19, ".eqk", "equivalent stiffness file"},
+    {20, ".kmat", "stiffness matrix file"},
+    {21, ".warn", "pile warnings file"},
+    {22, ".dbg", "debug trace file"},
+    {23, ".axd", "axial distribution file"},
+    {24, ".cexp", "curve export file"},
+    {25, ".pts", "points file"},
+    {26, ".suml", "summary lines file"},
+    {27, ".mphi", "moment-curvature text file"},
+    {28, ".tzc", "generated t-z curve file"},
+};
+
+constexpr bool table_in_record_order() {
+  int next = kFirstName + 1;
+  for (const RunFile& f : kRunFiles) {
+    if (f.record != next++) return false;
+  }
+  return next == kLastRecord + 1;
+}
+static_assert(table_in_record_order(), "one entry per record 6..28, in order");
+
+// Records the runner itself uses.
+constexpr int kEchoRecord = 6;
+constexpr int kResultsRecord = 7;
+constexpr int kSummaryRecord = 8;
+constexpr int kRuntimeRecord = 10;
+constexpr int kProgressRecord = 13;
+constexpr int kStopRecord = 18;
+
+// Exit status of a command line or file the runner cannot use.
+constexpr int kUsageExit = 2;
+
+// The file names of a run, indexed by record (5..28).
+using RunNames = std::vector<std::string>;
+
+// ---- small text helpers ----
+
+std::string trim_right(std::string s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
+  return s;
+}
+
+std::string trim(std::string s) {
+  s = trim_right(std::move(s));
+  std::size_t b = s.find_first_not_of(" \t");
+  return b == std::string::npos ? std::string() : s.substr(b);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// ---- command line ----
+
+void print_help(std::ostream& out) {
+  out << "usage: korva INPUT_FILE\n"
+         "       korva DIR\n"
+         "\n"
+         "Runs one pile-group analysis.\n"
+         "\n"
+         "korva INPUT_FILE\n"
+         "  Writes Names.dat in the directory of the input data file, naming the\n"
+         "  run's files after the input (BASE is the input's name without its\n"
+         "  extension), and runs the analysis in that directory:\n";
+  for (const RunFile& f : kRunFiles) {
+    std::string name = std::string("BASE") + f.ext;
+    name.resize(std::max<std::size_t>(name.size(), 12), ' ');
+    out << "    " << name << "  " << f.what << "\n";
+  }
+  out << "  An input whose extension is one of these is refused.\n"
+         "\n"
+         "korva DIR\n"
+         "  Runs the analysis in a directory that already holds Names.dat; the\n"
+         "  run's files are those it names.\n"
+         "\n"
+         "While the run goes on, the latest progress line is shown. Ctrl-C asks\n"
+         "the engine to stop (it writes 1 into the stop-request file); the engine\n"
+         "ends the run with status 4 and its normal end-of-run report. A second\n"
+         "Ctrl-C ends the runner at once.\n"
+         "\n"
+         "Exit status: 0 analysis completed, 4 stopped on request, the engine's\n"
+         "error code otherwise (1..255), 2 also when the command line, the input\n"
+         "file or the directory cannot be used.\n";
+}
+
+int usage_error(const std::string& message) {
+  std::cerr << "korva: " << message << "\n";
+  return kUsageExit;
+}
+
+// ---- Names.dat ----
+
+// The run's file names derived from the input data file `input` (a file name
+// without directory). Returns an error text instead when the names cannot be
+// used.
+std::optional<std::string> derive_names(const fs::path& input, RunNames& names) {
+  const std::string file = input.filename().string();
+  const std::string ext = lower(input.extension().string());
+  const std::string base = input.stem().string();
+  if (lower(file) == "names.dat") return "the input cannot be named Names.dat";
+  for (const RunFile& f : kRunFiles) {
+    if (ext == f.ext) {
+      return std::string("the input's extension ") + f.ext + " is that of the " + f.what +
+             "; rename the input";
+    }
+  }
+  names.assign(kLastRecord + 1, std::string());
+  names[kFirstName] = file;
+  for (const RunFile& f : kRunFiles) names[f.record] = base + f.ext;
+  for (int r = kFirstName; r <= kLastRecord; ++r) {
+    if (names[r].size() > kMaxName) {
+      return "the file name " + names[r] + " is longer than " + std::to_string(kMaxName) +
+             " characters";
+    }
+  }
+  return std::nullopt;
+}
+
+bool write_names_file(const fs::path& path, const RunNames& names) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (!out) return false;
+  out << kVersion << "\n\n\n\n";  // record 1, then records 2..4 blank
+  for (int r = kFirstName; r <= kLastRecord; ++r) out << names[r] << "\n";
+  out.flush();
+  return bool(out);
+}
+
+// Reads the file names of records 5..28; names the file lacks stay empty
+// (the engine reports an incomplete Names.dat itself).
+bool read_names_file(const fs::path& path, RunNames& names) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  names.assign(kLastRecord + 1, std::string());
+  std::string line;
+  for (int r = 1; r <= kLastRecord && std::getline(in, line); ++r) {
+    if (r >= kFirstName) names[r] = trim_right(line);
+  }
+  return !in.bad();
+}
+
+// ---- the run ----
+
+// Set by the Ctrl-C handler, taken up by the watcher thread.
+std::atomic<bool> stop_signal{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void on_interrupt(int) { stop_signal.store(true); }
+
+// Watches a run from a second thread: passes a Ctrl-C on to the engine
+// through the stop-request file and shows the progress line when it changes.
+class RunWatcher {
+ public:
+  RunWatcher(std::string progress, std::string stop)
+      : progress_(std::move(progress)), stop_(std::move(stop)), tty_(isatty(STDERR_FILENO) != 0) {}
+
+  void start() { thread_ = std::thread([this] { loop(); }); }
+
+  // Ends the watch after the run: one last look at the progress file, and
+  // the line on a terminal is closed.
+  void finish() {
+    done_.store(true);
+    if (thread_.joinable()) thread_.join();
+    show_progress();
+    if (tty_ && shown_width_ > 0) std::cerr << "\n";
+    std::cerr.flush();
+  }
+
+ private:
+  static constexpr auto kPoll = std::chrono::milliseconds(200);
+  static constexpr auto kStep = std::chrono::milliseconds(20);
+
+  void loop() {
+    auto next = std::chrono::steady_clock::now();
+    while (!done_.load()) {
+      pass_stop_request();
+      if (std::chrono::steady_clock::now() >= next) {
+        show_progress();
+        next += kPoll;
+      }
+      std::this_thread::sleep_for(kStep);
+    }
+    pass_stop_request();
+  }
+
+  void pass_stop_request() {
+    if (stop_sent_ || !stop_signal.load()) return;
+    stop_sent_ = true;
+    end_line();
+    if (stop_.empty()) {
+      std::cerr << "korva: stop requested, but Names.dat names no stop-request file\n";
+      return;
+    }
+    std::ofstream out(stop_, std::ios::binary | std::ios::trunc);
+    out << "1\n";
+    out.flush();
+    if (out) {
+      std::cerr << "korva: stop requested; the engine ends the run at its next check\n";
+    } else {
+      std::cerr << "korva: cannot write the stop-request file " << stop_ << "\n";
+    }
+  }
+
+  // The latest line of the progress file (it holds that line and an empty
+  // record), or "" when there is none yet.
+  std::string latest_progress() const {
+    if (progress_.empty()) return {};
+    std::ifstream in(progress_, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+      line = trim(line);
+      if (!line.empty()) return line;
+    }
+    return {};
+  }
+
+  void show_progress() {
+    std::string line = latest_progress();
+    if (line.empty() || line == last_) return;
+    last_ = line;
+    if (tty_) {
+      std::string shown = line;
+      if (shown.size() < shown_width_) shown.append(shown_width_ - shown.size(), ' ');
+      std::cerr << "\r" << shown << std::flush;
+      shown_width_ = line.size();
+    } else {
+      std::cerr << line << "\n" << std::flush;
+    }
+  }
+
+  // Closes an overwritten progress line before another message.
+  void end_line() {
+    if (tty_ && shown_width_ > 0) {
+      std::cerr << "\n";
+      shown_width_ = 0;
+    }
+  }
+
+  std::string progress_, stop_;
+  bool tty_;
+  std::thread thread_;
+  std::atomic<bool> done_{false};
+  bool stop_sent_ = false;
+  std::string last_;
+  std::size_t shown_width_ = 0;
+};
+
+// Ctrl-C requests a stop while the run goes on; the handler is reset on
+// delivery, so a second Ctrl-C ends the runner.
+void catch_interrupt(bool on) {
+  struct sigaction sa {};
+  sigemptyset(&sa.sa_mask);
+  if (on) {
+    sa.sa_handler = on_interrupt;
+    sa.sa_flags = SA_RESTART | SA_RESETHAND;
+  } else {
+    sa.sa_handler = SIG_DFL;
+  }
+  sigaction(SIGINT, &sa, nullptr);
+}
+
+// The lines after the last record of five blanks in the runtime file, each
+// without its leading blank; empty when there is no such record.
+std::vector<std::string> end_of_run_message(const std::string& runtime) {
+  std::vector<std::string> lines;
+  if (runtime.empty()) return lines;
+  std::ifstream in(runtime, std::ios::binary);
+  std::string line;
+  bool seen = false;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == "     ") {
+      seen = true;
+      lines.clear();
+    } else if (seen) {
+      lines.push_back(line);
+    }
+  }
+  for (std::string& l : lines) {
+    if (!l.empty() && l.front() == ' ') l.erase(0, 1);
+  }
+  return lines;
+}
+
+// The exit status of a run status: 0 and the codes that fit as they are,
+// others clamped to 1..255.
+int exit_status(int32_t status) {
+  if (status == 0) return 0;
+  return int(std::clamp<int32_t>(status, 1, 255));
+}
+
+// Runs the analysis in `dir` (which holds Names.dat naming `names`); `shown`
+// is the directory as the user gave it, for the report names.
+int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
+  std::error_code ec;
+  fs::current_path(dir, ec);
+  if (ec) return usage_error("cannot enter the directory " + dir.string() + ": " + ec.message());
+
+  // A stop request left from an earlier run must not stop this one.
+  const std::string& stop = names[kStopRecord];
+  if (!stop.empty() && fs::exists(stop, ec)) {
+    std::ofstream out(stop, std::ios::binary | std::ios::trunc);
+    if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
+  }
+
+  RunWatcher watcher(names[kProgressRecord], stop);
+  stop_signal.store(false);
+  catch_interrupt(true);
+  watcher.start();
+  const int32_t status = IKORVA();
+  watcher.finish();
+  catch_interrupt(false);
+
+  std::vector<std::string> message = end_of_run_message(names[kRuntimeRecord]);
+  if (message.empty()) {
+    std::cout << "run ended with status " << status << "\n";
+  } else {
+    for (const std::string& l : message) std::cout << l << "\n";
+  }
+
+  struct Report {
+    const char* label;
+    int record;
+  };
+  constexpr Report reports[] = {{"output echo", kEchoRecord},
+                                {"results    ", kResultsRecord},
+                                {"summary    ", kSummaryRecord},
+                                {"runtime    ", kRuntimeRecord}};
+  bool heading = false;
+  for (const Report& r : reports) {
+    const std::string& name = names[r.record];
+    if (name.empty() || !fs::exists(name, ec)) continue;
+    if (!heading) std::cout << "\nReports:\n";
+    heading = true;
+    std::cout << "  " << r.label << "  " << (shown / name).string() << "\n";
+  }
+  std::cout.flush();
+  return exit_status(status);
+}
+
+// korva INPUT_FILE
+int run_input_file(const fs::path& input) {
+  {
+    std::ifstream probe(input, std::ios::binary);
+    if (!probe) return usage_error("cannot read the input file " + input.string());
+  }
+  RunNames names;
+  if (auto error = derive_names(input.filename(), names)) {
+    return usage_error(input.string() + ": " + *error);
+  }
+  const fs::path dir = input.parent_path();
+  const fs::path names_file = (dir.empty() ? fs::path(".") : dir) / "Names.dat";
+  if (!write_names_file(names_file, names)) {
+    return usage_error("cannot write " + names_file.string());
+  }
+  return run_in(dir.empty() ? fs::path(".") : dir, dir, names);
+}
+
+// korva DIR
+int run_directory(const fs::path& dir) {
+  const fs::path names_file = dir / "Names.dat";
+  std::error_code ec;
+  const bool found = fs::exists(names_file, ec);
+  if (ec) return usage_error("cannot read the directory " + dir.string() + ": " + ec.message());
+  if (!found) return usage_error("the directory " + dir.string() + " holds no Names.dat");
+  RunNames names;
+  if (!read_names_file(names_file, names)) {
+    return usage_error("cannot read " + names_file.string());
+  }
+  return run_in(dir, dir, names);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    print_help(std::cerr);
+    return kUsageExit;
+  }
+  const std::string_view arg = argv[1];
+  if (arg == "-h" || arg == "--help") {
+    print_help(std::cout);
+    return 0;
+  }
+  if (argc > 2) return usage_error("one input file or directory expected (see korva --help)");
+  if (arg.size() > 1 && arg.front() == '-') {
+    return usage_error("unknown option " + std::string(arg) + " (see korva --help)");
+  }
+
+  const fs::path path(argv[1]);
+  std::error_code ec;
+  const fs::file_status st = fs::status(path, ec);
+  if (!fs::exists(st)) {
+    if (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) {
+      return usage_error("cannot read " + path.string() + ": " + ec.message());
+    }
+    return usage_error("no such file or directory: " + path.string());
+  }
+  if (fs::is_directory(st)) return run_directory(path);
+  if (!fs::is_regular_file(st)) return usage_error("not a regular file: " + path.string());
+  return run_input_file(path);
+}

@@ -1,0 +1,157 @@
+// The command-line runner, run as a child process.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+extern char** environ;
+
+namespace korva {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+using test::TempDir;
+using test::write_file;
+
+// Runs the runner with `args`, its standard output and error together in
+// `output`; returns the exit status (-1 when it did not exit normally).
+int run_korva(const std::vector<std::string>& args, std::string& output) {
+  static int count = 0;
+  static TempDir capture_dir;
+  const std::string capture = capture_dir.file("out" + std::to_string(++count) + ".txt");
+
+  std::vector<std::string> words{KORVA_RUNNER};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, capture.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return -1;
+  int wstatus = 0;
+  if (waitpid(pid, &wstatus, 0) != pid) return -1;
+  output = read_file(capture);
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(Runner, HelpExplainsBothForms) {
+  std::string out;
+  EXPECT_EQ(run_korva({"--help"}, out), 0);
+  EXPECT_TRUE(contains(out, "korva INPUT_FILE")) << out;
+  EXPECT_TRUE(contains(out, "korva DIR")) << out;
+  EXPECT_TRUE(contains(out, "Names.dat")) << out;
+  EXPECT_TRUE(contains(out, "Ctrl-C")) << out;
+}
+
+TEST(Runner, NoArgumentsIsAUsageError) {
+  std::string out;
+  EXPECT_EQ(run_korva({}, out), 2);
+  EXPECT_TRUE(contains(out, "korva INPUT_FILE")) << out;
+}
+
+TEST(Runner, MissingInputFileIsNamedAndNothingWritten) {
+  TempDir dir;
+  const std::string input = dir.file("absent.inp");
+  std::string out;
+  EXPECT_EQ(run_korva({input}, out), 2);
+  EXPECT_TRUE(contains(out, input)) << out;
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Names.dat")));
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(Runner, DirectoryWithoutNamesFileIsRefused) {
+  TempDir dir;
+  std::string out;
+  EXPECT_EQ(run_korva({dir.path().string()}, out), 2);
+  EXPECT_TRUE(contains(out, "Names.dat")) << out;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(Runner, InputNamedLikeAReportIsRefused) {
+  TempDir dir;
+  write_file(dir.file("a.out"), "kept\n");
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("a.out")}, out), 2);
+  EXPECT_TRUE(contains(out, ".out")) << out;
+  EXPECT_EQ(read_file(dir.file("a.out")), "kept\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("Names.dat")));
+}
+
+TEST(Runner, InputFileRunsWithDerivedNames) {
+  TempDir dir;
+  write_file(dir.file("model.inp"), "any text\n");
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 0) << out;
+
+  // Version, three blank records, then the input and 23 names BASE + extension.
+  const auto names = read_lines(dir.file("Names.dat"));
+  ASSERT_EQ(names.size(), 28u);
+  EXPECT_LE(names[0].size(), 12u);
+  EXPECT_EQ(names[4], "model.inp");
+  EXPECT_EQ(names[5], "model.echo");
+  EXPECT_EQ(names[6], "model.out");
+  EXPECT_EQ(names[7], "model.sum");
+  EXPECT_EQ(names[9], "model.run");
+  EXPECT_EQ(names[12], "model.prog");
+  EXPECT_EQ(names[17], "model.stop");
+  EXPECT_EQ(names[27], "model.tzc");
+  std::set<std::string> distinct;
+  for (std::size_t r = 4; r < 28; ++r) {
+    EXPECT_EQ(names[r].rfind("model.", 0), 0u) << names[r];
+    EXPECT_LE(names[r].size() - 6, 5u) << names[r];  // extension of at most 5 characters
+    distinct.insert(names[r]);
+  }
+  EXPECT_EQ(distinct.size(), 24u);
+
+  EXPECT_TRUE(std::filesystem::exists(dir.file("model.run")));
+  EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+  EXPECT_TRUE(contains(out, dir.file("model.out"))) << out;
+}
+
+TEST(Runner, StaleStopRequestIsClearedBeforeTheRun) {
+  TempDir dir;
+  write_file(dir.file("model.inp"), "any text\n");
+  write_file(dir.file("model.stop"), "1\n");
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 0) << out;
+  EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+  EXPECT_FALSE(contains(read_file(dir.file("model.stop")), "1"));
+}
+
+TEST(Runner, DirectoryWithNamesFileRuns) {
+  TempDir dir;
+  write_file(dir.file("model.inp"), "any text\n");
+  std::string out;
+  ASSERT_EQ(run_korva({dir.file("model.inp")}, out), 0) << out;
+  const std::string names = read_file(dir.file("Names.dat"));
+  std::filesystem::remove(dir.file("model.run"));
+
+  EXPECT_EQ(run_korva({dir.path().string()}, out), 0) << out;
+  EXPECT_EQ(read_file(dir.file("Names.dat")), names);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("model.run")));
+  EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+}
+
+}  // namespace
+}  // namespace korva
