@@ -100,3 +100,12 @@ inline std::string run_file(const TempDir& dir, int rec, const std::string& base
 }
 
 }  // namespace korva::test
+
+namespace korva::test {
+
+// The text of a fixture of tests/data.
+inline std::string fixture(const std::string& name) {
+  return read_file(std::string(KORVA_TEST_DATA) + "/" + name);
+}
+
+}  // namespace korva::test

@@ -5,6 +5,9 @@ namespace korva {
 FILNAM_T FILNAM;
 RUNTIM_T RUNTIM;
 RUNCTL_T RUNCTL;
+MODCOM_T MODCOM;
+CAPPAS_T CAPPAS;
+CAPDAT_T CAPDAT;
 
 void add_error_detail(const std::string& line) {
   RUNCTL.ERRDET += line;
@@ -15,6 +18,9 @@ void reset_run_control() {
   FILNAM = FILNAM_T{};
   RUNTIM = RUNTIM_T{};
   RUNCTL = RUNCTL_T{};
+  MODCOM = MODCOM_T{};
+  CAPPAS = CAPPAS_T{};
+  CAPDAT = CAPDAT_T{};
 }
 
 }  // namespace korva

@@ -65,17 +65,81 @@ struct RUNTIM_T {
 };
 extern RUNTIM_T RUNTIM;
 
-// Run switches.
+// The run-control block: the 24 items of the control record (CTLREC), the
+// titles, the pile-cap dimensions, the run switches and the pile-analysis
+// words. Values stand as read from the input data file.
 struct RUNCTL_T {
+  // Control record, items 1 to 24 in their order of the file.
+  int32_t IUNITS = 0;   // 1 English, 2 SI, else generic unit labels
+  int32_t IANTYP = 0;   // 2 two-dimensional, 3 three-dimensional analysis
+  int32_t ICAPOP = 0;   // pile-cap option; 2 or more: passive resistance of the cap
+  int32_t IFLXCP = 0;   // flexible pile-cap option
+  int32_t IUSRPY = 0;   // 1: user p-y curves (section 12)
+  int32_t IUSRAX = 0;   // 1: user axial load-displacement curves (section 15)
+  int32_t IUSRTR = 0;   // 1: user torque-rotation curves (section 16)
+  int32_t IGRPRF = 0;   // pile-group reduction-factor option; 3 or 4: two factors follow
+  int32_t INLEI = 0;    // nonlinear flexural rigidity option
+  int32_t INSYM = 0;    // 1: non-symmetric sections for nonlinear EI
+  int32_t IFAXPR = 0;   // non-zero: echo the axial-load factors of the piles
+  int32_t IPYPRT = 0;   // p-y curve printing mode (-1, 0, 1); 1: section 11
+  int32_t ICTL13 = 0;   // item 13, read and not used
+  int32_t IAVDIA = 0;   // average diameter for the spacing ratio of the reduction factors
+  int32_t IBATAD = 0;   // adjust depth for batter piles
+  int32_t IEQDEP = 0;   // equivalent depth in layered soil for the p-y criteria
+  int32_t IEQSAM = 0;   // a layer of the same soil type as the one above starts at its true depth
+  int32_t IEXTRP = 0;   // extend the interpolation of axial and torsional curves
+  int32_t ICRVMX = 0;   // beyond the last point of a curve: 1 keep the last value, else zero
+  int32_t IKIPS = 0;    // English force unit: 1 kips, else pounds
+  int32_t IDEPRF = 0;   // 1: depth reduction factors (section 20)
+  int32_t IJ2SM = 0;    // 1: soil movement profile (section 21)
+  int32_t ICRV28 = 0;   // 1: curve export selection (section 22), curves exported
+  int32_t IUNF28 = 0;   // non-zero: the curve export file is unformatted
+
+  std::string TITLES[2];  // the two 80-character title lines
+  double CAPDIM[6] = {};  // CAPDIM[1..5]: length Y, width Z, thickness X, equivalent diameter, unused
+  int32_t ICAPLS = 0;     // legacy-list flag of the pile-cap record
+
   int32_t METHOD = 2;   // solver method switch
   int32_t ITRMOD = 1;   // pile transformation mode switch
-  int32_t IPYPRT = 0;   // p-y curve printing mode (control item 12)
   int32_t IPRINT = 0;   // pass word of the pile analyses
+  int32_t IPILER = 0;   // pile error word
+
   // Lines that name what failed (file, section, record, value expected),
   // written by the end-of-run report under the message of an engine code.
   std::string ERRDET;
 };
 extern RUNCTL_T RUNCTL;
+
+// Small constants and factors of the whole analysis.
+struct MODCOM_T {
+  std::string ENDMRK = "END ";
+  double EPS5 = 1.0e-5;
+  double EPSDEP = 1.0e-6;   // depth tolerance of the soil lookups and criteria
+  double DEFMIN = 1.0e-14;  // deflections below it are not evaluated on a p-y curve
+  double GRFAC1 = 1.0;      // reduction factors of the group (options 3 and 4)
+  double GRFAC2 = 1.0;
+  double PI = 0.0;
+  int32_t NEXPTZ = 0;       // points per exported axial and torsional curve
+};
+extern MODCOM_T MODCOM;
+
+// Passive resistance of the pile cap (pile-cap options 2 and above).
+struct CAPPAS_T {
+  int32_t IPASMD = 0;  // 0 equivalent lateral load, else equivalent lateral springs
+  int32_t IPASSL = 0;  // soil model: 0 from the soil data, 1 FHD from the soil, else FHD with K50..
+  int32_t NPASIN = 2;  // number of increments
+  double PASK50 = 0.0, PASFUL = 0.0, PASYMX = 0.0;  // "K50", "F ULT", "Y MAX"
+};
+extern CAPPAS_T CAPPAS;
+
+// The flexible-cap record: mesh origin, elements along the length and across
+// the width, Young's modulus and Poisson's ratio of the plate.
+struct CAPDAT_T {
+  double CAPXO = 0.0, CAPYO = 0.0;
+  int32_t NXCAP = 0, NYCAP = 0;
+  double ECAP = 0.0, PRCAP = 0.0;
+};
+extern CAPDAT_T CAPDAT;
 
 // Adds a line to the detail of the run's error (each line is printed as it
 // stands, after four blanks).

@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 
 namespace korva {
 
@@ -151,5 +152,13 @@ class FixedTable {
   }
   T data_[count] = {};
 };
+
+// Puts a family of tables back to its state at the start of a run, in place:
+// the input families are too large for a temporary on the stack.
+template <class T>
+void renew(T& family) {
+  family.~T();
+  new (&family) T();
+}
 
 }  // namespace korva

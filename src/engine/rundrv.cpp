@@ -4,6 +4,7 @@
 
 #include "analysis/analysis.h"
 #include "common/fileunits.h"
+#include "common/inputtables.h"
 #include "common/platform.h"
 #include "common/runctl.h"
 #include "echo/echo.h"
@@ -14,7 +15,10 @@ namespace korva {
 
 void RUNDRV(int32_t& status) {
   status = 0;
+  // Every run starts from clean input and control tables, so that two runs
+  // in one process give the same files.
   reset_run_control();
+  reset_input_tables();
 
   const double start = wall_clock();
   RUNTIM.TELAPS = start;

@@ -12,4 +12,11 @@ void READIN(int32_t& status);
 // Converts the input to internal units, once, right after reading.
 void UNITCV(int32_t& status);
 
+// Sets the unit labels of the reports: mode -1 SI, 1 English, 0 generic;
+// `kips` is the English force switch.
+void UNITLBL(int32_t mode, int32_t kips);
+
+// Sets the column headings of the along-pile results for the analysis type.
+void COLLBL(int32_t antyp);
+
 }  // namespace korva

@@ -100,7 +100,7 @@ TEST(Runner, InputNamedLikeAReportIsRefused) {
 
 TEST(Runner, InputFileRunsWithDerivedNames) {
   TempDir dir;
-  write_file(dir.file("model.inp"), "any text\n");
+  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
   std::string out;
   EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 0) << out;
 
@@ -131,7 +131,7 @@ TEST(Runner, InputFileRunsWithDerivedNames) {
 
 TEST(Runner, StaleStopRequestIsClearedBeforeTheRun) {
   TempDir dir;
-  write_file(dir.file("model.inp"), "any text\n");
+  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
   write_file(dir.file("model.stop"), "1\n");
   std::string out;
   EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 0) << out;
@@ -141,7 +141,7 @@ TEST(Runner, StaleStopRequestIsClearedBeforeTheRun) {
 
 TEST(Runner, DirectoryWithNamesFileRuns) {
   TempDir dir;
-  write_file(dir.file("model.inp"), "any text\n");
+  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
   std::string out;
   ASSERT_EQ(run_korva({dir.file("model.inp")}, out), 0) << out;
   const std::string names = read_file(dir.file("Names.dat"));

@@ -68,6 +68,7 @@ TEST(Run, OnlyTheValueOneIsAStopRequest) {
   for (const auto& [content, stops] : cases) {
     TempDir dir;
     test::write_names_dat(dir);
+    write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
     write_file(run_file(dir, STOP_REC), content);
     EXPECT_EQ(run_in(dir), stops ? status::STOPPED : status::OK) << "stop file [" << content << "]";
     EXPECT_EQ(read_file(run_file(dir, STOP_REC)), content) << "the engine never writes it";
@@ -77,6 +78,7 @@ TEST(Run, OnlyTheValueOneIsAStopRequest) {
 TEST(Run, MissingStopFileIsCreatedEmptyAndProgressShowsTheStart) {
   TempDir dir;
   test::write_names_dat(dir);
+  write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
   EXPECT_EQ(run_in(dir), status::OK);
   ASSERT_TRUE(std::filesystem::exists(run_file(dir, STOP_REC)));
   EXPECT_EQ(read_file(run_file(dir, STOP_REC)), "");
@@ -89,6 +91,7 @@ TEST(Run, MissingStopFileIsCreatedEmptyAndProgressShowsTheStart) {
 TEST(Run, ProgressFileThatCannotBeWrittenDoesNotStopTheRun) {
   TempDir dir;
   test::write_names_dat(dir, "run", {{PROGRESS_REC, "no/such/dir/progress.txt"}});
+  write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
   EXPECT_EQ(run_in(dir), status::OK);
   EXPECT_FALSE(std::filesystem::exists(dir.file("no")));
 }
@@ -142,6 +145,7 @@ TEST(Run, TwoRunsInOneProcessWriteTheSameFiles) {
   for (int pass = 0; pass < 2; ++pass) {
     TempDir dir;
     test::write_names_dat(dir);
+    write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
     ASSERT_EQ(run_in(dir), status::OK);
     for (int rec = 5; rec <= 28; ++rec) {
       std::string text;

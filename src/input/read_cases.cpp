@@ -1,0 +1,208 @@
+// Sections 3 and 4 of the input data file: the load cases and the load
+// combinations, with the envelope requests.
+#include <span>
+
+#include "common/inputtables.h"
+#include "input/reader.h"
+#include "input/sections.h"
+
+namespace korva {
+
+namespace {
+
+// A record of `n` integers into consecutive cells.
+bool read_ints(int32_t& status, const std::string& what, int32_t* cells, int n) {
+  ListItem items[NPRSW];
+  for (int k = 0; k < n; ++k) items[k] = ListItem::of(cells[k]);
+  return read_items(status, what, std::span<const ListItem>(items, std::size_t(n)));
+}
+
+// The 25 print switches of a row of 29 (positions 26 to 29 stay zero).
+template <class Table>
+bool read_print_switches(int32_t& status, const std::string& what, Table& table, int row) {
+  return read_ints(status, what, &table(row, 1), NPRSWI);
+}
+
+// An assignment of distributed-load or soil-movement sets to piles.
+bool read_assignment(int32_t& status, const std::string& what, ASSIGN& a) {
+  return read_rec(status, what, a.NUM, a.AXIS, a.INI_PILE, a.END_PILE, a.INC_PILE, a.SET_Y,
+                  a.FACTOR_Y, a.SET_Z, a.FACTOR_Z);
+}
+
+// A count record followed by that many assignments.
+bool read_assignments(int32_t& status, const std::string& what, int32_t& count,
+                      FixedTable<ASSIGN, MXCASE, MXASGN>& table, int c) {
+  if (!read_rec(status, what + "S, COUNT", count)) return false;
+  if (!check_count(status, what + "S", count, MXASGN)) return false;
+  for (int k = 1; k <= count; ++k) {
+    if (!read_assignment(status, what + " " + std::to_string(k), table(c, k))) return false;
+  }
+  return true;
+}
+
+// A load-increment factor of zero or below would step the load forever.
+bool check_increments(int32_t& status, const std::string& what, double finc) {
+  if (finc > 0.0) return true;
+  refuse_value(status, what + ", LOAD INCREMENT FACTOR " + std::to_string(finc),
+               "IT MUST BE ABOVE ZERO");
+  return false;
+}
+
+// Tables along the piles step through the nodes by the node step: a step
+// below 1 would never advance.
+bool check_node_step(int32_t& status, const std::string& what, int32_t level, int32_t step) {
+  if (level == 0 || level == 1 || step >= 1) return true;
+  refuse_value(status, what + ", NODE PRINT STEP " + std::to_string(step),
+               "IT MUST BE 1 OR MORE FOR RESULTS ALONG THE PILES");
+  return false;
+}
+
+bool read_case(int32_t& status, int c) {
+  LCASE_T& L = LCASE;
+  CASEBC_T& B = CASEBC;
+  const std::string what = "LOAD CASE " + std::to_string(c);
+  if (!read_rec(status, what + ", RECORD 1", L.LCRSV1(c), L.LCRSV2(c), L.LCNTHR(c), L.LCSTAT(c),
+                L.LCNCYC(c), L.LCMXIC(c), L.LCMXIP(c))) {
+    return false;
+  }
+  if (!read_rec(status, what + ", RECORD 2", L.LCTOLC(c), L.LCTOLP(c), L.LCFINC(c), L.LCFMIN(c))) {
+    return false;
+  }
+  if (!read_line80(status, what + ", NAME", L.LCNAME(c))) return false;
+  if (!read_rec(status, what + ", RECORD 4", L.LCTYPE(c), L.LCMODE(c), L.LCCSE1(c), L.LCCSE2(c),
+                L.LCRSV3(c), L.LCRSV4(c), L.LCDLOP(c), L.LCSPEC(c))) {
+    return false;
+  }
+  if (!read_rec(status, what + ", RECORD 5", L.LCOUTL(c), L.LCNPRV(c), L.LCSCAL(c), L.LCALTT(c),
+                L.LCTOLD(c), L.LCTOLR(c), L.LCAXVR(c), L.LCSKIP(c), L.LCEIPV(c), L.LCPUSH(c),
+                L.LCNPSF(c))) {
+    return false;
+  }
+  if (!read_rec(status, what + ", RECORD 6", L.LCRSV5(c))) return false;
+  if (!read_print_switches(status, what + ", PRINT SWITCHES", L.LCPRSW, c)) return false;
+
+  if (!read_rec(status, what + ", CONCENTRATED LOADS, COUNT", L.LCNCON(c))) return false;
+  if (!check_count(status, what + ", CONCENTRATED LOADS", L.LCNCON(c), MXCONC)) return false;
+  for (int k = 1; k <= L.LCNCON(c); ++k) {
+    double* v = &L.LCCONC(c, k, 1);
+    if (!read_rec(status, what + ", CONCENTRATED LOAD " + std::to_string(k), v[0], v[1], v[2], v[3],
+                  v[4], v[5], v[6], v[7], v[8])) {
+      return false;
+    }
+  }
+  if (!read_assignments(status, what + ", DISTRIBUTED-LOAD ASSIGNMENT", L.LCNDST(c), L.LCDIST, c)) {
+    return false;
+  }
+
+  if (!read_rec(status, what + ", POINT VALUES, COUNT", L.LCNPTV(c))) return false;
+  if (!check_count(status, what + ", POINT VALUES", L.LCNPTV(c), MXPTV)) return false;
+  for (int k = 1; k <= L.LCNPTV(c); ++k) {
+    if (!read_rec(status, what + ", POINT VALUE " + std::to_string(k), L.LCPTV(c, k))) return false;
+  }
+
+  if (L.LCSPEC(c) == 1) {
+    if (!read_ints(status, what + ", PRESCRIBED CAP FLAGS", &B.BCFLAG(c, 1), 6)) return false;
+    double* a = &B.BCVALA(c, 1);
+    double* b = &B.BCVALB(c, 1);
+    double* x = &B.BCXYZ(c, 1);
+    if (!read_rec(status, what + ", PRESCRIBED VALUES X, Y, RZ", a[0], a[1], a[2], a[3], a[4], a[5]) ||
+        !read_rec(status, what + ", PRESCRIBED VALUES Z, RY, RX", b[0], b[1], b[2], b[3], b[4], b[5]) ||
+        !read_rec(status, what + ", POINT OF THE PRESCRIBED VALUES", x[0], x[1], x[2])) {
+      return false;
+    }
+  }
+
+  // The count of the pushover factors is read again; this value governs.
+  if (!read_rec(status, what + ", PUSHOVER FACTORS, COUNT", L.LCNPSF(c))) return false;
+  if (!check_count(status, what + ", PUSHOVER FACTORS", L.LCNPSF(c), MXPSF)) return false;
+  for (int k = 1; k <= L.LCNPSF(c); ++k) {
+    if (!read_rec(status, what + ", PUSHOVER FACTOR " + std::to_string(k), L.LCPSF(c, k))) return false;
+  }
+  if (L.LCNPSF(c) > 0 && !read_ints(status, what + ", PUSHOVER KEEP FLAGS", &L.LCKEEP(c, 1), 8)) {
+    return false;
+  }
+  if (!read_assignments(status, what + ", SOIL-MOVEMENT ASSIGNMENT", L.LCNSMV(c), L.LCSMOV, c)) {
+    return false;
+  }
+
+  if (L.LCSKIP(c) != 1) {
+    if (!check_increments(status, what, L.LCFINC(c))) return false;
+    if (!check_node_step(status, what, L.LCOUTL(c), L.LCNPRV(c))) return false;
+  }
+  return true;
+}
+
+bool read_combination(int32_t& status, int b) {
+  LCOMB_T& C = LCOMB;
+  const std::string what = "LOAD COMBINATION " + std::to_string(b);
+  if (!read_rec(status, what + ", RECORD 1", C.CBRSV1(b), C.CBRSV2(b), C.CBNTHR(b), C.CBSTAT(b),
+                C.CBNCYC(b), C.CBMXIC(b), C.CBMXIP(b))) {
+    return false;
+  }
+  if (!read_rec(status, what + ", RECORD 2", C.CBTOLC(b), C.CBTOLP(b), C.CBFINC(b), C.CBFMIN(b))) {
+    return false;
+  }
+  if (!read_line80(status, what + ", NAME", C.CBNAME(b))) return false;
+  if (!read_rec(status, what + ", RECORD 4", C.CBRFB(b), C.CBRFS(b), C.CBNMEM(b))) return false;
+  if (!read_rec(status, what + ", RECORD 5", C.CBOUTL(b), C.CBNPRV(b), C.CBALTT(b), C.CBTOLD(b),
+                C.CBTOLR(b), C.CBAXVR(b), C.CBSKIP(b), C.CBEIPV(b))) {
+    return false;
+  }
+  if (!read_rec(status, what + ", RECORD 6", C.CBRSV3(b))) return false;
+  if (!read_print_switches(status, what + ", PRINT SWITCHES", C.CBPRSW, b)) return false;
+  // The member count is read again; this value governs.
+  if (!read_rec(status, what + ", MEMBER CASES, COUNT", C.CBNMEM(b))) return false;
+  if (!check_count(status, what + ", MEMBER CASES", C.CBNMEM(b), MXMEMB)) return false;
+  for (int k = 1; k <= C.CBNMEM(b); ++k) {
+    if (!read_rec(status, what + ", MEMBER " + std::to_string(k), C.CBCASE(b, k), C.CBFACT(b, k))) {
+      return false;
+    }
+  }
+  if (C.CBSKIP(b) != 1) {
+    if (!check_increments(status, what, C.CBFINC(b))) return false;
+    if (!check_node_step(status, what, C.CBOUTL(b), C.CBNPRV(b))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void read_load_cases(int32_t& status) {
+  begin_section(3, "LOAD CASES");
+  if (!read_section_header(status)) return;
+  ENVCTL_T& E = ENVCTL;
+  int32_t unused = 0;
+  if (!read_rec(status, "LOAD CASES, COUNT RECORD", LCASE.NLCASE, E.IENVLC, E.ENVOLC, E.ENVNPC,
+                unused)) {
+    return;
+  }
+  if (!check_count(status, "THE NUMBER OF LOAD CASES", LCASE.NLCASE, MXCASE)) return;
+  if (E.IENVLC > 0) {
+    if (!read_ints(status, "LOAD CASE ENVELOPE, PRINT SWITCHES", &E.ENVSW(1, 1), NPRSWI)) return;
+    if (!check_node_step(status, "LOAD CASE ENVELOPE", E.ENVOLC, E.ENVNPC)) return;
+  }
+  for (int c = 1; c <= LCASE.NLCASE; ++c) {
+    if (!read_case(status, c)) return;
+  }
+}
+
+void read_load_combinations(int32_t& status) {
+  begin_section(4, "LOAD COMBINATIONS");
+  if (!read_section_header(status)) return;
+  ENVCTL_T& E = ENVCTL;
+  int32_t unused = 0;
+  if (!read_rec(status, "LOAD COMBINATIONS, COUNT RECORD", LCOMB.NLCOMB, E.IENVLB, E.ENVOLB,
+                E.ENVNPB, unused)) {
+    return;
+  }
+  if (!check_count(status, "THE NUMBER OF LOAD COMBINATIONS", LCOMB.NLCOMB, MXCOMB)) return;
+  if (E.IENVLB > 0) {
+    if (!read_ints(status, "COMBINATION ENVELOPE, PRINT SWITCHES", &E.ENVSW(2, 1), NPRSWI)) return;
+    if (!check_node_step(status, "COMBINATION ENVELOPE", E.ENVOLB, E.ENVNPB)) return;
+  }
+  for (int b = 1; b <= LCOMB.NLCOMB; ++b) {
+    if (!read_combination(status, b)) return;
+  }
+}
+
+}  // namespace korva

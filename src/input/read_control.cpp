@@ -1,0 +1,99 @@
+// Sections 1 and 2 of the input data file: the control record, the
+// reduction factors of the group, and the pile cap.
+#include <cstring>
+
+#include "common/fileunits.h"
+#include "common/runctl.h"
+#include "common/status.h"
+#include "input/input.h"
+#include "input/reader.h"
+#include "input/sections.h"
+
+namespace korva {
+
+namespace {
+
+// Opens the curve export file, whether or not curves are asked for:
+// unformatted when control item 24 is non-zero.
+void open_curve_export(int32_t& status) {
+  const FileForm form = RUNCTL.IUNF28 != 0 ? FileForm::unformatted : FileForm::formatted;
+  const std::string& name = FILNAM.NAME[24];
+  int rc = name.empty() ? ENOENT : open_unit(unit::EXPORT, name, form);
+  if (rc != 0) {
+    status = status::FILE_OPEN;
+    add_error_detail("FILE OF Names.dat RECORD 24 CANNOT BE OPENED: '" + name + "' (" +
+                     std::strerror(rc) + ")");
+  }
+}
+
+// The legacy list of the pile-cap record: read and discarded.
+bool skip_legacy_list(int32_t& status) {
+  if (!read_rec(status, "LEGACY PILE-CAP LIST, COUNT", RUNCTL.ICAPLS)) return false;
+  for (int b = 1; b <= RUNCTL.ICAPLS; ++b) {
+    const std::string block = "LEGACY PILE-CAP LIST, BLOCK " + std::to_string(b);
+    int32_t m = 0;
+    if (!read_rec(status, block + ", COUNT", m)) return false;
+    for (int k = 1; k <= m; ++k) {
+      double discarded = 0.0;
+      if (!read_rec(status, block + ", VALUE " + std::to_string(k), discarded)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void read_control_section(int32_t& status) {
+  begin_section(1, "CONTROL");
+  if (!read_section_header(status)) return;
+  RUNCTL_T& c = RUNCTL;
+  if (!read_rec(status, "CONTROL RECORD", c.IUNITS, c.IANTYP, c.ICAPOP, c.IFLXCP, c.IUSRPY,
+                c.IUSRAX, c.IUSRTR, c.IGRPRF, c.INLEI, c.INSYM, c.IFAXPR, c.IPYPRT, c.ICTL13,
+                c.IAVDIA, c.IBATAD, c.IEQDEP, c.IEQSAM, c.IEXTRP, c.ICRVMX, c.IKIPS, c.IDEPRF,
+                c.IJ2SM, c.ICRV28, c.IUNF28)) {
+    return;
+  }
+  MODCOM.GRFAC1 = 1.0;
+  MODCOM.GRFAC2 = 1.0;
+  if (c.IGRPRF == 3 || c.IGRPRF == 4) {
+    if (!read_rec(status, "GROUP REDUCTION FACTORS", MODCOM.GRFAC1, MODCOM.GRFAC2)) return;
+  }
+
+  MODCOM.NEXPTZ = 19;
+  open_curve_export(status);
+  if (status != 0) return;
+  UNITLBL(c.IUNITS == 2 ? -1 : (c.IUNITS == 1 ? 1 : 0), c.IKIPS);
+  COLLBL(c.IANTYP);
+}
+
+void read_pile_cap_section(int32_t& status) {
+  begin_section(2, "PILE CAP");
+  if (!read_section_header(status)) return;
+  RUNCTL_T& c = RUNCTL;
+  if (!read_rec(status, "PILE-CAP RECORD", c.CAPDIM[1], c.CAPDIM[2], c.CAPDIM[3], c.CAPDIM[4],
+                c.CAPDIM[5], c.ICAPLS)) {
+    return;
+  }
+  if (c.ICAPLS == 1 && !skip_legacy_list(status)) return;
+
+  CAPPAS_T& p = CAPPAS;
+  p.IPASMD = 0;
+  p.NPASIN = 2;
+  if (c.ICAPOP == 2) {
+    if (!read_rec(status, "PASSIVE-RESISTANCE RECORD", p.IPASMD, p.NPASIN)) return;
+  } else if (c.ICAPOP > 2) {
+    if (!read_rec(status, "PASSIVE-RESISTANCE RECORD", p.IPASMD, p.IPASSL, p.NPASIN, p.PASK50,
+                  p.PASFUL, p.PASYMX)) {
+      return;
+    }
+  }
+  if (c.IFLXCP > 0) {
+    CAPDAT_T& f = CAPDAT;
+    if (!read_rec(status, "FLEXIBLE-CAP RECORD", f.CAPXO, f.CAPYO, f.NXCAP, f.NYCAP, f.ECAP,
+                  f.PRCAP)) {
+      return;
+    }
+  }
+}
+
+}  // namespace korva
