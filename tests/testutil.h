@@ -109,3 +109,46 @@ inline std::string fixture(const std::string& name) {
 }
 
 }  // namespace korva::test
+
+extern "C" int32_t IKORVA();
+
+namespace korva::test {
+
+// A whole run of the entry on an input data file given as text, in a fresh
+// working directory; the directory stays for the checks until the object
+// goes.
+struct InputRun {
+  TempDir dir;
+  int32_t status = 0;
+  std::vector<std::string> runtime;  // lines of the runtime file
+
+  explicit InputRun(const std::string& input_text) {
+    write_names_dat(dir);
+    write_file(run_file(dir, 5), input_text);
+    {
+      InDirectory here(dir);
+      status = IKORVA();
+    }
+    runtime = read_lines(run_file(dir, 10));
+  }
+  // The lines of the runtime file after the end-of-run record of five blanks.
+  std::vector<std::string> end_message() const {
+    for (std::size_t k = runtime.size(); k-- > 0;) {
+      if (runtime[k] == "     ") return {runtime.begin() + long(k) + 1, runtime.end()};
+    }
+    return {};
+  }
+};
+
+}  // namespace korva::test
+
+namespace korva::test {
+
+// The text as a character variable of n characters holds it.
+inline std::string pad(const std::string& s, std::size_t n) {
+  std::string out = s.substr(0, n);
+  out.resize(n, ' ');
+  return out;
+}
+
+}  // namespace korva::test

@@ -176,7 +176,7 @@ void read_load_cases(int32_t& status) {
                 unused)) {
     return;
   }
-  if (!check_count(status, "THE NUMBER OF LOAD CASES", LCASE.NLCASE, MXCASE)) return;
+  if (!check_count(status, "LOAD CASES", LCASE.NLCASE, MXCASE)) return;
   if (E.IENVLC > 0) {
     if (!read_ints(status, "LOAD CASE ENVELOPE, PRINT SWITCHES", &E.ENVSW(1, 1), NPRSWI)) return;
     if (!check_node_step(status, "LOAD CASE ENVELOPE", E.ENVOLC, E.ENVNPC)) return;
@@ -195,7 +195,7 @@ void read_load_combinations(int32_t& status) {
                 E.ENVNPB, unused)) {
     return;
   }
-  if (!check_count(status, "THE NUMBER OF LOAD COMBINATIONS", LCOMB.NLCOMB, MXCOMB)) return;
+  if (!check_count(status, "LOAD COMBINATIONS", LCOMB.NLCOMB, MXCOMB)) return;
   if (E.IENVLB > 0) {
     if (!read_ints(status, "COMBINATION ENVELOPE, PRINT SWITCHES", &E.ENVSW(2, 1), NPRSWI)) return;
     if (!check_node_step(status, "COMBINATION ENVELOPE", E.ENVOLB, E.ENVNPB)) return;

@@ -87,8 +87,8 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
   if (count <= limit) return true;
   status = status::TOO_MANY;
   add_error_detail(where(input_line()) + ":");
-  add_error_detail("  " + std::string(what) + " IS " + std::to_string(count) +
-                   "; THE PROGRAM TAKES AT MOST " + std::to_string(limit));
+  add_error_detail("  " + std::string(what) + ": " + std::to_string(count) +
+                   " GIVEN, THE PROGRAM TAKES AT MOST " + std::to_string(limit));
   return false;
 }
 

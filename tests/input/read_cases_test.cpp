@@ -1,0 +1,328 @@
+// The first sections of the input data file: titles, control record, pile
+// cap, load cases and load combinations, read by whole runs of the entry.
+#include <gtest/gtest.h>
+
+#include "common/fileunits.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/status.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+using test::InputRun;
+
+// Control items 1 to 24 of a three-dimensional run in English units.
+const char* const CONTROL = " 1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+const char* const CAP = " 10.0 12.0 3.0 4.5 7.0 0";
+
+// One plain load case: a lateral load at the cap.
+const char* const CASE1 =
+    " 0 0 2 1 0 100 50\n"
+    " 0.00001 0.0001 0.25 0.001\n"
+    "LATERAL LOAD AT THE CAP\n"
+    " 1 0 0 0 0 0 0 0\n"
+    " 2 1 1.5 0 0.0 0.0 1 0 0 0 0\n"
+    " 0\n"
+    " 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25\n"
+    " 1\n"
+    " 1.0 10000.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0\n"
+    " 0\n"
+    " 0\n"
+    " 0\n"
+    " 0\n";
+
+// The sections after the combinations, each empty, for a 3D run with no
+// cross sections.
+const char* const TAIL =
+    "DISTRIBUTED LOAD SETS\n 0\n"
+    "SOIL MOVEMENT SETS\n 0\n"
+    "PILE ARRANGEMENT\n 0\n"
+    "PILE PROPERTIES\n 0\n"
+    "CROSS SECTIONS\n 0\n"
+    "SOIL LAYERS\n 0\n"
+    "PILES WITH GENERATED AXIAL CURVES\n 0\n"
+    "PILES WITH GENERATED TORQUE CURVES\n 0\n"
+    "MOMENT-CURVATURE SETS\n 0\n";
+
+struct Input {
+  std::string control = CONTROL;
+  std::string control_extra;  // records after the control record
+  std::string cap = CAP;
+  std::string cap_extra;      // records after the cap record
+  std::string cases_count = " 1 0 0 0 0";
+  std::string cases = CASE1;
+  std::string combinations = " 0 0 0 0 0\n";
+  std::string tail = TAIL;
+  bool ends_after_cases = false;  // the file ends inside the load cases
+
+  std::string text() const {
+    std::string t = "FIRST TITLE LINE\nSECOND TITLE LINE\nCONTROL\n" + control + "\n" + control_extra +
+                    "PILE CAP\n" + cap + "\n" + cap_extra + "LOAD CASES\n" + cases_count + "\n" + cases;
+    return ends_after_cases ? t : t + "LOAD COMBINATIONS\n" + combinations + tail;
+  }
+};
+
+TEST(ReadInput, TitlesControlAndTheReadingLines) {
+  Input in;
+  InputRun run(in.text());
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(RUNCTL.TITLES[0], test::pad("FIRST TITLE LINE", 80));
+  EXPECT_EQ(RUNCTL.TITLES[1], test::pad("SECOND TITLE LINE", 80));
+  EXPECT_EQ(RUNCTL.IUNITS, 1);
+  EXPECT_EQ(RUNCTL.IANTYP, 3);
+  EXPECT_EQ(RUNCTL.IGRPRF, 1);
+  EXPECT_EQ(MODCOM.NEXPTZ, 19);
+  EXPECT_EQ(MODCOM.ENDMRK, "END ");
+
+  // The title echo and one READING line per section header, 80 characters each.
+  const std::vector<std::string> expected = {
+      "", std::string(12, ' ') + test::pad("FIRST TITLE LINE", 80), "", "",
+      "     READING * TITLE AND VERSION",
+      "     READING " + test::pad("CONTROL", 80),
+      "     READING " + test::pad("PILE CAP", 80),
+      "     READING " + test::pad("LOAD CASES", 80),
+      "     READING " + test::pad("LOAD COMBINATIONS", 80)};
+  auto at = std::find(run.runtime.begin(), run.runtime.end(), expected[1]);
+  ASSERT_NE(at, run.runtime.end());
+  ASSERT_GE(run.runtime.end() - at, long(expected.size()) - 1);
+  EXPECT_EQ(std::vector<std::string>(at - 1, at - 1 + long(expected.size())), expected);
+}
+
+TEST(ReadInput, ReductionFactorRecordOnlyForOptions3And4) {
+  for (int option : {1, 2, 5}) {
+    Input in;
+    in.control = " 1 3 0 0 0 0 0 " + std::to_string(option) + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    InputRun run(in.text());
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(MODCOM.GRFAC1, 1.0);
+    EXPECT_EQ(MODCOM.GRFAC2, 1.0);
+  }
+  for (int option : {3, 4}) {
+    Input in;
+    in.control = " 1 3 0 0 0 0 0 " + std::to_string(option) + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    in.control_extra = " 0.8, 0.65\n";
+    InputRun run(in.text());
+    EXPECT_EQ(run.status, 0) << option;
+    EXPECT_EQ(MODCOM.GRFAC1, 0.8);
+    EXPECT_EQ(MODCOM.GRFAC2, 0.65);
+  }
+}
+
+TEST(ReadInput, PileCapRecordsFollowTheCapOptions) {
+  struct Case {
+    const char* icapop;
+    const char* iflxcp;
+    const char* cap;
+    const char* extra;
+    int32_t ipasmd, ipassl, npasin;
+    double k50;
+    int32_t nxcap;
+  };
+  const Case cases[] = {
+      {"0", "0", CAP, "", 0, 0, 2, 0.0, 0},
+      {"1", "0", CAP, "", 0, 0, 2, 0.0, 0},
+      {"2", "0", CAP, " 1 5\n", 1, 0, 5, 0.0, 0},
+      {"3", "0", CAP, " 1 2 6 0.5 7.5 0.25\n", 1, 2, 6, 0.5, 0},
+      // Legacy list with a count of 0: one extra record.
+      {"0", "0", " 10.0 12.0 3.0 4.5 7.0 1", " 0\n", 0, 0, 2, 0.0, 0},
+      // Legacy list of two blocks of one and two values, then the flexible-cap record.
+      {"0", "1", " 10.0 12.0 3.0 4.5 7.0 1", " 2\n 1\n 5.0\n 2\n 6.0\n 7.0\n -1.0 -2.0 8 6 4000.0 0.2\n",
+       0, 0, 2, 0.0, 8},
+  };
+  for (const Case& c : cases) {
+    Input in;
+    in.control = std::string(" 1 3 ") + c.icapop + " " + c.iflxcp + " 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    in.cap = c.cap;
+    in.cap_extra = c.extra;
+    InputRun run(in.text());
+    ASSERT_EQ(run.status, 0) << c.icapop << " " << c.extra;
+    EXPECT_EQ(RUNCTL.CAPDIM[1], 10.0);
+    EXPECT_EQ(RUNCTL.CAPDIM[4], 4.5);
+    EXPECT_EQ(RUNCTL.CAPDIM[5], 7.0);
+    EXPECT_EQ(CAPPAS.IPASMD, c.ipasmd);
+    EXPECT_EQ(CAPPAS.IPASSL, c.ipassl);
+    EXPECT_EQ(CAPPAS.NPASIN, c.npasin);
+    EXPECT_EQ(CAPPAS.PASK50, c.k50);
+    EXPECT_EQ(CAPDAT.NXCAP, c.nxcap);
+    EXPECT_EQ(LCASE.NLCASE, 1);  // the load cases still start at their header
+  }
+}
+
+TEST(ReadInput, LoadCaseFieldsInTheirOrder) {
+  Input in;
+  in.cases_count = " 1 1 2 3 0";
+  in.cases = " 5 4 3 2 1 0 9 8 7 6 5 4 3 2 1 0 9 8 7 6 5 4 3 2 1\n" + std::string(CASE1);
+  InputRun run(in.text());
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(ENVCTL.IENVLC, 1);
+  EXPECT_EQ(ENVCTL.ENVOLC, 2);
+  EXPECT_EQ(ENVCTL.ENVNPC, 3);
+  EXPECT_EQ(ENVCTL.ENVSW(1, 1), 5);
+  EXPECT_EQ(ENVCTL.ENVSW(1, 25), 1);
+  EXPECT_EQ(ENVCTL.ENVSW(1, 26), 0);
+  EXPECT_EQ(LCASE.LCNTHR(1), 2);
+  EXPECT_EQ(LCASE.LCMXIC(1), 100);
+  EXPECT_EQ(LCASE.LCMXIP(1), 50);
+  EXPECT_EQ(LCASE.LCTOLP(1), 0.0001);
+  EXPECT_EQ(LCASE.LCFINC(1), 0.25);
+  EXPECT_EQ(LCASE.LCNAME(1), test::pad("LATERAL LOAD AT THE CAP", 80));
+  EXPECT_EQ(LCASE.LCTYPE(1), 1);
+  EXPECT_EQ(LCASE.LCOUTL(1), 2);
+  EXPECT_EQ(LCASE.LCNPRV(1), 1);
+  EXPECT_EQ(LCASE.LCSCAL(1), 1.5);
+  EXPECT_EQ(LCASE.LCAXVR(1), 1);
+  EXPECT_EQ(LCASE.LCPRSW(1, 1), 1);
+  EXPECT_EQ(LCASE.LCPRSW(1, 25), 25);
+  EXPECT_EQ(LCASE.LCNCON(1), 1);
+  EXPECT_EQ(LCASE.LCCONC(1, 1, 2), 10000.0);
+  EXPECT_EQ(LCASE.LCCONC(1, 1, 9), 9.0);
+}
+
+TEST(ReadInput, RepeatedCountsTheSecondValueWins) {
+  // Record 5 says 3 pushover factors and the count record says 0: no factor
+  // records and no keep flags. LCSPEC = 2 reads no prescribed values.
+  Input in;
+  in.cases =
+      " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nPUSHOVER COUNT REPLACED\n"
+      " 1 0 0 0 0 0 0 2\n 2 1 1.0 0 0.0 0.0 0 0 0 1 3\n 0\n"
+      " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+      " 0\n 0\n 0\n 0\n 0\n";
+  // A combination with 2 members in record 4 and 3 in the count record.
+  in.combinations =
+      " 1 0 0 0 0\n 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nCOMBINATION ONE\n"
+      " 0.9 0.75 2\n 2 1 0 0.0 0.0 0 0 0\n 0\n"
+      " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+      " 3\n 1 1.2\n 1 1.6\n 1 0.5\n";
+  InputRun run(in.text());
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(LCASE.LCNPSF(1), 0);
+  EXPECT_EQ(LCASE.LCPUSH(1), 1);
+  EXPECT_EQ(LCASE.LCKEEP(1, 1), 0);
+  EXPECT_EQ(LCASE.LCSPEC(1), 2);
+  EXPECT_EQ(LCOMB.NLCOMB, 1);
+  EXPECT_EQ(LCOMB.CBNAME(1), test::pad("COMBINATION ONE", 80));
+  EXPECT_EQ(LCOMB.CBRFS(1), 0.75);
+  EXPECT_EQ(LCOMB.CBNMEM(1), 3);
+  EXPECT_EQ(LCOMB.CBFACT(1, 3), 0.5);
+}
+
+TEST(ReadInput, PrescribedCapValuesPushoverFactorsAndAssignments) {
+  Input in;
+  in.cases =
+      " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nPRESCRIBED\n"
+      " 1 0 0 0 0 0 1 1\n 2 1 1.0 0 0.0 0.0 0 0 0 1 2\n 0\n"
+      " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+      " 0\n"
+      " 1\n 1 2 1 1 1 1 0.5 0 0.0\n"              // one distributed-load assignment
+      " 2\n 0.5\n 1.0\n"                           // two point values
+      " 0 1 1 0 0 0\n 0.01 0 0 5.0 0 0\n 0 0 0 0 0 0\n 1.0 2.0 3.0\n"  // prescribed values
+      " 2\n 0.5\n 1.0\n 1 0 0 0 0 0 1 0\n"         // two pushover factors and the keep flags
+      " 1\n 7 1 1 1 1 0 0.0 1 2.0\n";              // one soil-movement assignment
+  InputRun run(in.text());
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(LCASE.LCNDST(1), 1);
+  EXPECT_EQ(LCASE.LCDIST(1, 1).AXIS, 2);
+  EXPECT_EQ(LCASE.LCDIST(1, 1).FACTOR_Y, 0.5);
+  EXPECT_EQ(LCASE.LCNPTV(1), 2);
+  EXPECT_EQ(LCASE.LCPTV(1, 2), 1.0);
+  EXPECT_EQ(CASEBC.BCFLAG(1, 2), 1);
+  EXPECT_EQ(CASEBC.BCVALA(1, 1), 0.01);
+  EXPECT_EQ(CASEBC.BCVALA(1, 4), 5.0);
+  EXPECT_EQ(CASEBC.BCXYZ(1, 3), 3.0);
+  EXPECT_EQ(LCASE.LCNPSF(1), 2);
+  EXPECT_EQ(LCASE.LCPSF(1, 2), 1.0);
+  EXPECT_EQ(LCASE.LCKEEP(1, 7), 1);
+  EXPECT_EQ(LCASE.LCNSMV(1), 1);
+  EXPECT_EQ(LCASE.LCSMOV(1, 1).NUM, 7);
+  EXPECT_EQ(LCASE.LCSMOV(1, 1).SET_Z, 1);
+  EXPECT_EQ(LCASE.LCSMOV(1, 1).FACTOR_Z, 2.0);
+}
+
+TEST(ReadInput, NoLoadCasesStillReadsTheCombinations) {
+  Input in;
+  in.cases_count = " 0 0 0 0 0";
+  in.cases = "";
+  InputRun run(in.text());
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(LCASE.NLCASE, 0);
+  EXPECT_EQ(ENVCTL.ENVSW(1, 1), 0);
+}
+
+TEST(ReadInput, CurveExportFileIsCreatedEvenWithoutCurves) {
+  Input in;
+  in.control = " 1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1";  // ICRV28 0, IUNF28 1
+  InputRun run(in.text());
+  ASSERT_EQ(run.status, 0);
+  const std::string exported = test::run_file(run.dir, 24);
+  ASSERT_TRUE(std::filesystem::exists(exported));
+  EXPECT_EQ(std::filesystem::file_size(exported), 0u);
+}
+
+// Input that cannot be used ends the run with the engine's own status and a
+// message naming the file, the section, the line and the item.
+TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
+  struct Case {
+    const char* what;
+    std::string Input::*part;
+    std::string text;
+    int32_t status;
+    const char* where;    // the location line of the message
+    const char* message;  // the line after it
+  };
+  const std::string case_head = " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n";
+  const std::string case_mid = " 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n 0\n 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  const Case cases[] = {
+      {"letter", &Input::control, " 1 3 0 0 X 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", status::BAD_VALUE,
+       "INPUT DATA FILE run.r05, SECTION 1 (CONTROL), LINE 4, COLUMN 10:",
+       "CONTROL RECORD, VALUE 5: EXPECTED AN INTEGER, FOUND 'X'"},
+      {"real for integer", &Input::cases_count, " 1.0 0 0 0 0", status::BAD_VALUE,
+       "INPUT DATA FILE run.r05, SECTION 3 (LOAD CASES), LINE 8, COLUMN 2:",
+       "LOAD CASES, COUNT RECORD, VALUE 1: EXPECTED AN INTEGER, FOUND '1.0'"},
+      {"ends inside", &Input::cases, case_head, status::EARLY_END,
+       "INPUT DATA FILE run.r05, SECTION 3 (LOAD CASES)",
+       "THE FILE ENDS WHERE LOAD CASE 1, RECORD 5"},
+      {"cases", &Input::cases_count, " 101 0 0 0 0", status::TOO_MANY,
+       "INPUT DATA FILE run.r05, SECTION 3 (LOAD CASES), LINE 8:",
+       "LOAD CASES: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
+      {"loads", &Input::cases, case_head + case_mid + " 101\n", status::TOO_MANY, "LINE 16:",
+       "LOAD CASE 1, CONCENTRATED LOADS: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
+      {"assignments", &Input::cases, case_head + case_mid + " 0\n 101\n", status::TOO_MANY, "LINE 17:",
+       "LOAD CASE 1, DISTRIBUTED-LOAD ASSIGNMENTS: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
+      {"points", &Input::cases, case_head + case_mid + " 0\n 0\n 26\n", status::TOO_MANY, "LINE 18:",
+       "LOAD CASE 1, POINT VALUES: 26 GIVEN, THE PROGRAM TAKES AT MOST 25"},
+      {"factors", &Input::cases, case_head + case_mid + " 0\n 0\n 0\n 26\n", status::TOO_MANY, "LINE 19:",
+       "LOAD CASE 1, PUSHOVER FACTORS: 26 GIVEN, THE PROGRAM TAKES AT MOST 25"},
+      {"movements", &Input::cases, case_head + case_mid + " 0\n 0\n 0\n 0\n 101\n", status::TOO_MANY,
+       "LINE 20:", "LOAD CASE 1, SOIL-MOVEMENT ASSIGNMENTS: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
+      {"combinations", &Input::combinations, " 101 0 0 0 0\n", status::TOO_MANY,
+       "SECTION 4 (LOAD COMBINATIONS)", "LOAD COMBINATIONS: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
+      {"members", &Input::combinations,
+       " 1 0 0 0 0\n 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nC\n 1.0 1.0 1\n 2 1 0 0.0 0.0 0 0 0\n 0\n"
+       " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n 101\n",
+       status::TOO_MANY, "SECTION 4 (LOAD COMBINATIONS)",
+       "LOAD COMBINATION 1, MEMBER CASES: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
+      {"zero increment", &Input::cases,
+       " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.0 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, LOAD INCREMENT FACTOR 0.000000: IT MUST BE ABOVE ZERO"},
+  };
+  for (const Case& c : cases) {
+    Input in;
+    in.*c.part = c.text;
+    in.ends_after_cases = c.status == status::EARLY_END;
+    InputRun run(in.text());
+    EXPECT_EQ(run.status, c.status) << c.what;
+    const auto message = run.end_message();
+    ASSERT_GE(message.size(), 6u) << c.what;
+    EXPECT_EQ(message[0], "     * ERROR IN ANALYSIS *") << c.what;
+    EXPECT_NE(message[2].find(c.where), std::string::npos) << c.what << ": " << message[2];
+    EXPECT_NE(message[3].find(c.message), std::string::npos) << c.what << ": " << message[3];
+    EXPECT_EQ(message[message.size() - 2].rfind("     Execution Time", 0), 0u) << c.what;
+    for (int u = 1; u <= MAX_UNIT; ++u) EXPECT_FALSE(unit_is_open(u)) << c.what << " unit " << u;
+  }
+}
+
+}  // namespace
+}  // namespace korva
