@@ -1,12 +1,150 @@
+// The unit labels of the reports and the along-pile column headings; the
+// conversion of the input to internal units.
+#include <cstring>
+
+#include "common/format.h"
+#include "common/unitconv.h"
 #include "input/input.h"
 
 namespace korva {
 
-// Placeholder: no input is read yet, so there is nothing to convert.
-void UNITCV(int32_t& /*status*/) {}
+namespace {
 
-// Placeholders: the unit labels and column headings are not built yet.
-void UNITLBL(int32_t /*mode*/, int32_t /*kips*/) {}
-void COLLBL(int32_t /*antyp*/) {}
+// Writes a cell of the label text.
+void put_cell(int at, std::string_view value) { std::memcpy(UNITLB.text + at, value.data(), value.size()); }
+
+// The cells of one units system, in their order: ULEN, UFRC, ULEN2, UFRC3,
+// then (after the fixed signs) USTRS, then ULENB .. UFOUT3.
+struct SystemLabels {
+  const char *ulen, *ufrc, *ulen2, *ufrc3, *ustrs, *ulenb, *ulens, *ulenb2, *ulens2, *ufout, *ufout3;
+};
+
+constexpr SystemLabels SI_LABELS = {"  M", "  KN", " M", " KN", " KPA ", "  M", " MM", " M", "MM", "  KN", " KN"};
+constexpr SystemLabels ENGLISH_LABELS = {" IN", " LBS", "IN", "LBS", " PSI ", " FT", " IN", "FT", "IN", " LBS", "LBS"};
+// The generic system names length L and force F.
+constexpr SystemLabels GENERIC_LABELS = {"  L", "   F", " L", "  F", "F/L^2", "  L", "  L", " L", " L", "   F", "  F"};
+
+const Format FMT_LENGTH("(4X,A2,4X)");
+const Format FMT_FORCE_LENGTH("(2X,A3,A1,A2,2X)");
+const Format FMT_FORCE("(4X,A3,3X)");
+const Format FMT_PER_LENGTH2("(1X,A3,A1,A2,A2,A1)");
+
+enum Unit { LENGTH, FORCE_LENGTH, FORCE, PER_LENGTH, PER_LENGTH2, FORCE_LENGTH2, BLANK, RADIANS };
+
+struct Column {
+  const char *name1, *name2;      // 3D heading lines
+  const char *name1_2d, *name2_2d;  // 2D heading lines (nullptr: the column is blank in 2D)
+  Unit unit;
+};
+
+// The 29 along-pile quantities.
+constexpr Column COLUMNS[29] = {
+    {"  DISPL.  ", "   x-DIR  ", "  DISPL.  ", "   x-DIR  ", LENGTH},
+    {"  DISPL.  ", "   y-DIR  ", "  DISPL.  ", "   y-DIR  ", LENGTH},
+    {"  DISPL.  ", "   z-DIR  ", nullptr, nullptr, LENGTH},
+    {"  DISPL.  ", "  y-z-DIR ", nullptr, nullptr, LENGTH},
+    {"  DISPL.  ", "   X-DIR  ", "  DISPL.  ", "   X-DIR  ", LENGTH},
+    {"  DISPL.  ", "   Y-DIR  ", "  DISPL.  ", "   Y-DIR  ", LENGTH},
+    {"  DISPL.  ", "   Z-DIR  ", nullptr, nullptr, LENGTH},
+    {"  DISPL.  ", "  Y-Z-DIR ", nullptr, nullptr, LENGTH},
+    {"  MOMENT  ", "   z-DIR  ", "  BENDING ", "  MOMENT  ", FORCE_LENGTH},
+    {"  MOMENT  ", "   y-DIR  ", nullptr, nullptr, FORCE_LENGTH},
+    {"  MOMENT  ", "  y-z-DIR ", nullptr, nullptr, FORCE_LENGTH},
+    {"   SHEAR  ", "   y-DIR  ", "   SHEAR  ", "   FORCE  ", FORCE},
+    {"   SHEAR  ", "   z-DIR  ", nullptr, nullptr, FORCE},
+    {"   SHEAR  ", "  y-z-DIR ", nullptr, nullptr, FORCE},
+    {"SOIL REACT", "   y-DIR  ", "   SOIL   ", " REACTION ", PER_LENGTH},
+    {"SOIL REACT", "   z-DIR  ", nullptr, nullptr, PER_LENGTH},
+    {"SOIL REACT", "  y-z-DIR ", nullptr, nullptr, PER_LENGTH},
+    {" AXIAL F. ", "   x-DIR  ", "   AXIAL  ", "   FORCE  ", FORCE},
+    {"   TOTAL  ", "  STRESS  ", "   TOTAL  ", "  STRESS  ", PER_LENGTH2},
+    {"FLEX. RIG.", "   z-DIR  ", " FLEXURAL ", " RIGIDITY ", FORCE_LENGTH2},
+    {"FLEX. RIG.", "   y-DIR  ", nullptr, nullptr, FORCE_LENGTH2},
+    {"DIST. LOAD", "   y-DIR  ", "DISTRIBUT.", "   LOAD   ", PER_LENGTH},
+    {"DIST. LOAD", "   z-DIR  ", nullptr, nullptr, PER_LENGTH},
+    {" DEM./CAP.", "  MOMENT  ", " DEM./CAP.", "  MOMENT  ", BLANK},
+    {" DEM./CAP.", "   SHEAR  ", " DEM./CAP.", "   SHEAR  ", BLANK},
+    {" ROTATION ", "   z-DIR  ", " ROTATION ", "   z-DIR  ", RADIANS},
+    {" ROTATION ", "   y-DIR  ", nullptr, nullptr, RADIANS},
+    {"  HINGE   ", "   z-DIR  ", "  HINGE   ", "   z-DIR  ", BLANK},
+    {"  HINGE   ", "   y-DIR  ", nullptr, nullptr, BLANK},
+};
+
+std::string unit_line(Unit unit) {
+  const UNITLB_T& u = UNITLB;
+  switch (unit) {
+    case LENGTH: return format_text(FMT_LENGTH, u.ULEN2());
+    case FORCE_LENGTH: return format_text(FMT_FORCE_LENGTH, u.UFOUT3(), u.UDASH(), u.ULEN2());
+    case FORCE: return format_text(FMT_FORCE, u.UFOUT3());
+    case PER_LENGTH: return format_text(FMT_FORCE_LENGTH, u.UFOUT3(), u.USLASH(), u.ULEN2());
+    case PER_LENGTH2: return format_text(FMT_PER_LENGTH2, u.UFOUT3(), u.USLASH(), u.ULEN2(), u.UPOW(), u.USQR());
+    case FORCE_LENGTH2: return format_text(FMT_PER_LENGTH2, u.UFOUT3(), u.UDASH(), u.ULEN2(), u.UPOW(), u.USQR());
+    case RADIANS: return "   RAD    ";
+    case BLANK: break;
+  }
+  return std::string(10, ' ');
+}
+
+}  // namespace
+
+void UNITLBL(int32_t mode, int32_t kips) {
+  // The signs and names that every units system shares.
+  put_cell(12, "/");
+  put_cell(13, "-");
+  put_cell(14, "**");
+  put_cell(16, "2");
+  put_cell(17, "3  ");
+  put_cell(20, "4");
+  put_cell(21, "RAD");
+  put_cell(24, "DEG");
+  put_cell(27, "^");
+  put_cell(33, " ");
+  put_cell(34, "*");
+
+  const SystemLabels& s = mode < 0 ? SI_LABELS : (mode > 0 ? ENGLISH_LABELS : GENERIC_LABELS);
+  put_cell(0, s.ulen);
+  put_cell(3, s.ufrc);
+  put_cell(7, s.ulen2);
+  put_cell(9, s.ufrc3);
+  put_cell(28, s.ustrs);
+  put_cell(35, s.ulenb);
+  put_cell(38, s.ulens);
+  put_cell(41, s.ulenb2);
+  put_cell(43, s.ulens2);
+  const bool in_kips = mode > 0 && kips == 1;
+  put_cell(45, in_kips ? "KIPS" : s.ufout);
+  put_cell(49, in_kips ? "KIP" : s.ufout3);
+}
+
+void COLLBL(int32_t antyp) {
+  COLHDR_T& h = COLHDR;
+  const std::string blank(10, ' ');
+  for (int k = 1; k <= 29; ++k) {
+    h.COLNM1(k) = blank;
+    h.COLNM2(k) = blank;
+    h.COLUNT(k) = blank;
+  }
+  h.COLXH1 = "     x    ";
+  h.COLXH2 = blank;
+  h.COLXH3 = format_text(FMT_LENGTH, UNITLB.ULENB2());
+  h.COLSEP = std::string(10, '*');
+  h.COLPH1 = " PILE ";
+  h.COLPH2 = std::string(6, ' ');
+  h.COLPSEP = std::string(6, '*');
+
+  const bool three_d = antyp == 3;
+  for (int k = 1; k <= 29; ++k) {
+    const Column& c = COLUMNS[k - 1];
+    const char* n1 = three_d ? c.name1 : c.name1_2d;
+    const char* n2 = three_d ? c.name2 : c.name2_2d;
+    if (n1 == nullptr) continue;
+    h.COLNM1(k) = n1;
+    h.COLNM2(k) = n2;
+    h.COLUNT(k) = unit_line(c.unit);
+  }
+}
+
+// Placeholder: the input is not converted yet.
+void UNITCV(int32_t& /*status*/) {}
 
 }  // namespace korva
