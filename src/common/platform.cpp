@@ -55,4 +55,11 @@ std::string_view month_name(int month) {
 
 double wall_clock() { return omp_get_wtime(); }
 
+namespace {
+// Read when the library is loaded, before any run sets a thread count.
+const int initial_max_threads = omp_get_max_threads();
+}  // namespace
+
+int max_thread_count() { return initial_max_threads; }
+
 }  // namespace korva

@@ -28,4 +28,8 @@ std::string_view month_name(int month);
 // Seconds of the wall clock of the parallel run time.
 double wall_clock();
 
+// The maximum thread count of the parallel run time as the process started
+// (the thread counts that a run sets do not change it).
+int max_thread_count();
+
 }  // namespace korva

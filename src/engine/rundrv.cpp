@@ -1,7 +1,5 @@
 // The run driver: the phases of one run in their fixed order, with one run
 // status cell threaded through all of them.
-#include <omp.h>
-
 #include "analysis/analysis.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
@@ -33,7 +31,7 @@ void RUNDRV(int32_t& status) {
   OPENFILES(status);
   if (status == 0) READIN(status);
 
-  RUNTIM.NPROC = omp_get_max_threads();
+  RUNTIM.NPROC = max_thread_count();
   RUNTIM.NTHUSD = 1;
   RUNTIM.NTHRUN = 1;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korva {
 
@@ -18,5 +19,9 @@ void UNITLBL(int32_t mode, int32_t kips);
 
 // Sets the column headings of the along-pile results for the analysis type.
 void COLLBL(int32_t antyp);
+
+// The name of a load type code, padded with blanks to 32 characters
+// ("Dead, DL", "Live, LL", ...; "Special, Sp" for any code outside 0..11).
+std::string LDTYPE(int32_t code);
 
 }  // namespace korva

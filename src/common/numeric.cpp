@@ -1,0 +1,118 @@
+// Thread count of the parallel regions, envelope and extreme updates,
+// difference-step scaling and the guarded length of a 2-vector.
+#include "common/numeric.h"
+
+#include <omp.h>
+
+#include <cmath>
+
+#include "common/runctl.h"
+
+namespace korva {
+
+int32_t processor_count() { return omp_get_num_procs(); }
+
+void SETTHR(int32_t NTHREQ, int32_t NPILE, int32_t LIMIT2, int32_t nproc) {
+  int32_t n;
+  if (NTHREQ == 0) {
+    if (nproc > 3) {
+      n = nproc - 2;
+    } else if (nproc == 2 || nproc == 3) {
+      n = nproc - 1;
+    } else {
+      n = nproc;
+    }
+  } else {
+    n = NTHREQ < nproc ? NTHREQ : nproc;
+  }
+  if (NPILE < n) n = NPILE;
+  if (LIMIT2 == 1 && n > 2) n = 2;
+  // A negative request or a loop without items still runs on one thread.
+  if (n < 1) n = 1;
+
+  if (n > RUNTIM.NTHUSD) RUNTIM.NTHUSD = n;
+  if (n > RUNTIM.NTHRUN) RUNTIM.NTHRUN = n;
+  omp_set_num_threads(n);
+}
+
+void SETTHR(int32_t NTHREQ, int32_t NPILE, int32_t LIMIT2) {
+  SETTHR(NTHREQ, NPILE, LIMIT2, processor_count());
+}
+
+void KEEPMIN(double& E, double V) {
+  if (V < E) E = V;
+}
+
+void KEEPMAX(double& E, double V) {
+  if (V > E) E = V;
+}
+
+void MNMXIDX(int32_t IROW, int32_t NVAL, int32_t* IMIN, int32_t* IMAX, const double* VAL,
+             double* VMIN, double* VMAX) {
+  if (NVAL < 1) return;
+  if (IROW == 1) {
+    for (int32_t j = 0; j < NVAL; ++j) {
+      IMIN[j] = 1;
+      IMAX[j] = 1;
+      VMIN[j] = VAL[j];
+      VMAX[j] = VAL[j];
+    }
+  }
+  for (int32_t j = 0; j < NVAL; ++j) {
+    if (VAL[j] > VMAX[j]) {
+      VMAX[j] = VAL[j];
+      IMAX[j] = IROW;
+    }
+    if (VAL[j] < VMIN[j]) {
+      VMIN[j] = VAL[j];
+      IMIN[j] = IROW;
+    }
+  }
+}
+
+void MNMXLOC(int32_t ROW, int32_t N, const double* R, const double* LOC, int32_t* IMIN,
+             int32_t* IMAX, double* VMIN, double* VMAX, double* LOCMIN, double* LOCMAX) {
+  if (N <= 0) return;
+  if (ROW == 1) {
+    for (int32_t k = 0; k < N; ++k) {
+      IMIN[k] = 1;
+      IMAX[k] = 1;
+      VMIN[k] = R[k];
+      VMAX[k] = R[k];
+      LOCMIN[k] = LOC[k];
+      LOCMAX[k] = LOC[k];
+    }
+  }
+  for (int32_t k = 0; k < N; ++k) {
+    if (VMIN[k] > R[k]) {
+      VMIN[k] = R[k];
+      IMIN[k] = ROW;
+      LOCMIN[k] = LOC[k];
+    }
+    if (R[k] > VMAX[k]) {
+      VMAX[k] = R[k];
+      IMAX[k] = ROW;
+      LOCMAX[k] = LOC[k];
+    }
+  }
+}
+
+void TOLSCL(const double* V, double& H1, double& H2, int32_t IFLAG, int32_t NDIM) {
+  if (IFLAG == 1) return;
+  if (NDIM > 2) {
+    const double F = std::sqrt(V[0] * V[0] + V[1] * V[1] + V[2] * V[2]);
+    if (100.0 * H1 > F) H1 = H1 * double(1.0E-4f);
+    const double M = std::sqrt(V[3] * V[3] + V[4] * V[4] + V[5] * V[5]);
+    if (100.0 * H2 > M) H2 = H2 * double(0.01f);
+  } else {
+    H1 = H1 * double(1.0E-4f);
+  }
+}
+
+double VLEN2(double A, double B) {
+  const double a = std::fabs(A) < 1.0E-24 ? 0.0 : A;
+  const double b = std::fabs(B) < 1.0E-24 ? 0.0 : B;
+  return std::sqrt(a * a + b * b);
+}
+
+}  // namespace korva
