@@ -1,0 +1,7 @@
+#include "common/sectab.h"
+
+namespace korva {
+
+SECTAB_T SECTAB;
+
+}  // namespace korva
