@@ -104,6 +104,9 @@ struct RUNCTL_T {
   int32_t IPRINT = 0;   // pass word of the pile analyses
   int32_t IPILER = 0;   // pile error word
 
+  int32_t NPILE = 0;    // number of piles (rows of the pile table)
+  int32_t IDLON = 0;    // 1 once a pile received an axial distributed-load resultant this case
+
   // Lines that name what failed (file, section, record, value expected),
   // written by the end-of-run report under the message of an engine code.
   std::string ERRDET;
