@@ -21,4 +21,28 @@ void CAPBC3(int32_t icase, double eq[6], double frc[6], double disp[6], double l
             int32_t iflg[6]);
 void EQLOADD(double eq[6]);
 
+// ---- distributed loads and soil movements on the pile nodes ----
+// Profiles of the current case (or combination) per pile, sampled at the
+// pile's nodes; the solvers save them before load stepping and rebuild them
+// from the copies at every step.
+void DLOADC(int32_t icase);
+void SMOVEC(int32_t icase);
+void DLOADM(int32_t icomb);
+void SMOVEM(int32_t icomb);
+void DLOADP(int32_t icase, double f);
+void SMOVEP(int32_t icase, double f);
+void DLZERO();
+void SMZERO();
+void DLSCAL(double f);
+void SMSCAL(double f);
+void DLSAVE();
+void SMSAVE(int32_t& flag);
+void DLSTEP(double f);
+void SMSTEP(double f);
+
+// Value of distributed-load set s (or soil-movement set) at coordinate x
+// along the pile: linear between its points, 0 outside them.
+double dlset_value(int32_t s, double x);
+double smset_value(int32_t s, double x);
+
 }  // namespace korva
