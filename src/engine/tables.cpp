@@ -2,13 +2,16 @@
 // start, FREEALL at the end, both on the driver's thread outside every
 // parallel region.
 //
-// The tables fall into three groups, each created in a fixed order: the
+// The tables fall into four groups, each created in a fixed order: the
 // results and the input load sets (ALLOCRES), the model of the piles
-// (ALLOCMOD), and the node-layer, p-y layer and generated-curve tables
-// (ALLOCCRV). Each group's list is written once below and serves both its
-// creation and its release.
+// (ALLOCMOD), the node-layer, p-y layer and generated-curve tables
+// (ALLOCCRV), and last the point tables of the moment-curvature sets and
+// section curve sets of the input (ALLOCINP), which are released first.
+// Each group's list is written once below and serves both its creation and
+// its release.
 #include "engine/engine.h"
 
+#include "common/inputtables.h"
 #include "common/runtables.h"
 
 namespace korva {
@@ -54,6 +57,13 @@ void crv_tables(Op op) {
      TRCRV.NTRPT, TRCRV.TRTORQ, TRCRV.TRROT);
 }
 
+// The point tables of the input's curve families (MPHI, CRVSETS), in their
+// order of creation.
+template <class Op>
+void inp_tables(Op op) {
+  op(MPHI.MPMOMT, MPHI.MPCURV, CRVSETS.SC1AT, CRVSETS.SC1BT, CRVSETS.SC2AT, CRVSETS.SC2BT);
+}
+
 // Creates the tables one by one, storing each status in the status cell, and
 // stops at the first non-zero one. A table still held from a run that did not
 // reach its release is released first, so every table starts the run as zero
@@ -74,6 +84,7 @@ auto release_tables(int32_t& status) {
 // clean-up of a creation that failed part way.
 void release_every_table() {
   const auto release = [](auto&... table) { ((void)table.release(), ...); };
+  inp_tables(release);
   crv_tables(release);
   mod_tables(release);
   res_tables(release);
@@ -82,7 +93,9 @@ void release_every_table() {
 void ALLOCRES(int32_t& status) { res_tables(create_tables(status)); }
 void ALLOCMOD(int32_t& status) { mod_tables(create_tables(status)); }
 void ALLOCCRV(int32_t& status) { crv_tables(create_tables(status)); }
+void ALLOCINP(int32_t& status) { inp_tables(create_tables(status)); }
 
+void FREEINP(int32_t& status) { inp_tables(release_tables(status)); }
 void FREECRV(int32_t& status) { crv_tables(release_tables(status)); }
 void FREEMOD(int32_t& status) { mod_tables(release_tables(status)); }
 
@@ -92,6 +105,7 @@ void ALLOCALL(int32_t& status) {
   ALLOCRES(status);
   if (status == 0) ALLOCMOD(status);
   if (status == 0) ALLOCCRV(status);
+  if (status == 0) ALLOCINP(status);
   // A run whose tables cannot all be created ends at once; it leaves nothing
   // held, so the process does not keep the memory and the next run starts
   // clean. The status cell keeps the allocation status of the failure.
@@ -99,7 +113,8 @@ void ALLOCALL(int32_t& status) {
 }
 
 void FREEALL(int32_t& status) {
-  FREECRV(status);
+  FREEINP(status);
+  if (status == 0) FREECRV(status);
   if (status == 0) FREEMOD(status);
   if (status == 0) res_tables(release_tables(status));
 }

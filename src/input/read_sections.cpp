@@ -1,8 +1,265 @@
+// Sections 5 to 22 of the input data file in their order, each under its
+// condition of presence, and the checks of the references between the
+// tables once the whole file is read.
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "input/reader.h"
 #include "input/sections.h"
 
 namespace korva {
 
-// Placeholder: sections 5 to 22 are not read yet.
-void read_sections_5_to_22(int32_t& /*status*/) {}
+namespace {
+
+// The items that a reference may name: numbers 1 to `count`, and their names
+// for a message.
+struct Items {
+  int32_t count;
+  std::string_view one;   // "LOAD CASE"
+  std::string_view many;  // "LOAD CASES"
+};
+
+std::string there_are(const Items& items) {
+  const std::string many(items.many);
+  if (items.count <= 0) return "THERE ARE NO " + many;
+  if (items.count == 1) return "THERE IS 1 " + std::string(items.one);
+  return "THERE ARE " + std::to_string(items.count) + " " + many;
+}
+
+// True when `value` names one of the items; otherwise the reference of `what`
+// is refused with a message that says what exists.
+bool check_defined(int32_t& status, const std::string& what, int64_t value, const Items& items) {
+  if (value >= 1 && value <= items.count) return true;
+  refuse_reference(status, what,
+                   std::string(items.one) + " " + std::to_string(value) + " IS NOT DEFINED (" +
+                       there_are(items) + ")");
+  return false;
+}
+
+Items piles() {
+  if (RUNCTL.IANTYP == 2) return {INPCNT.NPIL2D, "PILE ROW", "PILE ROWS"};
+  return {INPCNT.NPIL3D, "PILE", "PILES"};
+}
+
+// The highest pile that an assignment reaches, 0 when it reaches none. Its
+// piles are lo, lo + step, ... up to hi (lo and hi the first and last pile in
+// increasing order, the last being the first when it is 0); a step of 0 takes
+// the two end piles, a negative step walks down from lo to pile 1, and a
+// range that starts at 0 or below places nothing.
+int64_t last_pile(const ASSIGN& a) {
+  const int64_t end = a.END_PILE != 0 ? a.END_PILE : a.INI_PILE;
+  const int64_t lo = std::min<int64_t>(a.INI_PILE, end);
+  const int64_t hi = std::max<int64_t>(a.INI_PILE, end);
+  if (lo <= 0) return 0;
+  int64_t step = a.INC_PILE;
+  if (step == 0) step = lo == hi ? 1 : hi - lo;
+  if (step < 0) return lo;
+  return lo + (hi - lo) / step * step;
+}
+
+// A distributed-load or soil-movement assignment: a set number of 0 or below
+// is no set; the set along Z is used only in 3D.
+bool check_assignment(int32_t& status, const std::string& what, const ASSIGN& a,
+                      const Items& sets) {
+  if (a.SET_Y > 0 && !check_defined(status, what + ", SET ALONG Y", a.SET_Y, sets)) return false;
+  if (RUNCTL.IANTYP != 2 && a.SET_Z > 0 &&
+      !check_defined(status, what + ", SET ALONG Z", a.SET_Z, sets)) {
+    return false;
+  }
+  const int64_t last = last_pile(a);
+  return last == 0 || check_defined(status, what + ", PILE RANGE", last, piles());
+}
+
+bool check_cases(int32_t& status) {
+  begin_section(3, "LOAD CASES");
+  const LCASE_T& L = LCASE;
+  const Items dlsets{INPCNT.NDLSTS, "DISTRIBUTED-LOAD SET", "DISTRIBUTED-LOAD SETS"};
+  const Items smsets{INPCNT.NSMSTS, "SOIL-MOVEMENT SET", "SOIL-MOVEMENT SETS"};
+  for (int c = 1; c <= L.NLCASE; ++c) {
+    const std::string what = "LOAD CASE " + std::to_string(c);
+    for (int k = 1; k <= L.LCNDST(c); ++k) {
+      if (!check_assignment(status, what + ", DISTRIBUTED-LOAD ASSIGNMENT " + std::to_string(k),
+                            L.LCDIST(c, k), dlsets)) {
+        return false;
+      }
+    }
+    for (int k = 1; k <= L.LCNSMV(c); ++k) {
+      if (!check_assignment(status, what + ", SOIL-MOVEMENT ASSIGNMENT " + std::to_string(k),
+                            L.LCSMOV(c, k), smsets)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool check_combinations(int32_t& status) {
+  begin_section(4, "LOAD COMBINATIONS");
+  const Items cases{LCASE.NLCASE, "LOAD CASE", "LOAD CASES"};
+  for (int b = 1; b <= LCOMB.NLCOMB; ++b) {
+    for (int k = 1; k <= LCOMB.CBNMEM(b); ++k) {
+      const std::string what =
+          "LOAD COMBINATION " + std::to_string(b) + ", MEMBER " + std::to_string(k);
+      if (!check_defined(status, what, LCOMB.CBCASE(b, k), cases)) return false;
+    }
+  }
+  return true;
+}
+
+// The columns of a pile row that name other tables.
+struct PileRefs {
+  int32_t prop, pyset, lscrv, trcrv, rfset, lsgen, trgen;
+};
+
+PileRefs pile_refs(int p) {
+  const PILROW_T& R = PILROW;
+  if (RUNCTL.IANTYP == 2) {
+    return {R.PIL2I(p, 3), R.PIL2I(p, 4), R.PIL2I(p, 5), 0, R.PIL2I(p, 6), R.PIL2I(p, 7), 0};
+  }
+  return {R.PIL3I(p, 3), R.PIL3I(p, 4), R.PIL3I(p, 5), R.PIL3I(p, 6),
+          R.PIL3I(p, 7), R.PIL3I(p, 9), R.PIL3I(p, 10)};
+}
+
+// A pile row's property set always; its p-y set only with user p-y curves and
+// its depth-factor set only with depth factors (0 is none for both); its user
+// curves (0 is none, the generated curve applies); the number of its
+// generated curve only where that curve applies (no user curve) and curves
+// are generated (there are soil layers), 0 being none.
+bool check_pile_row(int32_t& status, int p, const Items& row) {
+  const RUNCTL_T& C = RUNCTL;
+  const PileRefs r = pile_refs(p);
+  const bool d3 = C.IANTYP == 3;
+  const bool generated = LAYIN.NLAYIN > 0;
+  const std::string what = std::string(row.one) + " " + std::to_string(p);
+  return check_defined(status, what + ", PROPERTY", r.prop,
+                       {PILPRP.NPPROP, "PILE PROPERTY", "PILE PROPERTIES"}) &&
+         (C.IUSRPY != 1 || r.pyset == 0 ||
+          check_defined(status, what + ", P-Y SET", r.pyset,
+                        {PYUSR.NPYUSR, "USER P-Y SET", "USER P-Y SETS"})) &&
+         (r.lscrv == 0 ||
+          check_defined(status, what + ", LOAD-SETTLEMENT CURVE", r.lscrv,
+                        {USRAXL.NUSRAX, "USER AXIAL CURVE", "USER AXIAL CURVES"})) &&
+         (!d3 || r.trcrv == 0 ||
+          check_defined(status, what + ", TORQUE-ROTATION CURVE", r.trcrv,
+                        {USRTOR.NUSRTR, "USER TORQUE CURVE", "USER TORQUE CURVES"})) &&
+         (C.IDEPRF != 1 || r.rfset == 0 ||
+          check_defined(status, what + ", DEPTH-FACTOR SET", r.rfset,
+                        {DEPRF.NDRFS, "DEPTH-FACTOR SET", "DEPTH-FACTOR SETS"})) &&
+         (r.lscrv != 0 || !generated || r.lsgen == 0 ||
+          check_defined(status, what + ", GENERATED AXIAL CURVE", r.lsgen,
+                        {INPCNT.NLSGIN, "GENERATED AXIAL CURVE", "GENERATED AXIAL CURVES"})) &&
+         (!d3 || r.trcrv != 0 || !generated || r.trgen == 0 ||
+          check_defined(status, what + ", GENERATED TORQUE CURVE", r.trgen,
+                        {INPCNT.NTRGIN, "GENERATED TORQUE CURVE", "GENERATED TORQUE CURVES"}));
+}
+
+// The property set of a pile must describe a pile: at least one section
+// and one increment (the node spacing is the length over the increments).
+bool check_pile_property(int32_t& status, int p, const Items& row) {
+  const int32_t k = pile_refs(p).prop;
+  const std::string what = std::string(row.one) + " " + std::to_string(p) + ", PROPERTY " + std::to_string(k);
+  if (PILPRP.PPNSEC(k) < 1) {
+    refuse_value(status, what, "THE PROPERTY HAS NO SECTIONS");
+    return false;
+  }
+  if (PILPRP.PPINC(k) < 1) {
+    refuse_value(status, what, "THE PROPERTY HAS " + std::to_string(PILPRP.PPINC(k)) +
+                                   " INCREMENTS, AT LEAST 1 IS NEEDED");
+    return false;
+  }
+  return true;
+}
+
+bool check_pile_rows(int32_t& status) {
+  if (RUNCTL.IANTYP != 2 && RUNCTL.IANTYP != 3) return true;
+  begin_section(7, "PILE ARRANGEMENT");
+  const Items rows = piles();
+  for (int p = 1; p <= rows.count; ++p) {
+    if (!check_pile_row(status, p, rows) || !check_pile_property(status, p, rows)) return false;
+  }
+  return true;
+}
+
+bool check_properties(int32_t& status) {
+  begin_section(8, "PILE PROPERTIES");
+  const Items sections{XSECIN.NXSEC, "CROSS SECTION", "CROSS SECTIONS"};
+  for (int p = 1; p <= PILPRP.NPPROP; ++p) {
+    for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
+      const std::string what = "PILE PROPERTY " + std::to_string(p) + ", SECTION " + std::to_string(j);
+      if (!check_defined(status, what, PILPRP.PPXSEC(p, j), sections)) return false;
+    }
+  }
+  return true;
+}
+
+bool check_print_requests(int32_t& status) {
+  begin_section(11, "P-Y CURVE PRINT REQUESTS");
+  for (int r = 1; r <= PYREQ.NPYREQ; ++r) {
+    if (!check_defined(status, "PRINT REQUEST " + std::to_string(r), PYREQ.PRPILE(r), piles())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A list of piles with generated curves (section 13 or 14).
+bool check_pile_list(int32_t& status, int section, std::string_view name, int32_t count,
+                     const Table<int32_t, MXPROW>& list) {
+  begin_section(section, name);
+  for (int k = 1; k <= count; ++k) {
+    if (!check_defined(status, "GENERATED CURVE " + std::to_string(k), list(k), piles())) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every reference between the tables, once the whole file is read: the first
+// one that names an item the input does not define ends the run (status 45).
+void check_input_references(int32_t& status) {
+  if (!check_cases(status) || !check_combinations(status) || !check_pile_rows(status) ||
+      !check_properties(status) || !check_print_requests(status)) {
+    return;
+  }
+  if (!check_pile_list(status, 13, "PILES WITH GENERATED AXIAL CURVES", INPCNT.NLSGIN,
+                       PILROW.LSGIN)) {
+    return;
+  }
+  check_pile_list(status, 14, "PILES WITH GENERATED TORQUE CURVES", INPCNT.NTRGIN, PILROW.TRGIN);
+}
+
+}  // namespace
+
+void read_sections_5_to_22(int32_t& status) {
+  const RUNCTL_T& c = RUNCTL;
+  read_distributed_load_sets(status);
+  if (status == 0) read_soil_movement_sets(status);
+  if (status == 0) read_pile_arrangement(status);
+  if (status == 0) read_pile_properties(status);
+  if (status == 0) read_cross_sections(status);
+  if (status == 0) read_soil_layers(status);
+  if (status == 0 && c.IPYPRT == 1) read_py_print_requests(status);
+  if (status == 0 && c.IUSRPY == 1) read_user_py_curves(status);
+  if (status == 0) read_generated_axial_piles(status);
+  if (status == 0 && c.IANTYP == 3) read_generated_torque_piles(status);
+  if (status == 0 && c.IUSRAX == 1) read_user_axial_curves(status);
+  if (status == 0 && c.IUSRTR == 1) read_user_torque_curves(status);
+  if (status == 0) read_moment_curvature_sets(status);
+  if (status == 0 && XSECIN.NXSEC > 0) read_section_curve_sets(1, status);
+  if (status == 0 && XSECIN.NXSEC > 0) read_section_curve_sets(2, status);
+  if (status == 0 && c.IDEPRF == 1) read_depth_factors(status);
+  if (status == 0) {
+    // The profile has no points unless its section is present.
+    SMOVPRF.NSMJ2 = 0;
+    if (c.IJ2SM == 1) read_soil_movement_profile(status);
+  }
+  if (status == 0 && c.ICRV28 == 1) read_curve_export_selection(status);
+  // Section 22 is the last part of the file: what follows it is not read.
+  if (status == 0) check_input_references(status);
+}
 
 }  // namespace korva

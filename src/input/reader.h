@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/listdirected.h"
 
@@ -32,6 +33,29 @@ bool read_rec(int32_t& status, std::string_view what, T&... targets) {
   return read_items(status, what, items);
 }
 
+// The items of one record built item by item: a record that mixes the
+// cells of several tables, or whose length is a count of the input.
+class RecordItems {
+ public:
+  template <class T>
+  RecordItems& add(T& target) {
+    items_.push_back(ListItem::of(target));
+    return *this;
+  }
+  // Adds cell(first) .. cell(last); `cell(k)` returns a reference to a cell.
+  template <class Cell>
+  RecordItems& each(int first, int last, Cell cell) {
+    for (int k = first; k <= last; ++k) items_.push_back(ListItem::of(cell(k)));
+    return *this;
+  }
+  bool read(int32_t& status, std::string_view what) const {
+    return read_items(status, what, items_);
+  }
+
+ private:
+  std::vector<ListItem> items_;
+};
+
 // Reads one whole line of 80 characters (a name or a title).
 bool read_line80(int32_t& status, std::string_view what, std::string& line);
 
@@ -41,6 +65,11 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
 
 // Refuses a control value that has no meaning (status 46, with the message).
 void refuse_value(int32_t& status, std::string_view what, std::string_view why);
+
+// Refuses a reference to an item that the input does not define (status 45).
+// The message names the section set by begin_section, then `what` (the row
+// and item that refer) and `why` (what is missing and what exists).
+void refuse_reference(int32_t& status, std::string_view what, std::string_view why);
 
 // The line number of the last record read, for messages of later checks.
 long input_line();

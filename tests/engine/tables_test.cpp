@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/inputtables.h"
 #include "common/runtables.h"
 #include "common/table.h"
 #include "engine/engine.h"
@@ -15,7 +16,8 @@ namespace {
 //   ALLOCMOD: PILTAB 34 (11 integer, 23 real), PILTRG 6, PILMAT 3,
 //             LDPROF 10, HINGES 4, XNODE and DNODE 2, PILROW 8            = 67
 //   ALLOCCRV: NDLAYF and NDLAYL 2, PYLAY 4, AXCRV 7, TRCRV 3              = 16
-constexpr int kCreations = 22 + 67 + 16;
+//   ALLOCINP: MPHI points 2, CRVSETS points 4                             = 6
+constexpr int kCreations = 22 + 67 + 16 + 6;
 
 class RunTables : public ::testing::Test {
  protected:
@@ -30,13 +32,15 @@ class RunTables : public ::testing::Test {
     return PTRES.PTGC.created() || ALPRES.ALPC.created() || LDSETS.DLSET.created() ||
            SMPROF.SMPZ.created() || PILTAB.IHCON.created() || PILTAB.DLRES.created() ||
            NODTAB.XNODE.created() || PILROW.TRGLST.created() || NODTAB.NDLAYF.created() ||
-           PYLAY.EQDLAY.created() || TRCRV.TRROT.created();
+           PYLAY.EQDLAY.created() || TRCRV.TRROT.created() || MPHI.MPMOMT.created() ||
+           CRVSETS.SC2BT.created();
   }
   static bool all_created() {
     return PTRES.PTGC.created() && ALPRES.ALPC.created() && LDSETS.DLSET.created() &&
            SMPROF.SMPZ.created() && PILTAB.IHCON.created() && PILTAB.DLRES.created() &&
            NODTAB.XNODE.created() && PILROW.TRGLST.created() && NODTAB.NDLAYF.created() &&
-           PYLAY.EQDLAY.created() && TRCRV.TRROT.created();
+           PYLAY.EQDLAY.created() && TRCRV.TRROT.created() && MPHI.MPMOMT.created() &&
+           CRVSETS.SC2BT.created();
   }
 };
 
@@ -80,8 +84,9 @@ TEST_F(RunTables, EquivalentDepthsZeroEvenWhenPreviousRunWasNotReleased) {
 
 TEST_F(RunTables, FailedCreationReleasesEverythingAndKeepsItsStatus) {
   // 1: first table of ALLOCRES; 23: first of ALLOCMOD, after every table of
-  // ALLOCRES; 60: the middle of ALLOCMOD; 95: inside ALLOCCRV; the last one.
-  for (int nth : {1, 23, 60, 95, kCreations}) {
+  // ALLOCRES; 60: the middle of ALLOCMOD; 95: inside ALLOCCRV; 106: first of
+  // ALLOCINP, after every other table; the last one.
+  for (int nth : {1, 23, 60, 95, 106, kCreations}) {
     SCOPED_TRACE(nth);
     set_table_creation_failure(nth);
     int32_t status = 0;
@@ -124,6 +129,8 @@ TEST_F(RunTables, LastEntriesOfTheLargeTablesHoldTheirValues) {
   AXCRV.AXGTW(2501, 50) = 7.5;
   SMPROF.SMPZ(2501, 25) = 8.5;
   PILROW.PIL3R(2501, 14) = 9.5;
+  MPHI.MPMOM(150, 25, 399) = 10.5;
+  CRVSETS.SC2B(100, 2, 25, 399) = 11.5;
 
   EXPECT_EQ(ALPRES.ALPC(2501, 207, 29), 1.5);
   EXPECT_EQ(ALPRES.ALPC(2501, 207, 28), 0.0);
@@ -140,6 +147,12 @@ TEST_F(RunTables, LastEntriesOfTheLargeTablesHoldTheirValues) {
   EXPECT_EQ(AXCRV.AXGTW(2501, 50), 7.5);
   EXPECT_EQ(SMPROF.SMPZ(2501, 25), 8.5);
   EXPECT_EQ(PILROW.PIL3R(2501, 14), 9.5);
+  EXPECT_EQ(MPHI.MPMOM(150, 25, 399), 10.5);
+  EXPECT_EQ(MPHI.MPMOM(150, 25, 398), 0.0);
+  EXPECT_EQ(MPHI.MPCURV(150, 25, 399), 0.0);
+  EXPECT_EQ(CRVSETS.SC2B(100, 2, 25, 399), 11.5);
+  EXPECT_EQ(CRVSETS.SC2B(100, 1, 25, 399), 0.0);
+  EXPECT_EQ(CRVSETS.SC2A(100, 2, 25, 399), 0.0);
 }
 
 TEST_F(RunTables, OnePilesResultsAreContiguous) {

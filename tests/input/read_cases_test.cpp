@@ -220,6 +220,12 @@ TEST(ReadInput, PrescribedCapValuesPushoverFactorsAndAssignments) {
       " 0 1 1 0 0 0\n 0.01 0 0 5.0 0 0\n 0 0 0 0 0 0\n 1.0 2.0 3.0\n"  // prescribed values
       " 2\n 0.5\n 1.0\n 1 0 0 0 0 0 1 0\n"         // two pushover factors and the keep flags
       " 1\n 7 1 1 1 1 0 0.0 1 2.0\n";              // one soil-movement assignment
+  // The assignments name load set 1 and pile 1: the minimal model's pile,
+  // with one set of each kind.
+  const std::string model = test::fixture("minimal-3d.inp");
+  const std::string after_sets = model.substr(model.find("PILE ARRANGEMENT"));
+  in.tail = "DISTRIBUTED LOAD SETS\n 1\n 2\n 0.0 1.0\n 10.0 1.0\n"
+            "SOIL MOVEMENT SETS\n 1\n 2\n 0.0 0.5\n 10.0 0.5\n" + after_sets;
   InputRun run(in.text());
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(LCASE.LCNDST(1), 1);

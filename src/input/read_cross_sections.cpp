@@ -1,0 +1,293 @@
+// Sections 9, 17, 18 and 19 of the input data file: the cross sections, the
+// moment-curvature sets and the two families of section curve sets.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "input/reader.h"
+#include "input/sections.h"
+
+namespace korva {
+
+namespace {
+
+// A name read free-form as a record of its own, into a character variable of
+// 80 characters.
+bool read_name(int32_t& status, const std::string& what, std::string& name) {
+  const ListItem item[] = {ListItem::of(name, 80)};
+  return read_items(status, what, item);
+}
+
+// Sets rows 1 to n of a table to zero.
+template <class Tab>
+void zero_rows(Tab& table, int n) {
+  const std::size_t per_row = Tab::count / std::size_t(Tab::extent(1));
+  std::fill_n(table.data(), std::size_t(n) * per_row, 0.0);
+}
+
+// Rows 1 to n of every real table of the sections, so that a value that a
+// section's kind does not read is zero.
+void zero_real_rows(int n) {
+  XSECIN_T& X = XSECIN;
+  zero_rows(X.XETOP, n);
+  zero_rows(X.XEPER, n);
+  zero_rows(X.XEVAL2, n);
+  zero_rows(X.XEVAL3, n);
+  zero_rows(X.XEBOT, n);
+  zero_rows(X.XEBPER, n);
+  zero_rows(X.XEBVL2, n);
+  zero_rows(X.XEBVL3, n);
+  zero_rows(X.XEREAL, n);
+  zero_rows(X.XNDIM, n);
+  zero_rows(X.XNMAT, n);
+  zero_rows(X.XNRBR, n);
+  zero_rows(X.XNTRR, n);
+  zero_rows(X.XNRBV, n);
+  zero_rows(X.XNSTR, n);
+  zero_rows(X.XNSTV, n);
+  zero_rows(X.XNLSR, n);
+  zero_rows(X.XNLIST, n);
+  zero_rows(X.XNSH, n);
+  zero_rows(X.XNPS, n);
+}
+
+bool read_elastic(int32_t& status, const std::string& what, int s) {
+  XSECIN_T& X = XSECIN;
+  const auto top = [&](int k) -> auto& { return X.XETOP(s, k); };
+  const auto bottom = [&](int k) -> auto& { return X.XEBOT(s, k); };
+  if (!RecordItems().each(1, 8, top).read(status, what + ", TOP VALUES 1 TO 8")) return false;
+  if (!RecordItems()
+           .each(9, NXETOP, top)
+           .add(X.XEPER(s))
+           .add(X.XEOPT(s))
+           .add(X.XEVAL2(s))
+           .add(X.XEVAL3(s))
+           .add(X.XETAPR(s))
+           .read(status, what + ", TOP VALUES 9 TO 18 AND OPTIONS")) {
+    return false;
+  }
+  if (X.XETAPR(s) > 0) {
+    if (!RecordItems().each(1, 8, bottom).read(status, what + ", BOTTOM VALUES 1 TO 8")) return false;
+    if (!RecordItems()
+             .each(9, NXETOP, bottom)
+             .add(X.XEBPER(s))
+             .add(X.XEBVL2(s))
+             .add(X.XEBVL3(s))
+             .read(status, what + ", BOTTOM VALUES 9 TO 18")) {
+      return false;
+    }
+  } else {
+    // A section of constant values: the bottom is the top.
+    for (int k = 1; k <= NXETOP; ++k) X.XEBOT(s, k) = X.XETOP(s, k);
+    X.XEBPER(s) = X.XEPER(s);
+    X.XEBVL2(s) = X.XEVAL2(s);
+    X.XEBVL3(s) = X.XEVAL3(s);
+  }
+  if (!read_rec(status, what + ", STEEL SHAPE RECORD", X.XEINT1(s), X.XEINT2(s), X.XEREAL(s),
+                X.XEINT3(s), X.XEINT4(s), X.XEINT5(s))) {
+    return false;
+  }
+  return read_name(status, what + ", STEEL SHAPE NAME", X.XSSHAP(s));
+}
+
+// The rebars or strands of a section: one record per bar of its number as
+// written, area, two coordinates and diameter.
+bool read_bars(int32_t& status, const std::string& what, int32_t count,
+               FixedTable<int32_t, MXXSEC, MXXBAR>& number,
+               FixedTable<double, MXXSEC, MXXBAR, 4>& values, int s) {
+  for (int j = 1; j <= count; ++j) {
+    if (!read_rec(status, what + " " + std::to_string(j), number(s, j), values(s, j, 1),
+                  values(s, j, 2), values(s, j, 3), values(s, j, 4))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_nonlinear(int32_t& status, const std::string& what, int s) {
+  XSECIN_T& X = XSECIN;
+  if (!RecordItems()
+           .add(X.XNTYP(s))
+           .each(1, 10, [&](int k) -> auto& { return X.XNDIM(s, k); })
+           .read(status, what + ", TYPE AND DIMENSIONS")) {
+    return false;
+  }
+  if (!RecordItems()
+           .each(1, 6, [&](int k) -> auto& { return X.XNMAT(s, k); })
+           .each(1, 4, [&](int k) -> auto& { return X.XNOPT(s, k); })
+           .read(status, what + ", MATERIALS AND OPTIONS")) {
+    return false;
+  }
+  if (!read_name(status, what + ", SHAPE NAME", X.XNSHAP(s))) return false;
+  if (!RecordItems()
+           .each(1, 5, [&](int k) -> auto& { return X.XNRBI(s, k); })
+           .each(1, 5, [&](int k) -> auto& { return X.XNRBR(s, k); })
+           .add(X.XNCONF(s))
+           .read(status, what + ", LONGITUDINAL REINFORCEMENT")) {
+    return false;
+  }
+  if (!check_count(status, what + ", REBARS", X.XNRBI(s, 5), MXXBAR)) return false;
+  if (!RecordItems()
+           .each(1, 6, [&](int k) -> auto& { return X.XNTRI(s, k); })
+           .each(1, 4, [&](int k) -> auto& { return X.XNTRR(s, k); })
+           .read(status, what + ", TRANSVERSE REINFORCEMENT")) {
+    return false;
+  }
+  if (!read_bars(status, what + ", REBAR", X.XNRBI(s, 5), X.XNRBNO, X.XNRBV, s)) return false;
+  if (!RecordItems()
+           .each(1, 5, [&](int k) -> auto& { return X.XNSTI(s, k); })
+           .each(1, 5, [&](int k) -> auto& { return X.XNSTR(s, k); })
+           .read(status, what + ", PRESTRESSING STRANDS")) {
+    return false;
+  }
+  if (!check_count(status, what + ", STRANDS", X.XNSTI(s, 5), MXXBAR)) return false;
+  if (!read_bars(status, what + ", STRAND", X.XNSTI(s, 5), X.XNSTNO, X.XNSTV, s)) return false;
+  if (!RecordItems()
+           .each(1, 3, [&](int k) -> auto& { return X.XNLSI(s, k); })
+           .each(1, 2, [&](int k) -> auto& { return X.XNLSR(s, k); })
+           .read(status, what + ", LIST, COUNT RECORD")) {
+    return false;
+  }
+  if (!check_count(status, what + ", LIST ENTRIES", X.XNLSI(s, 1), MXXBAR)) return false;
+  for (int j = 1; j <= X.XNLSI(s, 1); ++j) {
+    if (!read_rec(status, what + ", LIST ENTRY " + std::to_string(j), X.XNLIST(s, j))) return false;
+  }
+  return RecordItems()
+      .each(1, 8, [&](int k) -> auto& { return X.XNFLG(s, k); })
+      .each(1, 3, [&](int k) -> auto& { return X.XNSH(s, k); })
+      .add(X.XNRSV(s))
+      .each(1, 3, [&](int k) -> auto& { return X.XNPS(s, k); })
+      .add(X.XNLAST(s))
+      .read(status, what + ", SWITCHES AND STRAIN VALUES");
+}
+
+bool read_section(int32_t& status, int s) {
+  XSECIN_T& X = XSECIN;
+  const std::string what = "CROSS SECTION " + std::to_string(s);
+  // The first two values go into one cell: the second stays.
+  if (!read_rec(status, what + ", RECORD 1", X.XSRSV(s), X.XSRSV(s), X.XSSUB(s), X.XSKIND(s))) {
+    return false;
+  }
+  if (!read_name(status, what + ", NAME", X.XSNAME(s))) return false;
+  return X.XSKIND(s) == 0 ? read_elastic(status, what, s) : read_nonlinear(status, what, s);
+}
+
+bool read_mphi_set(int32_t& status, int s) {
+  MPHI_T& M = MPHI;
+  const std::string what = "MOMENT-CURVATURE SET " + std::to_string(s);
+  if (!read_rec(status, what + ", RECORD 1", M.MPNUM(s), M.MPNCRV(s))) return false;
+  if (!check_count(status, what + ", CURVES", M.MPNCRV(s), MXMCRV)) return false;
+  for (int m = 1; m <= M.MPNCRV(s); ++m) {
+    const std::string curve = what + ", CURVE " + std::to_string(m);
+    if (!read_rec(status, curve + ", AXIAL LOAD", M.MPAXL(s, m))) return false;
+    // The curve number and the point count go into one cell: the point
+    // count, read second, stays.
+    if (!read_rec(status, curve + ", POINTS, COUNT", M.MPNPT(s, m), M.MPNPT(s, m))) return false;
+    if (!check_count(status, curve + ", POINTS", M.MPNPT(s, m), MXMPTS)) return false;
+    for (int k = 1; k <= M.MPNPT(s, m); ++k) {
+      if (!read_rec(status, curve + ", POINT " + std::to_string(k), M.MPMOM(s, m, k),
+                    M.MPCURV(s, m, k))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The head records of one curve of a curve-set family: each value is a
+// record of its own, the third values only for non-symmetric sections.
+bool read_curve_heads(int32_t& status, int family, const std::string& what, int i, int a, int c) {
+  CRVSETS_T& C = CRVSETS;
+  const bool nonsym = RUNCTL.INSYM == 1;
+  if (family == 1) {
+    return read_rec(status, what + ", HEAD VALUE 1", C.SC1H1(i, a, c)) &&
+           read_rec(status, what + ", HEAD VALUE 2", C.SC1H2(i, a, c)) &&
+           (!nonsym || read_rec(status, what + ", HEAD VALUE 3", C.SC1H3(i, a, c)));
+  }
+  return read_rec(status, what + ", HEAD VALUE 1", C.SC2H1(i, a, c)) &&
+         read_rec(status, what + ", HEAD VALUE 2", C.SC2H2(i, a, c)) &&
+         (!nonsym || read_rec(status, what + ", HEAD VALUE 3", C.SC2H3(i, a, c))) &&
+         read_rec(status, what + ", INTEGER HEAD VALUE 1", C.SC2I1(i, a, c)) &&
+         (!nonsym || read_rec(status, what + ", INTEGER HEAD VALUE 2", C.SC2I2(i, a, c)));
+}
+
+// One bending axis of an entry: its count record, then its curves.
+bool read_curve_set_axis(int32_t& status, int family, const std::string& entry, int i, int a) {
+  CRVSETS_T& C = CRVSETS;
+  auto& number = family == 1 ? C.SC1NUM : C.SC2NUM;
+  auto& ncurves = family == 1 ? C.SC1NCRV : C.SC2NCRV;
+  auto& npoints = family == 1 ? C.SC1NPT : C.SC2NPT;
+  using PointCell = double& (CRVSETS_T::*)(int, int, int, int);
+  const PointCell first = family == 1 ? &CRVSETS_T::SC1A : &CRVSETS_T::SC2A;
+  const PointCell second = family == 1 ? &CRVSETS_T::SC1B : &CRVSETS_T::SC2B;
+
+  const std::string what = entry + (a == 1 ? ", FIRST AXIS" : ", SECOND AXIS");
+  if (!read_rec(status, what + ", COUNT RECORD", number(i, a), ncurves(i, a))) return false;
+  if (!check_count(status, what + ", CURVES", ncurves(i, a), MXMCRV)) return false;
+  for (int c = 1; c <= ncurves(i, a); ++c) {
+    const std::string curve = what + ", CURVE " + std::to_string(c);
+    if (!read_curve_heads(status, family, curve, i, a, c)) return false;
+    int32_t curve_number = 0;  // read past
+    if (!read_rec(status, curve + ", POINTS, COUNT", curve_number, npoints(i, a, c))) return false;
+    if (!check_count(status, curve + ", POINTS", npoints(i, a, c), MXMPTS)) return false;
+    for (int k = 1; k <= npoints(i, a, c); ++k) {
+      if (!read_rec(status, curve + ", POINT " + std::to_string(k), (C.*first)(i, a, c, k),
+                    (C.*second)(i, a, c, k))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool read_curve_set_entry(int32_t& status, int family, int i) {
+  CRVSETS_T& C = CRVSETS;
+  const std::string entry = "ENTRY " + std::to_string(i);
+  if (!read_curve_set_axis(status, family, entry, i, 1)) return false;
+  // The second axis has curves only in a 3D analysis.
+  (family == 1 ? C.SC1NUM : C.SC2NUM)(i, 2) = 0;
+  (family == 1 ? C.SC1NCRV : C.SC2NCRV)(i, 2) = 0;
+  return RUNCTL.IANTYP != 3 || read_curve_set_axis(status, family, entry, i, 2);
+}
+
+}  // namespace
+
+void read_cross_sections(int32_t& status) {
+  begin_section(9, "CROSS SECTIONS");
+  if (!read_section_header(status)) return;
+  if (!read_rec(status, "CROSS SECTIONS, COUNT", XSECIN.NXSEC)) return;
+  if (!check_count(status, "CROSS SECTIONS", XSECIN.NXSEC, MXXSEC)) return;
+  if (XSECIN.NXSEC > 0) zero_real_rows(XSECIN.NXSEC);
+  for (int s = 1; s <= XSECIN.NXSEC; ++s) {
+    if (!read_section(status, s)) return;
+  }
+}
+
+void read_moment_curvature_sets(int32_t& status) {
+  begin_section(17, "MOMENT-CURVATURE SETS");
+  if (!read_section_header(status)) return;
+  if (!read_rec(status, "MOMENT-CURVATURE SETS, COUNT", MPHI.NMPHI)) return;
+  if (!check_count(status, "MOMENT-CURVATURE SETS", MPHI.NMPHI, MXMPHI)) return;
+  for (int s = 1; s <= MPHI.NMPHI; ++s) {
+    if (!read_mphi_set(status, s)) return;
+  }
+}
+
+void read_section_curve_sets(int family, int32_t& status) {
+  if (family == 1) {
+    begin_section(18, "SECTION CURVE SETS, FIRST FAMILY");
+  } else {
+    begin_section(19, "SECTION CURVE SETS, SECOND FAMILY");
+  }
+  if (!read_section_header(status)) return;
+  int32_t& n = family == 1 ? CRVSETS.NSCS1 : CRVSETS.NSCS2;
+  if (!read_rec(status, "CURVE-SET ENTRIES, COUNT", n)) return;
+  if (!check_count(status, "CURVE-SET ENTRIES", n, MXSCS)) return;
+  for (int i = 1; i <= n; ++i) {
+    if (!read_curve_set_entry(status, family, i)) return;
+  }
+}
+
+}  // namespace korva

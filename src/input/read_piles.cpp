@@ -1,0 +1,169 @@
+// Sections 5 to 8 and 10 of the input data file: the distributed-load and
+// soil-movement sets, the pile arrangement, the pile properties and the soil
+// layers.
+#include <algorithm>
+#include <string>
+
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "input/reader.h"
+#include "input/sections.h"
+
+namespace korva {
+
+namespace {
+
+using LoadSetPoints = Table<double, MXLSET, MXPROF, 2>;
+
+// A family of load sets: the count, then per set its point count and one
+// record of depth and value per point.
+bool read_load_sets(int32_t& status, const std::string& kind, int32_t& nsets,
+                    Table<int32_t, MXLSET>& npoints, LoadSetPoints& points) {
+  if (!read_rec(status, kind + "S, COUNT", nsets)) return false;
+  if (!check_count(status, kind + "S", nsets, MXLSET)) return false;
+  for (int s = 1; s <= nsets; ++s) {
+    const std::string what = kind + " " + std::to_string(s);
+    if (!read_rec(status, what + ", POINTS, COUNT", npoints(s))) return false;
+    if (!check_count(status, what + ", POINTS", npoints(s), MXPROF)) return false;
+    for (int p = 1; p <= npoints(s); ++p) {
+      if (!read_rec(status, what + ", POINT " + std::to_string(p), points(s, p, 1), points(s, p, 2))) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The piles' rows share the node tables with the pile-cap passive-resistance
+// element when it is modelled (an embedded cap whose passive resistance is
+// taken by equivalent lateral springs, method 1): its nodes take the row after
+// the last pile, so one pile fewer fits.
+bool check_pile_count(int32_t& status, const std::string& what, int32_t count) {
+  if (RUNCTL.ICAPOP > 0 && CAPPAS.IPASMD == 1) {
+    return check_count(status, what + " (WITH THE PILE-CAP PASSIVE-RESISTANCE ELEMENT)", count,
+                       MXPILE - 1);
+  }
+  return check_count(status, what, count, MXPILE);
+}
+
+bool read_rows_2d(int32_t& status) {
+  PILROW_T& R = PILROW;
+  int32_t& n = INPCNT.NPIL2D;
+  if (!read_rec(status, "PILE ROWS, COUNT", n)) return false;
+  if (!check_pile_count(status, "PILE ROWS", n)) return false;
+  for (int p = 1; p <= n; ++p) {
+    const std::string what = "PILE ROW " + std::to_string(p);
+    if (!RecordItems().each(1, NPIL2I, [&](int k) -> auto& { return R.PIL2I(p, k); })
+             .read(status, what + ", RECORD 1") ||
+        !RecordItems().each(1, 5, [&](int k) -> auto& { return R.PIL2R(p, k); })
+             .read(status, what + ", RECORD 2") ||
+        !RecordItems().each(6, NPIL2R, [&](int k) -> auto& { return R.PIL2R(p, k); })
+             .read(status, what + ", RECORD 3")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_rows_3d(int32_t& status) {
+  PILROW_T& R = PILROW;
+  int32_t& n = INPCNT.NPIL3D;
+  if (!read_rec(status, "PILES, COUNT", n)) return false;
+  if (!check_pile_count(status, "PILES", n)) return false;
+  for (int p = 1; p <= n; ++p) {
+    const std::string what = "PILE " + std::to_string(p);
+    if (!RecordItems().each(1, NPIL3I, [&](int k) -> auto& { return R.PIL3I(p, k); })
+             .read(status, what + ", RECORD 1") ||
+        !RecordItems().each(1, 7, [&](int k) -> auto& { return R.PIL3R(p, k); })
+             .read(status, what + ", RECORD 2") ||
+        !RecordItems().each(8, NPIL3R, [&](int k) -> auto& { return R.PIL3R(p, k); })
+             .read(status, what + ", RECORD 3")) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_property(int32_t& status, int p) {
+  PILPRP_T& P = PILPRP;
+  const std::string what = "PILE PROPERTY " + std::to_string(p);
+  if (!read_rec(status, what + ", RECORD 1", P.PPNUM(p), P.PPNSEC(p))) return false;
+  if (!check_count(status, what + ", SECTIONS", P.PPNSEC(p), MXPSEC)) return false;
+  if (!read_rec(status, what + ", RECORD 2", P.PPINC(p), P.PPLEN(p), P.PPTYPE(p))) return false;
+  if (!check_count(status, what + ", INCREMENTS", P.PPINC(p), MXPINC)) return false;
+  P.PPFROM(p, 0) = 0.0;
+  for (int j = 1; j <= P.PPNSEC(p); ++j) {
+    if (!read_rec(status, what + ", SECTION " + std::to_string(j), P.PPFROM(p, j), P.PPTO(p, j),
+                  P.PPXSEC(p, j))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool read_layer(int32_t& status, int l) {
+  LAYIN_T& L = LAYIN;
+  const std::string what = "SOIL LAYER " + std::to_string(l);
+  if (!read_rec(status, what + ", RECORD 1", L.LYNUM(l), L.LYTYPE(l))) return false;
+  if (!read_rec(status, what + ", RECORD 2", L.LYXTOP(l), L.LYXBOT(l))) return false;
+  if (!read_rec(status, what + ", RECORD 3", L.LYNPT(l), L.LYNVAL(l))) return false;
+  if (!check_count(status, what + ", POINTS", L.LYNPT(l), MXLYPT)) return false;
+  if (!check_count(status, what + ", VALUES PER POINT", L.LYNVAL(l), MXLYVL)) return false;
+  // A negative number of values reads each point record as an empty record.
+  const int nval = std::max(0, L.LYNVAL(l));
+  for (int j = 1; j <= L.LYNPT(l); ++j) {
+    if (!RecordItems().each(1, nval, [&](int k) -> auto& { return L.LYVAL(l, j, k); })
+             .read(status, what + (j == 1 ? ", TOP VALUES" : ", BOTTOM VALUES"))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+void read_distributed_load_sets(int32_t& status) {
+  begin_section(5, "DISTRIBUTED-LOAD SETS");
+  if (!read_section_header(status)) return;
+  read_load_sets(status, "DISTRIBUTED-LOAD SET", INPCNT.NDLSTS, LDSETS.NDLSET, LDSETS.DLSET);
+}
+
+void read_soil_movement_sets(int32_t& status) {
+  begin_section(6, "SOIL-MOVEMENT SETS");
+  if (!read_section_header(status)) return;
+  read_load_sets(status, "SOIL-MOVEMENT SET", INPCNT.NSMSTS, LDSETS.NSMSET, LDSETS.SMSET);
+}
+
+// The header is always present; the rows only for a 2D or a 3D analysis.
+void read_pile_arrangement(int32_t& status) {
+  begin_section(7, "PILE ARRANGEMENT");
+  if (!read_section_header(status)) return;
+  if (RUNCTL.IANTYP == 2) {
+    read_rows_2d(status);
+  } else if (RUNCTL.IANTYP == 3) {
+    read_rows_3d(status);
+  }
+}
+
+void read_pile_properties(int32_t& status) {
+  begin_section(8, "PILE PROPERTIES");
+  if (!read_section_header(status)) return;
+  if (!read_rec(status, "PILE PROPERTIES, COUNT", PILPRP.NPPROP)) return;
+  if (!check_count(status, "PILE PROPERTIES", PILPRP.NPPROP, MXPPRP)) return;
+  for (int p = 1; p <= PILPRP.NPPROP; ++p) {
+    if (!read_property(status, p)) return;
+  }
+}
+
+void read_soil_layers(int32_t& status) {
+  begin_section(10, "SOIL LAYERS");
+  if (!read_section_header(status)) return;
+  if (!read_rec(status, "SOIL LAYERS, COUNT", LAYIN.NLAYIN)) return;
+  if (!check_count(status, "SOIL LAYERS", LAYIN.NLAYIN, MXLAYR)) return;
+  for (int l = 1; l <= LAYIN.NLAYIN; ++l) {
+    if (!read_layer(status, l)) return;
+  }
+}
+
+}  // namespace korva
