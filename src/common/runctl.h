@@ -105,6 +105,8 @@ struct RUNCTL_T {
   int32_t IPILER = 0;   // pile error word
 
   int32_t NPILE = 0;    // number of piles (rows of the pile table)
+  int32_t NPYSET = 0;   // user p-y sets of the analysis
+  int32_t NJ1SET = 0;   // depth reduction-factor sets of the analysis
   int32_t IDLON = 0;    // 1 once a pile received an axial distributed-load resultant this case
 
   // Lines that name what failed (file, section, record, value expected),

@@ -40,6 +40,14 @@ void SMSAVE(int32_t& flag);
 void DLSTEP(double f);
 void SMSTEP(double f);
 
+// TABLE J2, the one soil-movement profile of all piles: its movements times
+// the factor of case icase (as read for 0, a combination), and the profile
+// placed on pile p with the movements projected on the pile's lateral axes.
+// SMJ2P runs inside the parallel loops over the piles: it writes only the
+// pile's own row.
+void SMFACT(int32_t icase);
+void SMJ2P(int32_t p);
+
 // Value of distributed-load set s (or soil-movement set) at coordinate x
 // along the pile: linear between its points, 0 outside them.
 double dlset_value(int32_t s, double x);

@@ -234,4 +234,28 @@ void SMSTEP(double f) {
   });
 }
 
+void SMFACT(int32_t i) {
+  const double a = i < 1 ? 1.0 : LCASE.LCSCAL(i);
+  SMOVPRF_T& J = SMOVPRF;
+  for (int k = 1; k <= J.NSMJ2; ++k) {
+    J.SMJFCY(k) = J.SMJRDY(k) * a;
+    J.SMJFCZ(k) = J.SMJRDZ(k) * a;
+  }
+}
+
+void SMJ2P(int32_t p) {
+  const SMOVPRF_T& J = SMOVPRF;
+  if (J.NSMJ2 < 1) return;
+  for (int k = 1; k <= J.NSMJ2; ++k) {
+    const double g = J.SMJMVY(k), h = J.SMJMVZ(k);
+    SMPROF.SMPDEP(p, k) = J.SMJDEP(k);
+    if (RUNCTL.IANTYP == 2) {
+      SMPROF.SMPY(p, k) = g * std::sin(PI_DOUBLE / 2.0 - PILTAB.BATTER(p));
+      SMPROF.SMPZ(p, k) = 0.0;
+    } else {
+      project(p, g, h, SMPROF.SMPY(p, k), SMPROF.SMPZ(p, k));
+    }
+  }
+}
+
 }  // namespace korva

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "common/format.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
 #include "common/unitconv.h"
 #include "input/input.h"
 
@@ -144,7 +147,125 @@ void COLLBL(int32_t antyp) {
   }
 }
 
-// Placeholder: the input is not converted yet.
-void UNITCV(int32_t& /*status*/) {}
+void UNITCV(int32_t& /*status*/) {
+  RUNCTL_T& C = RUNCTL;
+  const bool two_d = C.IANTYP == 2;
+  const auto cnv = [](double (*f)(double), double& v) { v = f(v); };
+
+  // Pile cap: length, width, thickness, equivalent diameter.
+  for (int k = 1; k <= 4; ++k) cnv(CNVF1, C.CAPDIM[k]);
+
+  // Points of application of the concentrated loads and of the prescribed values.
+  for (int i = 1; i <= LCASE.NLCASE; ++i) {
+    for (int j = 1; j <= LCASE.LCNCON(i); ++j) {
+      for (int k = 7; k <= (two_d ? 8 : 9); ++k) cnv(CNVF1, LCASE.LCCONC(i, j, k));
+    }
+    if (LCASE.LCSPEC(i) > 0) {
+      for (int k = 1; k <= (two_d ? 2 : 3); ++k) cnv(CNVF1, CASEBC.BCXYZ(i, k));
+    }
+  }
+
+  // Depths of the load sets.
+  for (int s = 1; s <= INPCNT.NDLSTS; ++s) {
+    for (int p = 1; p <= LDSETS.NDLSET(s); ++p) cnv(CNVF1, LDSETS.DLSET(s, p, 1));
+  }
+  for (int s = 1; s <= INPCNT.NSMSTS; ++s) {
+    for (int p = 1; p <= LDSETS.NSMSET(s); ++p) cnv(CNVF1, LDSETS.SMSET(s, p, 1));
+  }
+
+  // Pile arrangement: spacing, head coordinates and ground.
+  if (two_d) {
+    C.NPILE = INPCNT.NPIL2D;
+    for (int p = 1; p <= INPCNT.NPIL2D; ++p) {
+      for (int k : {2, 6, 7, 9}) cnv(CNVF1, PILROW.PIL2R(p, k));
+    }
+  } else {
+    C.NPILE = INPCNT.NPIL3D;
+    for (int p = 1; p <= INPCNT.NPIL3D; ++p) {
+      for (int k : {8, 9, 10, 14}) cnv(CNVF1, PILROW.PIL3R(p, k));
+    }
+  }
+
+  // Pile properties: length and section ends.
+  for (int p = 1; p <= PILPRP.NPPROP; ++p) {
+    cnv(CNVF1, PILPRP.PPLEN(p));
+    for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
+      cnv(CNVF1, PILPRP.PPFROM(p, j));
+      cnv(CNVF1, PILPRP.PPTO(p, j));
+    }
+  }
+
+  // Cross sections: lengths, areas and second moments of area.
+  XSECIN_T& X = XSECIN;
+  for (int s = 1; s <= X.NXSEC; ++s) {
+    for (int k = 1; k <= 8; ++k) {
+      cnv(CNVM3, X.XETOP(s, k));
+      cnv(CNVM3, X.XEBOT(s, k));
+    }
+    cnv(CNVM3, X.XEPER(s));
+    cnv(CNVM3, X.XEBPER(s));
+    cnv(CNVM6, X.XETOP(s, 10));
+    cnv(CNVM6, X.XEBOT(s, 10));
+    cnv(CNVM12, X.XETOP(s, 11));
+    cnv(CNVM12, X.XEBOT(s, 11));
+    if (!two_d) {
+      cnv(CNVM12, X.XETOP(s, 12));
+      cnv(CNVM12, X.XEBOT(s, 12));
+    }
+    for (int k = 1; k <= 10; ++k) cnv(CNVM3, X.XNDIM(s, k));
+    cnv(CNVM3, X.XNMAT(s, 1));
+    cnv(CNVM6, X.XNRBR(s, 1));
+    cnv(CNVM3, X.XNRBR(s, 2));
+    cnv(CNVM3, X.XNRBR(s, 3));
+    cnv(CNVM6, X.XNTRR(s, 1));
+    cnv(CNVM3, X.XNTRR(s, 2));
+    cnv(CNVM3, X.XNTRR(s, 3));
+    cnv(CNVM6, X.XNSTR(s, 1));
+    cnv(CNVM3, X.XNSTR(s, 2));
+    cnv(CNVM3, X.XNSTR(s, 3));
+    // Every rebar and strand slot, used or not: area, coordinates, diameter.
+    for (int j = 1; j <= MXXBAR; ++j) {
+      cnv(CNVM6, X.XNRBV(s, j, 1));
+      cnv(CNVM6, X.XNSTV(s, j, 1));
+      for (int k = 2; k <= 4; ++k) {
+        cnv(CNVM3, X.XNRBV(s, j, k));
+        cnv(CNVM3, X.XNSTV(s, j, k));
+      }
+    }
+  }
+
+  // Soil layers: the coordinates, the unit weight, the second property (not
+  // for vuggy limestone and weak rock, soil types 6 and 9), and the ultimate
+  // side friction and tip resistance, at both points.
+  for (int l = 1; l <= LAYIN.NLAYIN; ++l) {
+    cnv(CNVF1, LAYIN.LYXTOP(l));
+    cnv(CNVF1, LAYIN.LYXBOT(l));
+    for (int j = 1; j <= 2; ++j) {
+      cnv(CNVF3, LAYIN.LYVAL(l, j, 1));
+      if (LAYIN.LYTYPE(l) != 6 && LAYIN.LYTYPE(l) != 9) cnv(CNVF2, LAYIN.LYVAL(l, j, 2));
+      cnv(CNVF2, LAYIN.LYVAL(l, j, 8));
+      cnv(CNVF2, LAYIN.LYVAL(l, j, 9));
+    }
+  }
+
+  if (C.IPYPRT == 1) {
+    for (int r = 1; r <= PYREQ.NPYREQ; ++r) cnv(CNVF1, PYREQ.PRDEPT(r));
+  }
+  if (C.IUSRPY == 1) {
+    C.NPYSET = PYUSR.NPYUSR;
+    for (int s = 1; s <= PYUSR.NPYUSR; ++s) {
+      for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) cnv(CNVF1, PYUSR.PUXCRV(s, k));
+    }
+  }
+  if (C.IDEPRF == 1) {
+    C.NJ1SET = DEPRF.NDRFS;
+    for (int s = 1; s <= DEPRF.NDRFS; ++s) {
+      for (int k = 1; k <= DEPRF.DRNPT(s); ++k) cnv(CNVF1, DEPRF.DRDEP(s, k));
+    }
+  }
+  if (C.IJ2SM == 1) {
+    for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) cnv(CNVF1, SMOVPRF.SMJDEP(k));
+  }
+}
 
 }  // namespace korva

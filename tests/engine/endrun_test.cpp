@@ -20,7 +20,11 @@ class EndOfRun : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_run_control();
-    for (int rec = 5; rec <= 28; ++rec) FILNAM.NAME[rec] = dir.file("f" + std::to_string(rec));
+    for (int rec = 5; rec <= 28; ++rec) {
+      std::string name = "f";
+      name += std::to_string(rec);
+      FILNAM.NAME[rec] = dir.file(name);
+    }
     open_unit(unit::RUNTIME, FILNAM.NAME[10]);
     open_unit(unit::RESULTS, FILNAM.NAME[7]);
     open_unit(unit::SUMMARY, FILNAM.NAME[8]);
