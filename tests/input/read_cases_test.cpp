@@ -138,8 +138,9 @@ TEST(ReadInput, PileCapRecordsFollowTheCapOptions) {
     in.cap_extra = c.extra;
     InputRun run(in.text());
     ASSERT_EQ(run.status, 0) << c.icapop << " " << c.extra;
-    EXPECT_EQ(RUNCTL.CAPDIM[1], 10.0);
-    EXPECT_EQ(RUNCTL.CAPDIM[4], 4.5);
+    // The run converts the cap's feet to inches after reading; item 5 stays.
+    EXPECT_EQ(RUNCTL.CAPDIM[1], 120.0);
+    EXPECT_EQ(RUNCTL.CAPDIM[4], 54.0);
     EXPECT_EQ(RUNCTL.CAPDIM[5], 7.0);
     EXPECT_EQ(CAPPAS.IPASMD, c.ipasmd);
     EXPECT_EQ(CAPPAS.IPASSL, c.ipassl);
@@ -177,7 +178,8 @@ TEST(ReadInput, LoadCaseFieldsInTheirOrder) {
   EXPECT_EQ(LCASE.LCPRSW(1, 25), 25);
   EXPECT_EQ(LCASE.LCNCON(1), 1);
   EXPECT_EQ(LCASE.LCCONC(1, 1, 2), 10000.0);
-  EXPECT_EQ(LCASE.LCCONC(1, 1, 9), 9.0);
+  EXPECT_EQ(LCASE.LCCONC(1, 1, 8), 8.0 * 12);  // the point in feet, converted to inches
+  EXPECT_EQ(LCASE.LCCONC(1, 1, 9), 9.0 * 12);
 }
 
 TEST(ReadInput, RepeatedCountsTheSecondValueWins) {
@@ -236,7 +238,7 @@ TEST(ReadInput, PrescribedCapValuesPushoverFactorsAndAssignments) {
   EXPECT_EQ(CASEBC.BCFLAG(1, 2), 1);
   EXPECT_EQ(CASEBC.BCVALA(1, 1), 0.01);
   EXPECT_EQ(CASEBC.BCVALA(1, 4), 5.0);
-  EXPECT_EQ(CASEBC.BCXYZ(1, 3), 3.0);
+  EXPECT_EQ(CASEBC.BCXYZ(1, 3), 3.0 * 12);  // feet, converted to inches
   EXPECT_EQ(LCASE.LCNPSF(1), 2);
   EXPECT_EQ(LCASE.LCPSF(1, 2), 1.0);
   EXPECT_EQ(LCASE.LCKEEP(1, 7), 1);
