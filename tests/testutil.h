@@ -152,3 +152,35 @@ inline std::string pad(const std::string& s, std::size_t n) {
 }
 
 }  // namespace korva::test
+
+namespace korva {
+void ALLOCALL(int32_t& status);
+void FREEALL(int32_t& status);
+void reset_run_control();
+void reset_input_tables();
+}  // namespace korva
+
+namespace korva::test {
+
+// The run-wide tables created and the input and control tables clean for the
+// life of the object, as at the start of a run.
+class RunTables {
+ public:
+  RunTables() {
+    reset_run_control();
+    reset_input_tables();
+    ALLOCALL(status_);
+  }
+  ~RunTables() {
+    int32_t status = 0;
+    FREEALL(status);
+  }
+  RunTables(const RunTables&) = delete;
+  RunTables& operator=(const RunTables&) = delete;
+  int32_t status() const { return status_; }
+
+ private:
+  int32_t status_ = 0;
+};
+
+}  // namespace korva::test

@@ -10,6 +10,7 @@
 #include "common/sectab.h"
 #include "engine/engine.h"
 #include "input/loads.h"
+#include "testutil.h"
 
 namespace korva {
 namespace {
@@ -19,11 +20,7 @@ constexpr double PI = 3.141592653589793;
 class Profiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    int32_t status = 0;
-    ALLOCALL(status);
-    ASSERT_EQ(status, 0);
-    reset_input_tables();
-    reset_run_control();
+    ASSERT_EQ(tables.status(), 0);
     renew(SECTAB);
     RUNCTL.IANTYP = 3;
     RUNCTL.NPILE = 8;
@@ -46,10 +43,7 @@ class Profiles : public ::testing::Test {
     LDSETS.SMSET(1, 2, 2) = 1.0;
     LCASE.LCSCAL(1) = 1.0;
   }
-  void TearDown() override {
-    int32_t status = 0;
-    FREEALL(status);
-  }
+  test::RunTables tables;
   // A distributed-load (or soil-movement) record of case 1.
   void add_record(bool load, int axis, int ini, int end, int inc, int set_y, double fy, int set_z, double fz) {
     int32_t& n = load ? LCASE.LCNDST(1) : LCASE.LCNSMV(1);

@@ -10,6 +10,7 @@
 #include "engine/engine.h"
 #include "input/input.h"
 #include "input/loads.h"
+#include "testutil.h"
 
 namespace korva {
 namespace {
@@ -17,16 +18,9 @@ namespace {
 class Conversion : public ::testing::Test {
  protected:
   void SetUp() override {
-    int32_t status = 0;
-    ALLOCALL(status);
-    ASSERT_EQ(status, 0);
-    reset_input_tables();
-    reset_run_control();
+    ASSERT_EQ(tables.status(), 0);
   }
-  void TearDown() override {
-    int32_t status = 0;
-    FREEALL(status);
-  }
+  test::RunTables tables;
 };
 
 TEST_F(Conversion, EnglishGeometryInFeetAndSoilPerCubicFoot) {
