@@ -1,0 +1,60 @@
+// The envelope cells of the results and the cells of the current case that
+// the results writers read.
+//
+// The envelope requests of the input (switch, output level and node step of
+// the load-case and of the combination envelopes, and their print switches)
+// are the cells of ENVCTL in common/inputtables.h; the writers read them
+// there under these names:
+//   IOUTE1 = ENVCTL.ENVOLC, NPRVE1 = ENVCTL.ENVNPC   (load-case envelopes)
+//   IOUTE2 = ENVCTL.ENVOLB, NPRVE2 = ENVCTL.ENVNPB   (combination envelopes)
+//   print switches ENVCTL.ENVSW(1, k) and ENVCTL.ENVSW(2, k).
+// This header holds only what the run adds to them.
+#pragma once
+
+#include <cstdint>
+
+#include "common/runtables.h"
+#include "common/table.h"
+
+namespace korva {
+
+// Blocks of the pile-cap envelope CAPENVA(block, component).
+inline constexpr int CAPMXL = 1;  // maximum of the cap load at the origin
+inline constexpr int CAPMXD = 2;  // maximum of the cap displacement at the origin
+inline constexpr int CAPMNL = 3;  // minimum of the cap load
+inline constexpr int CAPMND = 4;  // minimum of the cap displacement
+
+// ---- ENVRES: envelope state of the run ----
+struct ENVRES_T {
+  // Four blocks of six components, one after the other: components in the
+  // order of the cap degrees of freedom (three dimensions: X, Y, Z, then
+  // about X, Y, Z; two dimensions: the first three).
+  FixedTable<double, 4, NCAPDF> CAPENVA;
+  // 1 until the first result of the current series (load cases, then
+  // combinations) has initialised the envelopes; the solvers count it up.
+  int32_t NCASEA = 1;
+  // The solver's copies of the output level and the node print step of the
+  // case being written (IOUTLV, NPREVN of the current case controls).
+  int32_t IOUTLW = 0;
+  int32_t NPRVW = 0;
+};
+extern ENVRES_T ENVRES;
+
+// ---- CASCTL: the case being written, as the results writers see it ----
+// These cells belong to the analysis loop's current-case controls and its
+// analysis state; the loop sets them before every case, combination or
+// point.
+struct CASCTL_T {
+  int32_t ICASE = 0;   // number of the load case or combination
+  int32_t ICOMB = 0;   // 0 while load cases run, else the combination's number
+  int32_t IAXVAR = 0;  // 0: the variation of the axial load is left out
+  int32_t NTHREQ = 0;  // requested thread count (0: by the processors)
+  int32_t ILINSP = 0;  // 1 while the equivalent stiffnesses are read back as springs
+};
+extern CASCTL_T CASCTL;
+
+// Puts the envelope state and the case cells back to their state before a
+// run.
+void reset_envelope_tables();
+
+}  // namespace korva

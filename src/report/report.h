@@ -1,0 +1,142 @@
+// The results output: the results writer of a three-dimensional case or
+// envelope, the along-pile tables and their print switches, the temporary
+// table file and the summary tables read back from it, the along-pile
+// extremes, the equivalent stiffness file and the pile-cap envelope.
+//
+// Files (unit numbers of common/runctl.h): the second report file, the
+// output results and output summary files, the status file and the summary
+// lines file are open for the whole run; the temporary table file is opened
+// by name (FILNAM.NAME[17]) by the writer and by every summary table; the
+// equivalent stiffness file is opened by the analysis loop.
+//
+// The along-pile quantities k = 1..29 of a pile are handed over as one
+// block V(k, j) of the node slots j = 1..207 (slots 4 .. INC+4 hold the pile
+// from head to tip, slot j lies (j - 4) x HINC below the head); nodes vary
+// fastest in the block. Quantities 9 to 23 are the force-based ones that
+// pass through UNITKI for printing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/listdirected.h"
+#include "common/runtables.h"
+#include "common/table.h"
+
+namespace korva {
+
+using AlongPileBlock = FixedTable<double, NALPQ, MXNODE>;  // V(quantity, node slot)
+using PrintSwitches = FixedTable<int32_t, NALPQ>;          // greater than 0: print
+
+// ---- pile-cap envelope (capenv.cpp) ----
+
+// Folds the cap load and displacement at the origin of the case just solved
+// into CAPENVA: the first result of a series (NCASEA 1) initialises the four
+// blocks, later ones replace a held value only when strictly beyond it.
+void CAPENV(const double load[6], const double disp[6]);
+void CAPENV2D(const double load[3], const double disp[3]);
+// Clear the envelope accumulators before the load cases and again before
+// the combinations: all of CAPENVA and, for piles 1..NPILE, every pile-top
+// value and every along-pile quantity of the envelope tables (three
+// dimensions); components 1 to 3 of CAPENVA, pile-top values 1 to 7 and
+// along-pile quantities 1 to 8 (two dimensions).
+void ENVINIT();
+void ENVINIT2D();
+
+// ---- along-pile tables and print switches (alongpile.cpp) ----
+
+// The 29 print switches of the table about to be written: from the current
+// case or combination (IENVF 0) or from the envelope of the current series,
+// less the quantities that do not exist (26 to 29; the two-dimensional set;
+// the axial set when IAXFLG > 0 or IAXVAR = 0; 24 and 25 for load cases).
+void PRTSW(int32_t IENVF, int32_t IAXFLG, int32_t IAXVAR, int32_t IANTYP, PrintSwitches& IPRSW);
+// Heading lines of the switched-on quantities. MODE 0 output results file,
+// 1 output summary file, 2 summary lines file (with a line of asterisks);
+// 3 output results file, 4 output summary file (pushover tables).
+void ALPHDR(int32_t MODE, const PrintSwitches& IPRSW);
+// The along-pile table of one pile on the output results file: the head
+// node, then every NSTEP-th node up to the last node N.
+void ALPTAB(const PrintSwitches& IPRSW, int32_t N, int32_t NSTEP, double DX, const AlongPileBlock& V);
+// Every available along-pile value of one pile as numbers on the second
+// report file: the flag record, then one record per node 4..N.
+void ALPDAT(int32_t N, int32_t ILSCRV, int32_t IAXVAR, int32_t ICOMB, int32_t IANTYP, double DX,
+            const AlongPileBlock& V);
+
+// ---- temporary table file (tmptab.cpp) ----
+//
+// Eight records per pile, piles in order: 1 pile-top displacements and
+// rotations in structure axes, 2 forces and moments and the stress, 3 and 4
+// the same in pile axes, 5 the minimum of every along-pile quantity, 6 the
+// distance from the head of each minimum, 7 and 8 the same for the maxima.
+
+// Writes pile-top record 1, 2, 3 or 4 of pile `ip` with its n values
+// (3 dimensions 6 or 7, 2 dimensions 3 or 4) on the open temporary table
+// file: `5X,I6,6X` and the values in 1PG12.5 fields two blanks apart; the
+// record ends after its last value.
+void write_top_record(int32_t ip, const double* values, int n);
+// The length label of the distances of records 6 and 8, which write it as
+// x(..): "FT" in English units, " M" in SI, two blanks in generic units.
+std::string_view depth_unit();
+
+// Reads numbers from fixed columns of a record, as a formatted read does:
+// a blank field, and the part of a field beyond the end of a short record,
+// read as zero; so does a field that holds no number.
+class FieldReader {
+ public:
+  double real(std::string_view record, int first, int width);
+  int32_t integer(std::string_view record, int first, int width);
+
+ private:
+  bool read(std::string_view record, int first, int width, const ListItem& item);
+  std::string text_;
+  ReadError error_;
+};
+
+// Readers of the records, each covering the writer's columns exactly.
+// Pile-top records as the three-dimensional summary tables read them: the
+// pile from columns 6-11, then n (at most 7) fields of 14 columns from
+// column 16.
+void read_top_record(FieldReader& in, std::string_view record, int n, int32_t& ip, double* values);
+// Pile-top records as the two-dimensional summary tables read them: six
+// fields of 12 columns at columns 18, 32, .., 88.
+void read_top_record_2d(FieldReader& in, std::string_view record, int32_t& ip, double values[6]);
+// Records 5 and 7: the pile from columns 1-9, value k at columns 14k..14k+11.
+void read_extreme_record(FieldReader& in, std::string_view record, int32_t& ip, double values[NALPQ]);
+// Records 6 and 8: the label from columns 6-10, distance k at columns
+// 14k+1..14k+11.
+void read_depth_record(FieldReader& in, std::string_view record, std::string& label,
+                       double depths[NALPQ]);
+
+// ---- along-pile extremes (extremes.cpp) ----
+
+// Minimum and maximum of every quantity over the nodes 4..L of pile IP, with
+// the distance from the head of each (the node nearest the head on a tie),
+// written as records 5 to 8 of the pile on the open temporary table file.
+void ALPEXT(int32_t IP, int32_t L, double DX, const AlongPileBlock& V);
+
+// ---- summary tables (summary.cpp) ----
+
+// The three-dimensional summary tables of a printed case or envelope on the
+// output summary file and the summary lines file, read back from the
+// temporary table file (which its writer has closed).
+void SUMWR(int32_t NPILE, const PrintSwitches& SW);
+// One summary table: COORD 1 structure axes (ITEM 1 displacements, 2
+// reactions), 2 pile axes (1, 2, and 3 the stress), 3 the extremes along the
+// piles (1 minima, 2 maxima).
+void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
+
+// ---- equivalent stiffness file (eqstiff.cpp) ----
+
+// The pile blocks of the equivalent stiffness file (open), while ILINSP is 0.
+void EQSTWR();
+void EQSTWR2D();
+
+// ---- three-dimensional results writer (results3d.cpp) ----
+
+// Writes the per-pile results of one analysed case (KIND 0, MM 0) or of an
+// envelope (KIND 1 load cases, 2 combinations; MM 1 minimum, 2 maximum) and
+// then the summary tables.
+void ENVEWR(int32_t KIND, int32_t MM);
+
+}  // namespace korva

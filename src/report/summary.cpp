@@ -1,0 +1,240 @@
+// The three-dimensional summary tables: one row per pile read back from the
+// temporary table file, and the minimum and maximum of every column with
+// the pile at which it occurs, on the output summary file; the titles,
+// headings and minimum and maximum rows also on the summary lines file.
+#include <span>
+#include <string>
+
+#include "common/fieldwriters.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/numeric.h"
+#include "common/runctl.h"
+#include "common/unitconv.h"
+#include "report/report.h"
+
+namespace korva {
+
+namespace {
+
+// A record ends after its last transmitted character: no heading ends in
+// blanks of its own.
+const Format FMT_GLOBAL_AXES(
+    "(/,/,7X,'THE GLOBAL STRUCTURAL COORDINATE SYSTEM',/,7X,'---------------------------------------',/)");
+const Format FMT_PILE_AXES(
+    "(/,/,7X,'THE PILE COORDINATE SYSTEM (LOCAL AXES)',/,7X,'---------------------------------------',/)");
+const Format FMT_EFFECTS("(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+
+const Format FMT_DISP_TITLE("(7X,'* PILE TOP DISPLACEMENTS *')");
+const Format FMT_REACT_TITLE("(/,7X,'* PILE TOP REACTIONS *')");
+const Format FMT_DISP_GLOBAL_LINES("(/,7X,'* PILE TOP DISPLACEMENTS, GLOBAL *')");
+const Format FMT_REACT_GLOBAL_LINES("(/,7X,'* PILE TOP REACTIONS, GLOBAL *')");
+const Format FMT_DISP_LOCAL_LINES("(/,7X,'* PILE TOP DISPLACEMENTS, LOCAL *')");
+const Format FMT_REACT_LOCAL_LINES("(/,7X,'* PILE TOP REACTIONS, LOCAL *')");
+const Format FMT_MIN_TITLE("(/,7X,'* MINIMUM VALUES AND LOCATIONS *')");
+const Format FMT_MAX_TITLE("(/,7X,'* MAXIMUM VALUES AND LOCATIONS *')");
+
+// Column headings: D displacements (structure axes upper case, pile axes
+// lower case), F reactions in structure axes, L in pile axes, S the stress;
+// the summary lines form has blanks for the row label and the first stars.
+const Format FMT_D_GLOBAL(
+    "(/,5X,' PILE GROUP  ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,"
+    "'ROT. Y,',A3,3X,'ROT. Z,',A3,/,6X,'**********',6(2X,'***********'))");
+const Format FMT_D_GLOBAL_LINES(
+    "(5X,'             ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'DISP. Z,',A2,3X,'ROT. X,',A3,3X,"
+    "'ROT. Y,',A3,3X,'ROT. Z,',A3,/,6X,'          ',6(2X,'***********'))");
+const Format FMT_D_LOCAL(
+    "(/,5X,' PILE GROUP  ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,"
+    "'ROT. y,',A3,3X,'ROT. z,',A3,/,6X,'**********',6(2X,'***********'))");
+const Format FMT_D_LOCAL_LINES(
+    "(5X,'             ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,"
+    "'ROT. y,',A3,3X,'ROT. z,',A3,/,6X,'          ',6(2X,'***********'))");
+const Format FMT_F(
+    "(/,5X,' PILE GROUP  ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,1X,'MOM X,',A3,A1,A2,1X,"
+    "'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2,/,6X,'**********',6(2X,'***********'))");
+const Format FMT_F_LINES(
+    "(5X,'             ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'FOR. Z,',A3,1X,'MOM X,',A3,A1,A2,1X,"
+    "'MOM Y,',A3,A1,A2,1X,'MOM Z,',A3,A1,A2,/,6X,'          ',6(2X,'***********'))");
+const Format FMT_L(
+    "(/,5X,' PILE GROUP ','  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,1X,'MOM x,',A3,A1,A2,1X,"
+    "'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2,/,6X,'**********',6(2X,'***********'))");
+const Format FMT_L_LINES(
+    "(5X,'            ','  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,1X,'MOM x,',A3,A1,A2,1X,"
+    "'MOM y,',A3,A1,A2,1X,'MOM z,',A3,A1,A2,/,6X,'          ',6(2X,'***********'))");
+const Format FMT_S(
+    "(/,5X,' PILE GROUP ',2X,'STRESS,',A3,A1,A2,A2,A1,/,6X,'**********',2X,'****************')");
+
+const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
+const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
+// Up to six piles; the line ends after the last one.
+const Format FMT_PILES("(5X,'  Pile N. ',4X,6(I6,:,7X),I7)");
+const Format FMT_MIN_ALONG("(6X,'Min.',$)");
+const Format FMT_MAX_ALONG("(6X,'Max.',$)");
+const Format FMT_PILES_ALONG("(3X,'Pile N.  ',$)");
+const Format FMT_DEPTH_LABEL("(5X,A5,$)");
+
+// The headings of a pile-top table (D, F, L or S) in the form of the output
+// summary file and, except for the stress, of the summary lines file.
+void top_headings(int32_t COORD, int32_t ITEM) {
+  const UNITLB_T& u = UNITLB;
+  const int S = unit::SUMMARY, SL = unit::SUMLINES;
+  const auto L2 = u.ULEN2(), R3 = u.URAD(), F3 = u.UFOUT3(), D1 = u.UDASH();
+  if (ITEM == 1) {
+    write_formatted(S, FMT_DISP_TITLE);
+    write_formatted(S, COORD == 1 ? FMT_D_GLOBAL : FMT_D_LOCAL, L2, L2, L2, R3, R3, R3);
+    write_formatted(SL, COORD == 1 ? FMT_DISP_GLOBAL_LINES : FMT_DISP_LOCAL_LINES);
+    write_formatted(SL, COORD == 1 ? FMT_D_GLOBAL_LINES : FMT_D_LOCAL_LINES, L2, L2, L2, R3, R3, R3);
+  } else if (ITEM == 2) {
+    write_formatted(S, FMT_REACT_TITLE);
+    write_formatted(S, COORD == 1 ? FMT_F : FMT_L, F3, F3, F3, F3, D1, L2, F3, D1, L2, F3, D1, L2);
+    write_formatted(SL, COORD == 1 ? FMT_REACT_GLOBAL_LINES : FMT_REACT_LOCAL_LINES);
+    write_formatted(SL, COORD == 1 ? FMT_F_LINES : FMT_L_LINES, F3, F3, F3, F3, D1, L2, F3, D1, L2,
+                    F3, D1, L2);
+  } else {
+    write_formatted(S, FMT_S, F3, u.USLASH(), L2, u.UPOW(), u.USQR());
+  }
+}
+
+// The minimum and maximum rows of a pile-top table on one file.
+void top_extreme_rows(int unit_no, int32_t nstart, int32_t nval, const double* vmin,
+                      const double* vmax, const int32_t* imin, const int32_t* imax) {
+  const std::size_t n = std::size_t(nval - nstart + 1);
+  write_formatted(unit_no, FMT_MINIMUM);
+  for (int32_t k = nstart; k <= nval; ++k) OUTREAL(unit_no, 13, 4, vmin[k - 1]);
+  OUTEOL(unit_no);
+  write_formatted(unit_no, FMT_PILES, std::span<const int32_t>(imin + nstart - 1, n));
+  write_formatted(unit_no, FMT_MAXIMUM);
+  for (int32_t k = nstart; k <= nval; ++k) OUTREAL(unit_no, 13, 4, vmax[k - 1]);
+  OUTEOL(unit_no);
+  write_formatted(unit_no, FMT_PILES, std::span<const int32_t>(imax + nstart - 1, n));
+}
+
+// The "Min." or "Max." row of an along-pile extremes table and its pile row
+// on one file.
+void along_extreme_rows(int unit_no, bool minimum, const double* v, const int32_t* piles,
+                        const PrintSwitches& SW) {
+  write_formatted(unit_no, minimum ? FMT_MIN_ALONG : FMT_MAX_ALONG);
+  for (int k = 1; k <= NALPQ; ++k) {
+    if (SW(k) > 0) OUTREAL(unit_no, 12, 4, v[k - 1]);
+  }
+  OUTEOL(unit_no);
+  write_formatted(unit_no, FMT_PILES_ALONG);
+  for (int k = 1; k <= NALPQ; ++k) {
+    if (SW(k) <= 0) continue;
+    OUTINT(unit_no, 6, piles[k - 1]);
+    OUTBLK(unit_no, 6);
+  }
+  OUTEOL(unit_no);
+}
+
+}  // namespace
+
+void SUMWR(int32_t NPILE, const PrintSwitches& SW) {
+  write_formatted(unit::SUMMARY, FMT_GLOBAL_AXES);
+  TABWR(1, 1, NPILE, SW);
+  TABWR(1, 2, NPILE, SW);
+  write_formatted(unit::SUMMARY, FMT_PILE_AXES);
+  TABWR(2, 1, NPILE, SW);
+  TABWR(2, 2, NPILE, SW);
+  TABWR(2, 3, NPILE, SW);
+  write_formatted(unit::SUMMARY, FMT_EFFECTS);
+  write_formatted(unit::SUMLINES, FMT_EFFECTS);
+  TABWR(3, 1, NPILE, SW);
+  TABWR(3, 2, NPILE, SW);
+}
+
+void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW) {
+  // The record of a pile's eight that holds the table's values, and for the
+  // along-pile extremes the record of their depths.
+  int value_record = 0;
+  int depth_record = 0;
+  if (COORD == 1 && (ITEM == 1 || ITEM == 2)) {
+    value_record = ITEM;
+  } else if (COORD == 2 && ITEM >= 1 && ITEM <= 3) {
+    value_record = ITEM == 1 ? 3 : 4;
+  } else if (COORD == 3 && (ITEM == 1 || ITEM == 2)) {
+    value_record = ITEM == 1 ? 5 : 7;
+    depth_record = value_record + 1;
+  } else {
+    return;
+  }
+  const bool along = COORD == 3;
+  const bool stress = COORD == 2 && ITEM == 3;
+  const bool minimum = ITEM == 1;
+  const int S = unit::SUMMARY;
+
+  // 1. Title and column headings.
+  if (!along) {
+    top_headings(COORD, ITEM);
+  } else {
+    write_formatted(S, minimum ? FMT_MIN_TITLE : FMT_MAX_TITLE);
+    ALPHDR(1, SW);
+    if (minimum) ALPHDR(2, SW);
+  }
+
+  // 2. Working state.
+  double VAL[NALPQ] = {}, DEPTH[NALPQ] = {}, VMIN[NALPQ] = {}, VMAX[NALPQ] = {};
+  int32_t IMIN[NALPQ], IMAX[NALPQ];
+  for (int k = 0; k < NALPQ; ++k) IMIN[k] = IMAX[k] = 1;
+  int32_t NVAL = 1;
+  const int32_t row_values = along ? NALPQ : (stress ? 7 : 6);
+
+  // 3.-5. One row per pile read back from the temporary table file. A file
+  // that cannot be opened, or that ends early, gives the rows read so far.
+  if (open_unit(unit::TMPTAB, FILNAM.NAME[17]) == 0) {
+    FieldReader in;
+    std::string record, label;
+    bool more = true;
+    for (int32_t I = 1; I <= NPILE && more; ++I) {
+      for (int r = 1; r <= 8; ++r) {
+        if (read_record(unit::TMPTAB, record) != 0) {
+          more = false;
+          break;
+        }
+        if (r == value_record) {
+          int32_t ip = 0;
+          NVAL = row_values;
+          if (along) {
+            read_extreme_record(in, record, ip, VAL);
+            OUTBLK(S, 1);
+            OUTINT(S, 8, ip);
+            OUTBLK(S, 1);
+            for (int k = 1; k <= NALPQ; ++k) {
+              if (SW(k) > 0) OUTREAL(S, 12, 4, VAL[k - 1]);
+            }
+          } else {
+            read_top_record(in, record, NVAL, ip, VAL);
+            OUTBLK(S, 5);
+            OUTINT(S, 6, ip);
+            OUTBLK(S, 5);
+            for (int32_t k = stress ? NVAL : 1; k <= NVAL; ++k) OUTREAL(S, 13, 4, VAL[k - 1]);
+          }
+          OUTEOL(S);
+          MNMXIDX(I, NVAL, IMIN, IMAX, VAL, VMIN, VMAX);
+        } else if (r == depth_record) {
+          read_depth_record(in, record, label, DEPTH);
+          write_formatted(S, FMT_DEPTH_LABEL, label);
+          for (int k = 1; k <= NALPQ; ++k) {
+            if (SW(k) > 0) OUTREAL(S, 12, 4, DEPTH[k - 1]);
+          }
+          OUTEOL(S);
+        }
+      }
+    }
+    close_unit(unit::TMPTAB);
+  }
+  write_record(S);
+
+  // 6. The minimum and maximum rows.
+  if (!along) {
+    const int32_t nstart = stress ? NVAL : 1;
+    top_extreme_rows(S, nstart, NVAL, VMIN, VMAX, IMIN, IMAX);
+    if (!stress) top_extreme_rows(unit::SUMLINES, nstart, NVAL, VMIN, VMAX, IMIN, IMAX);
+  } else {
+    for (int unit_no : {S, int(unit::SUMLINES)}) {
+      along_extreme_rows(unit_no, minimum, minimum ? VMIN : VMAX, minimum ? IMIN : IMAX, SW);
+    }
+  }
+}
+
+}  // namespace korva
