@@ -445,6 +445,14 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
   std::size_t next = 0;  // next item
   int scale = 0;
 
+  // Blanks of X descriptors not yet written: they are written only when a
+  // character follows in the same record, so a record ends at its last value.
+  int pending = 0;
+  const auto flush_blanks = [&]() {
+    if (pending > 0) put_blanks(out, pending);
+    pending = 0;
+  };
+
   // Group repeat counters, one per open group in progress.
   int counters[32];
   int depth = 0;
@@ -466,8 +474,10 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
           // End of the format.
           if (next >= items.size() || !produced_data) {
             leave_open = fmt.open_end_;
+            if (leave_open) flush_blanks();
             return rc;
           }
+          pending = 0;
           out.push_back('\n');
           produced_data = false;
           pc = std::size_t(fmt.revert_);
@@ -488,14 +498,16 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
         continue;
       }
       case Op::Lit:
+        flush_blanks();
         out.append(lits, std::size_t(op.jump), std::size_t(op.len));
         ++pc;
         continue;
       case Op::X:
-        put_blanks(out, op.w);
+        pending += op.w;
         ++pc;
         continue;
       case Op::Slash:
+        pending = 0;
         out.push_back('\n');
         ++pc;
         continue;
@@ -513,6 +525,7 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
     // A data descriptor, repeated op.repeat times.
     for (int r = 0; r < op.repeat; ++r) {
       if (next >= items.size()) return rc;
+      flush_blanks();
       const FmtItem& it = items[next++];
       produced_data = true;
       int w = op.w;

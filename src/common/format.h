@@ -13,7 +13,8 @@
 //                   followed by 4 blanks when the value rounded to d digits lies
 //                   in [0.1, 10^d), else the E form (1P applies to that form only)
 //   Aw, A           text (a shorter text right-aligned, a longer one cut)
-//   nX              n blanks
+//   nX              n blanks (written only when a character follows in the
+//                   same record: a record ends at its last value)
 //   'text', "text"  literal text (a doubled quote stands for one)
 //   kP              scale factor for the E, D, F and G descriptors that follow
 //   /               ends the record

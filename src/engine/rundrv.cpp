@@ -1,6 +1,7 @@
 // The run driver: the phases of one run in their fixed order, with one run
 // status cell threaded through all of them.
 #include "analysis/analysis.h"
+#include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/platform.h"
@@ -17,6 +18,7 @@ void RUNDRV(int32_t& status) {
   // in one process give the same files.
   reset_run_control();
   reset_input_tables();
+  reset_envelope_tables();
 
   const double start = wall_clock();
   RUNTIM.TELAPS = start;

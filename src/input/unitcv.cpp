@@ -6,6 +6,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/text.h"
 #include "common/unitconv.h"
 #include "input/input.h"
 
@@ -27,9 +28,9 @@ constexpr SystemLabels ENGLISH_LABELS = {" IN", " LBS", "IN", "LBS", " PSI ", " 
 // The generic system names length L and force F.
 constexpr SystemLabels GENERIC_LABELS = {"  L", "   F", " L", "  F", "F/L^2", "  L", "  L", " L", " L", "   F", "  F"};
 
-const Format FMT_LENGTH("(4X,A2,4X)");
-const Format FMT_FORCE_LENGTH("(2X,A3,A1,A2,2X)");
-const Format FMT_FORCE("(4X,A3,3X)");
+const Format FMT_LENGTH("(4X,A2)");
+const Format FMT_FORCE_LENGTH("(2X,A3,A1,A2)");
+const Format FMT_FORCE("(4X,A3)");
 const Format FMT_PER_LENGTH2("(1X,A3,A1,A2,A2,A1)");
 
 enum Unit { LENGTH, FORCE_LENGTH, FORCE, PER_LENGTH, PER_LENGTH2, FORCE_LENGTH2, BLANK, RADIANS };
@@ -73,7 +74,12 @@ constexpr Column COLUMNS[29] = {
     {"  HINGE   ", "   y-DIR  ", nullptr, nullptr, BLANK},
 };
 
-std::string unit_line(Unit unit) {
+std::string unit_text(Unit unit);
+
+// The 10-character text of a unit line.
+std::string unit_line(Unit unit) { return fixed_length(unit_text(unit), 10); }
+
+std::string unit_text(Unit unit) {
   const UNITLB_T& u = UNITLB;
   switch (unit) {
     case LENGTH: return format_text(FMT_LENGTH, u.ULEN2());
@@ -129,7 +135,7 @@ void COLLBL(int32_t antyp) {
   }
   h.COLXH1 = "     x    ";
   h.COLXH2 = blank;
-  h.COLXH3 = format_text(FMT_LENGTH, UNITLB.ULENB2());
+  h.COLXH3 = fixed_length(format_text(FMT_LENGTH, UNITLB.ULENB2()), 10);
   h.COLSEP = std::string(10, '*');
   h.COLPH1 = " PILE ";
   h.COLPH2 = std::string(6, ' ');

@@ -87,6 +87,16 @@ TEST(Formatter, IntegersTextsAndRecords) {
   // Items left at the end of the format start a new record at the last group.
   const Format revert("(' X',2(I2))");
   EXPECT_EQ(format_text(revert, 1, 2, 3, 4, 5), " X 1 2\n 3 4\n 5");
+  // Blanks of X are written only when a character follows in the record.
+  const Format trailing("(A,5X/3X,A,4X)");
+  EXPECT_EQ(format_text(trailing, "ab", "cd"), "ab\n   cd");
+  const Format open_line("(A,2X,$)");
+  std::string out;
+  bool open = false;
+  const FmtItem item{FmtItem::Kind::text, 0, 0.0, "ab"};
+  format_items(out, open_line, std::span<const FmtItem>(&item, 1), open);
+  EXPECT_TRUE(open);
+  EXPECT_EQ(out, "ab  ");  // the line stays open: the next write continues after the blanks
   // Arrays of values are items in order.
   const Format six("(6F5.1)");
   const double v[6] = {1, 2, 3, 4, 5, 6};
