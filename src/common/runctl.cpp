@@ -7,6 +7,7 @@ RUNTIM_T RUNTIM;
 RUNCTL_T RUNCTL;
 MODCOM_T MODCOM;
 CAPPAS_T CAPPAS;
+CAPELM_T CAPELM;
 CAPDAT_T CAPDAT;
 
 void add_error_detail(const std::string& line) {
@@ -20,6 +21,7 @@ void reset_run_control() {
   RUNCTL = RUNCTL_T{};
   MODCOM = MODCOM_T{};
   CAPPAS = CAPPAS_T{};
+  CAPELM = CAPELM_T{};
   CAPDAT = CAPDAT_T{};
 }
 

@@ -137,6 +137,17 @@ struct CAPPAS_T {
 };
 extern CAPPAS_T CAPPAS;
 
+// The pile-cap passive-resistance element (pile row NPILE+1), set with the
+// pile table: the X coordinate of its head (the cap thickness above the
+// highest pile head), its length (the cap thickness) and its width (the
+// derived cap width).
+struct CAPELM_T {
+  double XHDEL = 0.0;
+  double ELLEN = 0.0;
+  double ELWID = 0.0;
+};
+extern CAPELM_T CAPELM;
+
 // The flexible-cap record: mesh origin, elements along the length and across
 // the width, Young's modulus and Poisson's ratio of the plate.
 struct CAPDAT_T {

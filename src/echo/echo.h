@@ -9,4 +9,37 @@ namespace korva {
 // tables; a non-zero status from a curve generation ends it at once.
 void ECHOIN(int32_t& status);
 
+// ---- blocks of the echo ----
+
+// The pile table: copies the pile arrangement rows into PILTAB (angles in
+// radians, batter, head offsets), sets the row NPILE+1 of the pile-cap
+// passive-resistance element and its CAPELM cells, sets NPILE and PI, and
+// prints "* TABLE D *". Sets no status.
+void build_pile_table(int32_t& status);
+
+// The section table: renews SECTAB and builds it from the pile properties
+// and the cross sections (set NPSET+1 is the passive-resistance element's),
+// and prints "* TABLE E *" and "* PILE SECTIONS *". The echo of the cross
+// sections follows it: what the table does after its printing writes no
+// line. Sets no status.
+void build_section_table(int32_t& status);
+
+// The values of cross section c at its top (end 1) or bottom (end 2) that
+// the section table takes, in internal units.
+struct CrossSectionValues {
+  double diameter = 0.0, area = 0.0, perimeter = 0.0;
+  double iz = 0.0, iy = 0.0, gj = 0.0, modulus = 0.0;
+  double mz = 0.0, vz = 0.0;  // plastic moment and shear capacity, first axis
+  double my = 0.0, vy = 0.0;  // the same, second axis
+};
+CrossSectionValues cross_section_values(int c, int end);
+
+// The soil profile: builds SOILPRF from the soil layers and the ground line
+// of the passive-resistance element (row NPILE+1), prints "* TABLE F *" with
+// the estimated defaults of the values entered as zero, and the list of the
+// requested p-y curves. A lookup beyond the profile while the defaults of
+// side friction and tip resistance are formed sets the status (22 to 26) and
+// ends the table at once.
+void build_soil_profile(int32_t& status);
+
 }  // namespace korva

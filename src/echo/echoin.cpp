@@ -2,7 +2,12 @@
 
 namespace korva {
 
-// Placeholder of the echo: prints nothing and leaves the status as it is.
-void ECHOIN(int32_t& /*status*/) {}
+// The input echo, its blocks in their order. Only some of the blocks are
+// built so far; the others come later.
+void ECHOIN(int32_t& status) {
+  build_pile_table(status);
+  if (status == 0) build_section_table(status);
+  if (status == 0) build_soil_profile(status);
+}
 
 }  // namespace korva

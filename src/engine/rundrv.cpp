@@ -6,6 +6,7 @@
 #include "common/inputtables.h"
 #include "common/platform.h"
 #include "common/runctl.h"
+#include "common/soilprf.h"
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"
@@ -19,6 +20,7 @@ void RUNDRV(int32_t& status) {
   reset_run_control();
   reset_input_tables();
   reset_envelope_tables();
+  renew(SOILPRF);
 
   const double start = wall_clock();
   RUNTIM.TELAPS = start;

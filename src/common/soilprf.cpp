@@ -1,0 +1,7 @@
+#include "common/soilprf.h"
+
+namespace korva {
+
+SOILPRF_T SOILPRF;
+
+}  // namespace korva

@@ -1,0 +1,147 @@
+// The rules of the axial soil springs of a pile, shared by every generator of
+// t-z and q-w curves (the load-settlement curves of the input echo, the
+// axial load transfer, the torque-rotation curves and the curve export):
+// the maximum unit skin friction at a coordinate, the friction angle of a
+// curve, the t-z shapes, the soil and end bearing at the tip and the q-w
+// shapes; and UNITRES, the unit values that the soil data table shows where
+// the profile leaves skin friction or tip resistance at zero.
+//
+// Units are internal: inches and pounds (unit skin friction in psi) or
+// metres and kilonewtons (kPa); movements that the shapes state in inches
+// are multiplied by 0.0254 in SI. A units system other than SI computes as
+// English does.
+//
+// The pile type of a property set is IPTYPE: 2 a drilled shaft; any other
+// value is taken as a driven pile.
+//
+// Threads: the rules read the soil profile, the pile table and the section
+// table and write only the caller's curves, status cell and warnings (see
+// soil/soil.h), so generators may call them from the loops over the piles.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "common/table.h"
+#include "soil/soil.h"
+
+namespace korva {
+
+inline constexpr int MXTZPT = 50;  // point slots of a curve
+inline constexpr int NTZPT = 10;   // points of every t-z and q-w curve (point 1 the origin)
+
+// One t-z curve: points 1..TZNPT of movement TZZ and unit skin friction TZT.
+struct TzCurve {
+  FixedTable<double, MXTZPT> TZZ;
+  FixedTable<double, MXTZPT> TZT;
+  int32_t TZNPT = 0;
+  double TZMAX = 0.0;  // maximum unit skin friction
+  double TZPHI = 0.0;  // friction angle of the curve, degrees
+  double TZDEP = 0.0;  // coordinate of the curve (X, the frame of the pile heads)
+  int32_t TZCOD = 0;   // soil type code; 0 above the ground line or outside the profile
+};
+
+// The q-w curve of a pile tip: point i (1..10) holds the movement QWW and the
+// force QWQ of the rules' point i-1 (point 1 the origin).
+struct QwCurve {
+  FixedTable<double, NTZPT> QWW;
+  FixedTable<double, NTZPT> QWQ;
+  double WMAX = 0.0;  // 0.05 D: the movement at which the end bearing counts as mobilised
+};
+
+// ---- maximum unit skin friction ----
+
+// Driven pile at coordinate x with soil type `code`, depth z below the
+// ground line (taken as 1.0 below 1.0E-10): alpha c_u for clay, 0.1 c_u for
+// rock, 0.8 gamma z tan(phi - 0.087) for sand (with the batter term when
+// `batter_term`), both terms for silt; a code without a rule keeps `tp`.
+// GAMAVG, PHICUR and COHES are read for every code.
+double driven_skin_friction(int32_t code, double x, double zg, bool batter_term, double batter,
+                            double tp, int32_t& status, SoilWarnings& warn);
+// Drilled shaft: 0.55 c_u for clay, 0.1 c_u for rock, beta gamma z_g for
+// sand, both for silt; beta = 1.5 - 0.135 sqrt(z_ft) held in [0.25, 1.2],
+// z_ft the depth `zft_depth` in feet (at least 1.0E-7); a code without a rule
+// keeps `tp`.
+double drilled_skin_friction(int32_t code, double x, double zg, double zft_depth, double tp,
+                             int32_t& status, SoilWarnings& warn);
+// The maximum unit skin friction of a curve of pile p at x: SKINMX(x), or,
+// below 1.0E-10, the rule of the pile type (codes 5 and 12 keep SKINMX).
+// Above the ground line `code` becomes 0; code 0 gives 0. `zft_depth` is the
+// depth from which the drilled-shaft factor takes its depth in feet.
+double tz_skin_max(int32_t pile, int32_t iptype, int32_t& code, double x, double zft_depth,
+                   int32_t& status, SoilWarnings& warn);
+// Friction angle of a curve at x, degrees: BPHICR(x) x 180 / 3.1416.
+double tz_friction_angle(double x, int32_t& status, SoilWarnings& warn);
+
+// ---- t-z shapes: points 1..10 of the curve from its TZMAX ----
+
+void TZSHCLAY(double D, TzCurve& c);  // drilled shaft, clay-like soil
+void TZSHSAND(double D, TzCurve& c);  // drilled shaft, sand
+void TZDRSAND(TzCurve& c);            // driven pile, sand: hyperbolic by TZPHI; TZMAX >= 0.001
+void TZDRRAT(double D, TzCurve& c);   // driven pile, codes 5 and 12
+void TZDRCLAY(TzCurve& c);            // driven pile, the other codes
+// The shape of the pile type and the curve's code (and friction angle), with
+// D the diameter at the top of the first section. A drilled shaft in code 5
+// soil with a friction angle of exactly 1 degree has no shape: it gets the
+// movements of the clay shape and no friction.
+void tz_shape(int32_t iptype, double D, TzCurve& c);
+
+// The whole t-z curve of pile p at x with soil type `code`: maximum unit
+// skin friction, friction angle and shape. A curve at the ground line
+// (`ground_value`) takes 1.0E-6 as its maximum unit skin friction.
+void tz_curve(int32_t pile, int32_t iptype, double D, double x, int32_t code, double zft_depth,
+              bool ground_value, TzCurve& c, int32_t& status, SoilWarnings& warn);
+// The curves at the soil layers of pile p (property set `set`): two at the
+// ground line (with the code of layer 1), then per layer one just below its
+// top (the ground line for layer 1), one in the middle and one just above
+// its bottom: 3 NLAYER + 2 curves in `curves` (never more than it holds),
+// their number in n.
+void tz_layer_curves(int32_t pile, int32_t set, std::span<TzCurve> curves, int& n,
+                     int32_t& status, SoilWarnings& warn);
+
+// ---- the tip ----
+
+// Soil and end bearing at the tip of pile p.
+struct TipSoil {
+  double XT = 0.0;    // tip coordinate
+  double ZT = 0.0;    // tip depth below the ground line
+  int32_t CODE = 0;   // tip soil code (3 for a cohesive tip without friction)
+  double E50 = 0.0;   // e50 at the tip (the clay default when the profile has none)
+  double CU = 0.0;    // cohesion at the tip
+  double PHIT = 0.0;  // friction angle at the tip, radians
+  double QMAX = 0.0;  // end bearing (force)
+};
+
+// Soil code of the layer that holds a tip at xt: the first layer whose
+// bottom lies below xt, else the last layer (0 without layers).
+int32_t tip_layer_code(double xt);
+// Bearing factor Nq of a sand tip by its friction angle (radians).
+double sand_bearing_factor(double phi);
+// End bearing of a drilled shaft in sand by the friction angle: 0.1 below 30
+// degrees (the area does not enter), else a unit value times `area`.
+double drilled_sand_bearing(double phi, double area);
+// The tip of pile p with property set `set` and tip area `area`: its
+// coordinate and depth (shortened by the batter with IBATAD = 1), soil code,
+// e50, cohesion, friction angle and end bearing.
+void tip_soil(int32_t pile, int32_t set, double area, TipSoil& tip, int32_t& status,
+              SoilWarnings& warn);
+// The q-w curve of a tip of soil code `code` and end bearing qmax: D the
+// diameter at the top of the first section, Dt at the top of the last, phic
+// the friction angle (degrees) of the tip's t-z curve. A driven pile with a
+// clay-like tip other than code 5 needs e50 and qmax: status 32 or 33 with
+// the warning, and no curve, when either is zero.
+void qw_curve(int32_t iptype, int32_t code, double D, double Dt, double qmax, double e50,
+              double phic, QwCurve& qw, int32_t& status, SoilWarnings& warn);
+
+// ---- unit values for the soil data table ----
+
+// At coordinate X of the profile with soil type `code`: where SKINMX(X) is
+// below 1.0E-10, side = 1 and the unit skin friction of a driven pile and of
+// a drilled shaft by the rules (depth below the top of the profile); where
+// TIPMX(X) is below 1.0E-10, tip = 1 and the unit tip resistance of both.
+// Otherwise the flag is 0 and both values 0.
+void UNITRES(int32_t code, double X, int32_t& side, double& tdriven, double& tdrilled,
+             int32_t& tip, double& qdriven, double& qdrilled, int32_t& status,
+             SoilWarnings& warn);
+
+}  // namespace korva

@@ -1,0 +1,175 @@
+// The pile tip: the soil there, its end bearing, and the q-w curve shapes.
+#include <cmath>
+
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
+#include "common/soilprf.h"
+#include "loadtransfer/loadtransfer.h"
+
+namespace korva {
+
+namespace {
+
+bool si() { return RUNCTL.IUNITS == 2; }
+
+bool sand_like_tip(int32_t code) {
+  return code == 4 || code == 7 || code == 8 || code == 9 || code == 11 || code == 12;
+}
+
+// Driven pile, sand-like tip: movements in inches.
+constexpr double DRIVEN_SAND_W_IN[9] = {0.0001f, 0.005f, 0.01f, 0.05f, 0.1f,
+                                        0.2f, 0.4f, 0.8f, 5.0};
+// Drilled shaft: movements as fractions of the diameter, forces of Qmax.
+constexpr double SHAFT_W_D[9] = {0.005f, 0.01f, 0.015f, 0.025f, 0.03f, 0.04f, 0.05f, 0.07f, 0.1f};
+constexpr double SHAFT_SAND_Q[9] = {0.175f, 0.345f, 0.485f, 0.65f, 0.73f,
+                                    0.88f, 1.015f, 1.195f, 1.46f};
+constexpr double SHAFT_CLAY_Q[9] = {0.395f, 0.56f, 0.70f, 0.865f, 0.90f,
+                                    0.95f,  0.97f, 0.98f, 0.99f};
+// Driven pile in code 5 soil.
+constexpr double USER_W_D[9] = {0.002f, 0.013f, 0.042f, 0.073f, 0.1f, 0.12f, 0.15f, 0.18f, 0.2f};
+constexpr double USER_Q[9] = {0.25, 0.5, 0.75, 0.9f, 1.0, 1.0, 1.0, 1.0, 1.0};
+
+void scaled_points(QwCurve& qw, double D, double qmax, const double (&wd)[9],
+                   const double (&q)[9]) {
+  for (int j = 0; j < 9; ++j) {
+    qw.QWW(j + 2) = wd[j] * D;
+    qw.QWQ(j + 2) = q[j] * qmax;
+  }
+}
+
+}  // namespace
+
+int32_t tip_layer_code(double xt) {
+  const SOILPRF_T& S = SOILPRF;
+  if (S.NLAYER < 1) return 0;
+  for (int i = 1; i <= S.NLAYER; ++i) {
+    if (xt < S.LAYBOT(i)) return S.LAYCOD(i);
+  }
+  return S.LAYCOD(S.NLAYER);
+}
+
+double sand_bearing_factor(double phi) {
+  const double p = double(57.296f) * phi;
+  if (p <= 20.0) return 8.0;
+  if (p <= 25.0) return 8.0 + double(0.8f) * (p - 20.0);
+  if (p <= 30.0) return 12.0 + double(1.6f) * (p - 25.0);
+  if (p <= 35.0) return 20.0 + 4.0 * (p - 30.0);
+  if (p <= 40.0) return 40.0 + 2.0 * (p - 35.0);
+  return 50.0;
+}
+
+double drilled_sand_bearing(double phi, double area) {
+  if (phi < double(0.5236f)) return double(0.1f);
+  if (phi < double(0.628f)) return (si() ? 1530.0 : double(222.2f)) * area;
+  return (si() ? 3830.0 : double(555.56f)) * area;
+}
+
+void tip_soil(int32_t pile, int32_t set, double area, TipSoil& tip, int32_t& status,
+              SoilWarnings& warn) {
+  double L = SECTAB.LEN(set);
+  if (RUNCTL.IBATAD == 1) L = L * std::cos(PILTAB.BATTER(pile));
+  tip.XT = PILTAB.XOFF(pile) + L;
+  tip.ZT = L - PILTAB.GROUND(pile);
+  tip.CODE = tip_layer_code(tip.XT);
+
+  tip.E50 = E50CUR(tip.XT);
+  tip.CU = COHES(tip.XT, status, warn);
+  if (status != 0) return;
+  if (tip.E50 <= 0.0) E50CLAY(tip.CU, tip.E50, tip.CODE, run_units());
+  const double qp = TIPMX(tip.XT, status, warn) * area;
+  if (status != 0) return;
+  tip.PHIT = PHICUR(tip.XT, status, warn);
+  if (status != 0) return;
+  if (tip.CU > double(0.1f) && tip.PHIT < double(1.0e-4f)) tip.CODE = 3;
+
+  tip.QMAX = qp;
+  if (!(qp < double(1.0e-10f))) return;
+  const double cohesive = 9.0 * tip.CU * area;
+  switch (tip.CODE) {
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+    case 13:
+    case 14:
+      tip.QMAX = cohesive;
+      break;
+    case 4:
+    case 7:
+    case 8:
+      if (SECTAB.IPTYPE(set) == 2) {
+        tip.QMAX = drilled_sand_bearing(tip.PHIT, area);
+      } else {
+        const double gamma = GAMAVG(tip.XT, status, warn);
+        if (status != 0) return;
+        tip.QMAX = sand_bearing_factor(tip.PHIT) * gamma * tip.ZT * area;
+      }
+      if (tip.CODE == 7) tip.QMAX += cohesive;
+      break;
+    case 5:
+    case 6:
+    case 9:
+    case 11: {
+      const double again = TIPMX(tip.XT, status, warn) * area;
+      if (status != 0) return;
+      tip.QMAX = again < double(1.0e-10f) ? cohesive : again;
+      break;
+    }
+    default:  // code 12 and codes without a rule keep the profile's value
+      break;
+  }
+}
+
+void qw_curve(int32_t iptype, int32_t code, double D, double Dt, double qmax, double e50,
+              double phic, QwCurve& qw, int32_t& status, SoilWarnings& warn) {
+  qw.WMAX = double(0.05f) * D;
+  qw.QWW(1) = 0.0;
+  qw.QWQ(1) = 0.0;
+  if (iptype == 2) {
+    scaled_points(qw, D, qmax, SHAFT_W_D, sand_like_tip(code) ? SHAFT_SAND_Q : SHAFT_CLAY_Q);
+    return;
+  }
+  if (code == 5) {
+    scaled_points(qw, D, qmax, USER_W_D, USER_Q);
+    return;
+  }
+  if (sand_like_tip(code)) {
+    double e = 0.25;
+    if (phic <= 31.0) {
+      e = 0.5;
+    } else if (phic <= 38.0) {
+      e = double(0.333f);
+    }
+    const double wref = double(0.05f) * D;
+    for (int j = 0; j < 9; ++j) {
+      const double w = si() ? DRIVEN_SAND_W_IN[j] * double(0.0254f) : DRIVEN_SAND_W_IN[j];
+      qw.QWW(j + 2) = w;
+      qw.QWQ(j + 2) = qmax * std::pow(w / wref, e);
+    }
+    return;
+  }
+  // Clay-like tip of a driven pile: the curve reaches Qmax at 8 Dt e50.
+  if (std::fabs(e50) < double(1.0e-14f)) {
+    warn.pending.push_back(SoilWarning{SoilWarningKind::TIP_E50});
+    status = 32;
+    return;
+  }
+  if (std::fabs(qmax) < double(1.0e-14f)) {
+    warn.pending.push_back(SoilWarning{SoilWarningKind::TIP_COHESION});
+    status = 33;
+    return;
+  }
+  const double wf = 8.0 * Dt * e50;
+  for (int j = 1; j <= 7; ++j) {
+    const double w = double(j) / 8.0 * wf;
+    qw.QWW(j + 1) = w;
+    qw.QWQ(j + 1) = 0.5 * qmax * std::sqrt(w / (2.0 * Dt * e50));
+  }
+  qw.QWW(9) = wf;
+  qw.QWQ(9) = qmax;
+  qw.QWW(10) = 10.0 * wf;
+  qw.QWQ(10) = qmax;
+}
+
+}  // namespace korva

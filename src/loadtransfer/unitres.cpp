@@ -1,0 +1,73 @@
+// Unit skin friction and unit tip resistance at a coordinate of the soil
+// profile, for both pile types, where the profile leaves them at zero.
+#include "common/runctl.h"
+#include "common/soilprf.h"
+#include "loadtransfer/loadtransfer.h"
+
+namespace korva {
+
+void UNITRES(int32_t code, double X, int32_t& side, double& tdriven, double& tdrilled,
+             int32_t& tip, double& qdriven, double& qdrilled, int32_t& status,
+             SoilWarnings& warn) {
+  side = 0;
+  tip = 0;
+  tdriven = tdrilled = qdriven = qdrilled = 0.0;
+
+  // Depth below the top of the profile.
+  double z = X - SOILPRF.LAYTOP(1);
+  if (z < double(1.0e-10f)) z = 1.0;
+
+  const double tp = SKINMX(X, status, warn);
+  if (status != 0) return;
+  if (tp < double(1.0e-10f)) {
+    side = 1;
+    tdriven = driven_skin_friction(code, X, z, false, 0.0, tp, status, warn);
+    if (status != 0) return;
+    tdrilled = drilled_skin_friction(code, X, z, z, tp, status, warn);
+    if (status != 0) return;
+  }
+
+  const double qp = TIPMX(X, status, warn);
+  if (status != 0) return;
+  if (!(qp < double(1.0e-10f))) return;
+  tip = 1;
+  const double cu = COHES(X, status, warn);
+  if (status != 0) return;
+  const double phi = PHICUR(X, status, warn);
+  if (status != 0) return;
+  int32_t c = code;
+  if (cu > double(0.1f) && phi < double(1.0e-4f)) c = 3;
+  const double cohesive = 9.0 * cu;
+  switch (c) {
+    case 4:
+    case 7:
+    case 8: {
+      const double gamma = GAMAVG(X, status, warn);
+      if (status != 0) return;
+      qdriven = sand_bearing_factor(phi) * gamma * z;
+      qdrilled = drilled_sand_bearing(phi, 1.0);
+      if (c == 7) {
+        qdriven += cohesive;
+        qdrilled += cohesive;
+      }
+      break;
+    }
+    case 1:
+    case 2:
+    case 3:
+    case 5:
+    case 6:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 14:
+      qdriven = cohesive;
+      qdrilled = cohesive;
+      break;
+    default:  // the elastic subgrade and codes without a rule
+      break;
+  }
+}
+
+}  // namespace korva

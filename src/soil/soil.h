@@ -1,0 +1,184 @@
+// The soil side that other folders call: the lookups of the soil profile by
+// depth, the coefficient tables of the p-y criteria, the free-field soil
+// movement at the nodes and the node coordinates of a pile, and the default
+// soil parameters.
+//
+// Depth x is the vertical coordinate X of the soil profile (common/soilprf.h),
+// in internal units.
+//
+// Threads. The lookups run inside the parallel loops over the piles (through
+// the p-y criteria, the lateral pile analyses and the axial load transfer).
+// They read the soil profile, the pile tables and the section table, and
+// write only what the caller hands them:
+// - `status`, the caller's status cell for its pile: a lookup only ever sets
+//   it to its own code (22 to 27) and never clears it; the caller tests it
+//   after each call and returns at once when it is not 0;
+// - `warn`, the caller's SoilWarnings for its pile: a lookup that must warn
+//   appends one record there and writes nothing itself.
+// After the loop over the piles the caller writes the warnings of every pile
+// with write_soil_warnings, pile by pile in pile order, so the reports are the
+// same for every thread count; for example a solver keeps one SoilWarnings and
+// one status per pile row, and after the loop, on one thread, writes the
+// warnings of piles 1..NPILE in order and reduces the statuses. A caller on
+// one thread (the input echo, the curve export) writes them right after the
+// call that raised them.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace korva {
+
+// ---- warnings of single piles ----
+
+enum class SoilWarningKind : int32_t {
+  UNIT_WEIGHT,       // GAMAVG below its curve (status 22)
+  COHESION,          // COHES or COHAVG near the top (status 23); KINIT's cohesion step (no status)
+  AVERAGE_COHESION,  // COHAVG below the profile: results file only, no status
+  PHI,               // PHICUR (status 24)
+  SKIN_FRICTION,     // SKINMX (status 25)
+  TIP_RESISTANCE,    // TIPMX (status 26)
+  STRENGTH_PHI,      // BPHICR (status 27)
+  TIP_E50,           // q-w curve of a clay tip with zero e50 (status 32)
+  TIP_COHESION,      // q-w curve of a clay tip with zero end bearing (status 33)
+};
+
+// One pending warning: its kind and the numbers that its lines print (the
+// depth x; for the cohesion warning also the point count and the depth of
+// the last point of the profile).
+struct SoilWarning {
+  SoilWarningKind kind;
+  double x = 0.0;
+  int32_t npt = 0;
+  double xlast = 0.0;
+};
+
+// The warnings raised for one pile, in the order they were raised. The list
+// holds nothing until a warning is raised (the lookups do not allocate on
+// their normal path).
+struct SoilWarnings {
+  std::vector<SoilWarning> pending;
+};
+
+// Writes the pending warnings in their order on the output results file and
+// the runtime file (the average-cohesion warning on the results file only),
+// flushes the runtime file and empties the list.
+void write_soil_warnings(SoilWarnings& warn);
+
+// ---- lookups of the soil profile by depth ----
+//
+// Without layers no depth lies within the profile: the lookups that take a
+// status warn and set it, the others give 0 (KINIT too, without a warning).
+
+// Type code of the layer that holds x (the upper layer on a shared
+// boundary); 0 above, below or between the layers.
+int32_t SOILTYP(double x);
+
+// Point values, linear within a layer; 0 below the last point. On a shared
+// boundary the mean of the two layers' values, or the one that is not below
+// 1.0E-20. Above the profile the first segment is extended.
+double SOILK(double x);
+double ERCUR(double x);
+double E50CUR(double x);
+double JCUR(double x);    // the J factor
+double RQDCUR(double x);  // the same curve: RQD of weak rock
+
+// Cohesion at x (the lower layer's top value on a shared boundary);
+// status 23 more than 1.0E-8 below the profile.
+double COHES(double x, int32_t& status, SoilWarnings& warn);
+// Friction angle (radians) at x; the last segment is extended 1.0E+8 below
+// the profile, status 24 beyond.
+double PHICUR(double x, int32_t& status, SoilWarnings& warn);
+// Strict search (a shared boundary takes the lower layer's top value):
+// maximum unit skin friction (status 25) and tip resistance (status 26) up to
+// 1.0E-8 below the profile; friction angle of the axial curves (status 27)
+// down to the last point.
+double SKINMX(double x, int32_t& status, SoilWarnings& warn);
+double TIPMX(double x, int32_t& status, SoilWarnings& warn);
+double BPHICR(double x, int32_t& status, SoilWarnings& warn);
+
+// Averages from the top of the profile down to x; 0 above the profile.
+// GAMAVG: status 22 more than 1.0E-8 below its curve. COHAVG: below the
+// profile the last segment is extended, with a warning and no status.
+double GAMAVG(double x, int32_t& status, SoilWarnings& warn);
+double COHAVG(double x, int32_t& status, SoilWarnings& warn);
+
+// Starting subgrade modulus at x: k of the profile, or, where its magnitude
+// is at most 1.0E-4, a k from the cohesion (50, 100, 500, 1000 or 2000
+// pounds per cubic inch for 500, 1000, 2000, 4000 psf; times 271.5 in SI).
+// 0 above the profile and without layers. Below the profile the cohesion
+// warning is raised and the cohesion taken as 0; no status.
+double KINIT(double x, SoilWarnings& warn);
+
+// ---- coefficient tables of the p-y criteria ----
+
+// Coefficient As (static) and Ac (cyclic) of the stiff clay with free water
+// at the depth ratio (x - GRNDX(pile)) / b, b the pile diameter at x (of
+// property set `set`), or the caller's diameter for the D forms.
+double ASTAB(int32_t pile, int32_t set, double x);
+double ACTAB(int32_t pile, int32_t set, double x);
+double ASTABD(int32_t pile, int32_t set, double x, double b);
+double ACTABD(int32_t pile, int32_t set, double x, double b);
+// The caller's 10-point table Y against the depth ratio R, at the depth ratio
+// of x; ratios outside R extend the first or last segment.
+double XBTAB(int32_t pile, int32_t set, double x, std::span<const double, 10> Y,
+             std::span<const double, 10> R);
+double XBTABD(int32_t pile, int32_t set, double x, double b, std::span<const double, 10> Y,
+              std::span<const double, 10> R);
+
+// ---- nodes of a pile ----
+
+// A node array of a pile holds node j (1 the head .. INC+1 the tip of the
+// pile's property set) at element j - 1. The routines write nodes 1..INC+1,
+// never past the end of the array.
+
+// Free-field soil movement in Y (SMTABY) or Z (SMTABZ) at every node, from
+// the TABLE J2 profile placed on the pile, times FACJ2: 0 above the ground
+// line and outside the profile.
+void SMTABY(int32_t pile, std::span<double> out);
+void SMTABZ(int32_t pile, std::span<double> out);
+// Sets every node of the array to 0 (one behaviour under three names).
+void ZNODE(int32_t pile, std::span<double> out);
+void ZNODEY(int32_t pile, std::span<double> out);
+void ZNODEZ(int32_t pile, std::span<double> out);
+// Depth (NODEX, from DNODE) and axial coordinate (NODEZ, from XNODE) of node
+// j; for j <= 0 the first node spacing is extended above the head.
+double NODEX(int32_t pile, int32_t j);
+double NODEZ(int32_t pile, int32_t j);
+
+// ---- default soil parameters ----
+
+// The units system in which a default is formed: 1 English (psi, pounds per
+// cubic inch), 2 SI (kPa, kN per cubic metre); any other code selects the
+// fall-backs of each routine. A routine that forms a default takes it as a
+// value of its own type, so that a soil type code cannot stand in its place.
+enum class UnitSystem : int32_t { ENGLISH = 1, SI = 2 };
+// The units system of the run (control item 1).
+UnitSystem run_units();
+
+// e50 of soft clay from the cohesion c: 0.02, 0.01, 0.005, 0.005, 0.004 by
+// the class of 500 psf; 0.001 with other units.
+void E50SOFT(double c, double& e50, UnitSystem units);
+// e50 by the clay kind of the soil type: soft clay (1, 7, 13, 14), stiff clay
+// (2, 3, 10; other units leave e50 unchanged); other types leave it unchanged.
+void E50CLAY(double c, double& e50, int32_t type, UnitSystem units);
+// e50 = e50in; when e50in is not positive, estimated = 1 and e50 by E50CLAY.
+void E50DEF(double c, double e50in, double& e50, UnitSystem units, int32_t type,
+            int32_t& estimated);
+// k of sand from the friction angle (radians) and the unit weight (which
+// tells submerged from above the water table). Other units store nothing.
+void KSANDD(double phi, double gamma, double& k, UnitSystem units);
+// Static and cyclic k: both the input; when the input is not positive,
+// estimated = 1 and the defaults of the soil type.
+void KDEFLT(double c, double phi, double gamma, double kin, double& kstat, double& kcyc,
+            UnitSystem units, int32_t type, int32_t& estimated, int32_t& cyclic);
+// Default k of a soil with cohesion and friction: ak = the cohesion term
+// (istatc 1 static, 0 cyclic), then the friction term added.
+void KCPHI(double gamma, double c, double phi, double& ak, UnitSystem units, int32_t istatc);
+// k of stiff clay by the class of 1000 psf (250, 500, 1000, 2000 static;
+// 100, 200, 400, 800 cyclic; pounds per cubic inch or kN per cubic metre).
+// False, and k unchanged, with other units.
+bool stiff_clay_k(double c, UnitSystem units, bool cyclic, double& k);
+
+}  // namespace korva
