@@ -3,11 +3,11 @@
 namespace korva {
 
 ENVRES_T ENVRES;
-CASCTL_T CASCTL;
+CURCTL_T CURCTL;
 
 void reset_envelope_tables() {
   renew(ENVRES);
-  renew(CASCTL);
+  renew(CURCTL);
 }
 
 }  // namespace korva

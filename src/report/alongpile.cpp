@@ -35,8 +35,8 @@ const Format FMT_NODE_VALUES("(6X,1P,30G16.8)");
 
 void PRTSW(int32_t IENVF, int32_t IAXFLG, int32_t IAXVAR, int32_t IANTYP, PrintSwitches& IPRSW) {
   IPRSW.clear();
-  const int32_t icomb = CASCTL.ICOMB;
-  const int32_t icase = CASCTL.ICASE;
+  const int32_t icomb = CURCTL.ICOMB;
+  const int32_t icase = CURCTL.ICASE;
   for (int k = 1; k <= NPRSWI; ++k) {
     if (IENVF != 0) {
       IPRSW(k) = ENVCTL.ENVSW(icomb == 0 ? 1 : 2, k);

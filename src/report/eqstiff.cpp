@@ -28,7 +28,7 @@ int32_t pile_increments(int32_t p) {
 // ndir: lateral directions (3D 2, 2D 1); the node spacing is EQSTOP(p, ndir + 2).
 void write_pile_blocks(int ndir) {
   const int u = unit::EQSTIFF;
-  if (CASCTL.ILINSP != 0) return;
+  if (CURCTL.ILINSP != 0) return;
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
   for (int32_t p = 1; p <= npile; ++p) {
     write_formatted(u, FMT_PILE, p);

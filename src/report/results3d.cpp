@@ -153,7 +153,7 @@ void write_report2_block(const PileSnapshot& s) {
   write_formatted(u, FMT_TOP_LOCAL_REPORT2);
   report2_row(s.TL, stress);
   write_formatted(u, FMT_EFFECTS_REPORT2);
-  ALPDAT(s.last, s.ILSCRV, CASCTL.IAXVAR, CASCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
+  ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
 }
 
 // A value row of the pile-top tables: 3 blanks and a field of 13 per value.
@@ -208,7 +208,7 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
   if (call.along_level >= 1) {
     write_formatted(u, FMT_EFFECTS);
     PrintSwitches sw;
-    PRTSW(call.IENVF, s.ILSCRV, CASCTL.IAXVAR, RUNCTL.IANTYP, sw);
+    PRTSW(call.IENVF, s.ILSCRV, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
     ALPHDR(0, sw);
     ALPTAB(sw, s.last, call.step, s.HINC, s.V);
   }
@@ -325,7 +325,7 @@ void ENVEWR(int32_t KIND, int32_t MM) {
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
     PileSnapshot& s = *snapshot;
     take_snapshot(s, p, MM);
-    SETTHR(CASCTL.NTHREQ, npile, 1);
+    SETTHR(CURCTL.NTHREQ, npile, 1);
     const double start = omp_get_wtime();
 #pragma omp parallel for schedule(static)
     for (int item = 0; item < 2; ++item) {
@@ -340,7 +340,7 @@ void ENVEWR(int32_t KIND, int32_t MM) {
   close_unit(unit::TMPTAB);
 
   PrintSwitches sw;
-  PRTSW(call.IENVF, ILSFLG, CASCTL.IAXVAR, RUNCTL.IANTYP, sw);
+  PRTSW(call.IENVF, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
   SUMWR(npile, sw);
 }
 

@@ -70,8 +70,8 @@ TEST_F(AlongPile, PrintSwitchesFollowTheCaseAndTheAvailability) {
       {"case outside the table", 0, 0, 0, -1, 1, 3, {}},
   };
   for (const Case& c : cases) {
-    CASCTL.ICASE = c.icase;
-    CASCTL.ICOMB = c.icomb;
+    CURCTL.ICASE = c.icase;
+    CURCTL.ICOMB = c.icomb;
     PrintSwitches sw;
     for (int k = 1; k <= NALPQ; ++k) sw(k) = 7;  // whatever it held is replaced
     PRTSW(c.ienvf, c.iaxflg, c.iaxvar, c.iantyp, sw);

@@ -107,7 +107,7 @@ TEST_F(EquivalentStiffness, NothingWhileSpringsAreReadBackOrWithoutPiles) {
     ASSERT_EQ(open_unit(unit::EQSTIFF, dir.file("eqstiff")), 0);
     ASSERT_EQ(write_record(unit::EQSTIFF, "LOAD CASE :     1"), 0);
     RUNCTL.NPILE = c.npile;
-    CASCTL.ILINSP = c.ilinsp;
+    CURCTL.ILINSP = c.ilinsp;
     pile(1, 10, 1.0);
     EQSTWR();
     EQSTWR2D();

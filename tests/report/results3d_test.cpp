@@ -49,8 +49,8 @@ class OnePile : public ResultsWriter {
     set_row(PTRES.PTGC, 1, {0.5, 0, 0, 0, 0, 0.02, 1000, -2000, 0, 12000, 0, 0, 250});
     set_row(PTRES.PTLC, 1, {0.25, 0, 0, 0, 0, 0, -500, 0, 0, 0, 0, 6000, 999});
     for (int j = 4; j <= 6; ++j) ALPRES.ALPC(1, j, 2) = 0.1 * j;
-    CASCTL.ICASE = 1;
-    CASCTL.IAXVAR = 1;
+    CURCTL.ICASE = 1;
+    CURCTL.IAXVAR = 1;
     LCASE.LCPRSW(1, 2) = 1;
     ENVRES.IOUTLW = 1;
     ENVRES.NPRVW = 1;
@@ -181,7 +181,7 @@ class Envelope : public ResultsWriter {
     set_row(PTRES.PTGC, 1, {0, 0, 0, 0, 0, 0, 99, 0, 0, 0, 0, 0, 0});
     ENVCTL.ENVOLB = 1;  // combination envelopes: pile-top tables only
     ENVCTL.ENVOLC = 1;  // load-case envelopes: both tables
-    CASCTL.ICOMB = 4;
+    CURCTL.ICOMB = 4;
   }
 };
 
@@ -242,7 +242,7 @@ TEST_F(Envelope, MaximumOverCombinations) {
 }
 
 TEST_F(Envelope, MinimumOverLoadCases) {
-  CASCTL.ICOMB = 0;
+  CURCTL.ICOMB = 0;
   ENVEWR(1, 1);
   EXPECT_EQ(lines("status"),
             (Lines{"LOAD CASE ENV : 1", "      MINIMUM ENVELOPE", "    1 CALCULATED AND PRINTED"}));
@@ -299,8 +299,8 @@ void fill_group() {
     ENVCTL.ENVSW(1, k) = 1;
     ENVCTL.ENVSW(2, k) = 1;
   }
-  CASCTL.ICASE = 1;
-  CASCTL.IAXVAR = 1;
+  CURCTL.ICASE = 1;
+  CURCTL.IAXVAR = 1;
   ENVRES.IOUTLW = 2;
   ENVRES.NPRVW = 2;
   ENVCTL.ENVOLC = ENVCTL.ENVOLB = 2;
@@ -312,11 +312,11 @@ void fill_group() {
 void write_everything(const test::TempDir& where) {
   FILNAM.NAME[17] = where.file("tmptab");
   for (const auto& [u, name] : test::report_files()) open_unit(u, where.file(name));
-  CASCTL.ICOMB = 0;
+  CURCTL.ICOMB = 0;
   ENVEWR(0, 0);
   ENVEWR(1, 1);
   ENVEWR(1, 2);
-  CASCTL.ICOMB = 1;
+  CURCTL.ICOMB = 1;
   ENVEWR(0, 0);
   ENVEWR(2, 1);
   ENVEWR(2, 2);
@@ -326,9 +326,9 @@ void write_everything(const test::TempDir& where) {
 TEST_F(ResultsWriter, FilesAreTheSameForOneAndTwoThreads) {
   fill_group();
   test::TempDir one, two;
-  CASCTL.NTHREQ = 1;
+  CURCTL.NTHREQ = 1;
   write_everything(one);
-  CASCTL.NTHREQ = 2;
+  CURCTL.NTHREQ = 2;
   RUNTIM.NTHUSD = 1;
   write_everything(two);
   EXPECT_EQ(RUNTIM.NTHUSD, 2);  // the pile regions did run on two threads
