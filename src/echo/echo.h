@@ -42,4 +42,15 @@ CrossSectionValues cross_section_values(int c, int end);
 // ends the table at once.
 void build_soil_profile(int32_t& status);
 
+// The moment-curvature tables: renews MPHSEC and builds it from the user
+// sets (when the nonlinear flexural rigidity is asked for, printing
+// "* TABLE J *") and from the moment-curvature data of the nonlinear cross
+// sections, numbered on as the section table numbers them (copying the
+// moment-curvature text file after "  INTERNALLY GENERATED MOMENT
+// CURVATURE" when a set was generated); then prints "* TABLE J1 *" (depth
+// reduction factors) and "* TABLE J2 *" (the soil movement profile) when
+// the input has them. Sets an allocation status when the tables cannot be
+// created, and TOO_MANY when the sets do not fit in the table.
+void build_moment_curvature_tables(int32_t& status);
+
 }  // namespace korva

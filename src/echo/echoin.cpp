@@ -8,6 +8,7 @@ void ECHOIN(int32_t& status) {
   build_pile_table(status);
   if (status == 0) build_section_table(status);
   if (status == 0) build_soil_profile(status);
+  if (status == 0) build_moment_curvature_tables(status);
 }
 
 }  // namespace korva

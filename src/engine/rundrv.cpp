@@ -4,6 +4,7 @@
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
+#include "common/mphsec.h"
 #include "common/platform.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
@@ -57,6 +58,7 @@ void RUNDRV(int32_t& status) {
   // analysis, not the success of the release.
   int32_t release = 0;
   FREEALL(release);
+  renew(MPHSEC);  // the moment-curvature point tables that the echo created
 }
 
 }  // namespace korva

@@ -1,0 +1,76 @@
+#include "pile/curves.h"
+
+#include <algorithm>
+
+#include "common/inputtables.h"
+#include "common/sectab.h"
+
+namespace korva {
+
+namespace {
+
+int count_of(int32_t n, int limit) { return std::clamp(int(n), 0, limit); }
+
+PileCurve points(const double* x, const double* y, int n) {
+  return {std::span<const double>(x, std::size_t(n)), std::span<const double>(y, std::size_t(n))};
+}
+
+double initial_slope(const PileCurve& c) {
+  const int n = c.size();
+  if (n < 2) return 0.0;
+  int k = n;  // 1-based index of the point that ends the segment
+  for (int i = 2; i <= n; ++i) {
+    if (c.x[std::size_t(i - 1)] >= 0.0) {
+      k = i;
+      break;
+    }
+  }
+  const std::size_t b = std::size_t(k - 1), a = b - 1;
+  return (c.y[b] - c.y[a]) / (c.x[b] - c.x[a]);
+}
+
+}  // namespace
+
+// The user curves are read here from the input tables, as read and
+// converted. When the curve-table step of the echo builds its working copies
+// of them, these two accessors read the copies instead: nothing else changes.
+PileCurve user_axial_curve(int32_t k) {
+  const USRAXL_T& U = USRAXL;
+  if (k < 1 || k > count_of(U.NUSRAX, MXUCRV)) return {};
+  return points(&U.UADISP(k, 1), &U.UALOAD(k, 1), count_of(U.UANPT(k), MXUCPT));
+}
+
+PileCurve user_torque_curve(int32_t k) {
+  const USRTOR_T& U = USRTOR;
+  if (k < 1 || k > count_of(U.NUSRTR, MXUCRV)) return {};
+  return points(&U.UTROT(k, 1), &U.UTTORQ(k, 1), count_of(U.UTNPT(k), MXUCPT));
+}
+
+PileCurve axial_curve(int32_t ref) {
+  if (ref > 0) return user_axial_curve(ref);
+  const int32_t k = -ref;
+  if (k < 1 || k > MXGCRV) return {};
+  const AXCRV_T& A = AXCRV;
+  return points(&A.AXDISP(k, 1), &A.AXLOAD(k, 1), count_of(A.NAXPT(k), MXCRVP));
+}
+
+PileCurve torque_curve(int32_t ref) {
+  if (ref > 0) return user_torque_curve(ref);
+  const int32_t k = -ref;
+  if (k < 1 || k > MXGCRV) return {};
+  const TRCRV_T& T = TRCRV;
+  return points(&T.TRROT(k, 1), &T.TRTORQ(k, 1), count_of(T.NTRPT(k), MXCRVP));
+}
+
+void AXSLOPE(int32_t p, double& s) { s = initial_slope(axial_curve(PILTAB.ILSCRV(p))); }
+
+void TQSLOPE(int32_t p, double& s) { s = initial_slope(torque_curve(PILTAB.ITRCRV(p))); }
+
+void EQKPIL(int32_t p, std::span<double, MXNODE> V) {
+  const int32_t s = PILTAB.IPROP(p);
+  if (s < 1 || s > MXPSET) return;
+  const int nodes = std::clamp(int(SECTAB.INC(s)) + 1, 0, MXNODE);
+  for (int j = 1; j <= nodes; ++j) V[std::size_t(j - 1)] = EQSTIF.EQKNOD(p, j);
+}
+
+}  // namespace korva

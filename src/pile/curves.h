@@ -1,0 +1,48 @@
+// The axial and torque-rotation curves of a pile, their initial slopes, and
+// the nodal lateral springs of the linear-spring analyses.
+//
+// A pile names its curves in the pile table: ILSCRV(p) the axial
+// load-settlement curve, ITRCRV(p) the torque-rotation curve; k > 0 is user
+// curve k, k < 0 generated curve -k (AXCRV, TRCRV), 0 none. A curve is a
+// list of points, abscissa x (movement, twist angle) increasing, ordinate y
+// (load, torque).
+//
+// Threads. Everything here only reads the model tables and writes the
+// caller's results: it runs inside the parallel loops over the piles.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "common/runtables.h"
+
+namespace korva {
+
+// The points of one curve; no points for a reference to no curve.
+struct PileCurve {
+  std::span<const double> x;
+  std::span<const double> y;
+  int32_t size() const { return int32_t(x.size()); }
+};
+
+// The curve that a reference of the pile table names.
+PileCurve axial_curve(int32_t ref);
+PileCurve torque_curve(int32_t ref);
+
+// User curve k (1 .. the count of the input); no points for another k.
+PileCurve user_axial_curve(int32_t k);
+PileCurve user_torque_curve(int32_t k);
+
+// The initial slope s of the axial (AXSLOPE) or torque-rotation (TQSLOPE)
+// curve of pile p: the slope of the segment that reaches the origin from
+// below (ending at the first point, from the second on, whose abscissa is
+// not negative; the last segment when there is none). 0 for a curve of
+// fewer than two points.
+void AXSLOPE(int32_t p, double& s);
+void TQSLOPE(int32_t p, double& s);
+
+// V(j) = EQKNOD(p, j) for the nodes j = 1 .. INC + 1 of pile p, at element
+// j - 1; the other entries of V are left as they are.
+void EQKPIL(int32_t p, std::span<double, MXNODE> V);
+
+}  // namespace korva

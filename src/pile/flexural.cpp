@@ -1,0 +1,174 @@
+#include "pile/flexural.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/mphsec.h"
+#include "common/runctl.h"
+#include "common/sectab.h"
+#include "pile/sections.h"
+
+namespace korva {
+
+namespace {
+
+// Curvatures below this magnitude are taken as zero.
+const double ZERO_CURVATURE = double(1.0e-15f);
+
+// The curve of an axial-load level: index l of the c with P(c) <= P < P(c+1),
+// 1 at or below the first level, m at or above the last (m >= 1).
+int load_level(int ms, int m, double P) {
+  const MPHSEC_T& T = MPHSEC;
+  if (m == 1 || P <= T.MPLOAD(ms, 1)) return 1;
+  if (P >= T.MPLOAD(ms, m)) return m;
+  for (int c = 1; c < m; ++c) {
+    if (T.MPLOAD(ms, c) <= P && P < T.MPLOAD(ms, c + 1)) return c;
+  }
+  return 1;
+}
+
+// The secant moment over curvature of curve l of set ms at curvature phi:
+// the moment interpolated linearly between the points, the last moment kept
+// beyond the last point, the first segment's slope at and below a first
+// point at the origin. False when the curve gives no finite value (no
+// points, or no segment from the origin).
+bool curve_secant(int ms, int l, double phi, double& value) {
+  const MPHSEC_T& T = MPHSEC;
+  const int n = std::min(int(T.MPNPT(ms, l)), MXMPTS);
+  if (n <= 0) return false;
+  auto M = [&](int k) { return T.MPM(ms, l, k); };
+  auto F = [&](int k) { return T.MPPHI(ms, l, k); };
+  if (phi <= F(1)) {
+    if (F(1) == 0.0) {
+      if (n < 2 || F(2) == 0.0) return false;
+      value = M(2) / F(2);
+    } else if (F(1) < 0.0) {
+      value = M(1) / phi;
+    } else {
+      value = M(1) / F(1);
+    }
+    return true;
+  }
+  for (int k = 2; k <= n; ++k) {
+    if (phi > F(k)) continue;
+    if (phi == 0.0) {
+      value = F(k) != 0.0 ? M(k) / F(k) : M(k - 1) / F(k - 1);
+    } else {
+      const double m = M(k - 1) + (phi - F(k - 1)) * (M(k) - M(k - 1)) / (F(k) - F(k - 1));
+      value = m / phi;
+    }
+    return true;
+  }
+  // Beyond the last point the moment stays. A zero curvature beyond a curve
+  // of negative curvatures takes the secant of its last point.
+  if (phi == 0.0) {
+    if (F(n) == 0.0) return false;
+    value = M(n) / F(n);
+  } else {
+    value = M(n) / phi;
+  }
+  return true;
+}
+
+// EI of a node from the moment-curvature curves of set ms (not
+// elastic-perfectly-plastic), linear in the axial force between the two
+// curves that bracket P.
+void curves_rigidity(int ms, double P, double phi, double& EI) {
+  const MPHSEC_T& T = MPHSEC;
+  const int m = std::min(int(T.MPNC(ms)), MXMCRV);
+  if (m <= 0) return;
+  const int l = load_level(ms, m, P);
+  double E1 = EI;
+  if (!curve_secant(ms, l, phi, E1)) E1 = EI;
+  if (l < m && P > T.MPLOAD(ms, l)) {
+    double E2 = E1;
+    if (!curve_secant(ms, l + 1, phi, E2)) E2 = E1;
+    const double span = T.MPLOAD(ms, l + 1) - T.MPLOAD(ms, l);
+    EI = span != 0.0 ? E2 - (T.MPLOAD(ms, l + 1) - P) * (E2 - E1) / span : E1;
+  } else {
+    EI = E1;
+  }
+}
+
+// The section's own elastic-perfectly-plastic rule: elastic below the yield
+// curvature phiy, yielded at and beyond it with the moment My kept.
+void section_rule(double phiy, double My, double phi, double& EI, int32_t& yielded) {
+  if (phiy > phi) {
+    yielded = 0;
+    if (phiy > 0.0) EI = My / phiy;
+  } else {
+    yielded = 1;
+    if (phi > 0.0) EI = My / phi;
+  }
+}
+
+}  // namespace
+
+void EIEPP(int32_t ms, double phi, double& EI, int32_t& yielded) {
+  const MPHSEC_T& T = MPHSEC;
+  const int m = std::min(int(T.MPNC(ms)), MXMCRV);
+  // The curves that bracket zero axial load.
+  int l1 = 1, l2 = 1;
+  if (m <= 1 || T.MPLOAD(ms, 1) >= 0.0) {
+    l1 = l2 = 1;
+  } else if (T.MPLOAD(ms, m) <= 0.0) {
+    l1 = l2 = m;
+  } else {
+    for (int c = 1; c < m; ++c) {
+      if (T.MPLOAD(ms, c) <= 0.0 && 0.0 < T.MPLOAD(ms, c + 1)) {
+        l1 = c;
+        l2 = c + 1;
+        break;
+      }
+    }
+  }
+  // The yield pair: point 2, or for non-symmetric sections point 2 at
+  // negative curvatures and point 4 at the others.
+  const bool negative_pair = RUNCTL.INSYM != 0 && phi < 0.0;
+  const int k = RUNCTL.INSYM != 0 && phi >= 0.0 ? 4 : 2;
+  double My = T.MPEM(ms, l1, k);
+  double phiy = T.MPEPH(ms, l1, k);
+  if (l1 != l2) {
+    const double P1 = T.MPLOAD(ms, l1), P2 = T.MPLOAD(ms, l2);
+    My = My + (0.0 - P1) * (T.MPEM(ms, l2, k) - My) / (P2 - P1);
+    phiy = phiy + (0.0 - P1) * (T.MPEPH(ms, l2, k) - phiy) / (P2 - P1);
+  }
+  const bool elastic = negative_pair ? phi > phiy : phiy > phi;
+  yielded = elastic ? 0 : 1;
+  const double divisor = elastic ? phiy : phi;
+  if (divisor != 0.0) EI = My / divisor;
+}
+
+void EIPILE(int32_t p, int32_t axis, double P, std::span<double, MXNODE> EI,
+            std::span<const double, MXNODE> y, std::span<int32_t, MXNODE> yielded) {
+  const int32_t s = PILTAB.IPROP(p);
+  if (s < 1 || s > MXPSET || SECTAB.INC(s) < 1) return;
+  const int inc = std::min(int(SECTAB.INC(s)), MXINC);
+  const double h = SECTAB.HINC(s);
+  const bool first = axis == 0;
+  for (int j = 4; j <= inc + 4; ++j) {
+    const std::size_t at = std::size_t(j - 1);
+    double phi = (y[at + 1] - 2.0 * y[at] + y[at - 1]) / (h * h);
+    if (RUNCTL.INSYM != 1) phi = std::fabs(phi);
+    if (std::fabs(phi) < ZERO_CURVATURE) phi = 0.0;
+
+    const double x = NODTAB.XNODE(p, j - 3);
+    const int32_t ms = first ? PMCSETZ(p, s, x) : PMCSETY(p, s, x);
+    if (ms < 1 || ms > MXMPHI) {
+      // No moment-curvature set: the section's own flag decides.
+      if (PEPP(p, s, x) == 0) {
+        yielded[at] = 0;
+      } else if (first) {
+        section_rule(PYCURZ(p, s, x), PMNZ(p, s, x), phi, EI[at], yielded[at]);
+      } else {
+        section_rule(PYCURY(p, s, x), PMNY(p, s, x), phi, EI[at], yielded[at]);
+      }
+    } else if (MPHSEC.MPEPP(ms) == 1) {
+      EIEPP(ms, phi, EI[at], yielded[at]);
+    } else {
+      curves_rigidity(ms, P, phi, EI[at]);
+    }
+  }
+}
+
+}  // namespace korva
