@@ -5,6 +5,7 @@
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/mphsec.h"
+#include "common/pywhole.h"
 #include "common/platform.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
@@ -22,6 +23,7 @@ void RUNDRV(int32_t& status) {
   reset_input_tables();
   reset_envelope_tables();
   renew(SOILPRF);
+  reset_whole_curve_controls();
 
   const double start = wall_clock();
   RUNTIM.TELAPS = start;

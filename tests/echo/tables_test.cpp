@@ -525,7 +525,10 @@ std::string int_row_3d(int i, const char* cz, const char* cy, int prop, int py, 
 // A 3D real row of nine fields of 10 columns, ended by a blank.
 std::string real_row_3d(int i, const std::vector<std::string>& f) {
   std::string line = b(4) + r(4, i) + b(1);
-  for (const std::string& v : f) line += b(1) + r(10, v);
+  for (const std::string& v : f) {
+    line += b(1);
+    line += r(10, v);
+  }
   return line + " ";
 }
 

@@ -1,0 +1,115 @@
+// p-y curves of one pile: the generation of the secant soil moduli at the
+// nodes (PYGEN), the criteria it dispatches to by the soil type code of each
+// layer, the depth factors of TABLE J1 (PYFDEP) and the equivalent depth of a
+// layer below the first (EQDEPTH).
+//
+// Node arrays hold node n (1 the head .. INC+1 the tip of the pile's property
+// set) at element n - 1, as the other node routines of soil.h. Per node:
+//   YN    deflection (in 3D the resultant of the two lateral deflections);
+//   ESN   secant modulus out: p x PFAC / (y x YFAC) [x pfd / yfd];
+//   SMN1, SMN2  the two components of the free-field soil movement;
+//   ESMN  ESN times the soil-movement magnitude out (analysis calls of a case
+//         with soil movement only);
+//   PN    soil reaction out: p x PFAC [x pfd], negative where the node
+//         deflects more than the soil moves.
+// Entries of nodes that no layer covers are left as the caller set them;
+// nothing is written past the end of an array.
+//
+// Threads. The lateral solvers call PYGEN inside their parallel loops over
+// the piles. A call writes only the caller's node arrays, its status and
+// SoilWarnings, and the rows of its own pile in PYLAY (LAYRES, EQDLAY, GRNDX,
+// PUCAP); the pile-cap element uses its own row (NPILE + 1). The running
+// state of a criterion (the layer sum, the values of the node) is local to
+// the call. The criteria read run constants only: PI is a constant of the
+// code (they never store into MODCOM.PI), and the number of load cycles is
+// CURCTL.NCYCLE, which the analysis loop copies from the case's controls
+// before the loops, raised to at least 1 (its default is 1.0), and keeps at
+// 1 or more; no criterion changes it inside the loops. Warnings of the soil
+// lookups go to the caller's SoilWarnings (soil.h), written after the loop in
+// pile order. The whole-curve mode (common/pywhole.h) prints and stores from
+// the driver's thread only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "soil/soil.h"
+
+namespace korva {
+
+// ---- generation for one pile ----
+
+// Evaluates the p-y curve of every node of pile IPILE that lies in a soil
+// layer and below the ground line, layer by layer in order, with the
+// multipliers of row IPFROW and the diameters of property set IPSET. A soil
+// lookup beyond its curve sets ISTAT (its warning in `warn`); the remaining
+// layers then do nothing and the ground-line step is skipped. Otherwise the
+// moduli of nodes above the ground line are set to 0 (a node exactly at it
+// keeps the caller's value) and GRNDX(IPILE) becomes the distance of the
+// ground line below node 1.
+void PYGEN(int32_t IPSET, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+           std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+           std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+           SoilWarnings& warn);
+
+// The criterion of a soil type code, as PYGEN dispatches it (every code
+// outside 1..14 is soft clay), and the text that names it in the printed
+// curves (code 5 names its two parts in one text).
+const char* py_criterion_text(int32_t code);
+
+// ---- the criteria: PYGEN's arguments with the layer L inserted ----
+
+using PyCriterion = void (*)(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
+                             int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
+                             std::span<const double> SMN1, std::span<const double> SMN2,
+                             std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn);
+
+// Soft clay (J = 0.5), soft clay with J of the profile, and the latter capped
+// by the initial straight line k z y.
+void PYSCLAY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+             SoilWarnings& warn);
+void PYSCLJ(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+void PYSCLK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+
+// ---- depth factors of TABLE J1 ----
+
+// IRF = IRFSET(IPILE); PFD, YFD = the p- and y-factors of that set at depth
+// coordinate X: 1.0 without a set and outside the set's depths, a point's
+// own factors at its depth, linear between points. The caller decides
+// whether depth factors are on (IDEPRF).
+void PYFDEP(int32_t IPILE, int32_t& IRF, double X, double& PFD, double& YFD);
+
+// ---- equivalent depth of a layer below the first ----
+
+// The soil of the node where layer L starts, as the criterion of the layer
+// has it; each criterion fills what its code uses.
+struct EqDepthSoil {
+  double D = 0.0;    // diameter
+  double CU = 0.0;   // undrained shear strength (clays, silt)
+  double CA = 0.0;   // average undrained shear strength (stiff clays)
+  double GAM = 0.0;  // effective unit weight
+  double PHI = 0.0;  // friction angle, radians
+  double ALF = 0.0;  // PHI / 2
+  double BET = 0.0;  // pi / 4 + PHI / 2
+  double AK0 = 0.0;  // 0.4
+  double AKA = 0.0;  // tan^2(pi / 4 - PHI / 2)
+  double TB2 = 0.0;  // tan^2 BET
+  double ZN = 0.0;   // depth of the node below the ground line
+  double AJ = 0.0;   // the J factor (codes 13 and 14)
+  double XBT[10] = {};  // depth ratios of the coefficient tables (codes 4 and 7)
+};
+
+// Stores EQDLAY(IPILE, L): the depth at which the soil of layer L alone would
+// have given the pile the resistance LAYRES(IPILE, 1..L-1) of the layers
+// above (0 when they gave none).
+void EQDEPTH(int32_t IPILE, int32_t L, int32_t IPSET, const EqDepthSoil& soil);
+
+}  // namespace korva

@@ -1,0 +1,110 @@
+// p-y curve generation for one pile: the layer loop, the dispatch by soil
+// type code, the ground-line step, and the depth factors of TABLE J1.
+#include <algorithm>
+
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
+#include "common/soilprf.h"
+#include "soil/py.h"
+
+namespace korva {
+
+namespace {
+
+// The criteria whose curves are not part of the engine yet: they evaluate
+// nothing, so the moduli of their nodes keep the caller's values.
+void criterion_not_built(int32_t, int32_t, int32_t&, int32_t, int32_t, std::span<const double>,
+                         std::span<double>, std::span<const double>, std::span<const double>,
+                         std::span<double>, std::span<double>, SoilWarnings&) {}
+
+struct CriterionEntry {
+  PyCriterion routine;
+  const char* text;
+};
+
+// The dispatch table by soil type code 1..14.
+const CriterionEntry CRITERIA[14] = {
+    {PYSCLAY, "SOFT CLAY CRITERIA"},
+    {criterion_not_built, "STIFF CLAY WITH FREE WATER CRITERIA"},             // PYSTFW
+    {criterion_not_built, "STIFF CLAY WITHOUT FREE WATER CRITERIA"},          // PYSTFC
+    {criterion_not_built, "SAND CRITERIA"},                                   // PYSAND
+    {criterion_not_built,                                                     // PYUSER
+     "P-Y CURVE COMPUTED BY INTERPOLATION BETWEEN USER-DEFINED P-Y CURVES"},
+    {criterion_not_built, "VUGGY LIMESTONE CRITERIA"},                        // PYVUGGY
+    {criterion_not_built, "SILT CRITERIA"},                                   // PYSILT
+    {criterion_not_built, "API SAND CRITERIA"},                               // PYAPIS
+    {criterion_not_built, "WEAK ROCK CRITERIA"},                              // PYROCK
+    {criterion_not_built, "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE"}, // PYSTFK
+    {criterion_not_built, "LIQUEFIED SAND CRITERIA"},                         // PYLIQS
+    {criterion_not_built, "ELASTIC SUBGRADE CRITERIA"},                       // PYELAS
+    {PYSCLJ, "SOFT CLAY WITH USER DEFINED J CRITERIA"},
+    {PYSCLK, "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA"},
+};
+
+const CriterionEntry& criterion(int32_t code) {
+  return (code >= 1 && code <= 14) ? CRITERIA[code - 1] : CRITERIA[0];
+}
+
+}  // namespace
+
+const char* py_criterion_text(int32_t code) { return criterion(code).text; }
+
+void PYGEN(int32_t IPSET, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+           std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+           std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+           SoilWarnings& warn) {
+  const int32_t inc = SECTAB.INC(PILTAB.IPROP(IPILE));
+  // The ground line as a coordinate while the layers are generated.
+  const double g = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
+  PYLAY.GRNDX(IPILE) = g;
+
+  const int32_t nlayer = std::min(SOILPRF.NLAYER, int32_t(MXLAYS));
+  for (int32_t L = 1; L <= nlayer; ++L) {
+    const bool holds_nodes = NODTAB.NDLAYF(IPILE, L) != 0 ||
+                             (RUNCTL.IPYPRT != 1 && NODTAB.NDLAYL(IPILE, L) != 0);
+    if (!holds_nodes) continue;
+    criterion(SOILPRF.LAYCOD(L))
+        .routine(IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN, warn);
+  }
+  if (ISTAT != 0) return;
+
+  const int32_t nodes = std::min({inc + 1, int32_t(MXNODE), int32_t(ESN.size())});
+  for (int32_t n = 1; n <= nodes; ++n) {
+    if (NODTAB.DNODE(IPILE, n) < g) ESN[std::size_t(n - 1)] = 0.0;
+  }
+  PYLAY.GRNDX(IPILE) = g - NODTAB.DNODE(IPILE, 1);
+}
+
+void PYFDEP(int32_t IPILE, int32_t& IRF, double X, double& PFD, double& YFD) {
+  IRF = PILTAB.IRFSET(IPILE);
+  PFD = 1.0;
+  YFD = 1.0;
+  const int32_t s = IRF;
+  if (s <= 0 || s > MXDRFS) return;
+  const DEPRF_T& T = DEPRF;
+  const int32_t n = std::min(T.DRNPT(s), int32_t(MXDRPT));
+  if (n < 1) return;
+  if (X < T.DRDEP(s, 1) || X > T.DRDEP(s, n)) return;
+  if (X == T.DRDEP(s, 1) || X == T.DRDEP(s, n)) {
+    const int32_t j = X == T.DRDEP(s, 1) ? 1 : n;
+    PFD = T.DRPF(s, j);
+    YFD = T.DRYF(s, j);
+    return;
+  }
+  int32_t j = 2;
+  while (j < n && T.DRDEP(s, j) < X) ++j;
+  const double d0 = T.DRDEP(s, j - 1);
+  const double span = T.DRDEP(s, j) - d0;
+  if (span == 0.0) {
+    PFD = T.DRPF(s, j);
+    YFD = T.DRYF(s, j);
+    return;
+  }
+  const double f = (X - d0) / span;
+  PFD = T.DRPF(s, j - 1) + (T.DRPF(s, j) - T.DRPF(s, j - 1)) * f;
+  YFD = T.DRYF(s, j - 1) + (T.DRYF(s, j) - T.DRYF(s, j - 1)) * f;
+}
+
+}  // namespace korva

@@ -1,0 +1,190 @@
+// Soft clay criteria: the ultimate resistance (3 + gamma' z / c + J z / D) c D
+// capped at 9 c D, the cube-root curve p = 0.5 pu (y / y50)^(1/3) about
+// y50 = 2.5 e50 D, held at pu beyond 8 y50 under static loading; under
+// cyclic loading held at 0.72 pu beyond 3 y50 and, above the critical depth
+// zr, falling to 0.72 pu z / zr at 15 y50. PYSCLAY takes J = 0.5, PYSCLJ the
+// J of the profile, PYSCLK the latter capped by the straight line k z y.
+#include <cmath>
+
+#include "soil/py_skeleton.h"
+
+namespace korva {
+
+namespace {
+
+using py_detail::PyNode;
+using py_detail::SmallDeflection;
+
+enum class SoftClayKind { FIXED_J, PROFILE_J, INITIAL_K };
+
+// Multiples of 8 y50 of the 17 default points of a whole curve.
+const double DEFAULT_POINTS[17] = {0.0,   0.00025f, 0.0025f, 0.0075f, 0.02f, 0.04f,
+                                   0.06f, 0.1f,     0.15f,   0.225f,  0.3f,  0.4f,
+                                   0.5,   0.65f,    0.8f,    1.0,     1.2f};
+
+const double ONE_THIRD = double(1.0f / 3.0f);
+const double TWO_THIRDS = double(2.0f / 3.0f);
+const double CYCLIC = double(0.72f);
+
+// Echo header of a whole curve: parameter line, equivalent depth, point units.
+const Format FMT_HEAD(
+    "(/,9X,'DEPTH BELOW GS',6X,'DIAM',9X,'C',9X,'GAMMA',9X,'E50',/,15X,A2,13X,A2,7X,A3,A1,A2,A2,"
+    "A1,4X,A3,A1,A2,A2,A1)");
+const Format FMT_HEAD_J(
+    "(/,9X,'DEPTH BELOW GS',6X,'DIAM',9X,'C',9X,'GAMMA',9X,'E50',11X,'J',/,15X,A2,13X,A2,7X,A3,"
+    "A1,A2,A2,A1,4X,A3,A1,A2,A2,A1)");
+const Format FMT_VALUES("(8X,F10.2,6X,F10.3,3X,E11.4,2X,E11.4,1X,E12.4)");
+const Format FMT_VALUES_J("(8X,F10.2,6X,F10.3,3X,E11.4,2X,E11.4,1X,E12.4,E12.4)");
+const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
+const Format FMT_POINT_UNITS("(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)");
+
+struct SoftClayHeader {
+  SoftClayKind kind;
+  double depth, D, c, gam, e50, J, z;
+};
+
+void write_soft_clay_header(const SoftClayHeader& h) {
+  const UNITLB_T& u = UNITLB;
+  const int e = unit::ECHO;
+  const double c = UNITKI(UNITF2(h.c));
+  const double gam = UNITKI(UNITF3(h.gam));
+  if (h.kind == SoftClayKind::FIXED_J) {
+    write_formatted(e, FMT_HEAD, u.ULENB2(), u.ULENS2(), u.UFOUT3(), u.USLASH(), u.ULENB2(),
+                    u.UPOW(), u.USQR(), u.UFOUT3(), u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB());
+    write_formatted(e, FMT_VALUES, UNITFT(h.depth), UNITM3(h.D), c, gam, h.e50);
+  } else {
+    write_formatted(e, FMT_HEAD_J, u.ULENB2(), u.ULENS2(), u.UFOUT3(), u.USLASH(), u.ULENB2(),
+                    u.UPOW(), u.USQR(), u.UFOUT3(), u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB());
+    write_formatted(e, FMT_VALUES_J, UNITFT(h.depth), UNITM3(h.D), c, gam, h.e50, h.J);
+  }
+  write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
+  write_formatted(e, FMT_POINT_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+}
+
+// The soft clay curve at one node.
+struct SoftClayCurve {
+  static constexpr int32_t KIND = 1;
+  static constexpr bool EQUIVALENT_DEPTH = true;
+
+  SoftClayKind kind;
+  int32_t istatc = 1;
+  // Soil at the node.
+  double c = 0.0, gam = 0.0, e50 = 0.0, J = 0.5, k = 0.0;
+  // The curve.
+  double z = 0.0, pu = 0.0, y50 = 0.0, y3 = 0.0, y8 = 0.0, y15 = 0.0, zr = 0.0, pc = 0.0,
+         pr = 0.0, es0 = 0.0, kz = 0.0;
+
+  bool soil(const PyNode& n, int32_t& status, SoilWarnings& warn) {
+    c = COHES(n.X, status, warn);
+    if (status != 0) return false;
+    gam = GAMAVG(n.X, status, warn);
+    if (status != 0) return false;
+    e50 = E50CUR(n.X);
+    J = kind == SoftClayKind::FIXED_J ? 0.5 : JCUR(n.X);
+    const UnitSystem units = run_units();
+    if (e50 <= 0.0) E50SOFT(c, e50, units);
+    if (kind == SoftClayKind::INITIAL_K) {
+      k = SOILK(n.X);
+      if (k <= 0.0 && (istatc == 0 || istatc == 1)) stiff_clay_k(c, units, istatc == 0, k);
+    }
+    return true;
+  }
+
+  void eqdepth_soil(const PyNode& n, EqDepthSoil& s) const {
+    s.D = n.D;
+    s.CU = c;
+    s.GAM = gam;
+    s.AJ = J;
+    s.ZN = n.depth;
+  }
+
+  void constants(const PyNode& n) {
+    z = n.z;
+    const double D = n.D;
+    const double Np = c > 0.0 ? 3.0 + gam * z / c + J * z / D : 0.0;
+    pu = (Np > 9.0 ? 9.0 : Np) * c * D;
+    y50 = 2.5 * e50 * D;
+    y3 = 3.0 * y50;
+    y8 = 8.0 * y50;
+    y15 = 15.0 * y50;
+    zr = 6.0 * c * D / (J * c + gam * D);
+    if (!(zr >= MODCOM.EPSDEP)) zr = D;  // also without strength and weight (0 / 0)
+    pc = CYCLIC * pu;
+    pr = CYCLIC * pu * z / zr;
+    es0 = y50 > 0.0 ? 0.5 * pu * std::pow(y50 / MODCOM.DEFMIN, TWO_THIRDS) / y50 : 0.0;
+    kz = k * z;
+  }
+
+  double static_resistance() const { return pu; }
+  double cyclic_resistance() const { return pc; }
+
+  double cube_root_law(double y) const {
+    if (y50 <= 0.0) return pu;
+    return 0.5 * pu * std::pow(y / y50, ONE_THIRD);
+  }
+
+  double curve(double y) const {
+    if (y <= y3) return cube_root_law(y);
+    if (istatc == 1) return y <= y8 ? cube_root_law(y) : pu;
+    if (z >= zr) return pc;
+    if (y <= y15) return pc + (y - y3) * (pr - pc) / (y15 - y3);
+    return pr;
+  }
+
+  double p(double y) const {
+    const double v = curve(y);
+    if (kind != SoftClayKind::INITIAL_K) return v;
+    return std::min(v, kz * y);
+  }
+
+  SmallDeflection small(double y) const {
+    if (kind != SoftClayKind::INITIAL_K) return {es0, y * es0, true};
+    return {kz, std::min(cube_root_law(y), kz * y), false};
+  }
+  double small_modulus() const { return kind == SoftClayKind::INITIAL_K ? kz : es0; }
+
+  double default_point(int n) const { return y8 * DEFAULT_POINTS[n - 1]; }
+
+  void write_header(const PyNode& n) const {
+    write_soft_clay_header({kind, n.depth, n.D, c, gam, e50, J, z});
+  }
+};
+
+void soft_clay(SoftClayKind kind, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
+               int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
+               std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
+               std::span<double> PN, SoilWarnings& warn) {
+  SoftClayCurve curve{};
+  curve.kind = kind;
+  curve.istatc = CURCTL.ISTATC;
+  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
+                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
+}
+
+}  // namespace
+
+void PYSCLAY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+             SoilWarnings& warn) {
+  soft_clay(SoftClayKind::FIXED_J, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN,
+            warn);
+}
+
+void PYSCLJ(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn) {
+  soft_clay(SoftClayKind::PROFILE_J, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN,
+            PN, warn);
+}
+
+void PYSCLK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn) {
+  soft_clay(SoftClayKind::INITIAL_K, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN,
+            PN, warn);
+}
+
+}  // namespace korva
