@@ -184,3 +184,20 @@ class RunTables {
 };
 
 }  // namespace korva::test
+
+namespace korva::test {
+
+// The lines of a text (without their line feeds).
+inline std::vector<std::string> split_lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t nl = text.find('\n', at);
+    if (nl == std::string::npos) nl = text.size();
+    out.push_back(text.substr(at, nl - at));
+    at = nl + 1;
+  }
+  return out;
+}
+
+}  // namespace korva::test

@@ -33,17 +33,7 @@ constexpr double PI = 3.141592653589793;
 
 // ---- building inputs from a fixture ----
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
+using test::split_lines;
 
 std::string join_lines(const std::vector<std::string>& lines) {
   std::string out;

@@ -35,17 +35,7 @@ struct Edit {
   int count = 1;
 };
 
-std::vector<std::string> split_lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t nl = text.find('\n', at);
-    if (nl == std::string::npos) nl = text.size();
-    out.push_back(text.substr(at, nl - at));
-    at = nl + 1;
-  }
-  return out;
-}
+using test::split_lines;
 
 std::string edited(const std::string& text, const std::vector<Edit>& edits) {
   std::vector<std::string> lines = split_lines(text);
