@@ -53,4 +53,8 @@ void build_soil_profile(int32_t& status);
 // created, and TOO_MANY when the sets do not fit in the table.
 void build_moment_curvature_tables(int32_t& status);
 
+// The echo's header (title, analysis type, options, units system) and the
+// pile cap options; sets the cap width of the analysis.
+void echo_general_options(int32_t& status);
+
 }  // namespace korva

@@ -5,7 +5,8 @@ namespace korva {
 // The input echo, its blocks in their order. Only some of the blocks are
 // built so far; the others come later.
 void ECHOIN(int32_t& status) {
-  build_pile_table(status);
+  echo_general_options(status);
+  if (status == 0) build_pile_table(status);
   if (status == 0) build_section_table(status);
   if (status == 0) build_soil_profile(status);
   if (status == 0) build_moment_curvature_tables(status);
