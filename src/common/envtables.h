@@ -70,6 +70,8 @@ struct CURCTL_T {
   int32_t IPUSH = 0;    // incremental (pushover) analysis
   double RFBEND = 1.0;  // bending resistance factor of a combination
   double RFSHR = 1.0;   // shear resistance factor of a combination
+  int32_t ICTYPE = 0;   // count of the stiffness point values of the case
+  int32_t NPUSHF = 0;   // count of the pushover load factors of the case
 };
 extern CURCTL_T CURCTL;
 

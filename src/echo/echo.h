@@ -53,6 +53,14 @@ void build_soil_profile(int32_t& status);
 // created, and TOO_MANY when the sets do not fit in the table.
 void build_moment_curvature_tables(int32_t& status);
 
+// Table C: every load case with its loads and controls; completes empty
+// lists of stiffness levels and pushover factors with their defaults.
+void echo_load_cases(int32_t& status);
+
+// The loading and control-parameter lines of a case or combination.
+struct CURCTL_T;
+void echo_controls(const CURCTL_T& controls);
+
 // The echo's header (title, analysis type, options, units system) and the
 // pile cap options; sets the cap width of the analysis.
 void echo_general_options(int32_t& status);

@@ -6,6 +6,7 @@ namespace korva {
 // built so far; the others come later.
 void ECHOIN(int32_t& status) {
   echo_general_options(status);
+  if (status == 0) echo_load_cases(status);
   if (status == 0) build_pile_table(status);
   if (status == 0) build_section_table(status);
   if (status == 0) build_soil_profile(status);

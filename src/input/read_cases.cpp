@@ -125,6 +125,13 @@ bool read_case(int32_t& status, int c) {
     return false;
   }
 
+  // A stiffness computation with more than 10 values carries twelve
+  // parameters after its levels: 11 values cannot hold them.
+  if (L.LCMODE(c) > 0 && L.LCNPTV(c) == 11) {
+    refuse_value(status, what + ", POINT VALUES 11",
+                 "10 LEVELS AT MOST, OR THE LEVELS AND THE 12 STIFFNESS PARAMETERS");
+    return false;
+  }
   if (L.LCSKIP(c) != 1) {
     if (!check_increments(status, what, L.LCFINC(c))) return false;
     if (!check_node_step(status, what, L.LCOUTL(c), L.LCNPRV(c))) return false;

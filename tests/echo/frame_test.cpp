@@ -28,12 +28,12 @@ std::vector<std::string> echo_lines(const test::InputRun& run) {
   return test::read_lines(test::run_file(run.dir, 6));
 }
 
-// The lines from the "INPUT INFORMATION" heading to the Table D heading.
+// The lines from the "INPUT INFORMATION" heading to the Table C heading.
 std::vector<std::string> frame(const std::vector<std::string>& lines) {
   auto first = std::find_if(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.find("INPUT INFORMATION") != std::string::npos; });
   auto last = std::find_if(first, lines.end(),
-                           [](const std::string& l) { return l.find("* TABLE D *") != std::string::npos; });
+                           [](const std::string& l) { return l.find("* TABLE C *") != std::string::npos; });
   return {first, last};
 }
 
