@@ -60,6 +60,12 @@ void echo_load_cases(int32_t& status);
 // The loading and control-parameter lines of a case or combination.
 struct CURCTL_T;
 void echo_controls(const CURCTL_T& controls);
+// The output-level lines of a case, a combination or an envelope.
+void echo_output_level(int32_t level, int32_t step);
+
+// The envelope requests, every load combination, and the distributed-load
+// and soil-movement sets.
+void echo_combinations_and_sets(int32_t& status);
 
 // The echo's header (title, analysis type, options, units system) and the
 // pile cap options; sets the cap width of the analysis.

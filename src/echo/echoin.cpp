@@ -7,6 +7,7 @@ namespace korva {
 void ECHOIN(int32_t& status) {
   echo_general_options(status);
   if (status == 0) echo_load_cases(status);
+  if (status == 0) echo_combinations_and_sets(status);
   if (status == 0) build_pile_table(status);
   if (status == 0) build_section_table(status);
   if (status == 0) build_soil_profile(status);

@@ -352,14 +352,18 @@ void echo_controls(const CURCTL_T& k) {
     write_formatted(U, FMT_OPTION_LINE, "* NOT FOR USER DEFINED LOAD SETTL. CURVE");
   }
   if (k.IEIPRV > 0) write_formatted(U, FMT_OPTION_LINE, "USE EI FROM PREVIOUS ITERATION          ");
-  if (k.IOUTLV == 0) {
+  echo_output_level(k.IOUTLV, k.NPREVN);
+}
+
+void echo_output_level(int32_t level, int32_t step) {
+  if (level == 0) {
     write_formatted(U, FMT_OPTION_LINE, "PRINT RESULTS ONLY AT PILE CAP");
-  } else if (k.IOUTLV == 1) {
+  } else if (level == 1) {
     write_formatted(U, FMT_OPTION_LINE, "PRINT RESULTS AT PILE CAP AND PILE HEADS");
   } else {
     write_formatted(U, FMT_OPTION_LINE, "PRINT RESULTS AT PILE CAP, PILE HEADS AND ALONG PILES");
   }
-  if (k.IOUTLV == 2) write_formatted(U, FMT_EVERY, k.NPREVN);
+  if (level == 2) write_formatted(U, FMT_EVERY, step);
 }
 
 void echo_load_cases(int32_t& /*status*/) {
