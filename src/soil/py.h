@@ -112,4 +112,84 @@ struct EqDepthSoil {
 // above (0 when they gave none).
 void EQDEPTH(int32_t IPILE, int32_t L, int32_t IPSET, const EqDepthSoil& soil);
 
+// ---- the criteria of weak rock, liquefied sand, elastic subgrade and vuggy
+// limestone: PYGEN's arguments with the layer L inserted ----
+
+// Elastic subgrade (p = D ES y up to D ST) and vuggy limestone.
+void PYELAS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+void PYVUGGY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+             SoilWarnings& warn);
+
+// ---- the criteria of stiff clay, sand and silt: PYGEN's arguments with the
+// layer L inserted ----
+
+// Stiff clay with free water, without free water, and the latter capped by
+// the initial straight line k z y.
+void PYSTFW(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+void PYSTFC(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+void PYSTFK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+// Sand (wedge and flow-around resistance with the A and B coefficients) and
+// API sand (status 30 for a zero friction angle below the layer's first node).
+void PYSAND(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+void PYAPIS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+// Silt (status 28 for a zero friction angle below the layer's first node, 29
+// for a vanishing sine of the friction angle at any node).
+void PYSILT(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+
+// Weak rock; a rock without compressive strength sets status 21.
+void PYROCK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+
+// Liquefied sand.
+void PYLIQS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn);
+
+// ---- user-defined p-y curves ----
+
+// The moduli of pile IPILE from its user curve set |IPYSET(IPILE)|, for the
+// solvers in place of PYGEN: YN and ESN hold node n at element n + 3, the
+// other arrays at element n. CAPDEF is the resultant lateral displacement of
+// the pile cap (the deflection of the pile-cap pass). Curves that end above
+// a node print their message and set the pile error word IPILER to 5; the
+// later nodes keep the caller's values.
+void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
+            std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
+            std::span<double> PN, double CAPDEF, int32_t& IPILER);
+// The same curves for the nodes of soil layer L (every array holds node n at
+// element n), and its form with PYGEN's arguments (soil type code 5).
+void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<const double> YN,
+            std::span<double> ESN, std::span<const double> SMN1, std::span<const double> SMN2,
+            std::span<double> ESMN, std::span<double> PN, int32_t& IPILER);
+void user_curves_criterion(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+                           std::span<const double> YN, std::span<double> ESN,
+                           std::span<const double> SMN1, std::span<const double> SMN2,
+                           std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn);
+
 }  // namespace korva

@@ -13,12 +13,6 @@ namespace korva {
 
 namespace {
 
-// The criteria whose curves are not part of the engine yet: they evaluate
-// nothing, so the moduli of their nodes keep the caller's values.
-void criterion_not_built(int32_t, int32_t, int32_t&, int32_t, int32_t, std::span<const double>,
-                         std::span<double>, std::span<const double>, std::span<const double>,
-                         std::span<double>, std::span<double>, SoilWarnings&) {}
-
 struct CriterionEntry {
   PyCriterion routine;
   const char* text;
@@ -27,18 +21,18 @@ struct CriterionEntry {
 // The dispatch table by soil type code 1..14.
 const CriterionEntry CRITERIA[14] = {
     {PYSCLAY, "SOFT CLAY CRITERIA"},
-    {criterion_not_built, "STIFF CLAY WITH FREE WATER CRITERIA"},             // PYSTFW
-    {criterion_not_built, "STIFF CLAY WITHOUT FREE WATER CRITERIA"},          // PYSTFC
-    {criterion_not_built, "SAND CRITERIA"},                                   // PYSAND
-    {criterion_not_built,                                                     // PYUSER
+    {PYSTFW, "STIFF CLAY WITH FREE WATER CRITERIA"},
+    {PYSTFC, "STIFF CLAY WITHOUT FREE WATER CRITERIA"},
+    {PYSAND, "SAND CRITERIA"},
+    {user_curves_criterion,
      "P-Y CURVE COMPUTED BY INTERPOLATION BETWEEN USER-DEFINED P-Y CURVES"},
-    {criterion_not_built, "VUGGY LIMESTONE CRITERIA"},                        // PYVUGGY
-    {criterion_not_built, "SILT CRITERIA"},                                   // PYSILT
-    {criterion_not_built, "API SAND CRITERIA"},                               // PYAPIS
-    {criterion_not_built, "WEAK ROCK CRITERIA"},                              // PYROCK
-    {criterion_not_built, "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE"}, // PYSTFK
-    {criterion_not_built, "LIQUEFIED SAND CRITERIA"},                         // PYLIQS
-    {criterion_not_built, "ELASTIC SUBGRADE CRITERIA"},                       // PYELAS
+    {PYVUGGY, "VUGGY LIMESTONE CRITERIA"},
+    {PYSILT, "SILT CRITERIA"},
+    {PYAPIS, "API SAND CRITERIA"},
+    {PYROCK, "WEAK ROCK CRITERIA"},
+    {PYSTFK, "STIFF CLAY W/O FREE WATER, WITH INITIAL K VALUE"},
+    {PYLIQS, "LIQUEFIED SAND CRITERIA"},
+    {PYELAS, "ELASTIC SUBGRADE CRITERIA"},
     {PYSCLJ, "SOFT CLAY WITH USER DEFINED J CRITERIA"},
     {PYSCLK, "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA"},
 };

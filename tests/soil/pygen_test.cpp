@@ -70,16 +70,6 @@ TEST_F(PyGeneration, CodesOutsideTheTableAreSoftClay) {
   EXPECT_STREQ(py_criterion_text(14), "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA");
 }
 
-TEST_F(PyGeneration, CriteriaNotYetBuiltLeaveTheCallersValues) {
-  for (const int code : {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}) {
-    one_layer(code);
-    PyCall call(21, 0.7, 777.0);
-    call.run(pile_);
-    EXPECT_EQ(call.status, 0);
-    EXPECT_EQ(call.ESN, std::vector<double>(21, 777.0)) << code;
-  }
-}
-
 TEST_F(PyGeneration, GroundLine) {
   struct Case {
     const char* what;

@@ -1,0 +1,470 @@
+#include "pile/llp.h"
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+
+#include "common/envtables.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/inputtables.h"
+#include "common/numeric.h"
+#include "common/runctl.h"
+#include "common/sectab.h"
+#include "common/soilprf.h"
+#include "input/loads.h"
+#include "pile/curves.h"
+#include "pile/flexural.h"
+#include "pile/nodeloads.h"
+#include "pile/sections.h"
+#include "soil/py.h"
+
+namespace korva {
+
+namespace {
+
+const Format FMT_NO_CLOSURE(
+    "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
+    "'PILE GROUP',I5)");
+
+// The smallest magnitude that the ratios and capacities count as non-zero
+// (a single-precision constant).
+constexpr double TINY = double(1.0e-14f);
+
+std::span<double, MXNODE> all(SlotValues& a) { return std::span<double, MXNODE>(a); }
+std::span<const double, MXNODE> all(const SlotValues& a) {
+  return std::span<const double, MXNODE>(a);
+}
+
+// Zeroes slots 1 .. last of an array.
+template <class A>
+void clear_slots(A& a, int32_t last) {
+  std::fill(a.begin(), a.begin() + last, typename A::value_type{});
+}
+
+void clear_direction(LlpDirection& d, int32_t last) {
+  for (SlotValues* a : {&d.y, &d.yold, &d.EI, &d.EInext, &d.q, &d.W, &d.A, &d.B, &d.C, &d.S,
+                        &d.M, &d.V, &d.P, &d.s})
+    clear_slots(*a, last);
+  clear_slots(d.hinge, last);
+}
+
+// Head rows of one direction: slot 4 holds the prescribed deflection, slot 3
+// the head condition (zero curvature, the prescribed slope, or the moment of
+// a rotational spring). Slot j at index j - 1.
+void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h) {
+  d.A[0] = d.A[1] = d.B[0] = d.B[1] = d.C[0] = d.C[1] = 0.0;
+  d.A[3] = d.B[3] = 0.0;
+  d.C[3] = yh;
+  d.A[2] = 0.0;
+  if (code == 1) {
+    d.B[2] = -1.0;
+    d.C[2] = 2.0 * yh;
+  } else if (code == 2) {
+    d.B[2] = 1.0;
+    d.C[2] = 2.0 * h * th;
+  } else {
+    const double EI4 = d.EI[3];
+    d.B[2] = (h * r - 2.0 * EI4) / (2.0 * EI4 + h * r);
+    d.C[2] = (2.0 * th * r * h * h + 4.0 * yh * EI4) / (2.0 * EI4 + h * r);
+  }
+}
+
+bool closed(const LlpDirection& d, int32_t n, double tol) {
+  for (int32_t j = 4; j <= n; ++j) {
+    if (!(std::fabs(d.y[j - 1] - d.yold[j - 1]) < tol)) return false;
+  }
+  return true;
+}
+
+// Slopes, moments, shears and soil reactions of a solved direction, and its
+// head shear (the trapezoidal resultant of the soil reactions less the
+// applied loads).
+double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
+                         double h) {
+  auto y = [&](int32_t j) { return d.y[j - 1]; };
+  for (int32_t j = 4; j <= n + 1; ++j) {
+    d.S[j - 1] = (y(j + 1) - y(j - 1)) / (2.0 * h);
+    d.M[j - 1] = -d.EI[j - 1] * (y(j - 1) - 2.0 * y(j) + y(j + 1)) / (h * h);
+  }
+  d.M[n + 1] = 0.0;
+  d.V[3] = Q[3] * d.S[3] - (d.M[4] - d.M[3]) / h;
+  for (int32_t j = 5; j <= n; ++j) {
+    d.V[j - 1] = Q[j - 1] * d.S[j - 1] - (d.M[j] - d.M[j - 2]) / (2.0 * h);
+  }
+  double sum = 0.0;
+  for (int32_t j = 4; j <= n; ++j) {
+    d.P[j - 1] = k[j - 1] * y(j);
+    const double w = (j == 4 || j == n) ? 0.5 : 1.0;
+    sum += w * (d.P[j - 1] - d.W[j - 1]);
+  }
+  return h * sum;
+}
+
+void stresses_and_ratios(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
+  const LlpDirection& d1 = ws.d1;
+  const LlpDirection& d2 = ws.d2;
+  for (int32_t j = 4; j <= n; ++j) {
+    const double x = NODTAB.XNODE(p, j - 3);
+    const double M1 = d1.M[j - 1], M2 = d2.M[j - 1];
+    double sb = 0.0;
+    if (PNOSTR(p, s, x) == 0) {
+      if (PSHAPE(p, s, x) < 2) {
+        const double D = PDIAM(p, s, x);
+        const double a = M1 * D / (2.0 * PIZ(p, s, x));
+        const double b = M2 * D / (2.0 * PIY(p, s, x));
+        sb = std::sqrt(a * a + b * b);
+      } else {
+        sb = std::fabs(M1 * PWIDZ(p, s, x) / (2.0 * PIZ(p, s, x))) +
+             std::fabs(M2 * PWIDY(p, s, x) / (2.0 * PIY(p, s, x)));
+      }
+    }
+    ws.STRESS[j - 1] = std::fabs(ws.Q[j - 1]) / PAREA(p, s, x) + sb;
+
+    const double mnz = PMNZ(p, s, x), mny = PMNY(p, s, x);
+    const double rfb = CURCTL.RFBEND;
+    if (mnz > TINY && mny > TINY && rfb > TINY) {
+      const double a = M1 / mnz, b = M2 / mny;
+      ws.RB[j - 1] = std::sqrt(a * a + b * b) / rfb;
+    } else {
+      ws.RB[j - 1] = 0.0;
+    }
+    const double vnz = PVNZ(p, s, x), vny = PVNY(p, s, x);
+    const double rfs = CURCTL.RFSHR;
+    if (vnz > TINY && vny > TINY && rfs > TINY) {
+      const double a = d1.V[j - 1] / vnz, b = d2.V[j - 1] / vny;
+      ws.RS[j - 1] = std::sqrt(a * a + b * b) / rfs;
+    } else {
+      ws.RS[j - 1] = 0.0;
+    }
+  }
+}
+
+void equivalent_stiffness_pass(int32_t p, double P, double T, const double u[6],
+                               LlpWorkspace& ws, int32_t n, double h) {
+  EQSTIF.EQSTOP(p, 1) = P;
+  if (std::fabs(u[0]) > TINY) {
+    EQSTIF.EQSTOP(p, 2) = P / u[0];
+  } else {
+    double slope = 0.0;
+    AXSLOPE(p, slope);
+    EQSTIF.EQSTOP(p, 2) = slope;
+  }
+  if (std::fabs(u[3]) > TINY) {
+    EQSTIF.EQSTOP(p, 3) = T / u[3];
+  } else {
+    double slope = 0.0;
+    TQSLOPE(p, slope);
+    EQSTIF.EQSTOP(p, 3) = slope;
+  }
+  EQSTIF.EQSTOP(p, 4) = h;
+  for (int32_t j = 4; j <= n; ++j) {
+    const double y1 = ws.d1.y[j - 1], y2 = ws.d2.y[j - 1];
+    EQSTIF.EQSNOD(p, j, 1) = (j - 4) * h;
+    EQSTIF.EQSNOD(p, j, 2) = std::fabs(y1) > TINY ? ws.d1.P[j - 1] / y1 : 0.0;
+    EQSTIF.EQSNOD(p, j, 3) = std::fabs(y2) > TINY ? ws.d2.P[j - 1] / y2 : 0.0;
+  }
+}
+
+void results_pass(int32_t p, double P, double T, const double u[6], const double RT[36],
+                  bool movement, LlpWorkspace& ws, int32_t n, double Vh1, double Vh2,
+                  double Mh1, double Mh2) {
+  LlpDirection& d1 = ws.d1;
+  LlpDirection& d2 = ws.d2;
+  const double Fl[6] = {P, Vh1, Vh2, T, -Mh2, Mh1};
+  double Fc[6], uc[6];
+  AMUL6(Fc, RT, Fl);
+  AMUL6(uc, RT, u);
+  PILENV(p, ws.STRESS[3], uc, u, Fc, Fl);
+
+  const bool axial_from_head = CURCTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
+  for (int32_t j = 4; j <= n; ++j) {
+    const int32_t i = j - 3;  // node
+    d1.M[j - 1] = -d1.M[j - 1];
+    d2.M[j - 1] = -d2.M[j - 1];
+    const double s1 = d1.s[i - 1], s2 = d2.s[i - 1];
+    if (movement && (s1 != 0.0 || s2 != 0.0)) {
+      const double sl = std::sqrt(s1 * s1 + s2 * s2);
+      d1.P[j - 1] = -ws.PS[i - 1] * s1 / sl;
+      d2.P[j - 1] = -ws.PS[i - 1] * s2 / sl;
+    }
+    ws.Ry[j - 1] = VLEN2(d1.y[j - 1], d2.y[j - 1]);
+    ws.RM[j - 1] = VLEN2(d1.M[j - 1], d2.M[j - 1]);
+    ws.RV[j - 1] = VLEN2(d1.V[j - 1], d2.V[j - 1]);
+    ws.RP[j - 1] = movement ? ws.PS[i - 1] : VLEN2(d1.P[j - 1], d2.P[j - 1]);
+    if (axial_from_head) {
+      ws.AXU[j - 1] = 0.0;
+      ws.AXN[j - 1] = P;
+    }
+    PROTV(p, ws.AXU[j - 1], d1.y[j - 1], d2.y[j - 1], ws.XG[j - 1], ws.YG[j - 1],
+          ws.ZG[j - 1]);
+    ws.RG[j - 1] = VLEN2(ws.YG[j - 1], ws.ZG[j - 1]);
+    if (CURCTL.ICOMB == 0) {
+      ws.RB[j - 1] = 0.0;
+      ws.RS[j - 1] = 0.0;
+    }
+  }
+  if (movement) {
+    for (int32_t j = 4; j <= n; ++j) {
+      d1.W[j - 1] = d1.q[j - 1];
+      d2.W[j - 1] = d2.q[j - 1];
+    }
+  }
+  STOALP(ws.record, all(d1.y), all(d2.y), all(d1.M), all(d2.M), all(d1.V), all(d2.V),
+         all(d1.P), all(d2.P), all(ws.STRESS), all(d1.EI), all(d2.EI), all(ws.Ry), all(ws.RM),
+         all(ws.RP), all(ws.RV), all(ws.RB), all(ws.RS), all(ws.AXU), all(ws.AXN), all(ws.XG),
+         all(ws.YG), all(ws.ZG), all(ws.RG), all(d1.W), all(d2.W), all(d1.S), all(d2.S),
+         std::span<const int32_t, MXNODE>(d1.hinge), std::span<const int32_t, MXNODE>(d2.hinge));
+  ALPSTO(p, n, ws.record);
+}
+
+}  // namespace
+
+void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
+                         double h) {
+  // Slot j at index j - 1 throughout.
+  auto& A = d.A;
+  auto& B = d.B;
+  auto& C = d.C;
+  const auto& R = d.EI;
+  for (int32_t j = 4; j <= n; ++j) d.yold[j - 1] = d.y[j - 1];
+
+  const double h2 = h * h;
+  const double h4 = h2 * h2;
+  for (int32_t m = 5; m <= n; ++m) {
+    const double Rm1 = R[m - 2], Rm = R[m - 1], Rp1 = R[m];
+    const double Qh2 = Q[m - 1] * h2;
+    const double a = Rm1;
+    const double b = -2.0 * Rm1 - 2.0 * Rm + Qh2;
+    const double c = Rm1 + 4.0 * Rm + Rp1 - 2.0 * Qh2 + k[m - 1] * h4;
+    const double dd = -2.0 * Rm - 2.0 * Rp1 + Qh2;
+    const double e = Rp1;
+    const double f = d.W[m - 1] * h4;
+    const double beta = b + a * A[m - 3];
+    const double den = c + a * B[m - 3] + beta * A[m - 2];
+    const double D = den == 0.0 ? 0.0 : -1.0 / den;
+    A[m - 1] = D * (dd + beta * B[m - 2]);
+    B[m - 1] = D * e;
+    C[m - 1] = D * (a * C[m - 3] + beta * C[m - 2] - f);
+  }
+
+  // Tip rows: zero moment and zero shear with the axial-load term. A tip
+  // without rigidity has no such rows: its fictitious nodes stay at 0.
+  auto& y = d.y;
+  y[n] = 0.0;
+  y[n + 1] = 0.0;
+  const double Rn = R[n - 1];
+  if (Rn != 0.0) {
+    const double t = (Q[n - 1] * h2 - 2.0 * Rn) / Rn;
+    const double g = A[n - 2] - 2.0;
+    const double pi = A[n - 3] + t;
+    const double lam = pi * A[n - 2] + B[n - 3];
+    const double a11 = B[n - 2] + 1.0 + g * A[n - 1];
+    const double a12 = g * B[n - 1];
+    const double r1 = -(g * C[n - 1] + C[n - 2]);
+    const double a21 = t - pi * B[n - 2] - lam * A[n - 1];
+    const double a22 = 1.0 - lam * B[n - 1];
+    const double r2 = lam * C[n - 1] + pi * C[n - 2] + C[n - 3];
+    const double det = a11 * a22 - a12 * a21;
+    if (det != 0.0) {
+      y[n] = (r1 * a22 - a12 * r2) / det;
+      y[n + 1] = (a11 * r2 - a21 * r1) / det;
+    }
+  }
+  y[n + 2] = 0.0;
+  for (int32_t m = n; m >= 1; --m) {
+    y[m - 1] = A[m - 1] * y[m] + B[m - 1] * y[m + 1] + C[m - 1];
+  }
+}
+
+void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, double T,
+         double& V1, double& V2, double& M1, double& M2, int32_t& status, const double u[6],
+         const double RT[36], const double AXU[MXNODE], const double AXN[MXNODE],
+         LlpWorkspace& ws, int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn) {
+  // Head results are defined on every return.
+  V1 = V2 = M1 = M2 = 0.0;
+  const int32_t s = PILTAB.IPROP(p);
+  const int32_t inc = SECTAB.INC(s);
+  if (inc < 1 || inc > MXINC) return;
+  const int32_t n = inc + 4;
+  const int32_t last = inc + 7;
+  const double h = SECTAB.HINC(s);
+  LlpDirection& d1 = ws.d1;
+  LlpDirection& d2 = ws.d2;
+
+  // 1. Copies of the axial response; working arrays cleared.
+  std::copy(AXU, AXU + MXNODE, ws.AXU.begin());
+  std::copy(AXN, AXN + MXNODE, ws.AXN.begin());
+  clear_direction(d1, last);
+  clear_direction(d2, last);
+  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.STRESS, &ws.RB,
+                        &ws.RS, &ws.Ry, &ws.RM, &ws.RV, &ws.RP, &ws.XG, &ws.YG, &ws.ZG, &ws.RG})
+    clear_slots(*a, last);
+
+  const std::span<double> PS(ws.PS.data(), MXNODE);
+  const std::span<double> s1(d1.s.data(), MXNODE);
+  const std::span<double> s2(d2.s.data(), MXNODE);
+
+  // 2. Soil movement of the TABLE J2 profile.
+  const bool j2 = SMOVPRF.NSMJ2 > 0;
+  if (j2) {
+    SMJ2P(p);
+    ZNODE(p, PS);
+    ZNODEY(p, s1);
+    ZNODEZ(p, s2);
+    SMTABY(p, s1);
+    SMTABZ(p, s2);
+  }
+  // 3. Soil movement of the case replaces it.
+  if (PILTAB.NSMPT(p) > 0) {
+    ZNODE(p, PS);
+    ZNODEY(p, s1);
+    ZNODEZ(p, s2);
+    SMNODY(p, d1.s.data());
+    SMNODZ(p, d2.s.data());
+  }
+  const bool movement = j2 || PILTAB.NSMPT(p) > 0;
+
+  // 4. Distributed load.
+  if (PILTAB.NDLPT(p) != 0) {
+    DLNODY(p, ws.work.data());
+    for (int32_t i = 1; i <= inc + 1; ++i) d1.q[i + 2] = d1.W[i + 2] = ws.work[i - 1];
+    DLNODZ(p, ws.work.data());
+    for (int32_t i = 1; i <= inc + 1; ++i) d2.q[i + 2] = d2.W[i + 2] = ws.work[i - 1];
+    clear_slots(ws.work, last);
+  }
+
+  // 5. Initial soil moduli: the starting modulus times the depth below the
+  // ground line, none above the top of the first layer. (User p-y curves,
+  // IUSRPY = 1 with a set IPYSET > 0, are not handled here yet: such a pile
+  // takes the generated curves.)
+  {
+    int32_t L = 1;
+    for (int32_t j = 4; j <= n; ++j) {
+      const double z = NODTAB.DNODE(p, j - 3);
+      if (L <= SOILPRF.NLAYER && SOILPRF.LAYTOP(L) <= z) ++L;
+      ws.k[j - 1] =
+          L == 1 ? 0.0 : KINIT(z, warn) * (z - PILTAB.XOFF(p) - PILTAB.GROUND(p));
+    }
+  }
+
+  // 6. Axial force of the slots.
+  if (CURCTL.IAXVAR == 1 && PILTAB.ILSCRV(p) <= 0) {
+    for (int32_t j = 4; j <= n; ++j) ws.Q[j - 1] = ws.AXN[j - 1];
+    ws.Q[2] = ws.AXN[3];
+  } else {
+    for (int32_t j = 3; j <= inc + 6; ++j) ws.Q[j - 1] = P;
+  }
+
+  // 7. Elastic rigidities; the fictitious slots take the head or tip value.
+  for (int32_t j = 3; j <= inc + 6; ++j) {
+    const int32_t node = std::clamp(j - 3, 1, inc + 1);
+    const double x = NODTAB.XNODE(p, node);
+    d1.EI[j - 1] = PEIZ(p, s, x);
+    d2.EI[j - 1] = PEIY(p, s, x);
+  }
+
+  // 8. Rigidities at zero curvature.
+  const bool nonlinear_ei = RUNCTL.INLEI > 0;
+  auto eipile = [&](int32_t axis, LlpDirection& d, SlotValues& EI) {
+    EIPILE(p, axis, P, all(EI), all(std::as_const(d.y)), std::span<int32_t, MXNODE>(d.hinge));
+  };
+  if (nonlinear_ei) {
+    eipile(0, d1, d1.EI);
+    eipile(1, d2, d2.EI);
+    for (int32_t j = 3; j <= last; ++j) {
+      d1.EInext[j - 1] = d1.EI[j - 1];
+      d2.EInext[j - 1] = d2.EI[j - 1];
+    }
+  }
+
+  // 9. Head rows, formed once with the head rigidity of the set-up.
+  head_rows(d1, PILTAB.IHCON(p), yh1, th1, PILTAB.HSPRZ(p), h);
+  head_rows(d2, PILTAB.IHCONY(p), yh2, th2, PILTAB.HSPRY(p), h);
+
+  const int32_t maxitp = CURCTL.MAXITP;
+  const double tol = CURCTL.TOLPIL;
+  const std::span<double> yres(ws.yres.data(), MXNODE);
+  const std::span<double> ES(ws.ES.data(), MXNODE);
+  const std::span<double> work(ws.work.data(), MXNODE);
+  bool done = false;
+  for (int32_t it = 1; it <= maxitp; ++it) {
+    if (nonlinear_ei && CURCTL.IEIPRV == 1) {
+      eipile(0, d1, d1.EI);
+      eipile(1, d2, d2.EI);
+    }
+    llp_solve_direction(d1, ws.k, ws.Q, n, h);
+    llp_solve_direction(d2, ws.k, ws.Q, n, h);
+    if (nonlinear_ei && CURCTL.IEIPRV == 0) {
+      eipile(0, d1, d1.EInext);
+      eipile(1, d2, d2.EInext);
+    }
+    if (it > 1 && closed(d1, n, tol) && closed(d2, n, tol)) {
+      done = true;
+      break;
+    }
+    if (it == maxitp) break;
+
+    // Soil moduli from the new deflections.
+    for (int32_t i = 1; i <= inc + 1; ++i) {
+      const double a = d1.y[i + 2], b = d2.y[i + 2];
+      ws.yres[i - 1] = std::sqrt(a * a + b * b);
+    }
+    if (CURCTL.ILINSP == 0) {
+      PYGEN(s, status, p, p, yres, ES, s1, s2, work, PS, warn);
+      if (status != 0) return;
+    } else {
+      EQKPIL(p, all(ws.ES));
+    }
+    for (int32_t i = 1; i <= inc + 1; ++i) ws.k[i + 2] = ws.ES[i - 1];
+
+    // Soil-movement load, with the moduli of the last deflections.
+    if (movement) {
+      for (int32_t i = 1; i <= inc + 1; ++i) {
+        d1.W[i + 2] = ws.k[i + 2] * d1.s[i - 1] + d1.q[i + 2];
+        d2.W[i + 2] = ws.k[i + 2] * d2.s[i - 1] + d2.q[i + 2];
+      }
+    }
+    if (nonlinear_ei) {
+      for (int32_t j = 4; j <= n + 1; ++j) {
+        d1.EI[j - 1] = d1.EInext[j - 1];
+        d2.EI[j - 1] = d2.EInext[j - 1];
+      }
+    }
+  }
+  if (!done) {
+    noclose.pending = true;
+    noclose.iterations = maxitp;
+    noclose.pile = p;
+    IPILER = 1;
+    return;
+  }
+
+  const double Vh1 = direction_results(d1, ws.k, ws.Q, n, h);
+  const double Vh2 = direction_results(d2, ws.k, ws.Q, n, h);
+  stresses_and_ratios(p, s, ws, n);
+  V1 = Vh1;
+  V2 = Vh2;
+  M1 = d1.M[3];
+  M2 = d2.M[3];
+
+  const int32_t pass = RUNCTL.IPRINT;
+  if (pass == 0) return;
+  if (pass == 2) {
+    if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(p, P, T, u, ws, n, h);
+    return;
+  }
+  results_pass(p, P, T, u, RT, movement, ws, n, V1, V2, M1, M2);
+}
+
+void write_llp_warning(LlpWarning& noclose, int32_t IMODE, int32_t IINCPT) {
+  if (!noclose.pending) return;
+  if (!(IMODE > 0 || IINCPT > 0)) {
+    write_formatted(unit::RESULTS, FMT_NO_CLOSURE, noclose.iterations, noclose.pile);
+  }
+  write_formatted(unit::RUNTIME, FMT_NO_CLOSURE, noclose.iterations, noclose.pile);
+  noclose = LlpWarning{};
+}
+
+}  // namespace korva

@@ -1,0 +1,91 @@
+// Laterally loaded pile in three dimensions: the finite-difference
+// beam-column on nonlinear p-y springs, bent in the two lateral directions
+// of the pile axes at once, under a prescribed pile-head displacement.
+//
+// Direction 1 is the deflection along the pile's y axis with bending about
+// z (IHCON, HSPRZ, PEIZ); direction 2 the deflection along z with bending
+// about y (IHCONY, HSPRY, PEIY). Node arrays hold node slot j (1 .. MXNODE)
+// at element j - 1: slot 4 is the head, slot INC + 4 the tip, slots 3,
+// INC + 5 and INC + 6 the fictitious nodes of the difference scheme.
+//
+// Threads. LLP runs inside the parallel loops over the piles. It writes
+// only its arguments, the caller's workspace and the rows of its own pile
+// (EQSTOP, EQSNOD and the result tables). The pile error code, the
+// no-closure warning and the soil warnings are the caller's cells of this
+// pile: the caller reduces the codes and writes the warnings after the loop
+// in pile order, so the reports do not depend on the thread count.
+#pragma once
+#include <array>
+#include <cstdint>
+
+#include "common/runtables.h"
+#include "pile/results.h"
+#include "soil/soil.h"
+
+namespace korva {
+
+using SlotValues = std::array<double, MXNODE>;
+using SlotFlags = std::array<int32_t, MXNODE>;
+
+// The working arrays of one direction.
+struct LlpDirection {
+  SlotValues y, yold;     // deflection; deflection of the previous iteration
+  SlotValues EI, EInext;  // rigidity of the solution; rigidity for the next one
+  SlotFlags hinge;        // yield flag of the node
+  SlotValues q, W;        // distributed load; load term (load plus soil movement)
+  SlotValues A, B, C;     // recurrence y(m) = A y(m+1) + B y(m+2) + C
+  SlotValues S, M, V, P;  // slope, moment, shear, soil reaction
+  SlotValues s;           // free-field soil movement, node i at element i - 1
+};
+
+// Work arrays of LLP, made once per thread and handed to every call of that
+// thread; a call starts by clearing what it uses, so nothing carries over.
+struct LlpWorkspace {
+  LlpDirection d1, d2;
+  SlotValues k, Q;                 // secant soil modulus; axial force
+  SlotValues ES, PS, work, yres;   // p-y routine arrays, node i at element i - 1
+  SlotValues AXU, AXN;             // copies of the axial response
+  SlotValues STRESS, RB, RS;
+  SlotValues Ry, RM, RV, RP, XG, YG, ZG, RG;
+  ALPREC record;
+};
+
+// The no-closure warning of one pile, kept until the caller writes it.
+struct LlpWarning {
+  bool pending = false;
+  int32_t iterations = 0;  // MAXITP of the case
+  int32_t pile = 0;
+};
+
+// Lateral response of pile p to the head deflections yh1, yh2 and the head
+// rotation arguments th1 (minus the rotation about z) and th2 (the rotation
+// about y), under the axial head force P and torque T. Returns the head
+// shears V1, V2 and head moments M1, M2 in pile axes; by RUNCTL.IPRINT also
+// stores the pile's results (1) or its equivalent stiffnesses (2).
+// u is the head displacement in pile axes, RT the 6 x 6 matrix (by columns)
+// from pile axes to cap axes, AXU and AXN the axial displacement and force
+// per node slot from the axial response (read only).
+// No closure within MAXITP iterations: IPILER = 1, the warning is recorded
+// in `noclose`, and the head results are 0. A soil lookup that fails inside
+// PYGEN sets `status` (its warning in `warn`); LLP then returns with zero
+// head results. INC 0 is refused the same way as a pile without nodes: the
+// head results are 0 and nothing else is done.
+void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, double T,
+         double& V1, double& V2, double& M1, double& M2, int32_t& status, const double u[6],
+         const double RT[36], const double AXU[MXNODE], const double AXN[MXNODE],
+         LlpWorkspace& ws, int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn);
+
+// Solves one direction for the current moduli, rigidities, axial forces and
+// loads: the pentadiagonal system of slots 5 .. n (n = INC + 4) by the
+// recurrence from the head down, the head rows of slots 3 and 4 already in
+// A, B, C. Fills y over slots 1 .. n + 3 and saves the previous deflection.
+void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
+                         double h);
+
+// Writes a pending no-closure warning and clears it: on the runtime file
+// only when the cap stiffness is being estimated (IMODE > 0) or a pushover
+// point runs (IINCPT > 0), otherwise on the output results file and then on
+// the runtime file. Called on one thread, after the loop, in pile order.
+void write_llp_warning(LlpWarning& noclose, int32_t IMODE, int32_t IINCPT);
+
+}  // namespace korva

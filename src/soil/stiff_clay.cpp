@@ -1,0 +1,312 @@
+// Stiff clay criteria.
+//
+// With free water (PYSTFW): the ultimate resistance min((2 ca + gamma' z) D +
+// 2.83 ca z, 11 c D), the empirical coefficients As (static) and Ac (cyclic)
+// of the depth ratio, a five-branch static curve about y50 = e50 D and a
+// three-branch cyclic curve, both capped by the initial line k z y.
+//
+// Without free water (PYSTFC, and PYSTFK capped by k z y): the ultimate
+// resistance min((gamma' D + 0.5 ca) z + 3 D ca, 9 D c), the quarter-power
+// curve 0.5 pu (y / y50)^(1/4) about y50 = 2.5 e50 D up to pu at 16 y50,
+// widened under cyclic loading by the number of load cycles N.
+//
+// ca is the average strength of the layer above the node (of the profile in
+// the first layer).
+#include <cmath>
+
+#include "soil/py_skeleton.h"
+
+namespace korva {
+
+namespace {
+
+using py_detail::PyNode;
+using py_detail::SmallDeflection;
+
+enum class StiffClayKind { FREE_WATER, NO_FREE_WATER, INITIAL_K };
+
+// Multiples of y16 of the 17 default points of a whole curve.
+const double QUARTER_POWER_POINTS[17] = {0.0,   0.00025f, 0.0025f, 0.0075f, 0.02f, 0.04f,
+                                         0.06f, 0.1f,     0.15f,   0.225f,  0.3f,  0.4f,
+                                         0.5,   0.65f,    0.8f,    1.0,     1.2f};
+
+const double F2_83 = double(2.83f);
+const double F0_411 = double(0.411f);
+const double F1_225 = double(1.225f);
+const double F0_75 = 0.75;
+const double F0_936 = double(0.936f);
+const double F0_418 = double(0.418f);
+const double F0_055 = double(0.055f);
+const double F4_1 = double(4.1f);
+const double F0_45 = double(0.45f);
+const double F0_6 = double(0.6f);
+const double F1_8 = double(1.8f);
+const double F1_4 = double(1.4f);
+const double F0_085 = double(0.085f);
+const double F0_102 = double(0.102f);
+const double F0_05 = double(0.05f);
+const double F9_6 = double(9.6f);
+
+const Format FMT_WATER_HEAD(
+    "(/,9X,'DEPTH BELOW GS',6X,'DIAM',8X,'C',9X,'CAVG',6X,'GAMMA',8X,'E50',/,15X,A2,13X,A2,5X,"
+    "2(A3,A1,2A2,A1,2X),A3,A1,2A2,A1,/,9X,F10.2,5X,F10.3,3(1X,E10.2),E12.4)");
+const Format FMT_WATER_COEFFICIENTS(
+    "(9X,'AS =',F5.2,',',4X,'AC =',F5.2,',',4X,'EQ. DEPTH =',F8.2,1X,A2)");
+const Format FMT_WATER_UNITS("(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)");
+const Format FMT_DRY_HEAD(
+    "(/,10X,'DEPTH BELOW GS',5X,'DIAM',8X,'C',7X,'CAVG',6X,'GAMMA',7X,'E50',/,16X,A2,12X,A2,5X,"
+    "3(A3,A1,A2,A2,A1,1X),/,10X,F10.2,5X,F10.3,3E10.2,E12.4)");
+const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
+const Format FMT_DRY_UNITS("(/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
+
+struct StiffClayHeader {
+  StiffClayKind kind;
+  double depth, D, c, ca, gam, e50, As, Ac, z;
+};
+
+void write_stiff_clay_header(const StiffClayHeader& h) {
+  const UNITLB_T& u = UNITLB;
+  const int e = unit::ECHO;
+  const double c = UNITKI(UNITF2(h.c));
+  const double ca = UNITKI(UNITF2(h.ca));
+  const double gam = UNITKI(UNITF3(h.gam));
+  const bool water = h.kind == StiffClayKind::FREE_WATER;
+  write_formatted(e, water ? FMT_WATER_HEAD : FMT_DRY_HEAD, u.ULENB2(), u.ULENS2(), u.UFOUT3(),
+                  u.USLASH(), u.ULENB2(), u.UPOW(), u.USQR(), u.UFOUT3(), u.USLASH(), u.ULENB2(),
+                  u.UPOW(), u.USQR(), u.UFOUT3(), u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB(),
+                  UNITFT(h.depth), UNITM3(h.D), c, ca, gam, h.e50);
+  if (water) {
+    write_formatted(e, FMT_WATER_COEFFICIENTS, h.As, h.Ac, UNITFT(h.z), u.ULENB2());
+    write_formatted(e, FMT_WATER_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+  } else {
+    write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
+    write_formatted(e, FMT_DRY_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+  }
+}
+
+// The stiff clay curves at one node.
+struct StiffClayCurve {
+  static constexpr bool EQUIVALENT_DEPTH = true;
+
+  StiffClayKind kind;
+  int32_t istatc = 1;
+  double ncycle = 1.0;
+  bool cap_pass_tables = false;  // pile-cap option on: pass 1 reads As, Ac with the cap width
+  // Soil at the node.
+  double c = 0.0, ca = 0.0, gam = 0.0, e50 = 0.0, k = 0.0;
+  // Running strength integral of the layer: the strength and node last looked up.
+  double S = 0.0, c_prev = 0.0;
+  int32_t last_node = 0;
+  // The curve.
+  double z = 0.0, pu = 0.0, pu_prev = 0.0, pu_last = 0.0, y50 = 0.0, kz = 0.0, As = 0.0,
+         Ac = 0.0, B = 0.0, yp = 0.0, y16 = 0.0, ycyc = 0.0, es_small = 0.0;
+
+  bool statics() const { return istatc == 1; }
+
+  // One node of the strength integral of the layer.
+  void advance(const PyNode& n, int32_t first, int32_t j, double cj) {
+    if (j == first) {
+      S = 0.0;
+    } else {
+      S += 0.5 * (c_prev + cj) * (NODEX(n.pile, j) - NODEX(n.pile, j - 1));
+    }
+    c_prev = cj;
+  }
+
+  bool soil(const PyNode& n, int32_t& status, SoilWarnings& warn) {
+    const int32_t first = NODTAB.NDLAYF(n.pile, n.layer);
+    const int32_t i = n.node;
+    if (kind == StiffClayKind::FREE_WATER && i > first) {
+      // The free-water criterion integrates the strength over every node of
+      // the layer, also those above the ground line that are not evaluated.
+      const int32_t from = (last_node >= first && last_node < i) ? last_node + 1 : first;
+      for (int32_t j = from; j < i; ++j) {
+        const double cj = COHES(NODEX(n.pile, j), status, warn);
+        if (status != 0) return false;
+        advance(n, first, j, cj);
+      }
+    }
+    c = COHES(n.X, status, warn);
+    if (status != 0) return false;
+    advance(n, first, i, c);
+    last_node = i;
+    if (n.layer == 1) {
+      ca = COHAVG(n.X, status, warn);
+    } else if (PYWHL.IPYWHL == 1) {
+      const double ctop = COHES(SOILPRF.LAYTOP(n.layer), status, warn);
+      if (status != 0) return false;
+      ca = 0.5 * (c + ctop);
+    } else {
+      ca = i == first ? c : S / (n.X - NODEX(n.pile, first));
+    }
+    gam = GAMAVG(n.X, status, warn);
+    if (status != 0) return false;
+    const UnitSystem units = run_units();
+    e50 = E50CUR(n.X);
+    if (e50 <= 0.0) E50CLAY(c, e50, 2, units);
+    if (kind != StiffClayKind::NO_FREE_WATER) {
+      k = SOILK(n.X);
+      if (k <= 0.0 && (istatc == 0 || istatc == 1)) stiff_clay_k(c, units, istatc == 0, k);
+    }
+    return true;
+  }
+
+  void eqdepth_soil(const PyNode& n, EqDepthSoil& s) const {
+    s.D = n.D;
+    s.CU = c;
+    s.CA = ca;
+    s.GAM = gam;
+    s.ZN = n.depth;
+  }
+
+  void constants(const PyNode& n) {
+    z = n.z;
+    const double D = n.D;
+    if (kind == StiffClayKind::FREE_WATER) {
+      if (z < py_detail::BELOW_GROUND) z = 0.0;
+      const double xeq = z + PYLAY.GRNDX(n.pile);
+      if (cap_pass_tables && n.pass == 1) {
+        As = ASTABD(n.pile, n.set, xeq, D);
+        Ac = ACTABD(n.pile, n.set, xeq, D);
+      } else {
+        As = ASTAB(n.pile, n.set, xeq);
+        Ac = ACTAB(n.pile, n.set, xeq);
+      }
+      pu = std::min((2.0 * ca + gam * z) * D + F2_83 * ca * z, 11.0 * c * D);
+      y50 = e50 * D;
+      B = As * y50;
+      yp = F4_1 * Ac * y50;
+    } else {
+      pu = std::min((gam * D + 0.5 * ca) * z + 3.0 * D * ca, 9.0 * D * c);
+      y50 = 2.5 * e50 * D;
+      const double lg = std::log10(ncycle);
+      y16 = statics() ? 16.0 * y50 : (16.0 + F9_6 * lg) * y50;
+      ycyc = (1.0 + F0_6 * lg) * y50;
+      es_small = y50 > 0.0 ? 0.5 * pu * std::pow(y50 / MODCOM.DEFMIN, 0.75) / y50 : 0.0;
+    }
+    pu_prev = pu_last;
+    pu_last = pu;
+    kz = k * z;
+  }
+
+  // The layer sum of the free-water criterion is a trapezoid over the nodes
+  // times the residual factor of the loading.
+  double static_resistance() const {
+    if (kind != StiffClayKind::FREE_WATER) return pu;
+    return 0.5 * (pu_prev + pu) * (F1_225 * std::sqrt(As) - F0_411 - F0_75 * As);
+  }
+  double cyclic_resistance() const {
+    if (kind != StiffClayKind::FREE_WATER) return pu;
+    return 0.5 * (pu_prev + pu) * (F0_936 * Ac - F0_418 * As);
+  }
+
+  double free_water(double y) const {
+    if (statics()) {
+      if (y <= B) return 0.5 * pu * std::sqrt(y / y50);
+      if (y <= 6.0 * B)
+        return 0.5 * pu * std::sqrt(y / y50) - F0_055 * pu * std::pow(y / B - 1.0, 1.25);
+      if (y <= 18.0 * B)
+        return 0.5 * pu * std::sqrt(6.0 * As) - F0_411 * pu - 0.0625 * pu * (y - 6.0 * B) / y50;
+      return pu * (0.5 * std::sqrt(6.0 * As) - F0_411 - F0_75 * As);
+    }
+    if (y <= F0_6 * yp) {
+      const double r = std::fabs((y - F0_45 * yp) / (F0_45 * yp));
+      return Ac * pu * (1.0 - std::pow(r, 2.5));
+    }
+    if (y <= F1_8 * yp) return F0_936 * Ac * pu - F0_085 * pu * (y - F0_6 * yp) / y50;
+    return F0_936 * Ac * pu - F0_102 * pu * yp / y50;
+  }
+
+  double quarter_power(double y) const {
+    if (y50 <= 0.0) return y > 0.0 ? pu : 0.0;  // no strain: at once on the plateau
+    if (statics()) return y <= y16 ? 0.5 * pu * std::pow(y / y50, 0.25) : pu;
+    return std::min(0.5 * pu * std::pow(y / ycyc, 0.25), pu);
+  }
+
+  double p(double y) const {
+    if (kind == StiffClayKind::FREE_WATER) {
+      // Without strain (no default outside English and SI units) the static
+      // curve is the residual and the cyclic one is not a number: the line.
+      const double v = free_water(y), line = kz * y;
+      return v < line ? v : line;
+    }
+    const double v = quarter_power(y);
+    return kind == StiffClayKind::INITIAL_K ? std::min(v, kz * y) : v;
+  }
+
+  SmallDeflection small(double y) const {
+    if (kind == StiffClayKind::FREE_WATER) return {kz, kz * y, true};
+    return {small_modulus(), p(y), true};
+  }
+  double small_modulus() const { return kind == StiffClayKind::NO_FREE_WATER ? es_small : kz; }
+
+  double default_point(int i) const {
+    if (kind != StiffClayKind::FREE_WATER) return y16 * QUARTER_POWER_POINTS[i - 1];
+    if (statics()) {
+      const double b = As * y50;
+      if (i <= 13) return (i - 1) * 0.5 * b;
+      const double tail[4] = {10.0, 14.0, 18.0, 26.0};
+      return tail[i - 14] * b;
+    }
+    if (i <= 13) return (i - 1) * F0_05 * yp;
+    const double tail[4] = {1.0, F1_4, F1_8, 10.0};
+    return tail[i - 14] * yp;
+  }
+
+  void write_header(const PyNode& n) const {
+    write_stiff_clay_header({kind, n.depth, n.D, c, ca, gam, e50, As, Ac, z});
+  }
+};
+
+// The curve kinds of the export cells: the soil type codes.
+struct FreeWaterCurve : StiffClayCurve {
+  static constexpr int32_t KIND = 2;
+};
+struct NoFreeWaterCurve : StiffClayCurve {
+  static constexpr int32_t KIND = 3;
+};
+struct InitialKCurve : StiffClayCurve {
+  static constexpr int32_t KIND = 10;
+};
+
+template <class C>
+void stiff_clay(StiffClayKind kind, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
+                int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
+                std::span<const double> SMN1, std::span<const double> SMN2,
+                std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn) {
+  C curve{};
+  curve.kind = kind;
+  curve.istatc = CURCTL.ISTATC;
+  curve.ncycle = CURCTL.NCYCLE;
+  curve.cap_pass_tables = RUNCTL.ICAPOP > 0;
+  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
+                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
+}
+
+}  // namespace
+
+void PYSTFW(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn) {
+  stiff_clay<FreeWaterCurve>(StiffClayKind::FREE_WATER, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN,
+                             SMN1, SMN2, ESMN, PN, warn);
+}
+
+void PYSTFC(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn) {
+  stiff_clay<NoFreeWaterCurve>(StiffClayKind::NO_FREE_WATER, IPSET, L, ISTAT, IPILE, IPFROW, YN,
+                               ESN, SMN1, SMN2, ESMN, PN, warn);
+}
+
+void PYSTFK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
+            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
+            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
+            SoilWarnings& warn) {
+  stiff_clay<InitialKCurve>(StiffClayKind::INITIAL_K, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN,
+                            SMN1, SMN2, ESMN, PN, warn);
+}
+
+}  // namespace korva

@@ -1,0 +1,545 @@
+#include "pile/llp.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "common/envtables.h"
+#include "common/fileunits.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
+#include "common/soilprf.h"
+#include "soil/py_fixture.h"
+#include "soil/soil_fixture.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+using test::PileLayout;
+
+// A straight vertical pile of constant section (flexural rigidity EI in both
+// directions, area 1) in one soil layer that starts a little above the head.
+class LlpTest : public test::PyTest {
+ protected:
+  void SetUp() override {
+    PyTest::SetUp();
+    RUNCTL.IANTYP = 3;
+    RUNCTL.IPRINT = 0;
+    RUNCTL.INLEI = 0;
+    RUNCTL.IUSRPY = 0;
+    CURCTL.MAXITP = 100;
+    CURCTL.TOLPIL = 1.0e-10;
+    CURCTL.IAXVAR = 0;
+    CURCTL.ILINSP = 0;
+  }
+  void TearDown() override {
+    RUNCTL.IPRINT = 0;
+    PyTest::TearDown();
+  }
+
+  // Elastic subgrade: the first solution takes the starting moduli of the
+  // profile, every later one the constant nodal spring k of EQKNOD.
+  void elastic_pile(int inc, double len, double EI, double k, int code1, int code2) {
+    layout.inc = inc;
+    layout.h = len / inc;
+    layout.ground = -0.5 * layout.h;
+    test::SoilLayer l = test::uniform_layer(1, -layout.h, 2.0 * len, 0.0, 0.0, 0.0);
+    l.k[0] = l.k[1] = 0.01;
+    test::set_profile({l});
+    test::place_pile(layout);
+    set_rigidity(EI);
+    PILTAB.IHCON(1) = code1;
+    PILTAB.IHCONY(1) = code2;
+    CURCTL.ILINSP = 1;
+    for (int j = 1; j <= inc + 1; ++j) EQSTIF.EQKNOD(1, j) = k;
+  }
+  void set_rigidity(double EI) {
+    for (int e = 1; e <= 2; ++e) {
+      SECTAB.SEIZ(1, 1, e) = EI;
+      SECTAB.SEIY(1, 1, e) = EI;
+      SECTAB.SAREA(1, 1, e) = 1.0;
+      SECTAB.SIZ(1, 1, e) = 1.0;
+      SECTAB.SIY(1, 1, e) = 1.0;
+    }
+  }
+  void run(double yh1, double th1, double yh2, double th2, double P = 0.0) {
+    const double u[6] = {u0, yh1, yh2, 0.0, th2, -th1};
+    double RT[36] = {};
+    for (int i = 0; i < 6; ++i) RT[i * 7] = 1.0;
+    double AXU[MXNODE] = {}, AXN[MXNODE] = {};
+    LLP(1, yh1, th1, yh2, th2, P, 0.0, V1, V2, M1, M2, status, u, RT, AXU, AXN, *ws, ipiler,
+        noclose, warn);
+  }
+  double max_abs_moment1() const {
+    double m = 0.0;
+    for (int j = 4; j <= layout.inc + 4; ++j) m = std::max(m, std::fabs(ws->d1.M[j - 1]));
+    return m;
+  }
+
+  PileLayout layout;
+  double u0 = 0.0;  // axial head displacement
+  std::unique_ptr<LlpWorkspace> ws = std::make_unique<LlpWorkspace>();
+  double V1 = -1, V2 = -1, M1 = -1, M2 = -1;
+  int32_t status = 0, ipiler = 0;
+  LlpWarning noclose;
+  SoilWarnings warn;
+};
+
+// Beam on an elastic foundation (k per unit length per deflection):
+// beta = (k / 4 EI)^(1/4); a long pile under a head shear H deflects
+// y0 = 2 H beta / k with a free head, its largest moment 0.3224 H / beta
+// (at beta x = pi/4: H/beta e^(-pi/4) sin(pi/4) = 0.32240 H / beta); with a
+// head fixed against rotation y0 = H beta / k and the head moment
+// H / (2 beta). Here EI = 1e6, k = 1: beta = 0.022361, 1/beta = 44.72, and
+// the pile is 10 / beta long.
+constexpr double EI = 1.0e6, K = 1.0, H = 1000.0;
+const double BETA = std::pow(K / (4.0 * EI), 0.25);
+const double LEN = 10.0 / BETA;
+
+TEST_F(LlpTest, FreeHeadMatchesTheBeamOnAnElasticFoundation) {
+  elastic_pile(200, LEN, EI, K, 1, 1);
+  run(2.0 * H * BETA / K, 0.0, 0.0, 0.0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_NEAR(V1 / H, 1.0, 0.005);
+  EXPECT_NEAR(max_abs_moment1() / (0.3224 * H / BETA), 1.0, 0.005);
+  EXPECT_NEAR(M1, 0.0, 1e-6 * H / BETA);  // pinned: no head moment
+  EXPECT_DOUBLE_EQ(V2, 0.0);
+  EXPECT_DOUBLE_EQ(M2, 0.0);
+}
+
+TEST_F(LlpTest, FixedHeadMatchesTheBeamOnAnElasticFoundation) {
+  elastic_pile(200, LEN, EI, K, 2, 2);
+  run(H * BETA / K, 0.0, 0.0, 0.0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_NEAR(V1 / H, 1.0, 0.005);
+  EXPECT_NEAR(M1 / (H / (2.0 * BETA)), 1.0, 0.005);
+}
+
+TEST_F(LlpTest, ErrorFallsFourfoldWhenTheIncrementHalves) {
+  double err[2];
+  const int incs[2] = {50, 100};
+  for (int r = 0; r < 2; ++r) {
+    elastic_pile(incs[r], LEN, EI, K, 2, 2);
+    run(H * BETA / K, 0.0, 0.0, 0.0);
+    err[r] = std::fabs(V1 / H - 1.0);
+  }
+  EXPECT_GT(err[0] / err[1], 3.0);
+  EXPECT_LT(err[0] / err[1], 5.0);
+}
+
+TEST_F(LlpTest, FixedHeadReproducesThePrescribedSlope) {
+  elastic_pile(40, LEN, EI, K, 2, 2);
+  const double th1 = 0.003, th2 = -0.002;
+  run(0.5, th1, -0.2, th2);
+  ASSERT_EQ(ipiler, 0);
+  const double h = layout.h;
+  EXPECT_NEAR((ws->d1.y[4] - ws->d1.y[2]) / (2.0 * h), -th1, 1e-12);
+  EXPECT_NEAR((ws->d2.y[4] - ws->d2.y[2]) / (2.0 * h), -th2, 1e-12);
+  EXPECT_DOUBLE_EQ(ws->d1.y[3], 0.5);
+  EXPECT_DOUBLE_EQ(ws->d2.y[3], -0.2);
+}
+
+TEST_F(LlpTest, RotationalSpringBetweenPinnedAndFixed) {
+  elastic_pile(40, LEN, EI, K, 1, 1);
+  run(1.0, 0.0, 0.0, 0.0);
+  const double pinned = V1;
+  PILTAB.IHCON(1) = 2;
+  run(1.0, 0.0, 0.0, 0.0);
+  const double fixed = V1, fixed_m = M1;
+  PILTAB.IHCON(1) = 3;
+  PILTAB.HSPRZ(1) = 0.0;
+  run(1.0, 0.0, 0.0, 0.0);
+  EXPECT_NEAR(V1, pinned, 1e-9 * std::fabs(pinned));
+  PILTAB.HSPRZ(1) = 1.0e16;
+  run(1.0, 0.0, 0.0, 0.0);
+  EXPECT_NEAR(V1, fixed, 1e-6 * std::fabs(fixed));
+  EXPECT_NEAR(M1, fixed_m, 1e-6 * std::fabs(fixed_m));
+  const double v3 = V1;
+  PILTAB.IHCON(1) = 7;  // any other code is a spring too
+  run(1.0, 0.0, 0.0, 0.0);
+  EXPECT_EQ(V1, v3);
+}
+
+TEST_F(LlpTest, UndisplacedPinnedPileClosesAtTheSecondIteration) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  CURCTL.MAXITP = 2;
+  run(0.0, 0.0, 0.0, 0.0);
+  EXPECT_EQ(ipiler, 0);
+  EXPECT_FALSE(noclose.pending);
+  EXPECT_EQ(V1, 0.0);
+  EXPECT_EQ(M1, 0.0);
+  for (int j = 1; j <= 27; ++j) EXPECT_EQ(ws->d1.y[j - 1], 0.0);
+}
+
+TEST_F(LlpTest, OneIterationNeverCloses) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  CURCTL.MAXITP = 1;
+  run(0.0, 0.0, 0.0, 0.0);
+  EXPECT_EQ(ipiler, 1);
+  ASSERT_TRUE(noclose.pending);
+  EXPECT_EQ(noclose.iterations, 1);
+  EXPECT_EQ(noclose.pile, 1);
+}
+
+TEST_F(LlpTest, NoClosureLeavesZeroHeadResults) {
+  // The solutions of iterations 2 and 3 agree exactly (same springs), so a
+  // difference equal to the tolerance 0 is not closure.
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  CURCTL.TOLPIL = 0.0;
+  CURCTL.MAXITP = 4;
+  V1 = V2 = M1 = M2 = 99.0;
+  run(1.0, 0.0, 1.0, 0.0);
+  EXPECT_EQ(ipiler, 1);
+  EXPECT_TRUE(noclose.pending);
+  EXPECT_EQ(V1, 0.0);
+  EXPECT_EQ(V2, 0.0);
+  EXPECT_EQ(M1, 0.0);
+  EXPECT_EQ(M2, 0.0);
+  // A tolerance just above the difference closes at the third iteration.
+  noclose = LlpWarning{};
+  ipiler = 0;
+  CURCTL.TOLPIL = 1.0e-300;
+  CURCTL.MAXITP = 3;
+  run(1.0, 0.0, 1.0, 0.0);
+  EXPECT_EQ(ipiler, 0);
+  EXPECT_GT(V1, 0.0);
+}
+
+TEST_F(LlpTest, ZeroIncrementsAreRefused) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  SECTAB.INC(1) = 0;
+  run(1.0, 0.0, 1.0, 0.0);
+  EXPECT_EQ(V1, 0.0);
+  EXPECT_EQ(M1, 0.0);
+  EXPECT_EQ(ipiler, 0);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(LlpTest, EqualRigiditiesRespondAlikeInBothDirections) {
+  elastic_pile(40, LEN, EI, K, 2, 2);
+  run(0.3, 0.001, 0.0, 0.0);
+  const double v = V1, m = M1;
+  run(0.0, 0.0, 0.3, 0.001);
+  EXPECT_EQ(V2, v);
+  EXPECT_EQ(M2, m);
+  EXPECT_EQ(V1, 0.0);
+}
+
+TEST_F(LlpTest, AxialForceOfTheHeadAlongThePileWithoutAxialVariation) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  RUNCTL.IPRINT = 1;
+  ENVRES.NCASEA = 1;
+  CURCTL.IAXVAR = 0;
+  run(0.1, 0.0, 0.0, 0.0, -250.0);
+  ASSERT_EQ(ipiler, 0);
+  for (int j = 4; j <= 24; ++j) {
+    EXPECT_EQ(ws->Q[j - 1], -250.0);
+    EXPECT_EQ(ALPRES.ALPC(1, j, 1), 0.0);
+    EXPECT_EQ(ALPRES.ALPC(1, j, 18), -250.0);
+    EXPECT_EQ(ALPRES.ALPC(1, j, 2), ws->d1.y[j - 1]);
+    // Load cases store no demand-to-capacity ratios.
+    EXPECT_EQ(ALPRES.ALPC(1, j, 24), 0.0);
+  }
+  // Pile-top forces in pile axes: axial force, the two shears, ...
+  EXPECT_EQ(PTRES.PTLC(1, 7), -250.0);
+  EXPECT_EQ(PTRES.PTLC(1, 8), V1);
+  EXPECT_EQ(PTRES.PTLC(1, 12), M1);
+  // Stored moments are EI times the curvature.
+  const double h = layout.h;
+  const double curv = (ws->d1.y[4] - 2 * ws->d1.y[5] + ws->d1.y[6]) / (h * h);
+  EXPECT_NEAR(ALPRES.ALPC(1, 6, 9), EI * curv, 1e-9 * std::fabs(EI * curv) + 1e-12);
+}
+
+TEST_F(LlpTest, EquivalentStiffnessPass) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  CURCTL.ILINSP = 1;
+  RUNCTL.IPRINT = 2;
+  run(0.1, 0.0, 0.0, 0.0, 10.0);
+  EXPECT_EQ(EQSTIF.EQSTOP(1, 1), 0.0);  // linear springs: nothing written
+}
+
+
+// Uniform soil movement s0 with the head displaced by s0: the pile moves with
+// the soil, no reaction is left and the head carries no shear or moment. The
+// first solution carries no soil-movement load.
+TEST_F(LlpTest, SoilMovementActsFromTheSecondIteration) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  const double s0 = 0.4;
+  PILTAB.NSMPT(1) = 2;
+  LDPROF.SMDEP(1, 1) = 0.0;
+  LDPROF.SMDEP(1, 2) = LEN;
+  LDPROF.SMY(1, 1) = LDPROF.SMY(1, 2) = s0;
+  LDPROF.SMZ(1, 1) = LDPROF.SMZ(1, 2) = 0.0;
+  CURCTL.MAXITP = 1;
+  run(s0, 0.0, 0.0, 0.0);
+  EXPECT_EQ(ipiler, 1);
+  EXPECT_LT(std::fabs(ws->d1.y[23]), 0.1 * s0);  // tip: the head's deflection has died out
+  noclose = LlpWarning{};
+  ipiler = 0;
+  CURCTL.MAXITP = 10;
+  run(s0, 0.0, 0.0, 0.0);
+  ASSERT_EQ(ipiler, 0);
+  for (int j = 4; j <= 24; ++j) EXPECT_NEAR(ws->d1.y[j - 1], s0, 1e-12);
+  EXPECT_NEAR(V1, 0.0, 1e-9);
+  EXPECT_NEAR(M1, 0.0, 1e-6);
+  PILTAB.NSMPT(1) = 0;
+}
+
+// A uniform distributed load q on uniform springs k: the pile deflects q / k
+// everywhere and the head shear (reactions less loads) is 0.
+TEST_F(LlpTest, UniformDistributedLoadOnUniformSprings) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  const double q = 3.0;
+  PILTAB.NDLPT(1) = 2;
+  LDPROF.DLDEP(1, 1) = 0.0;
+  LDPROF.DLDEP(1, 2) = LEN;
+  LDPROF.DLY(1, 1) = LDPROF.DLY(1, 2) = 0.0;
+  LDPROF.DLZ(1, 1) = LDPROF.DLZ(1, 2) = q;
+  run(0.0, 0.0, q / K, 0.0);
+  ASSERT_EQ(ipiler, 0);
+  for (int j = 4; j <= 24; ++j) EXPECT_NEAR(ws->d2.y[j - 1], q / K, 1e-12);
+  EXPECT_NEAR(V2, 0.0, 1e-9);
+  EXPECT_EQ(V1, 0.0);
+  PILTAB.NDLPT(1) = 0;
+}
+
+// A 24-inch pile, 480 inches long in 20 increments, in static soft clay
+// (c = 3 psi, unit weight 0.02 pci, e50 = 0.01) from the head down.
+class LlpSoftClay : public LlpTest {
+ protected:
+  void SetUp() override {
+    LlpTest::SetUp();
+    test::SoilLayer l = test::uniform_layer(1, 0.0, 1000.0, 0.02, 3.0, 0.0);
+    l.e50[0] = l.e50[1] = 0.01;
+    test::set_profile({l});
+    test::place_pile(layout);
+    set_rigidity(1.0e10);
+    PILTAB.IHCON(1) = 2;
+    PILTAB.IHCONY(1) = 2;
+    CURCTL.TOLPIL = 1.0e-9;
+  }
+};
+
+// Static soft clay with J = 0.5 (hand formula): pu and the cube-root curve.
+double p_soft(double z, double y) {
+  const double c = 3.0, gam = 0.02, D = 24.0, y50 = 2.5 * 0.01 * D;
+  const double pu = std::min(3.0 + gam * z / c + 0.5 * z / D, 9.0) * c * D;
+  if (y > 8.0 * y50) return pu;
+  return 0.5 * pu * std::cbrt(y / y50);
+}
+
+TEST_F(LlpSoftClay, ConvergedReactionsLieOnTheCurves) {
+  run(0.8, 0.0, 0.0, 0.0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_GT(V1, 0.0);
+  for (int j = 5; j <= 24; ++j) {
+    const double z = (j - 4) * 24.0;
+    const double y = std::fabs(ws->d1.y[j - 1]);
+    if (y < 1e-3) continue;
+    const double p = ws->k[j - 1] * y;
+    EXPECT_NEAR(p / p_soft(z, y), 1.0, 1e-5) << "slot " << j;
+  }
+}
+
+TEST_F(LlpSoftClay, DirectionsAreAlikeAndShareTheResultantSprings) {
+  const double r = 0.8;
+  run(r, 0.0, 0.0, 0.0);
+  ASSERT_EQ(ipiler, 0);
+  const double v = V1, m = M1;
+  run(0.0, 0.0, r, 0.0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_DOUBLE_EQ(V2, v);
+  EXPECT_DOUBLE_EQ(M2, m);
+  // At 45 degrees both components are alike, and their resultant is the
+  // response to the same resultant deflection in one direction.
+  run(r / std::sqrt(2.0), 0.0, r / std::sqrt(2.0), 0.0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_DOUBLE_EQ(V1 / V2, 1.0);
+  EXPECT_DOUBLE_EQ(M1 / M2, 1.0);
+  EXPECT_NEAR(std::hypot(V1, V2) / v, 1.0, 1e-6);
+  EXPECT_NEAR(std::hypot(M1, M2) / m, 1.0, 1e-6);
+}
+
+
+TEST_F(LlpSoftClay, EquivalentStiffnessPassStoresSecantsOfTheSprings) {
+  RUNCTL.IPRINT = 2;
+  u0 = 0.05;
+  run(0.8, 0.0, 0.0, 0.0, 400.0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_EQ(EQSTIF.EQSTOP(1, 1), 400.0);
+  EXPECT_EQ(EQSTIF.EQSTOP(1, 2), 400.0 / 0.05);
+  EXPECT_EQ(EQSTIF.EQSTOP(1, 4), 24.0);
+  for (int j = 4; j <= 24; ++j) {
+    EXPECT_EQ(EQSTIF.EQSNOD(1, j, 1), (j - 4) * 24.0);
+    const double y = ws->d1.y[j - 1];
+    if (std::fabs(y) > 1e-14) {
+      EXPECT_NEAR(EQSTIF.EQSNOD(1, j, 2), ws->k[j - 1], 1e-9 * ws->k[j - 1]);
+    }
+    EXPECT_EQ(EQSTIF.EQSNOD(1, j, 3), 0.0);  // no deflection in direction 2
+  }
+}
+
+TEST(LlpWarningText, NoClosureLineOnBothFiles) {
+  test::TempDir dir;
+  test::InDirectory here(dir);
+  ASSERT_EQ(open_unit(unit::RESULTS, "results.txt"), 0);
+  ASSERT_EQ(open_unit(unit::RUNTIME, "runtime.txt"), 0);
+  LlpWarning w{true, 7, 3};
+  write_llp_warning(w, 0, 0);
+  EXPECT_FALSE(w.pending);
+  LlpWarning quiet{true, 1, 12};
+  write_llp_warning(quiet, 2, 0);  // cap stiffness estimation: runtime file only
+  close_unit(unit::RESULTS);
+  close_unit(unit::RUNTIME);
+  const std::string line7 =
+      "     ** WARNING **  NO CLOSURE OF A LLP AFTER     7  ITERATIONS          PILE GROUP    3";
+  const std::string line1 =
+      "     ** WARNING **  NO CLOSURE OF A LLP AFTER     1  ITERATIONS          PILE GROUP   12";
+  EXPECT_EQ(test::read_lines(dir.file("results.txt")),
+            (std::vector<std::string>{"", "", line7}));
+  EXPECT_EQ(test::read_lines(dir.file("runtime.txt")),
+            (std::vector<std::string>{"", "", line7, "", "", line1}));
+}
+
+
+// Elastic-perfectly-plastic section (yield moment My, yield curvature
+// My / EI): a fixed head pushed far enough yields, and the converged head
+// moment is the yield moment.
+TEST_F(LlpSoftClay, YieldedHeadCarriesTheYieldMoment) {
+  const double My = 2.0e6;
+  for (int e = 1; e <= 2; ++e) {
+    SECTAB.SMNZ(1, 1, e) = SECTAB.SMNY(1, 1, e) = My;
+    SECTAB.SYCRZ(1, 1, e) = SECTAB.SYCRY(1, 1, e) = My / 1.0e10;
+  }
+  SECTAB.IEPP(1, 1) = 1;
+  RUNCTL.INLEI = 1;
+  CURCTL.IEIPRV = 0;
+  CURCTL.MAXITP = 200;
+  run(2.0, 0.0, 0.0, 0.0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_EQ(ws->d1.hinge[3], 1);
+  EXPECT_NEAR(M1 / My, 1.0, 1e-4);
+  EXPECT_EQ(ws->d2.hinge[3], 0);
+  RUNCTL.INLEI = 0;
+}
+
+TEST_F(LlpSoftClay, ElasticSectionKeepsItsRigidityWithTheNonlinearOption) {
+  run(0.8, 0.0, 0.3, 0.0);
+  const double v1 = V1, m2 = M2;
+  RUNCTL.INLEI = 1;
+  for (int eiprv : {0, 1}) {
+    CURCTL.IEIPRV = eiprv;
+    run(0.8, 0.0, 0.3, 0.0);
+    EXPECT_EQ(V1, v1);
+    EXPECT_EQ(M2, m2);
+  }
+  RUNCTL.INLEI = 0;
+}
+
+// With the variation of the axial load the slots take the axial force of the
+// axial response, the fictitious head slot that of the head.
+TEST_F(LlpTest, AxialForceAlongThePileFromTheAxialResponse) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  CURCTL.IAXVAR = 1;
+  PILTAB.ILSCRV(1) = -1;
+  const double u[6] = {};
+  double RT[36] = {};
+  double AXU[MXNODE] = {}, AXN[MXNODE] = {};
+  for (int j = 4; j <= 24; ++j) AXN[j - 1] = -100.0 + j;
+  LLP(1, 0.1, 0.0, 0.0, 0.0, -96.0, 0.0, V1, V2, M1, M2, status, u, RT, AXU, AXN, *ws, ipiler,
+      noclose, warn);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_EQ(ws->Q[2], -96.0);
+  for (int j = 4; j <= 24; ++j) EXPECT_EQ(ws->Q[j - 1], -100.0 + j);
+  PILTAB.ILSCRV(1) = 0;
+}
+
+// No rigidity, no springs and no axial force below the head: every pivot of
+// the elimination is zero, the rows give zero deflection, and the head
+// carries no shear.
+TEST_F(LlpTest, ZeroPivotsGiveZeroRows) {
+  elastic_pile(10, 100.0, 0.0, 0.0, 2, 2);
+  run(1.0, 0.0, 0.0, 0.0);
+  EXPECT_EQ(V1, 0.0);
+  EXPECT_EQ(M1, 0.0);
+  for (int j = 5; j <= 17; ++j) EXPECT_EQ(ws->d1.y[j - 1], 0.0);
+}
+
+
+// Piles run in a parallel loop, each thread with its own workspace and each
+// pile with its own codes, give what one thread gives; a workspace carries
+// nothing from one call to the next.
+TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
+  constexpr int NP = 6;
+  for (int p = 2; p <= NP; ++p) {
+    PileLayout l = layout;
+    l.pile = p;
+    test::place_pile(l);
+    PILTAB.IHCON(p) = p % 2 == 0 ? 1 : 2;
+    PILTAB.IHCONY(p) = 2;
+  }
+  double V[2][NP + 1][2] = {};
+  for (int pass = 0; pass < 2; ++pass) {
+    const bool parallel = pass == 1;
+#pragma omp parallel num_threads(3) if (parallel)
+    {
+      auto mine = std::make_unique<LlpWorkspace>();
+#pragma omp for schedule(static)
+      for (int p = 2; p <= NP; ++p) {
+        const double u[6] = {};
+        double RT[36] = {};
+        double AXU[MXNODE] = {}, AXN[MXNODE] = {};
+        double v1, v2, m1, m2;
+        int32_t st = 0, err = 0;
+        LlpWarning nc;
+        SoilWarnings sw;
+        LLP(p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, v1, v2, m1, m2, st, u, RT, AXU, AXN, *mine,
+            err, nc, sw);
+        V[pass][p][0] = err == 0 && st == 0 ? v1 : -1.0;
+        V[pass][p][1] = m2;
+      }
+    }
+  }
+  for (int p = 2; p <= NP; ++p) {
+    EXPECT_GT(V[0][p][0], 0.0);
+    EXPECT_EQ(V[0][p][0], V[1][p][0]);
+    EXPECT_EQ(V[0][p][1], V[1][p][1]);
+  }
+}
+
+
+// With soil movement the stored reactions are the p-y curves' signed
+// reactions laid along the movement, and the load column shows the
+// distributed load alone.
+TEST_F(LlpSoftClay, ResultsWithSoilMovement) {
+  PILTAB.NSMPT(1) = 2;
+  LDPROF.SMDEP(1, 1) = 0.0;
+  LDPROF.SMDEP(1, 2) = 480.0;
+  LDPROF.SMY(1, 1) = LDPROF.SMY(1, 2) = 0.6;
+  LDPROF.SMZ(1, 1) = LDPROF.SMZ(1, 2) = 0.8;
+  RUNCTL.IPRINT = 1;
+  ENVRES.NCASEA = 1;
+  run(0.0, 0.0, 0.0, 0.0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ipiler, 0);
+  for (int j = 5; j <= 24; ++j) {
+    const double ps = ws->PS[j - 4];
+    EXPECT_EQ(ALPRES.ALPC(1, j, 22), 0.0);
+    EXPECT_EQ(ALPRES.ALPC(1, j, 23), 0.0);
+    EXPECT_EQ(ALPRES.ALPC(1, j, 17), ps);
+    EXPECT_NEAR(ALPRES.ALPC(1, j, 15), -ps * 0.6, 1e-12 * std::fabs(ps) + 1e-300);
+    EXPECT_NEAR(ALPRES.ALPC(1, j, 16), -ps * 0.8, 1e-12 * std::fabs(ps) + 1e-300);
+  }
+  // The soil drags the pile along the movement: both head shears resist it.
+  EXPECT_LT(V1, 0.0);
+  EXPECT_NEAR(V2 / V1, 0.8 / 0.6, 1e-6);
+  PILTAB.NSMPT(1) = 0;
+}
+
+}  // namespace
+}  // namespace korva
