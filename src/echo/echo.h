@@ -72,3 +72,14 @@ void echo_combinations_and_sets(int32_t& status);
 void echo_general_options(int32_t& status);
 
 }  // namespace korva
+
+namespace korva {
+
+// The group reduction factors: by the reduction-factor option, computes
+// them from the pile spacing for the direction of the first load case's
+// equivalent load or of the defined movement, or takes them from the pile
+// table, prints "* TABLE K *", and in 3D keeps the factors of each
+// direction and combines them into those of the p-y curves. Sets no status.
+void echo_group_factors(int32_t& status);
+
+}  // namespace korva

@@ -12,6 +12,7 @@ void ECHOIN(int32_t& status) {
   if (status == 0) build_section_table(status);
   if (status == 0) build_soil_profile(status);
   if (status == 0) build_moment_curvature_tables(status);
+  if (status == 0) echo_group_factors(status);
 }
 
 }  // namespace korva

@@ -144,4 +144,59 @@ void UNITRES(int32_t code, double X, int32_t& side, double& tdriven, double& tdr
              int32_t& tip, double& qdriven, double& qdrilled, int32_t& status,
              SoilWarnings& warn);
 
+// ---- axial load transfer along a pile ----
+//
+// For one pile and an imposed head movement (positive downward, negative for
+// pull-out): TZPROF builds a t-z curve at every node, QWTIP the q-w curve of
+// the tip, and AXLTR finds the tip movement whose movement integrated from
+// the tip up to the head equals the head movement, with the axial force and
+// movement at every node. The three run in this order on the caller's work
+// storage; nothing survives a call. They read the model tables only and
+// write their arguments, so the loops over the piles may call them.
+
+inline constexpr int MXTZC = 212;   // node curves of the work storage (INC + 1 used)
+inline constexpr int MXSECL = 250;  // entries of the section lists (2 NSECT used)
+inline constexpr int MXAXSL = 207;  // node result slots (slot 4 the head, INC + 4 the tip)
+
+// The caller's work storage of one load transfer.
+struct AxialTransferWork {
+  FixedTable<TzCurve, MXTZC> TZ;  // node curves: TZDEP their vertical coordinates
+  // Per section j: entry 2j-1 its top, 2j its bottom. SECBND the distance
+  // along the axis from the pile head; SECAE area times modulus.
+  FixedTable<double, MXSECL> SECAE;
+  FixedTable<double, MXSECL> SECBND;
+  FixedTable<double, MXSECL> SECPER;
+  FixedTable<double, MXSECL> SECDIA;
+  QwCurve QW;  // tip movement QWW, tip force QWQ
+};
+
+// Node results of one load transfer: movement and axial force per slot.
+using AxialNodeList = FixedTable<double, MXAXSL>;
+
+// The section lists of property set `set` into the work storage.
+void axial_section_lists(int32_t set, AxialTransferWork& w);
+
+// The INC + 1 node curves of pile p (property set `set`) and the section
+// lists. A lookup beyond its curve sets the status and ends the routine.
+void TZPROF(int32_t pile, int32_t set, int32_t& status, AxialTransferWork& w,
+            SoilWarnings& warn);
+
+// The q-w curve of the tip for the sign of the head movement wh (pull-out:
+// a tip area of 1.0E-4); the first two node coordinates become the ground
+// line. The default e50 at the tip comes from E50SOFT with the units system
+// of the run. Status from the lookups, 32 or 33 for a clay tip without e50
+// or end bearing (with the warning).
+void QWTIP(int32_t pile, int32_t set, double wh, int32_t& status, AxialTransferWork& w,
+           SoilWarnings& warn);
+
+// The load transfer for head movement wh: fills slots 4 (head) to INC + 4
+// (tip) of `disp` and `force`. When the tip movement does not converge in 26
+// cycles, or the movement at a segment's middle does not settle in
+// MXAXMID passes, the pile error word `ipiler` becomes 4 and the lists hold
+// the last pass. It never touches a run status.
+inline constexpr int MXAXCY = 26;    // cycles on the tip movement
+inline constexpr int MXAXMID = 200;  // passes on a segment's middle movement
+void AXLTR(int32_t pile, int32_t set, double wh, const AxialTransferWork& w, AxialNodeList& disp,
+           AxialNodeList& force, int32_t& ipiler);
+
 }  // namespace korva

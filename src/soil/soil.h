@@ -182,3 +182,32 @@ void KCPHI(double gamma, double c, double phi, double& ak, UnitSystem units, int
 bool stiff_clay_k(double c, UnitSystem units, bool cyclic, double& k);
 
 }  // namespace korva
+
+// ---- group reduction factors ----
+//
+// p-multipliers of closely spaced piles from the plan positions of all
+// piles, their head diameters and the sense of the lateral loading
+// (`direction`: its sign; the callers pass +1.0 or -1.0). PMULTY fills
+// PFAC and YFAC (loading along Y), PMULTZ fills PFACZ and YFACZ (loading
+// along Z, 3D); both set the y-multipliers to 1.0 and YOFF = YHEAD for every
+// row that stands for at least one pile. A 2D row stands for PNUM piles
+// placed symmetrically across the plane at the row's spacing. The list of
+// virtual piles is sized to the group. A row that stands for no pile (PNUM
+// below 1) shadows nothing and gets the factors 1.0. Called serially.
+namespace korva {
+void PMULTY(double direction);
+void PMULTZ(double direction);
+}  // namespace korva
+
+namespace korva {
+// The factors of the p-y curves (PFAC, YFAC) for the direction of the cap
+// movement, from those along Y (PFACY, YFACY) and along Z (PFACZ, YFACZ),
+// by the reduction-factor option: 1 and 3 compute the factors of both
+// directions from the spacing first (for the sense of the cap displacement
+// U, or of the defined movement GRFAC1/GRFAC2), 2 and 4 take them from the
+// input; 1 and 2 weight the directions by the cap displacement (or, at a
+// zero one, by the load P, or along Y alone), 3 and 4 by the defined
+// movement. A pure torsion beyond iteration 20 weights both directions
+// equally under options 1 and 2. Option 0 (and any other) changes nothing.
+void REDFDIR(const double U[6], const double P[6], int32_t iteration, int32_t torsion_only);
+}  // namespace korva

@@ -52,11 +52,15 @@ std::string continuation(const std::string& top, const std::string& bottom,
 
 const std::string HEADING = b(54) + " TOP OF LAYER    BOTTOM OF LAYER ";
 
-// The lines of Table F on an echo file: from its title to the end of the file.
+// The lines of Table F on an echo file: from its title to the three blank
+// lines before the reduction factors' title that ends the echo.
 std::vector<std::string> table_f(const std::vector<std::string>& echo) {
   for (std::size_t k = 0; k < echo.size(); ++k) {
     if (echo[k] == "     * TABLE F *   SOIL DATA") {
-      return std::vector<std::string>(echo.begin() + long(k), echo.end());
+      std::size_t end = k;
+      while (end < echo.size() && echo[end].find("* TABLE K *") == std::string::npos) ++end;
+      if (end < echo.size()) end = std::max(k, end - 3);
+      return std::vector<std::string>(echo.begin() + long(k), echo.begin() + long(end));
     }
   }
   ADD_FAILURE() << "no Table F";

@@ -1,0 +1,214 @@
+// Group reduction factors of closely spaced piles: every pile of the group is
+// shadowed by each of its neighbours according to their spacing ratio and
+// their position (side by side, leading, trailing or skewed) relative to the
+// sense of the lateral loading; the factor of a pile is the product of the
+// factors of all its pairs.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
+#include "soil/soil.h"
+
+namespace korva {
+
+namespace {
+
+// One pile of the group: a 2D row stands for several of them.
+struct VirtualPile {
+  double inline_coord = 0.0;   // along the load axis
+  double lateral_coord = 0.0;  // across the load axis
+  int32_t row = 0;
+  double factor = 1.0;
+};
+
+// Head diameter of a property set: the diameter at the top of its first
+// section.
+double head_diameter(int32_t set) {
+  if (set < 1 || set > MXPSET) return 0.0;
+  return SECTAB.SDIAM(set, 1, 1);
+}
+
+// Piles that row i stands for (PNUM truncated); 0 when it is below 1.
+int32_t piles_of_row(int32_t i) {
+  const double pnum = PILTAB.PNUM(i);
+  if (!(pnum >= 1.0)) return 0;
+  // A row holds at most the piles of a legal model times the 2D row count.
+  return static_cast<int32_t>(std::min(pnum, 1.0e6));
+}
+
+// Side by side at spacing ratio r.
+double side_factor(double r) {
+  if (r > 5.0) return 1.0;
+  return std::min(1.0, double(0.64f) * std::pow(r, double(0.34f)));
+}
+double leading_factor(double r) { return std::min(1.0, double(0.70f) * std::pow(r, double(0.26f))); }
+double trailing_factor(double r) { return std::min(1.0, double(0.48f) * std::pow(r, double(0.38f))); }
+
+// Factor on pile k from pile m; dy along and dz across the load axis, both
+// as ratios of the diameter.
+double pair_factor(double dy, double dz, double direction) {
+  const double ady = std::abs(dy);
+  const double adz = std::abs(dz);
+  if (ady < double(1.0e-5f)) return side_factor(adz);
+  if (adz < double(1.0e-6f)) {
+    const double r = ady;
+    if (r > 8.0) return 1.0;
+    return dy * direction > 0.0 ? leading_factor(r) : trailing_factor(r);
+  }
+  const double r = std::sqrt(dy * dy + dz * dz);
+  if (r > 8.0) return 1.0;
+  const double theta = std::atan(adz / ady);
+  const double fs = std::min(1.0, double(0.64f) * std::pow(r, double(0.34f)));
+  const double fi = dy * direction < 0.0 ? trailing_factor(r) : leading_factor(r);
+  const double a = fs * std::sin(theta);
+  const double b = fi * std::cos(theta);
+  return std::min(1.0, std::sqrt(a * a + b * b));
+}
+
+// The virtual piles of the group for loading along Y (along_y) or Z.
+std::vector<VirtualPile> virtual_piles(bool along_y) {
+  const PILTAB_T& P = PILTAB;
+  const bool two_d = RUNCTL.IANTYP == 2;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  std::size_t total = 0;
+  for (int32_t i = 1; i <= npile; ++i) total += std::size_t(piles_of_row(i));
+  std::vector<VirtualPile> list;
+  list.reserve(total);
+  for (int32_t i = 1; i <= npile; ++i) {
+    const int32_t t = piles_of_row(i);
+    if (t < 1) continue;
+    const double inline_coord = along_y ? P.YHEAD(i) : P.ZHEAD(i);
+    if (!two_d || !along_y) {
+      // 3D: one pile per row.
+      const double lateral = along_y ? P.ZHEAD(i) : P.YHEAD(i);
+      for (int32_t n = 1; n <= t; ++n) list.push_back({inline_coord, lateral, i, 1.0});
+      continue;
+    }
+    // 2D row: 0, +s, -s, +2s, ... (t odd) or +s/2, -s/2, +3s/2, ... (t even).
+    const double s = P.SPACNG(i);
+    for (int32_t n = 0; n < t; ++n) {
+      double offset;
+      if (t % 2 == 1) {
+        const int32_t step = (n + 1) / 2;
+        offset = (n == 0) ? 0.0 : (n % 2 == 1 ? 1.0 : -1.0) * step * s;
+      } else {
+        const int32_t step = n / 2;
+        offset = (n % 2 == 0 ? 1.0 : -1.0) * (double(step) + 0.5) * s;
+      }
+      list.push_back({inline_coord, offset, i, 1.0});
+    }
+  }
+  return list;
+}
+
+// Fills p and y with the factors of every row for loading along Y or Z.
+void group_factors(bool along_y, double direction, Table<double, MXPROW>& pfac,
+                   Table<double, MXPROW>& yfac) {
+  PILTAB_T& P = PILTAB;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  std::vector<VirtualPile> list = virtual_piles(along_y);
+  const std::size_t n = list.size();
+  const double b1 = npile >= 1 ? head_diameter(P.IPROP(1)) : 0.0;
+  const bool average = RUNCTL.IAVDIA == 1;
+
+  for (std::size_t k = 0; k < n; ++k) {
+    double f = 1.0;
+    for (std::size_t m = 0; m < n; ++m) {
+      if (m == k) continue;
+      const double b = average ? (head_diameter(P.IPROP(list[k].row)) +
+                                  head_diameter(P.IPROP(list[m].row))) / 2.0
+                               : b1;
+      const double dy = (list[k].inline_coord - list[m].inline_coord) / b;
+      const double dz = (list[k].lateral_coord - list[m].lateral_coord) / b;
+      f *= pair_factor(dy, dz, direction);
+    }
+    list[k].factor = f;
+  }
+
+  // The mean over the piles of each row; the list is in row order.
+  std::size_t at = 0;
+  for (int32_t i = 1; i <= npile; ++i) {
+    yfac(i) = 1.0;
+    const int32_t t = piles_of_row(i);
+    if (t < 1) {
+      pfac(i) = 1.0;
+      continue;
+    }
+    P.YOFF(i) = P.YHEAD(i);
+    double sum = 0.0;
+    for (int32_t c = 0; c < t && at < n; ++c, ++at) sum += list[at].factor;
+    pfac(i) = sum / t;
+  }
+}
+
+}  // namespace
+
+void PMULTY(double direction) { group_factors(true, direction, PILTAB.PFAC, PILTAB.YFAC); }
+
+void PMULTZ(double direction) { group_factors(false, direction, PILTAB.PFACZ, PILTAB.YFACZ); }
+
+namespace {
+
+// Y factors from the spacing for the sense `sy`, Z factors for `sz`; the Y
+// factors are kept as those along Y.
+void spacing_factors(double sy, double sz) {
+  PILTAB_T& P = PILTAB;
+  PMULTY(sy);
+  PMULTZ(sz);
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t p = 1; p <= npile; ++p) {
+    P.PFACY(p) = P.PFAC(p);
+    P.YFACY(p) = P.YFAC(p);
+  }
+}
+
+double sense(double v) { return v < 0.0 ? -1.0 : 1.0; }
+
+}  // namespace
+
+void REDFDIR(const double U[6], const double P[6], int32_t iteration, int32_t torsion_only) {
+  const int32_t option = RUNCTL.IGRPRF;
+  if (option < 1 || option > 4) return;
+  const double my = MODCOM.GRFAC1, mz = MODCOM.GRFAC2;
+  if (option == 1) spacing_factors(sense(U[1]), sense(U[2]));
+  if (option == 3) spacing_factors(sense(my), sense(mz));
+
+  double a = std::abs(U[1]), b = std::abs(U[2]);
+  if (a == 0.0 && b == 0.0) {
+    a = std::abs(P[1]);
+    b = std::abs(P[2]);
+    if (a == 0.0 && b == 0.0) {
+      a = 1.0;
+      b = 0.0;
+    }
+  }
+  if (option == 3 || option == 4) {
+    a = std::abs(my);
+    b = std::abs(mz);
+    if (a == 0.0 && b == 0.0) a = b = 1.0;
+  }
+  if (iteration > 20 && torsion_only == 1) {
+    if (option == 1) {
+      spacing_factors(1.0, 1.0);
+      a = b = 1.0;
+    } else if (option == 2) {
+      a = b = 1.0;
+    }
+  }
+
+  const double n = std::sqrt(a * a + b * b);
+  const double c = a / n;
+  const double s = b / n;
+  PILTAB_T& T = PILTAB;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t p = 1; p <= npile; ++p) {
+    T.PFAC(p) = std::sqrt(std::pow(T.PFACY(p) * c, 2) + std::pow(T.PFACZ(p) * s, 2));
+    T.YFAC(p) = std::sqrt(std::pow(T.YFACY(p) * c, 2) + std::pow(T.YFACZ(p) * s, 2));
+  }
+}
+
+}  // namespace korva
