@@ -177,22 +177,9 @@ void depthless_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t 
       double es = curve.small(y) ? curve.small_modulus() / yfac : p * pfac / y / yfac;
       if (depth_factors) es = es * pfd / yfd;
       a.ESN[e] = es;
-      if (R.IPYPRT == 0 && movement) a.ESMN[e] = es * ys;
-      double pn = a.YN[e] > ys ? -p * pfac : p * pfac;
-      if (depth_factors) pn *= pfd;
-      a.PN[e] = pn;
+      py_detail::store_reaction(a, e, es, ys, p * pfac, movement, depth_factors, pfd);
       if (!whole) continue;
-      double yo = y * yfac, po = p * pfac;
-      if (depth_factors) {
-        yo *= yfd;
-        po *= pfd;
-      }
-      if (W.IPYSTO == 1) {
-        PYWHL.PYSTOY(k) = yo;
-        PYWHL.PYSTOP(k) = po;
-      } else {
-        write_point(yo, po);
-      }
+      py_detail::whole_curve_point(k, y * yfac, p * pfac, depth_factors, yfd, pfd, write_point);
     }
   }
 }

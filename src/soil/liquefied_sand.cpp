@@ -193,22 +193,9 @@ void liquefied_sand_layer(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPIL
         double es = y > 0.0 ? pf / y / yfac : 0.0;
         if (depth_factors) es = es * pfd / yfd;
         a.ESN[e] = es;
-        if (R.IPYPRT == 0 && movement) a.ESMN[e] = es * ys;
-        double pn = a.YN[e] > ys ? -pf : pf;
-        if (depth_factors) pn *= pfd;
-        a.PN[e] = pn;
+        py_detail::store_reaction(a, e, es, ys, pf, movement, depth_factors, pfd);
         if (!whole) continue;
-        double yo = y * yfac, po = pf;
-        if (depth_factors) {
-          yo *= yfd;
-          po *= pfd;
-        }
-        if (W.IPYSTO == 1) {
-          PYWHL.PYSTOY(k) = yo;
-          PYWHL.PYSTOP(k) = po;
-        } else {
-          write_liquefied_sand_point(yo, po);
-        }
+        py_detail::whole_curve_point(k, y * yfac, pf, depth_factors, yfd, pfd, write_liquefied_sand_point);
       }
     }
   }

@@ -79,6 +79,36 @@ struct PyArrays {
   }
 };
 
+// The outputs of node element e once its modulus es is set: the
+// soil-movement term, and the reaction pf (the resistance times the
+// p-multiplier) with the node's depth factor, its sign opposite to the
+// deflection relative to the moving soil ys.
+inline void store_reaction(const PyArrays& a, std::size_t e, double es, double ys, double pf,
+                           bool movement, bool depth_factors, double pfd) {
+  if (RUNCTL.IPYPRT == 0 && movement) a.ESMN[e] = es * ys;
+  double pn = a.YN[e] > ys ? -pf : pf;
+  if (depth_factors) pn *= pfd;
+  a.PN[e] = pn;
+}
+
+// Point k of a whole curve (deflection yo and resistance po, with the
+// node's multipliers), scaled by the depth factors: kept for the curve
+// export, or printed by the criterion's own writer.
+template <class Write>
+void whole_curve_point(int k, double yo, double po, bool depth_factors, double yfd, double pfd,
+                       Write write) {
+  if (depth_factors) {
+    yo *= yfd;
+    po *= pfd;
+  }
+  if (PYWHL.IPYSTO == 1) {
+    PYWHL.PYSTOY(k) = yo;
+    PYWHL.PYSTOP(k) = po;
+  } else {
+    write(yo, po);
+  }
+}
+
 inline const Format FMT_SMALL_DEFLECTION(
     "(/,29X,'**** WARNING ****',/,5X,'DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM',/,5X,"
     "'USED A SOIL MODULUS OF ',E12.4)");
@@ -234,10 +264,7 @@ void generate_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t I
           cap_resistance = s.cap_resistance;
         }
         if (R.ICAPOP == 1 && pass == 1 && cap_resistance) PYLAY.PUCAP(IPILE) = p;
-        if (R.IPYPRT == 0 && movement) a.ESMN[e] = a.ESN[e] * ys;
-        double pn = a.YN[e] > ys ? -p * pfac : p * pfac;
-        if (depth_factors) pn *= pfd;
-        a.PN[e] = pn;
+        store_reaction(a, e, a.ESN[e], ys, p * pfac, movement, depth_factors, pfd);
         if (!whole) continue;
         double yo = y, po = p;
         if (!(R.ICAPOP == 1 && pass == 1)) {
