@@ -104,6 +104,15 @@ struct RUNCTL_T {
   int32_t IPRINT = 0;   // pass word of the pile analyses
   int32_t IPILER = 0;   // pile error word
 
+  // Warnings of the axial and torsional pile-head responses: IWRN25 is 1
+  // during the one warning-collecting force evaluation of an iteration, while
+  // the pile warnings file is open; the counters are the warnings written to
+  // it (bearing, pull-out, torsion), cleared by the solver every iteration.
+  int32_t IWRN25 = 0;
+  int32_t NWBRG = 0;
+  int32_t NWPUL = 0;
+  int32_t NWTOR = 0;
+
   int32_t NPILE = 0;    // number of piles (rows of the pile table)
   int32_t NPYSET = 0;   // user p-y sets of the analysis
   int32_t NJ1SET = 0;   // depth reduction-factor sets of the analysis

@@ -1,0 +1,83 @@
+// Response of one pile to a displacement of its head: the single entry of
+// the three-dimensional single-pile analysis (axial, torsional and lateral
+// responses) that the group force vector, the cap stiffness and the
+// flexible cap call for every pile in their parallel loops.
+//
+// Threads. Everything a pile's evaluation reports goes into the pile's own
+// PileOutcome instead of shared cells and files: its run status, its error
+// word, its fatal node message, its soil warnings, its no-closure warning and
+// the warnings of its axial and torsional curves. The caller of the loop
+// reduces the outcomes after the loop in pile order (the first status in pile
+// order wins; the error word by a fixed priority) and writes the warnings in
+// pile order, so the reports and the results do not depend on the thread
+// count. Work arrays live in a PileWork per thread: nothing is allocated per
+// call.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "loadtransfer/loadtransfer.h"
+#include "pile/llp.h"
+#include "pile/nodes.h"
+#include "soil/soil.h"
+
+namespace korva {
+
+// A warning of the axial or torsional head response (a movement beyond an
+// end of the pile's curve), kept until the caller writes it to the pile
+// warnings file as its three records.
+struct HeadWarning {
+  const char* condition = nullptr;  // the condition text, with its own blanks
+  const char* move_label = nullptr; // "AX. DISP.=" or "ROTATION ="
+  const char* force_label = nullptr;// "AX. FORCE=" or "T. MOMENT="
+  int32_t pile = 0;
+  double movement = 0.0;  // v
+  double limit = 0.0;     // L
+  double value = 0.0;     // the resulting force or torque
+  int32_t counter = 0;    // 1 NWBRG, 2 NWPUL, 3 NWTOR
+};
+
+// What one pile's evaluations report, reduced by the caller after the loop.
+struct PileOutcome {
+  int32_t status = 0;   // run status of the pile
+  int32_t IPILER = 0;   // pile error word of the pile
+  NodeFailure node;
+  LlpWarning noclose;
+  SoilWarnings soil;
+  // Head-response warnings: one axial and one torsional per evaluation at
+  // most; only the warning-collecting evaluation (IWRN25 = 1) records them.
+  std::array<HeadWarning, 2> head{};
+  int32_t nhead = 0;
+};
+
+// Work arrays of the single-pile analysis, one per thread.
+struct PileWork {
+  LlpWorkspace llp;
+  AxialTransferWork axial;
+  SlotValues AXU{}, AXN{};
+};
+
+// Axial head force F of pile p for the axial head movement d (pile axes),
+// three and two dimensions (they differ only in three warning texts); AXU
+// and AXN receive the movement and axial force per node slot when the load
+// transfer runs (AXN times FAXL), else 0.
+void AXIAL(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AXN, PileWork& w,
+           PileOutcome& out);
+void AXIAL2D(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AXN, PileWork& w,
+             PileOutcome& out);
+// Torque T of pile p for the head displacements u (pile axes; u[3] the twist).
+void TORQUE(int32_t p, double& T, const double u[6], PileOutcome& out);
+
+// Writes a head warning as its three records on the open pile warnings file
+// and raises its counter. Called on one thread, in pile order.
+void write_head_warning(const HeadWarning& w);
+
+// Force F (cap axes, at the pile head, times PNUM) that pile p exerts on the
+// cap for the head displacement uh (cap axes).
+void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome& out);
+
+// out(i) = M in(i) for n 3-vectors; M 3 x 3 by columns. Nothing for n <= 0.
+void AMUL3N(double* out, const double M[9], const double* in, int32_t n);
+
+}  // namespace korva
