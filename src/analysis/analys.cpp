@@ -1,9 +1,399 @@
+// The loop over the load cases and the load combinations: the report
+// headings of every case, the progress lines and stop polls through which the
+// host follows and stops the run, the copy of each case's controls, its load
+// set-up at the cap origin and on the pile nodes, the solve, the timing block,
+// the envelopes after each series, and at the end the p-y curve printing and
+// the curve export.
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
 #include "analysis/analysis.h"
+#include "common/anctl.h"
+#include "common/envtables.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/inputtables.h"
+#include "common/platform.h"
+#include "common/pywhole.h"
 #include "common/runctl.h"
+#include "common/status.h"
+#include "engine/engine.h"
+#include "input/input.h"
+#include "input/loads.h"
+#include "report/report.h"
+#include "solver/solver.h"
 
 namespace korva {
 
-// Placeholder of the analysis loop: no case is analysed yet.
-void ANALYS(int32_t ipyprt, int32_t& /*status*/) { RUNCTL.IPYPRT = ipyprt; }
+namespace {
+
+const Format FMT_PROCEEDING("(/,/,/,5X,'COMPUTATION IS PROCEEDING......')");
+const Format FMT_RESULTS_HEAD("(/,/,/,/,17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****',/)");
+const Format FMT_RESULTS_TITLE("(/,/,5X,A80)");
+const Format FMT_TITLE("(A80)");
+const Format FMT_TEXT("(A)");
+const Format FMT_SERIES_LINES("(/,/,17X,'*****',5X,A,5X,'*****')");
+const Format FMT_SERIES_REPORT("(/,/,/,/,17X,'*****',5X,A,5X,'*****')");
+const Format FMT_CASE_REPORT("(/,/,/,5X,'LOAD CASE : ',I5,/,5X,'CASE NAME : ',A80,/,5X,'LOAD TYPE : ',A32)");
+const Format FMT_CASE_RUNTIME("(/,/,/,5X,'LOAD CASE : ',I5,/,5X,'CASE NAME : ',A80)");
+const Format FMT_CASE_NUMBER("('LOAD CASE : ',I5)");
+const Format FMT_CASE_LINES("(/,5X,'LOAD CASE : ',I5)");
+const Format FMT_COMB_REPORT("(/,/,/,5X,'LOAD COMB. : ',I5,/,5X,'COMB. NAME : ',A80)");
+const Format FMT_COMB_NUMBER("('LOAD COMB. : ',I5)");
+const Format FMT_COMB_LINES("(/,5X,'LOAD COMB : ',I5)");
+const Format FMT_NOTE("(5X,A)");
+const Format FMT_TOTAL_LOAD("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
+const Format FMT_CASE_FINISHED("('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINISHED',/)");
+const Format FMT_COMB_FINISHED("('     ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/)");
+const Format FMT_PROGRESS_CASE("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,A)");
+const Format FMT_PROGRESS_COMB("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,A)");
+const Format FMT_TABLE_N("(/,/,/,/,/,5X,'* TABLE N *   PRINTED P-Y CURVES')");
+
+// The state of one call of the loop: the load vectors handed to the solver
+// with their base copies, the prescribed cap values, and the cap values the
+// solver returns for the point loops.
+struct LoopState {
+  double FLOAD[6] = {};
+  double FLOADB[6] = {};
+  double BCFRC[6] = {};
+  double BCDISP[6] = {};
+  double BCLOC[6] = {};
+  int32_t BCIFLG[6] = {};
+  double BCDISB[6] = {};
+  double UCAP[6] = {};
+  double FCAP[6] = {};
+  int32_t PYFLG = 0;
+  int32_t SCROPN = 0;  // 1 while the estimation scratch file is open
+};
+
+bool two_d() { return RUNCTL.IANTYP == 2; }
+
+// Writes one record on the report units given.
+template <class... A>
+void write_on(std::initializer_list<int> units, const Format& fmt, const A&... args) {
+  for (int u : units) write_formatted(u, fmt, args...);
+}
+
+void write_runtime(const Format& fmt, auto&&... args) {
+  write_formatted(unit::RUNTIME, fmt, args...);
+  flush_unit(unit::RUNTIME);
+}
+
+void progress(const Format& fmt, int32_t number, int32_t count, const char* what) {
+  write_progress_record(format_text(fmt, number, count, what));
+}
+
+// A stop request ends the loop: the work files the loop holds open are
+// closed (the stiffness matrix file only while the load cases run).
+bool stopped(LoopState& s, bool cases, int32_t& status) {
+  if (!stop_requested()) return false;
+  status = korva::status::STOPPED;
+  if (cases) close_unit(unit::KMATRIX);
+  if (s.SCROPN == 1) {
+    close_unit(unit::ESTSCR);
+    s.SCROPN = 0;
+  }
+  return true;
+}
+
+// The base copies of the load at the origin and of the prescribed cap
+// displacements; a 2D solver reads the moment about Z in the third place.
+void refill_base_copies(LoopState& s, bool prescribed) {
+  std::copy(s.FLOAD, s.FLOAD + 6, s.FLOADB);
+  if (prescribed) std::copy(s.BCDISP, s.BCDISP + 6, s.BCDISB);
+  if (two_d()) {
+    s.FLOADB[2] = s.FLOAD[5];
+    if (prescribed) s.BCDISB[2] = s.BCDISP[5];
+  }
+}
+
+// The whole load set-up of a load case: the load at the origin (with the
+// prescribed cap values when the case has them), the distributed loads and
+// soil movements on the pile nodes, and the axial resultants of the
+// distributed loads added to the load at the origin.
+void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
+  EQLOADC(c, s.FLOAD);
+  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
+  DLOADC(c);
+  EQLOADD(s.FLOAD);
+  SMOVEC(c);
+}
+
+// Solves the current point of load case c once. Returns false when the
+// solver left a non-zero status: the loop then ends with it.
+bool solve_case_point(LoopState& s, int32_t c, int32_t& status) {
+  open_unit(unit::EQSTIFF, FILNAM.NAME[19]);
+  write_formatted(unit::EQSTIFF, FMT_CASE_NUMBER, c);
+  status = 0;
+  if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
+  if (two_d()) {
+    group_solvers.solve2d(0, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
+                          s.BCIFLG);
+    flush_unit(unit::RUNTIME);
+  } else {
+    group_solvers.solve3d(0, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
+                          s.BCIFLG);
+  }
+  close_unit(unit::EQSTIFF);
+  if (status == 0) return true;
+  if (s.SCROPN == 1) {
+    close_unit(unit::ESTSCR);
+    s.SCROPN = 0;
+  }
+  close_unit(unit::KMATRIX);
+  return false;
+}
+
+// The points of a load case and their number: one per cap DOF (flexibility
+// estimation, modes 1 to 10) or per load factor (loaded states, mode 11 and
+// above), plus one per pushover factor, then the total-load point.
+int32_t case_points(int32_t c) {
+  const int32_t mode = CURCTL.IMODE;
+  const int32_t n = CURCTL.NPTVAL;
+  int32_t before = 0;
+  if (mode >= 1 && mode <= 10) {
+    before = two_d() ? 3 : 6;
+  } else if (mode >= 11) {
+    before = n > 12 ? n - 12 : n;
+  }
+  if (CURCTL.IPUSH > 0) before += CURCTL.NPUSHP;
+  return before + 1;
+}
+
+// Analyses load case c: the total-load point after the points before it.
+bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
+  write_formatted(unit::SUMLINES, FMT_CASE_LINES, c);
+  write_formatted(unit::DEBUG, FMT_CASE_NUMBER, c);
+  copy_case_controls(c);
+  ANCTL.NPOINT = case_points(c);
+  CURCTL.ILINSP = 0;
+
+  const bool prescribed = LCASE.LCSPEC(c) == 1;
+  EQLOADC(c, s.FLOAD);
+  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
+  if (CURCTL.IMODE <= 0) {
+    DLOADC(c);
+    SMOVEC(c);
+  } else {
+    DLZERO();
+    SMZERO();
+  }
+  refill_base_copies(s, prescribed);
+
+  if (ANCTL.NPOINT > 1) {
+    points_before_last_standin(status);
+    if (status != 0) return false;
+  }
+
+  // The total-load point: the load set up anew and solved once.
+  ANCTL.IPOINT = ANCTL.NPOINT;
+  ANCTL.IDOF = 1;
+  ANCTL.ISTFLP = 0;
+  ANCTL.IINCPT = 0;
+  CURCTL.ILINSP = 0;
+  case_load_setup(s, c, prescribed);
+  refill_base_copies(s, prescribed);
+  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+  if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
+  write_formatted(unit::STATUS, FMT_TOTAL_LOAD);
+  return solve_case_point(s, c, status);
+}
+
+// Analyses load combination b once under its total load; the prescribed cap
+// values of the load cases never apply to a combination.
+bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
+  write_formatted(unit::SUMLINES, FMT_COMB_LINES, b);
+  copy_combination_controls(b);
+  ANCTL.IPOINT = 1;
+  ANCTL.IDOF = 1;
+  ANCTL.ISTFLP = 0;
+  ANCTL.IINCPT = 0;
+  CURCTL.ILINSP = 0;
+
+  EQLOADM(b, s.FLOAD);
+  DLOADM(b);
+  SMOVEM(b);
+  refill_base_copies(s, false);
+
+  EQLOADM(b, s.FLOAD);
+  DLOADM(b);
+  EQLOADD(s.FLOAD);
+  SMOVEM(b);
+  refill_base_copies(s, false);
+  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+  write_formatted(unit::STATUS, FMT_TOTAL_LOAD);
+  status = 0;
+  if (SMOVPRF.NSMJ2 > 0) SMFACT(0);
+  if (two_d()) {
+    group_solvers.solve2d(1, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
+                          s.BCIFLG);
+    flush_unit(unit::RUNTIME);
+  } else {
+    group_solvers.solve3d(1, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
+                          s.BCIFLG);
+  }
+  if (status == 0) return true;
+  if (s.SCROPN == 1) {
+    close_unit(unit::ESTSCR);
+    s.SCROPN = 0;
+  }
+  return false;
+}
+
+// The timing block of the case or combination just finished; the next block
+// covers only what follows.
+void case_timing() {
+  const double elapsed = wall_clock() - RUNTIM.TELAPS;
+  RUNTIM.TCASE = elapsed - RUNTIM.TACCUM;
+  TIMREP(0);
+  RUNTIM.TACCUM = elapsed;
+  RUNTIM.TPARAL = 0.0;
+  RUNTIM.TSERIAL = 0.0;
+  RUNTIM.TPRINT = 0.0;
+}
+
+void series_headings(const char* title) {
+  write_formatted(unit::SUMLINES, FMT_SERIES_LINES, title);
+  write_on({unit::RESULTS, unit::SUMMARY}, FMT_SERIES_REPORT, title);
+  write_on({unit::REPORT2, unit::STATUS}, FMT_TEXT, title);
+  ENVRES.NCASEA = 1;
+  if (two_d()) {
+    ENVINIT2D();
+  } else {
+    ENVINIT();
+  }
+}
+
+void envelopes(int32_t kind) {
+  for (int32_t mm = 1; mm <= 2; ++mm) {
+    if (two_d()) {
+      envewr2d_standin(kind, mm);
+    } else {
+      ENVEWR(kind, mm);
+    }
+  }
+}
+
+void not_analysed(const char* note) {
+  write_on({unit::RESULTS, unit::SUMMARY}, FMT_NOTE, note);
+  write_runtime(FMT_NOTE, note);
+  write_formatted(unit::STATUS, FMT_TEXT, "       ANALYSIS TO NOT RUN   ");
+  write_formatted(unit::STATUS, FMT_TEXT, "     9 ANALYSIS NOT PERFORMED");
+}
+
+// The load cases, one after the other. False when the loop must end (a stop
+// request or a solver failure); the stiffness matrix file is then closed.
+bool case_loop(LoopState& s, int32_t& status) {
+  const int32_t n = LCASE.NLCASE;
+  for (int32_t c = 1; c <= n; ++c) {
+    CURCTL.ICASE = c;
+    progress(FMT_PROGRESS_CASE, c, n, " STARTED");
+    if (stopped(s, true, status)) return false;
+    CURCTL.ICOMB = 0;
+    CURCTL.IMODE = 0;
+    if (c == 1) series_headings("LOAD CASES RESULTS ");
+
+    const std::string& name = LCASE.LCNAME(c);
+    write_on({unit::RESULTS, unit::SUMMARY}, FMT_CASE_REPORT, c, name, LDTYPE(LCASE.LCTYPE(c)));
+    write_runtime(FMT_CASE_RUNTIME, c, name);
+    write_on({unit::REPORT2, unit::STATUS}, FMT_CASE_NUMBER, c);
+    if (LCASE.LCSKIP(c) == 1) {
+      not_analysed("NOTE: LOAD CASE WILL NOT BE ANALYZED");
+      continue;
+    }
+    if (!analyse_case(s, c, status)) return false;
+
+    progress(FMT_PROGRESS_CASE, c, n, " FINISHED");
+    write_runtime(FMT_CASE_FINISHED, c, n);
+    case_timing();
+    if (stopped(s, true, status)) return false;
+  }
+  return true;
+}
+
+bool combination_loop(LoopState& s, int32_t& status) {
+  const int32_t n = LCOMB.NLCOMB;
+  for (int32_t b = 1; b <= n; ++b) {
+    CURCTL.ICASE = b;
+    progress(FMT_PROGRESS_COMB, b, n, " STARTED");
+    if (stopped(s, false, status)) return false;
+    CURCTL.ICOMB = b;
+    CURCTL.IMODE = 0;
+    if (b == 1) series_headings("LOAD COMBINATIONS RESULTS ");
+
+    write_on({unit::RESULTS, unit::SUMMARY}, FMT_COMB_REPORT, b, LCOMB.CBNAME(b));
+    write_runtime(FMT_COMB_REPORT, b, LCOMB.CBNAME(b));
+    write_on({unit::REPORT2, unit::STATUS}, FMT_COMB_NUMBER, b);
+    if (LCOMB.CBSKIP(b) == 1) {
+      not_analysed("NOTE: LOAD COMB WILL NOT BE ANALYZED");
+      continue;
+    }
+    if (!analyse_combination(s, b, status)) return false;
+
+    progress(FMT_PROGRESS_COMB, b, n, " FINISHED");
+    write_runtime(FMT_COMB_FINISHED, b, n);
+    case_timing();
+    if (stopped(s, false, status)) return false;
+  }
+  return true;
+}
+
+// The three-dimensional group solver as the loop calls it (it has no use for
+// the 2D solver's printing cell).
+void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double UCAP[6], double FCAP[6],
+                 double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
+                 int32_t BCIFLG[6]) {
+  SOLVE(KIND, STATUS, UCAP, FCAP, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
+}
+
+}  // namespace
+
+GroupSolvers run_group_solvers() { return {solve3d_run, solve2d_standin}; }
+GroupSolvers group_solvers = run_group_solvers();
+
+void write_progress_record(std::string_view line) {
+  if (open_unit(unit::PROGRESS, FILNAM.FNPROG()) != 0) return;
+  if (write_record(unit::PROGRESS, line) == 0) {
+    write_record(unit::PROGRESS);
+    write_record(unit::PROGRESS);
+  }
+  close_unit(unit::PROGRESS);
+}
+
+void ANALYS(int32_t ipyprt, int32_t& status) {
+  LoopState s;
+
+  write_formatted(unit::RUNTIME, FMT_PROCEEDING);
+  write_on({unit::RESULTS, unit::SUMMARY}, FMT_RESULTS_HEAD);
+  write_on({unit::RESULTS, unit::SUMMARY}, FMT_RESULTS_TITLE, RUNCTL.TITLES[0]);
+  write_formatted(unit::REPORT2, FMT_TEXT, "** COMPUTATION RESULTS **");
+  write_formatted(unit::REPORT2, FMT_TITLE, RUNCTL.TITLES[0]);
+  write_formatted(unit::STATUS, FMT_TEXT, "COMPUTATION RESULTS");
+  write_formatted(unit::STATUS, FMT_TITLE, RUNCTL.TITLES[0]);
+  ENVRES.NCASEA = 0;
+  CURCTL.ILINSP = 0;
+  reset_analysis_state();  // the point and target cells start clean in every run
+
+  // The stiffness matrix file stays open while the load cases run.
+  open_unit(unit::KMATRIX, FILNAM.NAME[20]);
+  if (!case_loop(s, status)) return;
+  close_unit(unit::KMATRIX);
+  if (ENVCTL.IENVLC > 0) envelopes(1);
+
+  if (!combination_loop(s, status)) return;
+  if (ENVCTL.IENVLB > 0) envelopes(2);
+
+  // The requested p-y curves and the curve export, after every analysis.
+  RUNCTL.IPYPRT = ipyprt;
+  if (RUNCTL.IPYPRT != 0) {
+    PYWHL.IPYSTO = 0;
+    write_formatted(unit::ECHO, FMT_TABLE_N);
+    pyprt_standin(status);
+  }
+  if (RUNCTL.ICRV28 == 1) curve_export_standin(status);
+  if (RUNCTL.IPYPRT == 1) RUNCTL.IPYPRT = 0;
+  RUNCTL.IPRINT = 0;
+}
 
 }  // namespace korva

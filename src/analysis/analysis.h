@@ -2,12 +2,59 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace korva {
 
 // Analyses every load case, then every combination; `ipyprt` is the p-y
 // printing mode saved by the run driver, restored before the p-y curves are
-// printed at the end.
+// printed at the end. `status` is 0 after a complete analysis, 4 after a
+// stop request, or the failure code a solver left in it.
 void ANALYS(int32_t ipyprt, int32_t& status);
+
+// Writes one formatted progress line: the progress file is opened, the line
+// and two empty records are written (the empty records only when the line
+// was written) and the file is closed; every error is ignored.
+void write_progress_record(std::string_view line);
+
+// A group solver as the loop calls it, three- or two-dimensional:
+// (KIND 0 load case ICASE, 1 load combination; a cell the 2D solver
+// overwrites; the run status; the cap values returned for the point loops
+// (two vectors of 6); the load at the cap origin (6); the prescribed cap
+// forces, displacements, their point and the displacement-or-force flags).
+using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6],
+                             double FCAP[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
+                             double BCLOC[6], int32_t BCIFLG[6]);
+
+// The solvers the loop calls. A run uses the group solvers of src/solver/;
+// a test may put its own here to follow the loop without a pile model, and
+// must put the run's back (`run_group_solvers()`).
+struct GroupSolvers {
+  GroupSolver solve3d;
+  GroupSolver solve2d;
+};
+extern GroupSolvers group_solvers;
+GroupSolvers run_group_solvers();
+
+// ---- stand-ins of routines built later (analysis/standins.cpp) ----
+// Each does nothing yet; the loop already calls them where they belong. They
+// carry names of their own, so that the routines they stand for can land
+// beside them.
+
+// Stand-in of the two-dimensional group solver SOLVE2D.
+void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6], double FCAP[6],
+                     double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
+                     int32_t BCIFLG[6]);
+// Stand-in of the points of a load case before its total-load point (cap
+// stiffness estimation by DOF or at loaded states, pushover steps).
+void points_before_last_standin(int32_t& status);
+// Stand-in of PYPRT, the printing of the requested p-y curves on the output
+// echo file.
+void pyprt_standin(int32_t& status);
+// Stand-in of the curve export file (run header and the blocks of every pile).
+void curve_export_standin(int32_t& status);
+// Stand-in of ENVEWR2D, the two-dimensional envelope writer of the load cases
+// (KIND 1) or combinations (KIND 2), minimum (MM 1) or maximum (MM 2).
+void envewr2d_standin(int32_t KIND, int32_t MM);
 
 }  // namespace korva

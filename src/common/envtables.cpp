@@ -1,5 +1,9 @@
 #include "common/envtables.h"
 
+#include "common/anctl.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+
 namespace korva {
 
 ENVRES_T ENVRES;
@@ -8,6 +12,58 @@ CURCTL_T CURCTL;
 void reset_envelope_tables() {
   renew(ENVRES);
   renew(CURCTL);
+}
+
+void copy_case_controls(int32_t c) {
+  CURCTL_T& k = CURCTL;
+  k.NTHREQ = LCASE.LCNTHR(c);
+  k.ISTATC = LCASE.LCSTAT(c);
+  k.NCYCLE = double(LCASE.LCNCYC(c));
+  k.MAXITC = LCASE.LCMXIC(c);
+  k.MAXITP = LCASE.LCMXIP(c);
+  k.IOUTLV = LCASE.LCOUTL(c);
+  k.NPREVN = LCASE.LCNPRV(c);
+  k.IALTOL = LCASE.LCALTT(c);
+  k.IAXVAR = LCASE.LCAXVR(c);
+  k.IEIPRV = LCASE.LCEIPV(c);
+  k.TOLCAP = LCASE.LCTOLC(c);
+  k.TOLPIL = LCASE.LCTOLP(c);
+  k.FINCR = LCASE.LCFINC(c);
+  k.FINCMN = LCASE.LCFMIN(c);
+  k.TOLCAD = LCASE.LCTOLD(c);
+  k.TOLCAR = LCASE.LCTOLR(c);
+  k.RFBEND = 1.0;
+  k.RFSHR = 1.0;
+  k.IMODE = LCASE.LCMODE(c);
+  k.IPUSH = LCASE.LCPUSH(c);
+  k.NPUSHP = LCASE.LCNPSF(c);
+  k.NPTVAL = LCASE.LCNPTV(c);
+  RUNTIM.NTHUSD = 1;
+}
+
+void copy_combination_controls(int32_t b) {
+  CURCTL_T& k = CURCTL;
+  k.NTHREQ = LCOMB.CBNTHR(b);
+  k.ISTATC = LCOMB.CBSTAT(b);
+  k.NCYCLE = double(LCOMB.CBNCYC(b));
+  k.MAXITC = LCOMB.CBMXIC(b);
+  k.MAXITP = LCOMB.CBMXIP(b);
+  k.IOUTLV = LCOMB.CBOUTL(b);
+  k.NPREVN = LCOMB.CBNPRV(b);
+  k.IALTOL = LCOMB.CBALTT(b);
+  k.IAXVAR = LCOMB.CBAXVR(b);
+  k.IEIPRV = LCOMB.CBEIPV(b);
+  k.TOLCAP = LCOMB.CBTOLC(b);
+  k.TOLPIL = LCOMB.CBTOLP(b);
+  k.FINCR = LCOMB.CBFINC(b);
+  k.FINCMN = LCOMB.CBFMIN(b);
+  k.TOLCAD = LCOMB.CBTOLD(b);
+  k.TOLCAR = LCOMB.CBTOLR(b);
+  k.RFBEND = LCOMB.CBRFB(b);
+  k.RFSHR = LCOMB.CBRFS(b);
+  k.IMODE = 0;
+  ANCTL.NPOINT = 1;
+  RUNTIM.NTHUSD = 1;
 }
 
 }  // namespace korva

@@ -70,10 +70,18 @@ struct CURCTL_T {
   int32_t IPUSH = 0;    // incremental (pushover) analysis
   double RFBEND = 1.0;  // bending resistance factor of a combination
   double RFSHR = 1.0;   // shear resistance factor of a combination
-  int32_t ICTYPE = 0;   // count of the stiffness point values of the case
-  int32_t NPUSHF = 0;   // count of the pushover load factors of the case
+  int32_t NPTVAL = 0;   // count of the stiffness point values of the case
+  int32_t NPUSHP = 0;   // count of the pushover load factors of the case
 };
 extern CURCTL_T CURCTL;
+
+// Copy the controls of load case `c` (1..NLCASE) or load combination `b`
+// (1..NLCOMB) into CURCTL, column by column; a load case takes the resistance
+// factors 1.0 and its own mode, pushover switch and counts, a combination
+// mode 0 and one point (ANCTL.NPOINT; its pushover switch and counts are
+// left as they are). Both reset the thread count of the case (NTHUSD) to 1.
+void copy_case_controls(int32_t c);
+void copy_combination_controls(int32_t b);
 
 // Puts the envelope state and the case cells back to their state before a
 // run.

@@ -35,6 +35,8 @@ inline constexpr int MXSMPP = 25;    // points of the soil-movement profile (tab
 inline constexpr int MXLAYS = 40;    // soil-layer slots per pile (two per input layer)
 inline constexpr int MXCRVP = 50;    // points per generated curve
 inline constexpr int MXGCRV = 2501;  // generated curves of each kind
+inline constexpr int MXUSRC = 50;    // user axial and torque-rotation curves
+inline constexpr int MXUSRP = 50;    // points per user axial or torque-rotation curve
 inline constexpr int NALPQ = 29;     // along-pile result quantities
 inline constexpr int NPTOP = 13;     // pile-top result values
 inline constexpr int NCAPDF = 6;     // components of a cap load or displacement vector
@@ -203,7 +205,12 @@ struct HINGES_T {
   Table<int32_t, MXPROW> NHINGZ;
 };
 
-// ---- AXCRV: generated axial load-settlement curves (curve k, point) ----
+// ---- AXCRV: axial load-settlement curves of the piles (curve k, point) ----
+// A generated curve k holds 2n+1 points: the pull-out branch negated and in
+// reverse order (points 1..n), the origin (n+1), the compression branch.
+// The working series AXGH*, AXGT* hold one row per property set: the 19
+// head and tip points of the curve last generated for a pile of that set,
+// point 10 the origin, rising with the point number.
 struct AXCRV_T {
   Table<int32_t, MXGCRV> NAXPT;           // 2n+1 points: the curve mirrored through the origin
   Table<double, MXGCRV, MXCRVP> AXLOAD;   // axial load
@@ -212,13 +219,24 @@ struct AXCRV_T {
   Table<double, MXGCRV, MXCRVP> AXGHW;
   Table<double, MXGCRV, MXCRVP> AXGTQ;    // generated tip load and movement series
   Table<double, MXGCRV, MXCRVP> AXGTW;
+  // Working copies of the user curves (curve j, point i), filled by the
+  // echo only when the run uses user axial curves; no points otherwise.
+  Table<int32_t, MXUSRC> UAXNP;           // points of the curve
+  Table<double, MXUSRC, MXUSRP> UAXLD;    // load
+  Table<double, MXUSRC, MXUSRP> UAXDS;    // displacement
 };
 
-// ---- TRCRV: generated torque-rotation curves (curve k, point) ----
+// ---- TRCRV: torque-rotation curves of the piles (curve k, point) ----
+// The generated curves have the layout of AXCRV's.
 struct TRCRV_T {
   Table<int32_t, MXGCRV> NTRPT;           // 2n+1 points
   Table<double, MXGCRV, MXCRVP> TRTORQ;   // torque
   Table<double, MXGCRV, MXCRVP> TRROT;    // twist angle
+  // Working copies of the user curves, filled by the echo only when the run
+  // uses user torque-rotation curves.
+  Table<int32_t, MXUSRC> UTRNP;           // points of the curve
+  Table<double, MXUSRC, MXUSRP> UTRTQ;    // torque
+  Table<double, MXUSRC, MXUSRP> UTRRT;    // twist angle, radians
 };
 
 extern PILTAB_T PILTAB;

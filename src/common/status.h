@@ -19,5 +19,7 @@ inline constexpr int32_t EARLY_END = 43;      // the input ends before its last 
 inline constexpr int32_t TOO_MANY = 44;       // a count beyond the limits of the engine
 inline constexpr int32_t MISSING_ITEM = 45;   // a reference to an item that does not exist
 inline constexpr int32_t BAD_CONTROL = 46;    // a control value with no meaning
+inline constexpr int32_t TORSION_RIGIDITY = 47;  // a generated torque curve meets a section without GJ
+inline constexpr int32_t TORQUE_CURVE = 48;   // a generated torque curve cannot be formed
 
 }  // namespace korva::status

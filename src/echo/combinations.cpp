@@ -29,27 +29,6 @@ const Format FMT_SET_HEAD("(/,5X,A,I5)");
 const Format FMT_DL_UNITS("(5X,15X,'(',A2,')',8X,'(',A3,'/',A2,')')");
 const Format FMT_SM_UNITS("(5X,15X,'(',A2,')',10X,'(',A2,')')");
 
-void copy_controls(int b) {
-  CURCTL_T& k = CURCTL;
-  k.IOUTLV = LCOMB.CBOUTL(b);
-  k.NPREVN = LCOMB.CBNPRV(b);
-  k.MAXITC = LCOMB.CBMXIC(b);
-  k.NTHREQ = LCOMB.CBNTHR(b);
-  k.MAXITP = LCOMB.CBMXIP(b);
-  k.ISTATC = LCOMB.CBSTAT(b);
-  k.NCYCLE = double(LCOMB.CBNCYC(b));
-  k.TOLCAP = LCOMB.CBTOLC(b);
-  k.TOLPIL = LCOMB.CBTOLP(b);
-  k.FINCR = LCOMB.CBFINC(b);
-  k.FINCMN = LCOMB.CBFMIN(b);
-  k.IALTOL = LCOMB.CBALTT(b);
-  k.TOLCAD = LCOMB.CBTOLD(b);
-  k.TOLCAR = LCOMB.CBTOLR(b);
-  k.IAXVAR = LCOMB.CBAXVR(b);
-  k.IEIPRV = LCOMB.CBEIPV(b);
-  RUNTIM.NTHUSD = 1;
-}
-
 void envelope(const char* title, int32_t level, int32_t step) {
   write_formatted(U, FMT_ENVELOPE, title);
   CURCTL.IOUTLV = level;
@@ -72,7 +51,7 @@ void combination(int b) {
       OUTEOL(U);
     }
   }
-  copy_controls(b);
+  copy_combination_controls(b);
   echo_controls(CURCTL);
 }
 

@@ -34,6 +34,11 @@ struct CrossSectionValues {
 };
 CrossSectionValues cross_section_values(int c, int end);
 
+// The cross sections: every cross section with the lines of its kind, then
+// the property tables of the elastic and of the nonlinear sections. Prints
+// only; sets no status.
+void echo_cross_sections(int32_t& status);
+
 // The soil profile: builds SOILPRF from the soil layers and the ground line
 // of the passive-resistance element (row NPILE+1), prints "* TABLE F *" with
 // the estimated defaults of the values entered as zero, and the list of the
@@ -41,6 +46,14 @@ CrossSectionValues cross_section_values(int c, int end);
 // side friction and tip resistance are formed sets the status (22 to 26) and
 // ends the table at once.
 void build_soil_profile(int32_t& status);
+
+// The curve tables: "* TABLE G *" (user p-y curves), "* TABLE H *" (user
+// axial curves and the load-settlement curves generated from the soil, with
+// their plot output blocks) and, in 3D, "* TABLE I *" (the same for torque
+// rotation); copies the user axial and torque curves into their working
+// tables, generates AXCRV and TRCRV and points the piles without user curves
+// at them. A status of a curve generation ends the table at once.
+void echo_curve_tables(int32_t& status);
 
 // The moment-curvature tables: renews MPHSEC and builds it from the user
 // sets (when the nonlinear flexural rigidity is asked for, printing

@@ -205,19 +205,14 @@ void level_list(int first_title_load, int m, int c) {
 }
 
 void stiffness_data(int c, bool three_d) {
-  CURCTL.IMODE = LCASE.LCMODE(c);
   int32_t& n = LCASE.LCNPTV(c);
-  if (CURCTL.IMODE <= 0) {
-    CURCTL.ICTYPE = n;
-    return;
-  }
+  if (LCASE.LCMODE(c) <= 0) return;
   if (n == 0) {
     // Ten default levels: 0.1, then the decimal logarithms of 2 to 10.
     n = 10;
     LCASE.LCPTV(c, 1) = double(0.1f);
     for (int j = 2; j <= 10; ++j) LCASE.LCPTV(c, j) = std::log10(double(j));
   }
-  CURCTL.ICTYPE = n;
   if (n <= 10) {
     write_formatted(U, FMT_STIFF_TITLE);
     write_formatted(U, FMT_STIFF_ORIGIN);
@@ -277,13 +272,10 @@ void keep_line(int32_t flag, const char* text) {
 }
 
 void pushover_data(int c, bool three_d) {
-  CURCTL.IPUSH = LCASE.LCPUSH(c);
   int32_t& n = LCASE.LCNPSF(c);
-  CURCTL.NPUSHF = n;
-  if (CURCTL.IPUSH <= 0) return;
+  if (LCASE.LCPUSH(c) <= 0) return;
   if (n == 0) {
     n = 10;
-    CURCTL.NPUSHF = 10;
     LCASE.LCPSF(c, 1) = double(0.1f);
     for (int j = 2; j <= 10; ++j) LCASE.LCPSF(c, j) = j / 10.0;
   }
@@ -304,27 +296,6 @@ void pushover_data(int c, bool three_d) {
     OUTREAL(U, 13, 5, LCASE.LCPSF(c, j));
     OUTEOL(U);
   }
-}
-
-void copy_controls(int c) {
-  CURCTL_T& k = CURCTL;
-  k.IOUTLV = LCASE.LCOUTL(c);
-  k.NPREVN = LCASE.LCNPRV(c);
-  k.MAXITC = LCASE.LCMXIC(c);
-  k.NTHREQ = LCASE.LCNTHR(c);
-  k.MAXITP = LCASE.LCMXIP(c);
-  k.ISTATC = LCASE.LCSTAT(c);
-  k.NCYCLE = double(LCASE.LCNCYC(c));
-  k.TOLCAP = LCASE.LCTOLC(c);
-  k.TOLPIL = LCASE.LCTOLP(c);
-  k.FINCR = LCASE.LCFINC(c);
-  k.FINCMN = LCASE.LCFMIN(c);
-  k.TOLCAD = LCASE.LCTOLD(c);
-  k.TOLCAR = LCASE.LCTOLR(c);
-  k.IALTOL = LCASE.LCALTT(c);
-  k.IAXVAR = LCASE.LCAXVR(c);
-  k.IEIPRV = LCASE.LCEIPV(c);
-  RUNTIM.NTHUSD = 1;
 }
 
 }  // namespace
@@ -389,7 +360,7 @@ void echo_load_cases(int32_t& /*status*/) {
     stiffness_data(c, three_d);
     pushover_data(c, three_d);
     if (LCASE.LCNSMV(c) > 0) assignments(c, false, three_d);
-    copy_controls(c);
+    copy_case_controls(c);
     echo_controls(CURCTL);
   }
 }

@@ -104,6 +104,8 @@ std::vector<std::string> status_message(int32_t code) {
     case status::TOO_MANY: return {ERROR_HEAD, "    A COUNT OF THE INPUT EXCEEDS THE LIMIT OF THE PROGRAM"};
     case status::MISSING_ITEM: return {ERROR_HEAD, "    THE INPUT REFERS TO AN ITEM THAT IS NOT DEFINED"};
     case status::BAD_CONTROL: return {ERROR_HEAD, "    A CONTROL VALUE OF THE INPUT HAS NO MEANING"};
+    case status::TORSION_RIGIDITY: return {ERROR_HEAD, "    TORQUE CURVE, GJ(TORSIONAL RIGIDITY) IS ZERO"};
+    case status::TORQUE_CURVE: return {ERROR_HEAD, "    TORQUE CURVE CANNOT BE GENERATED"};
     default: {
       std::string line = "    ";
       put_int(line, code, 12);

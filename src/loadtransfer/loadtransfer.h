@@ -158,15 +158,18 @@ inline constexpr int MXTZC = 212;   // node curves of the work storage (INC + 1 
 inline constexpr int MXSECL = 250;  // entries of the section lists (2 NSECT used)
 inline constexpr int MXAXSL = 207;  // node result slots (slot 4 the head, INC + 4 the tip)
 
+// A section list: per section j, entry 2j-1 at its top, 2j at its bottom.
+using SectionList = FixedTable<double, MXSECL>;
+
 // The caller's work storage of one load transfer.
 struct AxialTransferWork {
   FixedTable<TzCurve, MXTZC> TZ;  // node curves: TZDEP their vertical coordinates
   // Per section j: entry 2j-1 its top, 2j its bottom. SECBND the distance
   // along the axis from the pile head; SECAE area times modulus.
-  FixedTable<double, MXSECL> SECAE;
-  FixedTable<double, MXSECL> SECBND;
-  FixedTable<double, MXSECL> SECPER;
-  FixedTable<double, MXSECL> SECDIA;
+  SectionList SECAE;
+  SectionList SECBND;
+  SectionList SECPER;
+  SectionList SECDIA;
   QwCurve QW;  // tip movement QWW, tip force QWQ
 };
 
@@ -189,6 +192,33 @@ void TZPROF(int32_t pile, int32_t set, int32_t& status, AxialTransferWork& w,
 void QWTIP(int32_t pile, int32_t set, double wh, int32_t& status, AxialTransferWork& w,
            SoilWarnings& warn);
 
+// ---- the pieces of a tip-to-head pass, shared by the generated curves ----
+
+// Unit skin friction of one curve at movement z: linear between its points,
+// the last point's value beyond the last point.
+double curve_friction(const TzCurve& c, double z);
+// Unit skin friction at movement z and vertical coordinate x from the node
+// curves 1..nc of the work storage: interpolated in x between the two curves
+// around x, the curve itself at its coordinate or below the last curve, 0
+// above the first curve.
+double node_friction(const AxialTransferWork& w, int nc, double z, double x);
+// A section list's value at distance s along the axis from the head (SECBND
+// in `bnd`): linear within the section that holds s, the bottom value of the
+// upper section at a boundary.
+double section_list_value(const SectionList& bnd, const SectionList& v, int nsect, double s);
+// Tip force at tip movement wt: linear on the q-w curve, extrapolated along
+// its last segment beyond the last point, 0 at or before the origin.
+double tip_force(const QwCurve& qw, double wt);
+// One pass from the tip to the head of pile p (property set `set`) for a tip
+// movement magnitude wt: slot INC + 4 - (N - 1) of the node lists receives
+// the movement and force at the bottom of the N-th segment from the tip
+// (slot INC + 4 the tip), slot 4 those at the head, negated when `negate`;
+// `head` the head movement (a magnitude). Returns false, with the slots
+// filled so far, when a segment's middle movement does not settle in
+// MXAXMID passes.
+bool transfer_pass(int32_t pile, int32_t set, const AxialTransferWork& w, double wt, bool negate,
+                   AxialNodeList& disp, AxialNodeList& force, double& head);
+
 // The load transfer for head movement wh: fills slots 4 (head) to INC + 4
 // (tip) of `disp` and `force`. When the tip movement does not converge in 26
 // cycles, or the movement at a segment's middle does not settle in
@@ -198,5 +228,45 @@ inline constexpr int MXAXCY = 26;    // cycles on the tip movement
 inline constexpr int MXAXMID = 200;  // passes on a segment's middle movement
 void AXLTR(int32_t pile, int32_t set, double wh, const AxialTransferWork& w, AxialNodeList& disp,
            AxialNodeList& force, int32_t& ipiler);
+
+// ---- generated pile-head curves, at input time ----
+//
+// Both generators run on one thread while the input echo builds the model.
+// A pass returns NGENBR points of one branch of the pile-head curve as
+// magnitudes: pass 1 the pull-out (axial) or first (torsional) branch, pass 2
+// the compression or second branch. The caller stores pass 1 negated and
+// reversed below the origin and pass 2 above it. On a non-zero status the
+// pass returns without points (n and the lists untouched).
+
+inline constexpr int NGENBR = 9;  // points of a generated branch
+using GeneratedBranch = std::span<double, NGENBR>;
+
+// The pile-head load-settlement branch of generated axial curve k, for pile
+// p with property set `set`: the t-z curves at the soil layers (listed on
+// the curve listing file in pass 1), the t-z curves at the nodes (listed on
+// the generated t-z curve file in pass 1), the q-w curve of the tip (tip
+// area 1.0E-4 in pass 1; listed in pass 2), and the load transfer from the
+// tip up for nine tip movements (the axial distribution file), giving the
+// head loads and movements (the load-settlement table on the curve listing
+// file). Also fills the points of the pass in the working series of row
+// `set` (AXGHQ, AXGHW, AXGTQ, AXGTW): pass 1 points 9 down to 1 negated,
+// pass 2 points 11 to 19. Status: the soil lookups (22 to 27, with their
+// warnings), 32 or 33 at a clay tip of a driven pile (with the warning),
+// 36 when the movement at a segment's middle does not settle.
+void TZGEN(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& status, int32_t& n,
+           GeneratedBranch loads, GeneratedBranch movements);
+
+// The torque-rotation branch of generated curve k for pile p with property
+// set `set`: the t-z curves of the shaft in torsional form, the torque
+// carried from a torque-free tip up to the head for nine tip rotations, and
+// the head torques and rotations (both passes give the same values; the
+// curve listing file shows the layer curves in pass 1 and the head table,
+// negated in pass 1, in both). Status: the soil lookups (22 to 27), 34 or 35
+// at a clay tip of a driven pile (with the warning), TORSION_RIGIDITY after
+// the message for a section without torsional rigidity, TORQUE_CURVE when
+// the pile has no radius or a segment's middle rotation does not settle.
+inline constexpr int MXTQMID = 200;  // passes on a segment's middle rotation
+void TQGEN(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& status, int32_t& n,
+           GeneratedBranch torques, GeneratedBranch rotations);
 
 }  // namespace korva

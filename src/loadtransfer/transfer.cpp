@@ -21,6 +21,8 @@ double vertical_length(int32_t pile, int32_t set) {
   return L;
 }
 
+}  // namespace
+
 // Unit skin friction of one curve at movement z: linear between its points,
 // the last point's value beyond the last point.
 double curve_friction(const TzCurve& c, double z) {
@@ -61,27 +63,31 @@ double node_friction(const AxialTransferWork& w, int nc, double z, double x) {
   return curve_friction(ck, z);
 }
 
-// Perimeter and axial rigidity at distance s along the axis from the head,
-// linear within the section that holds s.
-void section_at(const AxialTransferWork& w, int nsect, double s, double& per, double& ae) {
+double section_list_value(const SectionList& bnd, const SectionList& v, int nsect, double s) {
   const int last = 2 * nsect;
   int m = last;
   for (int i = 2; i <= last; ++i) {
-    if (w.SECBND(i) >= s) {
+    if (bnd(i) >= s) {
       m = i;
       break;
     }
   }
-  const double ds = w.SECBND(m) - w.SECBND(m - 1);
-  if (ds == 0.0) {
-    per = w.SECPER(m - 1);
-    ae = w.SECAE(m - 1);
-    return;
-  }
-  const double r = (s - w.SECBND(m - 1)) / ds;
-  per = w.SECPER(m - 1) + r * (w.SECPER(m) - w.SECPER(m - 1));
-  ae = w.SECAE(m - 1) + r * (w.SECAE(m) - w.SECAE(m - 1));
+  const double ds = bnd(m) - bnd(m - 1);
+  if (ds == 0.0) return v(m - 1);
+  const double r = (s - bnd(m - 1)) / ds;
+  return v(m - 1) + r * (v(m) - v(m - 1));
 }
+
+namespace {
+
+// Perimeter and axial rigidity at distance s along the axis from the head,
+// linear within the section that holds s.
+void section_at(const AxialTransferWork& w, int nsect, double s, double& per, double& ae) {
+  per = section_list_value(w.SECBND, w.SECPER, nsect, s);
+  ae = section_list_value(w.SECBND, w.SECAE, nsect, s);
+}
+
+}  // namespace
 
 // Tip force at tip movement wt: linear on the q-w curve, extrapolated from
 // its last segment beyond the last point, 0 at or before the origin.
@@ -99,9 +105,6 @@ double tip_force(const QwCurve& qw, double wt) {
   return qw.QWQ(i - 1) + (wt - qw.QWW(i - 1)) * (qw.QWQ(i) - qw.QWQ(i - 1)) / dw;
 }
 
-// One pass from the tip to the head for a tip movement magnitude wt; the
-// node lists receive the movements and forces, negated when `negate`.
-// Returns false when a segment's middle movement does not settle.
 bool transfer_pass(int32_t pile, int32_t set, const AxialTransferWork& w, double wt, bool negate,
                    AxialNodeList& disp, AxialNodeList& force, double& head) {
   const int32_t inc = SECTAB.INC(set);
@@ -151,8 +154,6 @@ bool transfer_pass(int32_t pile, int32_t set, const AxialTransferWork& w, double
   head = Wb;
   return true;
 }
-
-}  // namespace
 
 void axial_section_lists(int32_t set, AxialTransferWork& w) {
   const SECTAB_T& T = SECTAB;

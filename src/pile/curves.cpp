@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "common/inputtables.h"
 #include "common/sectab.h"
 
 namespace korva {
@@ -31,19 +30,18 @@ double initial_slope(const PileCurve& c) {
 
 }  // namespace
 
-// The user curves are read here from the input tables, as read and
-// converted. When the curve-table step of the echo builds its working copies
-// of them, these two accessors read the copies instead: nothing else changes.
+// The user curves are the echo's working copies: a run that does not use
+// user curves of a kind has none of that kind.
 PileCurve user_axial_curve(int32_t k) {
-  const USRAXL_T& U = USRAXL;
-  if (k < 1 || k > count_of(U.NUSRAX, MXUCRV)) return {};
-  return points(&U.UADISP(k, 1), &U.UALOAD(k, 1), count_of(U.UANPT(k), MXUCPT));
+  const AXCRV_T& A = AXCRV;
+  if (k < 1 || k > MXUSRC) return {};
+  return points(&A.UAXDS(k, 1), &A.UAXLD(k, 1), count_of(A.UAXNP(k), MXUSRP));
 }
 
 PileCurve user_torque_curve(int32_t k) {
-  const USRTOR_T& U = USRTOR;
-  if (k < 1 || k > count_of(U.NUSRTR, MXUCRV)) return {};
-  return points(&U.UTROT(k, 1), &U.UTTORQ(k, 1), count_of(U.UTNPT(k), MXUCPT));
+  const TRCRV_T& T = TRCRV;
+  if (k < 1 || k > MXUSRC) return {};
+  return points(&T.UTRRT(k, 1), &T.UTRTQ(k, 1), count_of(T.UTRNP(k), MXUSRP));
 }
 
 PileCurve axial_curve(int32_t ref) {

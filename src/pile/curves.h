@@ -29,7 +29,8 @@ struct PileCurve {
 PileCurve axial_curve(int32_t ref);
 PileCurve torque_curve(int32_t ref);
 
-// User curve k (1 .. the count of the input); no points for another k.
+// User curve k as the input echo copied it (only when the run uses user
+// curves of the kind); no points for another k.
 PileCurve user_axial_curve(int32_t k);
 PileCurve user_torque_curve(int32_t k);
 

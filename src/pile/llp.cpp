@@ -335,11 +335,18 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
     clear_slots(ws.work, last);
   }
 
-  // 5. Initial soil moduli: the starting modulus times the depth below the
-  // ground line, none above the top of the first layer. (User p-y curves,
-  // IUSRPY = 1 with a set IPYSET > 0, are not handled here yet: such a pile
-  // takes the generated curves.)
-  {
+  // 5. Initial soil moduli. A pile with a user p-y set takes the moduli of
+  // its curves at zero deflection (node slots 4 .. n); otherwise the starting
+  // modulus times the depth below the ground line, none above the top of the
+  // first layer.
+  const bool user_curves = RUNCTL.IUSRPY == 1 && PILTAB.IPYSET(p) > 0;
+  const std::span<double> yres(ws.yres.data(), MXNODE);
+  const std::span<double> ES(ws.ES.data(), MXNODE);
+  const std::span<double> work(ws.work.data(), MXNODE);
+  if (user_curves) {
+    PYUSRP(p, yres, ES, s1, s2, work, PS, MODCOM.CAPDEF, IPILER, warn);
+    for (int32_t j = 4; j <= n; ++j) ws.k[j - 1] = ws.ES[j - 1];
+  } else {
     int32_t L = 1;
     for (int32_t j = 4; j <= n; ++j) {
       const double z = NODTAB.DNODE(p, j - 3);
@@ -385,9 +392,6 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
 
   const int32_t maxitp = CURCTL.MAXITP;
   const double tol = CURCTL.TOLPIL;
-  const std::span<double> yres(ws.yres.data(), MXNODE);
-  const std::span<double> ES(ws.ES.data(), MXNODE);
-  const std::span<double> work(ws.work.data(), MXNODE);
   bool done = false;
   for (int32_t it = 1; it <= maxitp; ++it) {
     if (nonlinear_ei && CURCTL.IEIPRV == 1) {
@@ -406,18 +410,29 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
     }
     if (it == maxitp) break;
 
-    // Soil moduli from the new deflections.
-    for (int32_t i = 1; i <= inc + 1; ++i) {
-      const double a = d1.y[i + 2], b = d2.y[i + 2];
-      ws.yres[i - 1] = std::sqrt(a * a + b * b);
-    }
-    if (CURCTL.ILINSP == 0) {
-      PYGEN(s, status, p, p, yres, ES, s1, s2, work, PS, warn);
-      if (status != 0) return;
+    // Soil moduli from the new deflections: the user curves of the pile's
+    // set (whatever the linear-spring switch; deflections and moduli by node
+    // slot), or the generated curves (by node) or the linear springs.
+    if (user_curves) {
+      for (int32_t j = 4; j <= n; ++j) {
+        const double a = d1.y[j - 1], b = d2.y[j - 1];
+        ws.yres[j - 1] = std::sqrt(a * a + b * b);
+      }
+      PYUSRP(p, yres, ES, s1, s2, work, PS, MODCOM.CAPDEF, IPILER, warn);
+      for (int32_t j = 4; j <= n; ++j) ws.k[j - 1] = ws.ES[j - 1];
     } else {
-      EQKPIL(p, all(ws.ES));
+      for (int32_t i = 1; i <= inc + 1; ++i) {
+        const double a = d1.y[i + 2], b = d2.y[i + 2];
+        ws.yres[i - 1] = std::sqrt(a * a + b * b);
+      }
+      if (CURCTL.ILINSP == 0) {
+        PYGEN(s, status, p, p, yres, ES, s1, s2, work, PS, warn);
+        if (status != 0) return;
+      } else {
+        EQKPIL(p, all(ws.ES));
+      }
+      for (int32_t i = 1; i <= inc + 1; ++i) ws.k[i + 2] = ws.ES[i - 1];
     }
-    for (int32_t i = 1; i <= inc + 1; ++i) ws.k[i + 2] = ws.ES[i - 1];
 
     // Soil-movement load, with the moduli of the last deflections.
     if (movement) {

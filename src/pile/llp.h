@@ -68,7 +68,10 @@ struct LlpWarning {
 // No closure within MAXITP iterations: IPILER = 1, the warning is recorded
 // in `noclose`, and the head results are 0. A soil lookup that fails inside
 // PYGEN sets `status` (its warning in `warn`); LLP then returns with zero
-// head results. INC 0 is refused the same way as a pile without nodes: the
+// head results. A pile with a user p-y set (IUSRPY = 1, IPYSET > 0) takes
+// its moduli from PYUSRP instead, whatever the linear-spring switch, with the
+// cap displacement MODCOM.CAPDEF for the pile-cap pass; curves that end above
+// a node set IPILER to 5 (their message in `warn`) and the pile goes on. INC 0 is refused the same way as a pile without nodes: the
 // head results are 0 and nothing else is done.
 void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, double T,
          double& V1, double& V2, double& M1, double& M2, int32_t& status, const double u[6],

@@ -45,9 +45,10 @@ struct PileOutcome {
   NodeFailure node;
   LlpWarning noclose;
   SoilWarnings soil;
-  // Head-response warnings: one axial and one torsional per evaluation at
-  // most; only the warning-collecting evaluation (IWRN25 = 1) records them.
-  std::array<HeadWarning, 2> head{};
+  // Head-response warnings of the warning-collecting evaluation (IWRN25 =
+  // 1): an axial curve can give two (a curve whose abscissae do not increase
+  // can pass both ends) and the torque curve one; room for four.
+  std::array<HeadWarning, 4> head{};
   int32_t nhead = 0;
 };
 
@@ -75,7 +76,25 @@ void write_head_warning(const HeadWarning& w);
 
 // Force F (cap axes, at the pile head, times PNUM) that pile p exerts on the
 // cap for the head displacement uh (cap axes).
+//
+// The pile's status lives in out.status. A call made while it is nonzero (an
+// earlier evaluation of the same pile failed fatally) leaves F zero and does
+// nothing else. Otherwise the axial and torsional responses run first; a
+// status that the axial load transfer leaves (a tip curve without e50 or end
+// bearing) is then cleared before the nodes are generated, and the pile's
+// forces are formed as usual. A status from the node generation or from a
+// soil lookup of the lateral response gives F zero and stays in out.status.
+// The error word of this call is merged into out.IPILER by
+// merge_pile_error, so a later evaluation of the same pile never hides an
+// earlier lateral failure.
 void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome& out);
+
+// The pile error word kept when a second code meets the first. A lateral
+// failure (1, the pile did not close; 5, its p-y curves do not reach a node)
+// outranks an axial one (4, the load transfer did not converge); among codes
+// of the same rank, and for every other code, the one already kept stays.
+// Zero never replaces a code.
+int32_t merge_pile_error(int32_t kept, int32_t code);
 
 // out(i) = M in(i) for n 3-vectors; M 3 x 3 by columns. Nothing for n <= 0.
 void AMUL3N(double* out, const double M[9], const double* in, int32_t n);

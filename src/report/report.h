@@ -132,6 +132,34 @@ void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
 void EQSTWR();
 void EQSTWR2D();
 
+// ---- pushover step writers (pushover.cpp) ----
+
+// The heading of a pushover step N at load factor F: the step line on the
+// output summary, output results and second report files, and the cap load
+// and displacement at the origin (n = 3 values each when IANTYP is 2, else
+// 6; internal units) on the three files.
+void PUSHSTP(int32_t IANTYP, int32_t N, double F, const double* load, const double* disp);
+// The per-pile results of a three-dimensional pushover step: each pile's
+// block of the second report file and its records of the temporary table
+// file, the hinge marks of both bending directions, the summary tables of
+// extremes and, when any pile has yielded, the table of plastic hinges.
+void ENVEWRP();
+// One summary table of a pushover step, read back from the temporary table
+// file: (2, 1) pile-top displacements and (2, 2) reactions in pile axes,
+// (3, 1) the smallest along-pile minima and (3, 2) the largest maxima, with
+// their piles (and depths); output summary file, and output results file
+// by output level.
+void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const PrintSwitches& IPRSW,
+            int32_t IOUTLV);
+// The hinge rows of bending direction z (the single direction of a
+// two-dimensional analysis): one per marker in HINGZ of every pile with
+// NHINGZ above 0, with the depth of the marker's node.
+void HINGWR();
+// Thins the yield marks of n consecutive node slots (head first) to one
+// marker per run of yielded slots (a value above 0), kept at the run's
+// first slot; the others of the run become 0. Returns the number of runs.
+int32_t mark_hinge_runs(double* marks, int32_t n);
+
 // ---- three-dimensional results writer (results3d.cpp) ----
 
 // Writes the per-pile results of one analysed case (KIND 0, MM 0) or of an

@@ -137,7 +137,7 @@ void depthless_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t 
   const bool movement = SMOVPRF.NSMJ2 > 0 || PILTAB.NSMPT(IPILE) > 0;
 
   const int32_t first = NODTAB.NDLAYF(IPILE, L);
-  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(PILTAB.IPROP(IPILE)) + 1,
+  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(IPSET) + 1,
                                  int32_t(MXNODE)});
   PYLAY.LAYRES(IPILE, L) = 0.0;
   const int npts = py_detail::point_count(whole);

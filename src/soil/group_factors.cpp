@@ -4,6 +4,7 @@
 // sense of the lateral loading; the factor of a pile is the product of the
 // factors of all its pairs.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -105,10 +106,10 @@ std::vector<VirtualPile> virtual_piles(bool along_y) {
   return list;
 }
 
-// Fills p and y with the factors of every row for loading along Y or Z.
-void group_factors(bool along_y, double direction, Table<double, MXPROW>& pfac,
-                   Table<double, MXPROW>& yfac) {
-  PILTAB_T& P = PILTAB;
+// The p-multiplier of every row 1..NPILE (element i - 1) for loading along Y
+// or Z in the sense `sense` (-1, 0 or +1).
+void row_factors(bool along_y, double sense, std::vector<double>& rows) {
+  const PILTAB_T& P = PILTAB;
   const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
   std::vector<VirtualPile> list = virtual_piles(along_y);
   const std::size_t n = list.size();
@@ -124,28 +125,94 @@ void group_factors(bool along_y, double direction, Table<double, MXPROW>& pfac,
                                : b1;
       const double dy = (list[k].inline_coord - list[m].inline_coord) / b;
       const double dz = (list[k].lateral_coord - list[m].lateral_coord) / b;
-      f *= pair_factor(dy, dz, direction);
+      f *= pair_factor(dy, dz, sense);
     }
     list[k].factor = f;
   }
 
   // The mean over the piles of each row; the list is in row order.
+  rows.assign(std::size_t(npile), 1.0);
   std::size_t at = 0;
   for (int32_t i = 1; i <= npile; ++i) {
-    yfac(i) = 1.0;
     const int32_t t = piles_of_row(i);
-    if (t < 1) {
-      pfac(i) = 1.0;
-      continue;
-    }
-    P.YOFF(i) = P.YHEAD(i);
+    if (t < 1) continue;
     double sum = 0.0;
     for (int32_t c = 0; c < t && at < n; ++c, ++at) sum += list[at].factor;
-    pfac(i) = sum / t;
+    rows[std::size_t(i - 1)] = sum / t;
+  }
+}
+
+// The factors depend only on the layout of the group and on the sense of
+// the loading, and the group solution asks for them at every iteration. So
+// the p-multipliers of each axis and sense are formed once and kept with
+// the layout they came from: every value that the pair loop reads (the
+// counts and options, and per row its pile count, plan position, row
+// spacing, property set and head diameter), compared bit for bit at every
+// call. A changed layout (another model, another run) drops every kept set.
+struct GroupFactorCache {
+  std::vector<uint64_t> layout;
+  std::vector<uint64_t> scratch;  // the layout of the current call
+  // [axis: 0 Y, 1 Z][sense: 0 negative, 1 zero, 2 positive]
+  bool valid[2][3] = {};
+  std::vector<double> rows[2][3];
+};
+GroupFactorCache GRPFCC;
+
+uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
+
+void current_layout(std::vector<uint64_t>& key) {
+  const PILTAB_T& P = PILTAB;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  key.clear();
+  key.reserve(3 + 6 * std::size_t(npile));
+  key.push_back(uint64_t(uint32_t(npile)));
+  key.push_back(uint64_t(uint32_t(RUNCTL.IANTYP)));
+  key.push_back(uint64_t(uint32_t(RUNCTL.IAVDIA)));
+  for (int32_t i = 1; i <= npile; ++i) {
+    key.push_back(bits(P.PNUM(i)));
+    key.push_back(bits(P.YHEAD(i)));
+    key.push_back(bits(P.ZHEAD(i)));
+    key.push_back(bits(P.SPACNG(i)));
+    key.push_back(uint64_t(uint32_t(P.IPROP(i))));
+    key.push_back(bits(head_diameter(P.IPROP(i))));
+  }
+}
+
+// Fills pfac and yfac with the factors of every row for loading along Y or Z.
+void group_factors(bool along_y, double direction, Table<double, MXPROW>& pfac,
+                   Table<double, MXPROW>& yfac) {
+  // Only the sign of the direction enters the pair factors.
+  const int sense = direction > 0.0 ? 2 : (direction < 0.0 ? 0 : 1);
+  const int axis = along_y ? 0 : 1;
+  GroupFactorCache& C = GRPFCC;
+  current_layout(C.scratch);
+  if (C.scratch != C.layout) {
+    reset_group_factor_cache();
+    C.layout.swap(C.scratch);
+  }
+  std::vector<double>& rows = C.rows[axis][sense];
+  if (!C.valid[axis][sense]) {
+    row_factors(along_y, double(sense - 1), rows);
+    C.valid[axis][sense] = true;
+  }
+
+  PILTAB_T& P = PILTAB;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t i = 1; i <= npile; ++i) {
+    yfac(i) = 1.0;
+    pfac(i) = rows[std::size_t(i - 1)];
+    if (piles_of_row(i) >= 1) P.YOFF(i) = P.YHEAD(i);
   }
 }
 
 }  // namespace
+
+void reset_group_factor_cache() {
+  GroupFactorCache& C = GRPFCC;
+  C.layout.clear();
+  for (auto& axis : C.valid)
+    for (bool& v : axis) v = false;
+}
 
 void PMULTY(double direction) { group_factors(true, direction, PILTAB.PFAC, PILTAB.YFAC); }
 

@@ -128,7 +128,7 @@ void liquefied_sand_layer(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPIL
   const int32_t first = NODTAB.NDLAYF(IPILE, L);
   const int32_t layer_last = NODTAB.NDLAYL(IPILE, L);
   const int32_t last =
-      std::min({layer_last, SECTAB.INC(PILTAB.IPROP(IPILE)) + 1, int32_t(MXNODE)});
+      std::min({layer_last, SECTAB.INC(IPSET) + 1, int32_t(MXNODE)});
   if (first > last) return;
   const double h = NODEX(IPILE, 2) - NODEX(IPILE, 1);
   const int npts = py_detail::point_count(whole);

@@ -177,16 +177,17 @@ void PYLIQS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPF
 // solvers in place of PYGEN: YN and ESN hold node n at element n + 3, the
 // other arrays at element n. CAPDEF is the resultant lateral displacement of
 // the pile cap (the deflection of the pile-cap pass). Curves that end above
-// a node print their message and set the pile error word IPILER to 5; the
-// later nodes keep the caller's values.
+// a node leave their message in `warn` (written by the caller after the loop
+// over the piles) and set the pile error word IPILER to 5; the later nodes
+// keep the caller's values.
 void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
             std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-            std::span<double> PN, double CAPDEF, int32_t& IPILER);
+            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn);
 // The same curves for the nodes of soil layer L (every array holds node n at
 // element n), and its form with PYGEN's arguments (soil type code 5).
 void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<const double> YN,
             std::span<double> ESN, std::span<const double> SMN1, std::span<const double> SMN2,
-            std::span<double> ESMN, std::span<double> PN, int32_t& IPILER);
+            std::span<double> ESMN, std::span<double> PN, int32_t& IPILER, SoilWarnings& warn);
 void user_curves_criterion(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
                            std::span<const double> YN, std::span<double> ESN,
                            std::span<const double> SMN1, std::span<const double> SMN2,

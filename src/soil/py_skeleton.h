@@ -183,7 +183,7 @@ void generate_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t I
   const double laybot = SOILPRF.LAYBOT(L);
 
   const int32_t first = NODTAB.NDLAYF(IPILE, L);
-  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(PILTAB.IPROP(IPILE)) + 1,
+  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(IPSET) + 1,
                                  int32_t(MXNODE)});
   if (first > last) return;  // no node of the pile in the layer
   const double h = NODEX(IPILE, first + 1) - NODEX(IPILE, first);

@@ -49,7 +49,7 @@ void PYGEN(int32_t IPSET, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
            SoilWarnings& warn) {
-  const int32_t inc = SECTAB.INC(PILTAB.IPROP(IPILE));
+  const int32_t inc = SECTAB.INC(IPSET);
   // The ground line as a coordinate while the layers are generated.
   const double g = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
   PYLAY.GRNDX(IPILE) = g;

@@ -73,9 +73,6 @@ const Format FMT_APIS_HEAD(
 const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
 const Format FMT_SAND_UNITS("(/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
 const Format FMT_APIS_UNITS("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
-const Format FMT_ZERO_PHI(
-    "(/,7X,'--------------------WARNING----------------------',/,7X,'THE FRICTION ANGLE IS 0 FOR "
-    "SAND ACCORING TO THE INPUT',/,7X,'DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.')");
 
 // The parameter lines of a whole curve of either criterion.
 struct SandHeader {
@@ -213,17 +210,6 @@ const double API_DEPTH_FLOOR = double(1.0e-10f);
 const double API_A_MIN = double(0.9f);
 const double API_A_SLOPE = double(0.8f);
 
-// The zero friction angle of a sand layer ends the run with status 30. The
-// warning goes to the runtime file and the output echo file at once; a
-// second pile stopping on it at the same time waits for the first.
-void warn_zero_friction_sand() {
-#pragma omp critical(korva_soil_status_warning)
-  {
-    write_formatted(unit::RUNTIME, FMT_ZERO_PHI);
-    flush_unit(unit::RUNTIME);
-    write_formatted(unit::ECHO, FMT_ZERO_PHI);
-  }
-}
 
 struct ApiSandCurve {
   static constexpr int32_t KIND = 8;
@@ -241,7 +227,9 @@ struct ApiSandCurve {
     phi = PHICUR(node.X, status, warn);
     if (status != 0) return false;
     if (node.node != NODTAB.NDLAYF(node.pile, node.layer) && phi < 1.0e-10) {
-      warn_zero_friction_sand();
+      // No friction below the layer's first node ends the pile with status
+      // 30; its warning is written by the caller with the pile's others.
+      warn.pending.push_back({SoilWarningKind::SAND_ZERO_PHI});
       status = 30;
       return false;
     }

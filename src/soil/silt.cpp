@@ -33,30 +33,7 @@ const Format FMT_HEAD(
     "8X,A2,12X,A3,A1,A2,A2,A1,22X,A3,A1,A2,4X,A3,A1,A2,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3)");
 const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
 const Format FMT_POINT_UNITS("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
-const Format FMT_ZERO_PHI(
-    "(/,7X,'--------------------WARNING----------------------',/,7X,'THE FRICTION ANGLE IS 0 FOR "
-    "SILT ACCORING TO THE INPUT',/,7X,'DATA. PLEASE ENTER THE CORRECT VALUE AND RUN IT AGAIN.')");
-const Format FMT_SLOPE_ANGLE(
-    "(/,/,7X,'WARNING-------The Angle of the slope can not',/,7X,'              be greater than "
-    "the internal  ',/,7X,'              friction angle of the silt.   ',/)");
 
-// The friction angle of a silt layer ends the run with status 28 (zero) or
-// 29 (vanishing sine). The warning goes to the output echo file and the
-// runtime file at once, in the order of each; a second pile stopping at the
-// same time waits for the first.
-void warn_friction_angle(int32_t status) {
-#pragma omp critical(korva_soil_status_warning)
-  {
-    if (status == 28) {
-      write_formatted(unit::ECHO, FMT_ZERO_PHI);
-      write_formatted(unit::RUNTIME, FMT_ZERO_PHI);
-    } else {
-      write_formatted(unit::RUNTIME, FMT_SLOPE_ANGLE);
-      write_formatted(unit::ECHO, FMT_SLOPE_ANGLE);
-    }
-    flush_unit(unit::RUNTIME);
-  }
-}
 
 struct SiltHeader {
   double depth, D, phi, gam, A, B, puc, puf, z;
@@ -103,8 +80,12 @@ struct SiltCurve {
     } else if (1.0 - std::cos(phi) * std::cos(phi) < ZERO_SINE) {
       status = 29;
     }
+    // The friction angle ends the pile with status 28 (zero) or 29
+    // (vanishing sine); the warning is written by the caller with the pile's
+    // others.
     if (status != 0) {
-      warn_friction_angle(status);
+      warn.pending.push_back(
+          {status == 28 ? SoilWarningKind::SILT_ZERO_PHI : SoilWarningKind::SILT_SLOPE_ANGLE});
       return false;
     }
     k = SOILK(node.X);

@@ -42,16 +42,26 @@ enum class SoilWarningKind : int32_t {
   STRENGTH_PHI,      // BPHICR (status 27)
   TIP_E50,           // q-w curve of a clay tip with zero e50 (status 32)
   TIP_COHESION,      // q-w curve of a clay tip with zero end bearing (status 33)
+  // Criteria that stop a pile's p-y curves; each goes to the output echo
+  // file and the runtime file, in the order given:
+  ROCK_NO_STRENGTH,  // weak rock without compressive strength (status 21): echo, runtime
+  SILT_ZERO_PHI,     // silt with no friction angle (status 28): echo, runtime
+  SILT_SLOPE_ANGLE,  // silt whose friction angle has a vanishing sine (status 29): runtime, echo
+  SAND_ZERO_PHI,     // API sand with no friction angle (status 30): runtime, echo
+  // User p-y curves that end above a node of the pile (pile error word 5):
+  // on the output results file and the runtime file, naming the pile.
+  USER_CURVES_SHORT,
 };
 
 // One pending warning: its kind and the numbers that its lines print (the
 // depth x; for the cohesion warning also the point count and the depth of
-// the last point of the profile).
+// the last point of the profile; for the user curves the pile).
 struct SoilWarning {
   SoilWarningKind kind;
   double x = 0.0;
   int32_t npt = 0;
   double xlast = 0.0;
+  int32_t pile = 0;
 };
 
 // The warnings raised for one pile, in the order they were raised. The list
@@ -61,9 +71,11 @@ struct SoilWarnings {
   std::vector<SoilWarning> pending;
 };
 
-// Writes the pending warnings in their order on the output results file and
-// the runtime file (the average-cohesion warning on the results file only),
-// flushes the runtime file and empties the list.
+// Writes the pending warnings in their order on the files of their kind
+// (the lookups' warnings on the output results file and the runtime file,
+// the average-cohesion warning on the results file only, the criteria's
+// stops on the output echo file and the runtime file), flushes the runtime
+// file and empties the list.
 void write_soil_warnings(SoilWarnings& warn);
 
 // ---- lookups of the soil profile by depth ----
@@ -194,9 +206,16 @@ bool stiff_clay_k(double c, UnitSystem units, bool cyclic, double& k);
 // placed symmetrically across the plane at the row's spacing. The list of
 // virtual piles is sized to the group. A row that stands for no pile (PNUM
 // below 1) shadows nothing and gets the factors 1.0. Called serially.
+// Only the sign of `direction` counts (+, - or 0). The p-multipliers of
+// each axis and sense are formed once for a layout of the group and reused,
+// bit for bit the same, while every value they depend on stays the same; any
+// change of the layout forms them again.
 namespace korva {
 void PMULTY(double direction);
 void PMULTZ(double direction);
+// Drops the kept p-multipliers (for the start of a run; a changed layout
+// drops them by itself).
+void reset_group_factor_cache();
 }  // namespace korva
 
 namespace korva {

@@ -14,8 +14,6 @@ namespace {
 
 const double CAP_LEVEL = double(0.99f);  // the cap pass evaluates at 0.99 XOFF
 
-const Format FMT_SHORT_CURVES(
-    "(/,/,'  -  P-Y CURVES DO NOT EXTEND THE LENGTH OF THE PILE',', PILE GROUP = ',I5)");
 
 // The user curve set of a pile, with the counts held within the table.
 struct UserSet {
@@ -79,9 +77,12 @@ bool find_curves(const UserSet& u, double x, int32_t& j, Bracket& b) {
 
 double by_depth(const Bracket& b, double vj, double vjl) { return vj - (vj - vjl) * b.w; }
 
-void write_short_curves(int32_t pile) {
-  write_formatted(unit::RESULTS, FMT_SHORT_CURVES, pile);
-  write_formatted(unit::RUNTIME, FMT_SHORT_CURVES, pile);
+// Curves that end above a node: the pile's message, written by the caller
+// after the loop over the piles.
+void warn_short_curves(int32_t pile, SoilWarnings& warn) {
+  SoilWarning w{SoilWarningKind::USER_CURVES_SHORT};
+  w.pile = pile;
+  warn.pending.push_back(w);
 }
 
 // One node: the modulus, the resistance of the deeper curve and, for the cap
@@ -111,7 +112,7 @@ UserPoint evaluate(const UserSet& u, const Bracket& b, double y, double pfac, do
 
 void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<const double> YN,
             std::span<double> ESN, std::span<const double> SMN1, std::span<const double> SMN2,
-            std::span<double> ESMN, std::span<double> PN, int32_t& IPILER) {
+            std::span<double> ESMN, std::span<double> PN, int32_t& IPILER, SoilWarnings& warn) {
   const RUNCTL_T& R = RUNCTL;
   const py_detail::PyArrays a{YN, ESN, SMN1, SMN2, ESMN, PN};
   if (R.IPYPRT == 0 || R.IPYPRT == 1) PYLAY.GRNDX(IPILE) = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
@@ -124,7 +125,7 @@ void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<c
   const int32_t inc = SECTAB.INC(IPSET);
   const double h = inc > 0 ? SECTAB.LEN(IPSET) / inc : 0.0;
   const int32_t first = std::max(NODTAB.NDLAYF(IPILE, L), int32_t(1));
-  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(PILTAB.IPROP(IPILE)) + 1,
+  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(IPSET) + 1,
                                  int32_t(MXNODE)});
 
   int32_t j = 2;
@@ -151,7 +152,7 @@ void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<c
       Bracket b;
       if (!find_curves(u, x, j, b)) {
         PYLAY.LAYRES(IPILE, L) = sum;
-        write_short_curves(IPILE);
+        warn_short_curves(IPILE, warn);
         IPILER = 5;
         return;
       }
@@ -168,7 +169,7 @@ void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<c
 
 void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
             std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-            std::span<double> PN, double CAPDEF, int32_t& IPILER) {
+            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn) {
   const RUNCTL_T& R = RUNCTL;
   if (R.IPYPRT == 0 || R.IPYPRT == 1) PYLAY.GRNDX(IPILE) = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
   const UserSet u(IPILE);
@@ -213,7 +214,7 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
 
       Bracket b;
       if (!find_curves(u, x, j, b)) {
-        write_short_curves(IPILE);
+        warn_short_curves(IPILE, warn);
         IPILER = 5;
         return;
       }
@@ -230,14 +231,15 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
 
 // The user curves as the criterion of a layer of code 5, with PYGEN's
 // arguments. PYGEN hands its criteria no pile error word: a curve set that
-// ends above a node prints its message and leaves the remaining nodes of the
-// layer with the caller's values, and the error word stays with this call.
+// ends above a node leaves its message with the pile's warnings and the
+// remaining nodes of the layer with the caller's values, and the error word
+// stays with this call.
 void user_curves_criterion(int32_t IPSET, int32_t L, int32_t&, int32_t IPILE, int32_t IPFROW,
                            std::span<const double> YN, std::span<double> ESN,
                            std::span<const double> SMN1, std::span<const double> SMN2,
-                           std::span<double> ESMN, std::span<double> PN, SoilWarnings&) {
+                           std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn) {
   int32_t pile_error = 0;
-  PYUSER(IPSET, L, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN, pile_error);
+  PYUSER(IPSET, L, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN, pile_error, warn);
 }
 
 }  // namespace korva

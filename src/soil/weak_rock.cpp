@@ -32,10 +32,6 @@ const Format FMT_HEAD(
     "A1,A2,A2,A1,1X),/,10X,F10.2,F10.3,3E10.2,E12.3,/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
 const Format FMT_ECHO_POINT("(21X,2E20.3)");
 const Format FMT_PLOT_POINT("(1P,2(2X,E15.8))");
-const Format FMT_NO_STRENGTH(
-    "(/,7X,'--------------------WARNING----------------------',/,7X,'THE UNIAXIAL COMPRESION "
-    "STRENGTH IS 0 FOR WEAK ROCK ',/,7X,'ACCORDING TO THE INPUT DATA.',/,7X,'PLEASE ENTER THE "
-    "CORRECT VALUE AND RUN IT AGAIN.')");
 
 // Status of a weak rock without compressive strength.
 constexpr int32_t STATUS_NO_STRENGTH = 21;
@@ -90,7 +86,7 @@ void weak_rock_layer(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, in
   const int32_t first = NODTAB.NDLAYF(IPILE, L);
   const int32_t layer_last = NODTAB.NDLAYL(IPILE, L);
   const int32_t last =
-      std::min({layer_last, SECTAB.INC(PILTAB.IPROP(IPILE)) + 1, int32_t(MXNODE)});
+      std::min({layer_last, SECTAB.INC(IPSET) + 1, int32_t(MXNODE)});
   const double h = NODEX(IPILE, 2) - NODEX(IPILE, 1);
   const double x_first = NODEX(IPILE, first);
   const int npts = py_detail::point_count(whole);
@@ -125,10 +121,10 @@ void weak_rock_layer(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, in
     if (ISTAT != 0) return;
     const double alpha = 1.0 - RQDCUR(X) * RQD_FRACTION;
     // A rock without strength has no curve (at the layer's first node too:
-    // there it would leave 0 / 0 for the modulus).
+    // there it would leave 0 / 0 for the modulus). Its warning is the
+    // pile's, written by the caller after the loop over the piles.
     if (s < NO_STRENGTH) {
-      write_formatted(unit::ECHO, FMT_NO_STRENGTH);
-      write_formatted(unit::RUNTIME, FMT_NO_STRENGTH);
+      warn.pending.push_back({SoilWarningKind::ROCK_NO_STRENGTH});
       ISTAT = STATUS_NO_STRENGTH;
       return;
     }

@@ -1,21 +1,218 @@
-// Placeholder bodies until the group force and stiffness are built.
+// Force and stiffness of the pile group at the cap origin, summed over the
+// piles in parallel.
 #include "solver/group.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "common/anctl.h"
+#include "common/envtables.h"
+#include "common/numeric.h"
+#include "common/platform.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "pile/pilef.h"
+#include "solver/solver.h"
 
 namespace korva {
 
-void FVEC(double F[6], const double[6], int32_t&) {
+namespace {
+
+// Work of the per-pile loops: one PileWork per thread, made when a thread
+// count is first reached and kept for later calls, and one outcome record
+// per pile row, cleared at the start of every loop.
+struct GroupWork {
+  std::vector<std::unique_ptr<PileWork>> work;
+  std::vector<PileOutcome> outcome;
+};
+GroupWork GROUPWK;
+
+int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
+
+void clear_outcome(PileOutcome& o) {
+  o.status = 0;
+  o.IPILER = 0;
+  o.node = NodeFailure{};
+  o.noclose = LlpWarning{};
+  o.soil.pending.clear();  // keeps its storage for the next loop
+  o.head = {};
+  o.nhead = 0;
+}
+
+void ensure_work(int32_t nthreads) {
+  while (GROUPWK.work.size() < std::size_t(nthreads))
+    GROUPWK.work.push_back(std::make_unique<PileWork>());
+}
+
+// Sets the thread count of the coming loop over npile piles and readies one
+// work struct per thread and a clear outcome per pile; returns the count.
+int32_t prepare_loop(int32_t npile) {
+  SETTHR(CURCTL.NTHREQ, npile, 0);
+  const int32_t nthreads = std::max(1, omp_get_max_threads());
+  ensure_work(nthreads);
+  if (GROUPWK.outcome.size() < std::size_t(npile)) GROUPWK.outcome.resize(std::size_t(npile));
+  for (int32_t p = 1; p <= npile; ++p) clear_outcome(GROUPWK.outcome[std::size_t(p - 1)]);
+  return nthreads;
+}
+
+// What one pile's evaluations reported, on one thread, after the loop.
+void finish_pile(PileOutcome& o, int32_t& status) {
+  if (status == 0 && o.status != 0) status = o.status;
+  RUNCTL.IPILER = merge_pile_error(RUNCTL.IPILER, o.IPILER);
+  if (!o.soil.pending.empty()) write_soil_warnings(o.soil);
+  write_node_failure(o.node);
+  write_llp_warning(o.noclose, CURCTL.IMODE, ANCTL.IINCPT);
+  if (RUNCTL.IWRN25 == 1) {
+    const int32_t n = std::clamp(o.nhead, 0, int32_t(o.head.size()));
+    for (int32_t k = 0; k < n; ++k) write_head_warning(o.head[std::size_t(k)]);
+  }
+  o.nhead = 0;
+}
+
+void finish_piles(int32_t npile, int32_t& status) {
+  for (int32_t p = 1; p <= npile; ++p) finish_pile(GROUPWK.outcome[std::size_t(p - 1)], status);
+}
+
+// C = A B, 6 x 6 by columns.
+void mat6_product(double* C, const double* A, const double* B) {
+  for (int j = 0; j < 6; ++j) {
+    for (int i = 0; i < 6; ++i) {
+      double s = 0.0;
+      for (int k = 0; k < 6; ++k) s += A[6 * k + i] * B[6 * j + k];
+      C[6 * j + i] = s;
+    }
+  }
+}
+
+}  // namespace
+
+void difference_steps(const double dU[6], int32_t iteration, int32_t flag, double& hT,
+                      double& hR) {
+  // Single-precision constants carried in double: the base translation step
+  // (inches; in SI the same length in metres), the factor of the small
+  // translation step, and the rotation step (1e-7 times 1e-4).
+  const double h0 =
+      RUNCTL.IUNITS == 2 ? double(1.0e-7f) * double(0.0254f) : double(1.0e-7f);
+  const double shrink = double(1.0e-4f);
+  const double hrot = double(1.0e-7f) * double(1.0e-4f);
+  if (flag == 1) {
+    hT = h0;
+    hR = hrot;
+    return;
+  }
+  if (iteration <= 2) {
+    hT = h0 * shrink;
+    hR = hrot;
+    return;
+  }
+  double tnorm, rnorm;
+  VNORM(dU, tnorm, rnorm);
+  hT = 100.0 * h0 > tnorm ? h0 * shrink : h0;
+  hR = rnorm < 100.0 * hrot ? hrot * double(0.01f) : hrot;
+}
+
+void FVEC(double F[6], const double U[6], int32_t& status) {
   for (int i = 0; i < 6; ++i) F[i] = 0.0;
+  double Uc[6];
+  std::copy(U, U + 6, Uc);
+  const int32_t npile = pile_count();
+  PILMAT_T& M = PILMAT;
+  for (int32_t p = 1; p <= npile; ++p)
+    for (int i = 1; i <= 6; ++i) M.PFORCE(p, i, 1) = 0.0;
+  if (npile < 1) return;
+
+  const int32_t nthreads = prepare_loop(npile);
+  const double t0 = wall_clock();
+#pragma omp parallel for schedule(static) num_threads(nthreads)
+  for (int32_t p = 1; p <= npile; ++p) {
+    PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
+    PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
+    double T[36], Tt[36], R[36], Rt[36];
+    PTRANS(p, T, Tt, R, Rt);
+    double uh[6], fh[6], f0[6];
+    AMUL6(uh, Tt, Uc);
+    PILEF(p, fh, uh, w, o);
+    if (o.status == 0) {
+      AMUL6(f0, T, fh);
+      for (int i = 1; i <= 6; ++i) M.PFORCE(p, i, 1) = f0[i - 1];
+    }
+  }
+  RUNTIM.TPARAL += wall_clock() - t0;
+
+  for (int32_t p = 1; p <= npile; ++p)
+    for (int i = 1; i <= 6; ++i) F[i - 1] += M.PFORCE(p, i, 1);
+  finish_piles(npile, status);
 }
-void STIFF(double K[36], const double[6], const double[6], int32_t, int32_t, int32_t&) {
-  for (int i = 0; i < 36; ++i) K[i] = 0.0;
+
+void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
+            int32_t flag, PileWork& w, PileOutcome& out) {
+  double hT, hR;
+  difference_steps(dU, iteration, flag, hT, hR);
+  const double h[6] = {hT, hT, hT, hR, hR, hR};
+  double Fplus[6][6], Fminus[6][6], up[6];
+  for (int j = 0; j < 6; ++j) {
+    std::copy(uh, uh + 6, up);
+    up[j] = uh[j] + h[j];
+    PILEF(p, Fplus[j], up, w, out);
+  }
+  for (int j = 0; j < 6; ++j) {
+    std::copy(uh, uh + 6, up);
+    up[j] = uh[j] - h[j];
+    PILEF(p, Fminus[j], up, w, out);
+  }
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) Kh[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
 }
-void PSTIFF(int32_t, double Kh[36], const double[6], const double[6], int32_t, int32_t,
-            int32_t&) {
-  for (int i = 0; i < 36; ++i) Kh[i] = 0.0;
+
+void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
+            int32_t flag, int32_t& status) {
+  ensure_work(1);
+  PileOutcome out;
+  PSTIFF(p, Kh, uh, dU, iteration, flag, *GROUPWK.work[0], out);
+  finish_pile(out, status);
 }
-void RFJAC(double K[36], const double[6], const double[6], const double[6], int32_t, int32_t,
-           int32_t, int32_t&) {
-  for (int i = 0; i < 36; ++i) K[i] = 0.0;
+
+void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
+           int32_t& status) {
+  for (int k = 0; k < 36; ++k) K[k] = 0.0;
+  double Uc[6], dUc[6];
+  std::copy(U, U + 6, Uc);
+  std::copy(dU, dU + 6, dUc);
+  const int32_t npile = pile_count();
+  PILMAT_T& M = PILMAT;
+  for (int32_t p = 1; p <= npile; ++p)
+    for (int j = 1; j <= 6; ++j)
+      for (int i = 1; i <= 6; ++i) M.PSTIFM(p, i, j) = 0.0;
+  if (npile < 1) return;
+
+  const int32_t nthreads = prepare_loop(npile);
+  const double t0 = wall_clock();
+#pragma omp parallel for schedule(static) num_threads(nthreads)
+  for (int32_t p = 1; p <= npile; ++p) {
+    PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
+    PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
+    double T[36], Tt[36], R[36], Rt[36];
+    PTRANS(p, T, Tt, R, Rt);
+    double uh[6], Kh[36], TKh[36], K0[36];
+    AMUL6(uh, Tt, Uc);
+    PSTIFF(p, Kh, uh, dUc, iteration, flag, w, o);
+    // A pile that failed on the way keeps its row zero.
+    if (o.status == 0) {
+      mat6_product(TKh, T, Kh);
+      mat6_product(K0, TKh, Tt);
+      for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 6; ++i) M.PSTIFM(p, i, j) = K0[6 * (j - 1) + i - 1];
+    }
+  }
+  RUNTIM.TPARAL += wall_clock() - t0;
+
+  for (int32_t p = 1; p <= npile; ++p)
+    for (int j = 1; j <= 6; ++j)
+      for (int i = 1; i <= 6; ++i) K[6 * (j - 1) + i - 1] += M.PSTIFM(p, i, j);
+  finish_piles(npile, status);
 }
 
 }  // namespace korva

@@ -5,14 +5,33 @@
 // Vectors are six reals in structure axes at the cap origin: translations
 // along X (vertical), Y, Z, then rotations about X, Y, Z; forces, then
 // moments. Matrices are 6 x 6 by columns (element (i, j) at 6 (j - 1) + i - 1).
-// The piles run in parallel; each pile's contribution goes to its own row of
-// PILMAT and the sums are formed after the loop in pile order, so F and K do
-// not depend on the thread count. The run status is reduced after the loop:
-// the first failing pile in pile order sets it.
+//
+// Threads. FVEC and STIFF run the piles in parallel (static schedule, the
+// thread count by SETTHR capped at NPILE, their wall time added to
+// RUNTIM.TPARAL). Each pile writes only its own row of PILMAT and its own
+// PileOutcome; a thread reuses one PileWork for all its piles, so nothing is
+// allocated per pile. After the loop one thread, in pile order:
+// - sums the rows into F or K, so F, K and every row are the same, bit for
+//   bit, for any thread count;
+// - sets the run status from the first pile in pile order whose evaluation
+//   failed (a status already nonzero on entry is kept); such a pile leaves
+//   its row zero;
+// - merges the piles' error words into RUNCTL.IPILER with merge_pile_error
+//   (pile/pilef.h): a lateral failure (1, 5) is never hidden by an axial one
+//   (4); otherwise the code already held, then the first in pile order, stays;
+// - writes each pile's warnings as whole records: its soil warnings, its
+//   fatal node message, its no-closure warning and, while RUNCTL.IWRN25 is 1,
+//   its head-response warnings on the pile warnings file.
+// Every pile is evaluated from a clear status of its own, whatever the run
+// status on entry. The routines are called on one thread, outside any other
+// parallel region.
 #pragma once
 #include <cstdint>
 
 namespace korva {
+
+struct PileWork;     // pile/pilef.h
+struct PileOutcome;  // pile/pilef.h
 
 // Group force F at the origin for the cap displacement U (U is not changed).
 void FVEC(double F[6], const double U[6], int32_t& status);
@@ -25,13 +44,29 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
            int32_t& status);
 
 // Derivative Kh of pile p's head force for the head displacement uh
-// (structure axes, at the head), by central differences of PILEF.
+// (structure axes, at the head), by central differences of PILEF. For a
+// caller on one thread: the pile's status, error word and warnings are
+// reduced into `status`, RUNCTL.IPILER and the report files as by FVEC.
 void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
             int32_t flag, int32_t& status);
 
+// The same for callers inside a per-pile parallel loop: the thread's work
+// arrays and the pile's outcome record, which the caller reduces after its
+// loop. Evaluations after the pile's status has become nonzero give zero
+// forces; Kh is formed from them as they are.
+void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
+            int32_t flag, PileWork& w, PileOutcome& out);
+
 // Derivative of the group force with the direction-dependent reduction
-// factors refreshed at each perturbed state (P the applied load).
+// factors refreshed at each perturbed state (P the applied load). K is zero
+// when the reduction-factor option is not 1 to 4.
 void RFJAC(double K[36], const double U[6], const double dU[6], const double P[6],
            int32_t iteration, int32_t flag, int32_t torsion_only, int32_t& status);
+
+// Difference steps of the Jacobians of the cap: the translation step hT and
+// the rotation step hR for the previous Newton step dU, the iteration
+// counter and the full-step flag, in the units of the run.
+void difference_steps(const double dU[6], int32_t iteration, int32_t flag, double& hT,
+                      double& hR);
 
 }  // namespace korva

@@ -53,12 +53,12 @@ std::string continuation(const std::string& top, const std::string& bottom,
 const std::string HEADING = b(54) + " TOP OF LAYER    BOTTOM OF LAYER ";
 
 // The lines of Table F on an echo file: from its title to the three blank
-// lines before the reduction factors' title that ends the echo.
+// lines before the title of the next table.
 std::vector<std::string> table_f(const std::vector<std::string>& echo) {
   for (std::size_t k = 0; k < echo.size(); ++k) {
     if (echo[k] == "     * TABLE F *   SOIL DATA") {
-      std::size_t end = k;
-      while (end < echo.size() && echo[end].find("* TABLE K *") == std::string::npos) ++end;
+      std::size_t end = k + 1;
+      while (end < echo.size() && echo[end].find("* TABLE ") == std::string::npos) ++end;
       if (end < echo.size()) end = std::max(k, end - 3);
       return std::vector<std::string>(echo.begin() + long(k), echo.begin() + long(end));
     }

@@ -7,7 +7,6 @@
 #include <array>
 #include <vector>
 
-#include "common/inputtables.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "testutil.h"
@@ -38,21 +37,19 @@ void generated_axial(int k, const Points& c) {
 }
 
 TEST_F(PileCurves, InitialSlopes) {
-  // User axial curve 1 and user torque curve 2 (as read); generated axial
-  // curve 3 and torque curve 1.
-  USRAXL.NUSRAX = 1;
-  USRAXL.UANPT(1) = 3;
+  // User axial curve 1 and user torque curve 2 (as the echo copies them);
+  // generated axial curve 3 and torque curve 1.
+  AXCRV.UAXNP(1) = 3;
   const double ua_x[3] = {-0.02, 0.0, 0.04}, ua_y[3] = {-50.0, 0.0, 120.0};
   for (int i = 1; i <= 3; ++i) {
-    USRAXL.UADISP(1, i) = ua_x[i - 1];
-    USRAXL.UALOAD(1, i) = ua_y[i - 1];
+    AXCRV.UAXDS(1, i) = ua_x[i - 1];
+    AXCRV.UAXLD(1, i) = ua_y[i - 1];
   }
-  USRTOR.NUSRTR = 2;
-  USRTOR.UTNPT(2) = 2;
-  USRTOR.UTROT(2, 1) = 0.0;
-  USRTOR.UTTORQ(2, 1) = 0.0;
-  USRTOR.UTROT(2, 2) = 0.5;
-  USRTOR.UTTORQ(2, 2) = 40.0;
+  TRCRV.UTRNP(2) = 2;
+  TRCRV.UTRRT(2, 1) = 0.0;
+  TRCRV.UTRTQ(2, 1) = 0.0;
+  TRCRV.UTRRT(2, 2) = 0.5;
+  TRCRV.UTRTQ(2, 2) = 40.0;
   generated_axial(3, {{-0.5, 0.0, 0.5}, {-100.0, 0.0, 150.0}});
   TRCRV.NTRPT(1) = 3;
   const double tr_x[3] = {-0.25, -0.125, -0.0625}, tr_y[3] = {-10.0, -6.0, -2.0};

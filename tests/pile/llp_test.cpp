@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "common/envtables.h"
 #include "common/fileunits.h"
@@ -539,6 +541,109 @@ TEST_F(LlpSoftClay, ResultsWithSoilMovement) {
   EXPECT_LT(V1, 0.0);
   EXPECT_NEAR(V2 / V1, 0.8 / 0.6, 1e-6);
   PILTAB.NSMPT(1) = 0;
+}
+
+// ---- piles with a user p-y set ----
+
+// A pile that names a user p-y set takes the moduli of its curves, whatever
+// the linear-spring switch: here the nodal springs of EQKNOD are four times
+// stiffer than the curves and must not be used.
+class LlpUserCurves : public LlpTest {
+ protected:
+  void SetUp() override {
+    LlpTest::SetUp();
+    renew(PYUSR);
+    RUNCTL.IUSRPY = 1;
+    PILTAB.IPYSET(1) = 1;
+  }
+  void TearDown() override {
+    renew(PYUSR);
+    RUNCTL.IUSRPY = 0;
+    PILTAB.IPYSET(1) = 0;
+    LlpTest::TearDown();
+  }
+  // Set 1: the same curve (points y, p) at X = 0 and at X = bottom.
+  static void user_set(double bottom, const std::vector<std::pair<double, double>>& pts) {
+    PYUSR.NPYUSR = 1;
+    PYUSR.PUNCRV(1) = 2;
+    for (int j = 1; j <= 2; ++j) {
+      PYUSR.PUXCRV(1, j) = j == 1 ? 0.0 : bottom;
+      PYUSR.PUNPT(1, j) = int(pts.size());
+      for (std::size_t k = 0; k < pts.size(); ++k) {
+        PYUSR.PUY(1, j, int(k + 1)) = pts[k].first;
+        PYUSR.PUP(1, j, int(k + 1)) = pts[k].second;
+      }
+    }
+  }
+};
+
+// Straight user curves p = K y all along: the beam on an elastic foundation
+// of the free head above.
+TEST_F(LlpUserCurves, StraightCurvesGiveTheBeamOnAnElasticFoundation) {
+  elastic_pile(200, LEN, EI, 4.0 * K, 1, 1);
+  user_set(2.0 * LEN, {{0.0, 0.0}, {1000.0, 1000.0 * K}});
+  run(2.0 * H * BETA / K, 0.0, 0.0, 0.0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ipiler, 0);
+  // p / y of a straight line: K up to the rounding of the interpolation.
+  for (int j = 4; j <= 204; ++j) EXPECT_NEAR(ws->k[j - 1], K, 1e-6) << "slot " << j;
+  EXPECT_NEAR(V1 / H, 1.0, 0.005);
+  EXPECT_NEAR(max_abs_moment1() / (0.3224 * H / BETA), 1.0, 0.005);
+  EXPECT_TRUE(warn.pending.empty());
+}
+
+// A curved user p-y curve: at closure every node's reaction k y lies on the
+// curve at its deflection (linear between the points).
+TEST_F(LlpUserCurves, ConvergedReactionsLieOnTheUserCurve) {
+  const std::vector<std::pair<double, double>> pts = {{0.0, 0.0}, {0.1, 40.0}, {0.5, 100.0}, {2.0, 160.0},
+                                                      {100.0, 160.0}};
+  const auto p_user = [&pts](double y) {
+    for (std::size_t k = 1; k < pts.size(); ++k) {
+      if (y <= pts[k].first) {
+        const auto [y0, p0] = pts[k - 1];
+        const auto [y1, p1] = pts[k];
+        return p0 + (p1 - p0) * (y - y0) / (y1 - y0);
+      }
+    }
+    return pts.back().second;
+  };
+  test::set_profile({test::uniform_layer(1, 0.0, 1000.0, 0.02, 3.0, 0.0)});
+  test::place_pile(layout);  // 20 increments of 24 to X = 480
+  set_rigidity(1.0e8);
+  PILTAB.IHCON(1) = 2;
+  PILTAB.IHCONY(1) = 2;
+  CURCTL.TOLPIL = 1.0e-9;
+  user_set(480.0, pts);
+  run(0.6, 0.0, 0.8, 0.0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ipiler, 0);
+  int checked = 0;
+  for (int j = 4; j <= 24; ++j) {
+    const double y1 = ws->d1.y[j - 1], y2 = ws->d2.y[j - 1];
+    const double y = std::sqrt(y1 * y1 + y2 * y2);
+    if (y < 1e-3) continue;
+    EXPECT_NEAR(ws->k[j - 1] * y / p_user(y), 1.0, 1e-6) << "slot " << j;
+    ++checked;
+  }
+  EXPECT_GE(checked, 3);
+  EXPECT_GT(V1, 0.0);
+  EXPECT_NEAR(V2 / V1, 0.8 / 0.6, 1e-9);  // one resultant spring per node
+}
+
+// User curves that end above the lower nodes: the pile error word 5 and the
+// pile's message in its warnings; the analysis of the pile goes on.
+TEST_F(LlpUserCurves, CurvesEndingAboveTheTipWarnAndGoOn) {
+  elastic_pile(20, 480.0, 1.0e8, 1.0, 2, 2);
+  CURCTL.ILINSP = 0;
+  user_set(240.0, {{0.0, 0.0}, {10.0, 100.0}});
+  run(0.5, 0.0, 0.0, 0.0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ipiler, 5);
+  ASSERT_FALSE(warn.pending.empty());
+  EXPECT_EQ(warn.pending.front().kind, SoilWarningKind::USER_CURVES_SHORT);
+  EXPECT_EQ(warn.pending.front().pile, 1);
+  EXPECT_NEAR(ws->k[3], 10.0, 1e-12);  // the head node on the curves: 100 / 10
+  EXPECT_GT(V1, 0.0);
 }
 
 }  // namespace

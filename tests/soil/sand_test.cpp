@@ -383,6 +383,7 @@ TEST_F(Sand, ApiZeroFrictionStopsOnlyBelowTheFirstNode) {
     test::place_pile(pile_);
     PyCall call(21, 0.5, -7.0);
     call.run(pile_);
+    write_soil_warnings(call.warn);  // as the caller does after its loop
     EXPECT_EQ(call.status, c.status);
     EXPECT_NEAR(call.es(2), 0.0, 1e-9);  // z = 12 with no friction: no resistance
     if (c.status == 30) {

@@ -191,6 +191,7 @@ TEST_F(Silt, FrictionAngleStatuses) {
     one_layer(0.036, 2.0, c.phi_top, 40.0, 24.0, 480.0, c.phi_bottom);
     PyCall call(21, 0.5, -7.0);
     call.run(pile_);
+    write_soil_warnings(call.warn);  // as the caller does after its loop
     EXPECT_EQ(call.status, c.status) << c.what;
     if (c.stopped_at > 0) {
       EXPECT_EQ(call.es(c.stopped_at), -7.0) << c.what;                 // untouched

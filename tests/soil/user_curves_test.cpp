@@ -104,7 +104,11 @@ TEST_F(UserCurves, CurvesThatEndAboveANode) {
   layer(480.0);
   PyCall call(21, 1.0, 777.0);
   int32_t err = 0;
-  PYUSER(1, 1, 1, 1, call.YN, call.ESN, call.SMN1, call.SMN2, call.ESMN, call.PN, err);
+  PYUSER(1, 1, 1, 1, call.YN, call.ESN, call.SMN1, call.SMN2, call.ESMN, call.PN, err, call.warn);
+  // The message waits with the pile's warnings until the caller writes them.
+  EXPECT_EQ(test::read_file(dir.file("results")), "");
+  ASSERT_EQ(call.warn.pending.size(), 1u);
+  write_soil_warnings(call.warn);
   close_all_units();
   EXPECT_EQ(err, 5);
   EXPECT_NEAR(call.es(11), 200.0, 1e-12);  // X = 240 evaluated: 200 / 1
@@ -122,8 +126,9 @@ TEST_F(UserCurves, SingleCurveSetServesAloneDownToItsDepth) {
   layer(120.0);  // nodes 1..6
   int32_t err = 0;
   PyCall call(21, 1.0, 777.0);
-  PYUSER(1, 1, 1, 1, call.YN, call.ESN, call.SMN1, call.SMN2, call.ESMN, call.PN, err);
+  PYUSER(1, 1, 1, 1, call.YN, call.ESN, call.SMN1, call.SMN2, call.ESMN, call.PN, err, call.warn);
   EXPECT_EQ(err, 0);
+  EXPECT_TRUE(call.warn.pending.empty());
   for (int n = 1; n <= 6; ++n) EXPECT_DOUBLE_EQ(call.es(n), 100.0) << n;
 }
 
@@ -137,7 +142,8 @@ TEST_F(UserCurves, WholePileInTheSolversSlots) {
   std::vector<double> SMN1(nodes, 0.0), SMN2(nodes, 0.0), ESMN(nodes, 0.0), PN(nodes, 0.0);
   for (int n = 1; n <= nodes; ++n) YN[std::size_t(n + 2)] = 0.5;
   int32_t err = 0;
-  PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err);
+  SoilWarnings warn;
+  PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err, warn);
   EXPECT_EQ(err, 0);
   EXPECT_EQ(ESN[3], 0.0);   // node 1, x = -48
   EXPECT_EQ(ESN[4], 0.0);   // node 2, x = -24
@@ -160,7 +166,8 @@ TEST_F(UserCurves, PileCapPassBeforeTheCapHasMoved) {
   std::vector<double> YN(nodes + 3, 0.5), ESN(nodes + 3, 777.0);
   std::vector<double> SMN1(nodes, 0.0), SMN2(nodes, 0.0), ESMN(nodes, 0.0), PN(nodes, 0.0);
   int32_t err = 0;
-  PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err);
+  SoilWarnings warn;
+  PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err, warn);
   RUNCTL.ICAPOP = 0;
   EXPECT_EQ(err, 0);
   const double w = (240.0 - 0.99f * 100.0) / 240.0;

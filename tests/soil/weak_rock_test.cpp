@@ -129,6 +129,9 @@ TEST_F(WeakRock, ZeroStrengthSetsStatus21) {
   layers({rock(0.0, 120.0, 1000.0), rock(120.0, 600.0, 0.0)});
   PyCall call(21, 0.01, 777.0);
   call.run(pile_);
+  // The warning is the pile's: nothing is written until the caller writes it.
+  EXPECT_EQ(test::read_file(dir.file("echo")), "");
+  write_soil_warnings(call.warn);
   close_all_units();
   EXPECT_EQ(call.status, 21);
   EXPECT_GT(call.es(3), 0.0);      // layer 1 evaluated

@@ -1,0 +1,55 @@
+// The analysis loop's state of the current point, read by the solvers, the
+// end-of-solve reports and the cap stiffness estimation, and the cells of the
+// target-deflection iteration.
+//
+// The analysis loop fills them before every load case, combination or point
+// (the mode IMODE, the case number ICASE and ICOMB stand in CURCTL,
+// common/envtables.h). The family starts clean in every run:
+// reset_analysis_state() puts it back.
+#pragma once
+
+#include <cstdint>
+
+#include "common/inputtables.h"
+#include "common/table.h"
+
+namespace korva {
+
+// Load factors of the points of a point loop (stiffness levels or pushover
+// factors of the case).
+inline constexpr int MXPNTF = (MXPTV > MXPSF ? MXPTV : MXPSF);
+
+struct ANCTL_T {
+  // Estimation mode of the point: 0 ordinary solution, 1 a point of a
+  // stiffness column (only cap component IPOINT moves), 2 a point of a
+  // flexibility column.
+  int32_t ISTFLP = 0;
+  int32_t IINCPT = 0;  // 1 or more inside a pushover run
+  int32_t NPOINT = 0;  // points of the current point loop
+  int32_t IPOINT = 0;  // current point; the cap component of an estimation point
+  int32_t IDOF = 0;    // the integer at the head of each estimation record
+  FixedTable<double, MXPNTF> PNTFAC;  // load factor of each point
+};
+inline ANCTL_T ANCTL;
+
+// The target-deflection iteration: set by the analysis loop, read and
+// written by the solvers.
+struct TGTHIST_T {
+  int32_t ITGSW = 0;   // 1 when the case is iterated to a target cap deflection
+  // State word: 2 while the target loop runs, 1 at its iteration limit, 3 for
+  // the final pass; the solvers set 0 when the target is met or after the
+  // final pass, -1 when the point failed or issued pile warnings.
+  int32_t ITGST = 0;
+  int32_t ITGCMP = 0;    // cap component 1..6 compared with the target
+  double TGTDEF = 0.0;   // target deflection
+  double TGTTOL = 0.0;   // tolerance in per cent
+  double TGTCMP = 0.0;   // computed displacement of component ITGCMP
+};
+inline TGTHIST_T TGTHIST;
+
+inline void reset_analysis_state() {
+  renew(ANCTL);
+  renew(TGTHIST);
+}
+
+}  // namespace korva

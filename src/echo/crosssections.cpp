@@ -1,0 +1,741 @@
+// The cross sections of the output echo: every cross section with the lines
+// of its kind ("* PILE CROSS SECTIONS *"), then the property tables of the
+// elastic and of the nonlinear sections ("* PILE CROSS SECTIONS PROPERTIES
+// *"). Prints only: the cross sections and the section table stay as they
+// are.
+//
+// Where the values of a cross section are found (positions of the input
+// tables, as read and converted):
+//   elastic section: XETOP / XEBOT as listed in sectiontable.cpp (1 diameter,
+//     2 internal diameter, 3 external width, 4 external depth, 5 internal
+//     width, 6 internal depth, 7 flange thickness, 8 web thickness, 9 shear
+//     modulus, 10 area, 11 Iz, 12 Iy, 14 GJ, 15 and 16 plastic moment and
+//     shear capacity of the first axis, 17 modulus of elasticity), XEPER the
+//     perimeter, XEOPT the specified-moment-capacity flag, XEVAL2 / XEVAL3
+//     the plastic moment and shear capacity of the second axis, XETAPR the
+//     taper indicator; for a steel shape XEINT1 its family code, XEREAL the
+//     wall thickness, XEINT3 the diameter-label flag and XSSHAP the
+//     designation.
+//   nonlinear section: XNTYP the type; geometry XNDIM 1 external width,
+//     2 external depth, 3 external diameter, 4 void diameter, 5 corner
+//     chamfer, 6 web thickness, 7 flange thickness, 8 casing diameter,
+//     9 casing thickness, 10 steel diameter, and XNMAT 1 the steel wall
+//     thickness; materials XNMAT 2 fc, 3 and 4 Es and fy of the casing, 5 and
+//     6 Es and fy of the steel; XNOPT 1 the embedded steel kind, 2 the I/H
+//     selector, 3 the family code of the steel shape, XNSHAP its designation;
+//     rebars XNRBI 2 layout, 5 count, XNRBR 1 area, 2 diameter, 3 cover, 4 Es,
+//     5 fy, per bar XNRBV 1 area, 2 and 3 coordinates, 4 diameter;
+//     confinement XNCONF, XNTRI 3 transverse type, 4 count, 5 and 6 legs in Y
+//     and Z, XNTRR 1 area, 2 diameter, 3 spacing, 4 fy; switches XNFLG 3 and 4
+//     the moment-curvature sets, 5 the equivalent-diameter switch, 8 strain
+//     hardening, XNSH 2 ESH, 3 ESU, XNPS 1 FU/FY (printed as the initial
+//     prestressing force of a prestressed pile), 2 the fraction of prestress
+//     losses, 3 the strand modulus; strands XNSTI 1 type, 3 layout, 5 count,
+//     XNSTR 1 area, 2 diameter, 3 cover, 4 fu, 5 force after losses, per
+//     strand XNSTV as per bar. Its equivalent values (diameter, area,
+//     perimeter, second moments, GJ, modulus, capacities) are those that the
+//     section table takes (cross_section_values).
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "common/fieldwriters.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/text.h"
+#include "common/unitconv.h"
+#include "echo/echo.h"
+
+namespace korva {
+
+namespace {
+
+constexpr int U = unit::ECHO;
+
+const Format FMT_TITLE("(/,5X,'* PILE CROSS SECTIONS *')");
+const Format FMT_NUMBER("(/,5X,' CROSS SECTION       : ',I5)");
+const Format FMT_NAME_LINE("(5X,A,A32)");
+const Format FMT_TEXT("(5X,A)");
+const Format FMT_TWO_TEXTS("(5X,A,5X,A)");
+const Format FMT_LABEL("(5X,A,$)");
+const Format FMT_UNIT_END("(' ',A)");
+const Format FMT_TYPE_SPEC("(5X,' TYPE',16X,': ',' ELASTIC WITH',/,28X,' SPEC. MOMENT CAPACITY')");
+const Format FMT_TAPERED("(5X,' TAPERED SECTION       ','         TOP                  BOTTOM')");
+const Format FMT_PAIR_MIDDLE("(1X,A,A,$)");
+const Format FMT_COORDS_HEAD("(5X,A,7X,' ',A2,13X,' ',A2)");
+const Format FMT_MANUAL_HEAD("(5X,A,6X,' ',A2,'^2',12X,' ',A2,13X,' ',A2,13X,' ',A2)");
+const Format FMT_BAR("(5X,A,I4,A,' : ',$)");
+const Format FMT_PROPS_TITLE("(/,5X,'* PILE CROSS SECTIONS PROPERTIES *')");
+const Format FMT_ELASTIC_TITLE("(/,5X,'         ELASTIC SECTIONS         ')");
+const Format FMT_NONLINEAR_TITLE("(/,5X,'         NONLINEAR SECTIONS       ')");
+const Format FMT_ELASTIC_HEAD_3D(
+    "(/,2X,'  SECT',9X,'DIAM,',A2,3X,2X,'PERIM,',A2,1X,2X,'AREA,',A,2X,' Iz,',A,3X,' Iy,',A,"
+    "2X,' GJ,',A,2X,' Mn,',A,3X,' Vn,',A)");
+const Format FMT_ELASTIC_HEAD_2D(
+    "(/,5X,'  SECT',11X,'DIAM,',A2,5X,3X,'PERIM,',A2,4X,'AREA,',A,4X,'  I,',A,4X,' Mn,',A,5X,' Vn,',A)");
+const Format FMT_NONLINEAR_HEAD_3D(
+    "(/,2X,'  SECT',4X,'DIAM,',A2,3X,'PERIM,',A2,1X,'AREA,',A,2X,' Iz,',A,2X,' Iy,',A,1X,' GJ,',A,"
+    "2X,' EIz IND ',' EIy IND ',1X,' Mn,',A,3X,' Vn,',A)");
+const Format FMT_NONLINEAR_HEAD_2D(
+    "(/,5X,'  SECT',11X,'DIAM,',A2,5X,'PERIM,',A2,4X,'AREA,',A,4X,'  I,',A,4X,' EI INDEX ',4X,' Mn,',A,"
+    "5X,' Vn,',A)");
+const Format FMT_ROW_LEAD("(A,$)");
+
+// ---- the kinds of values: unit printed and converter ----
+
+enum class Kind { length, area, stress, moment, force, none };
+
+std::string unit_of(Kind kind) {
+  const UNITLB_T& l = UNITLB;
+  const auto join = [](std::initializer_list<std::string_view> cells) {
+    std::string s;
+    for (std::string_view c : cells) s.append(c);
+    return s;
+  };
+  switch (kind) {
+    case Kind::length: return std::string(l.ULENS2());
+    case Kind::area: return join({l.ULENS2(), l.UPOW(), l.USQR()});
+    case Kind::stress: return join({l.UFOUT3(), l.USLASH(), l.ULEN2(), l.UPOW(), l.USQR()});
+    case Kind::moment: return join({l.UFOUT3(), l.UDASH(), l.ULEN2()});
+    case Kind::force: return std::string(l.UFOUT3());
+    case Kind::none: break;
+  }
+  return {};
+}
+
+double converted(Kind kind, double x) {
+  switch (kind) {
+    case Kind::length: return UNITM3(x);
+    case Kind::area: return UNITM6(x);
+    case Kind::stress:
+    case Kind::moment:
+    case Kind::force: return UNITKI(x);
+    case Kind::none: break;
+  }
+  return x;
+}
+
+// The units of the property tables' headings.
+std::string fourth_power_unit() {
+  const UNITLB_T& l = UNITLB;
+  return std::string(l.ULENS2()) + std::string(l.UPOW()) + std::string(l.UQUAD());
+}
+std::string gj_unit() {
+  const UNITLB_T& l = UNITLB;
+  return std::string(l.UFOUT3()) + std::string(l.UDASH()) + std::string(l.ULEN2()) + std::string(l.UPOW()) +
+         std::string(l.USQR());
+}
+
+// ---- the line forms ----
+
+// Value line: label, the value in 13 columns, a blank and the unit. A value
+// of no unit ends right after the number.
+void value_line(std::string_view label, double x, Kind kind) {
+  write_formatted(U, FMT_LABEL, label);
+  OUTREAL(U, 13, 5, converted(kind, x));
+  if (kind == Kind::none) {
+    write_record(U);
+  } else {
+    write_formatted(U, FMT_UNIT_END, unit_of(kind));
+  }
+}
+
+// Count line: label and the number in 13 columns.
+void count_line(std::string_view label, int32_t n) {
+  write_formatted(U, FMT_LABEL, label);
+  OUTINT(U, 13, n);
+  write_record(U);
+}
+
+// Pair line of a tapered section: the top value with its unit, a gap, the
+// bottom value with its unit.
+void pair_line(std::string_view label, double top, double bottom, Kind kind) {
+  const std::string unit = unit_of(kind);
+  const std::string gap(kind == Kind::length ? 7 : (kind == Kind::moment ? 3 : 0), ' ');
+  write_formatted(U, FMT_LABEL, label);
+  OUTREAL(U, 13, 5, converted(kind, top));
+  write_formatted(U, FMT_PAIR_MIDDLE, unit, gap);
+  OUTREAL(U, 13, 5, converted(kind, bottom));
+  write_formatted(U, FMT_UNIT_END, unit);
+}
+
+void text_line(std::string_view text) { write_formatted(U, FMT_TEXT, text); }
+
+// A text of the input as a character variable of 80 characters holds it,
+// printed in 32 columns: its first 32 characters.
+void name_line(std::string_view label, const std::string& name) {
+  write_formatted(U, FMT_NAME_LINE, label, fixed_length(name, 80));
+}
+
+// ---- labels ----
+
+constexpr std::string_view EQ_DIAMETER = " EQUIVALENT DIAMETER : ";
+constexpr std::string_view EXT_DIAMETER = " EXTERNAL DIAMETER   : ";
+constexpr std::string_view INT_DIAMETER = " INTERNAL DIAMETER   : ";
+constexpr std::string_view EXT_WIDTH = " EXTERNAL WIDTH      : ";
+constexpr std::string_view EXT_DEPTH = " EXTERNAL DEPTH      : ";
+constexpr std::string_view INT_WIDTH = " INTERNAL WIDTH      : ";
+constexpr std::string_view INT_DEPTH = " INTERNAL DEPTH      : ";
+constexpr std::string_view FLANGE = " FLANGE THICKNESS    : ";
+constexpr std::string_view WEB = " WEB THICKNESS       : ";
+constexpr std::string_view YOUNG = " YOUNG MODULUS       : ";
+constexpr std::string_view SHEAR = " SHEAR MODULUS       : ";
+constexpr std::string_view PLASTIC = " PLASTIC MOMENT      : ";
+constexpr std::string_view PLASTIC_ZZ = " PLASTIC MOMENT ZZ   : ";
+constexpr std::string_view PLASTIC_YY = " PLASTIC MOMENT YY   : ";
+constexpr std::string_view SHAPE_TYPE = " CROSS SECTION TYPE  :";
+constexpr std::string_view AISC_NAME = " AISC SECTION NAME   : ";
+constexpr std::string_view STEEL_DIAMETER = " DIAMETER STEEL      : ";
+constexpr std::string_view STEEL_THICKNESS = " THICKNESS STEEL     : ";
+constexpr std::string_view EQ_YOUNG = " EQ. YOUNG MODULUS   : ";
+constexpr std::string_view COVER = " COVER               : ";
+
+const char* elastic_shape_name(int32_t shape) {
+  switch (shape) {
+    case 0: return " GENERAL SECTION  ";
+    case 1: return " CIRCULAR PIPE    ";
+    case 2: return " RECTANGULAR PIPE ";
+    case 3: return " I SECTION        ";
+    case 4: return " H SECTION        ";
+    default: return "";
+  }
+}
+
+const char* steel_family_name(int32_t family) {
+  switch (family) {
+    case 0: return " AISC SECTION (W) ";
+    case 1: return " AISC SECTION (M) ";
+    case 2: return " AISC SECTION (S) ";
+    case 3: return " AISC SECTION (HP)";
+    case 11: return " AISC SECTION (HSS) ";
+    case 12: return " AISC SECTION (PIPE)";
+    default: return " AISC SECTION       ";
+  }
+}
+
+const char* nonlinear_type_name(int32_t type, int32_t ih_selector) {
+  switch (type) {
+    case 1: return " RECTANGULAR CONCRETE PILE  ";
+    case 2: return " ROUND CONCRETE SHAFT       ";
+    case 3: return " ROUND CONC. SHAFT, CASING (AND STEEL SECTION)";
+    case 4: return " ROUND PRESTRESSED PILE     ";
+    case 5: return " SQUARE PRESTRESSED PILE    ";
+    case 6: return " OCTOGONAL PRESTRESSED PILE ";
+    case 7: return " STEEL PIPE PILE            ";
+    case 8: return ih_selector != 0 ? " STEEL H SECTION PILE       " : " STEEL I SECTION PILE       ";
+    case 9: return " STEEL AISC SECTION PILE    ";
+    case 10: return " USER DEFINED EI            ";
+    default: return "";
+  }
+}
+
+const char* embedded_steel_text(int32_t kind, int32_t ih_selector) {
+  switch (kind) {
+    case 0: return " EMBEDDED STEEL SECT : NONE";
+    case 1: return " EMBEDDED STEEL SECT : PIPE";
+    case 2:
+      if (ih_selector == 0) return " EMBEDDED STEEL SECT : I   ";
+      if (ih_selector == 1) return " EMBEDDED STEEL SECT : H   ";
+      return nullptr;
+    case 3: return " EMBEDDED STEEL SECT : AISC";
+    default: return nullptr;
+  }
+}
+
+const char* layout_name(int32_t layout, bool strands) {
+  switch (layout) {
+    case 0: return " CIRCULAR    ";
+    case 1: return strands ? " SQUARE      " : " RECTANGULAR ";
+    case 2: return " MANUAL      ";
+    default: return "";
+  }
+}
+
+const char* strand_type_name(int32_t type) {
+  switch (type) {
+    case 1: return " GRADE 250 LO-LAX      ";
+    case 2: return " GRADE 270 LO-LAX      ";
+    case 3: return " GRADE 300 LO-LAX      ";
+    case 4: return " SMOOTH 145            ";
+    case 5: return " SMOOTH 160            ";
+    case 6: return " DEFORMED 150          ";
+    case 7: return " DEFORMED 157          ";
+    case 8: return " DEFORMED 160          ";
+    case 9: return " CARBON FIBER COMPOSITE CABLE(CFCC)";
+    default: return " USER-DEFINED          ";
+  }
+}
+
+bool three_d() { return RUNCTL.IANTYP == 3; }
+
+// ---- elastic sections ----
+
+// The values of an elastic section at its top (end 1) or bottom (end 2).
+struct ElasticEnd {
+  int c;
+  int end;
+  double at(int k) const { return end == 1 ? XSECIN.XETOP(c, k) : XSECIN.XEBOT(c, k); }
+  double my() const { return end == 1 ? XSECIN.XEVAL2(c) : XSECIN.XEBVL2(c); }
+};
+
+void elastic_section(int c) {
+  const XSECIN_T& X = XSECIN;
+  const int32_t shape = X.XSSUB(c);
+  const int32_t moment_flag = X.XEOPT(c);
+  const ElasticEnd top{c, 1};
+  const ElasticEnd bottom{c, 2};
+
+  if (moment_flag == 0) {
+    text_line(" TYPE                :  ELASTIC");
+  } else {
+    write_formatted(U, FMT_TYPE_SPEC);
+  }
+
+  if (X.XETAPR(c) == 0) {
+    if (shape == 5) {
+      write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + steel_family_name(X.XEINT1(c)));
+      name_line(AISC_NAME, X.XSSHAP(c));
+      value_line(X.XEINT3(c) == 0 ? EQ_DIAMETER : EXT_DIAMETER, top.at(1), Kind::length);
+      if (X.XEINT1(c) > 11) {
+        value_line(INT_DIAMETER, top.at(2), Kind::length);
+        value_line(" THICKNESS           : ", X.XEREAL(c), Kind::length);
+      } else {
+        value_line(EXT_WIDTH, top.at(3), Kind::length);
+        value_line(EXT_DEPTH, top.at(4), Kind::length);
+        value_line(FLANGE, top.at(7), Kind::length);
+        value_line(WEB, top.at(8), Kind::length);
+      }
+    } else {
+      write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + elastic_shape_name(shape));
+      switch (shape) {
+        case 0: value_line(EQ_DIAMETER, top.at(1), Kind::length); break;
+        case 1:
+          value_line(EXT_DIAMETER, top.at(1), Kind::length);
+          value_line(INT_DIAMETER, top.at(2), Kind::length);
+          break;
+        case 2:
+          value_line(EQ_DIAMETER, top.at(1), Kind::length);
+          value_line(EXT_WIDTH, top.at(3), Kind::length);
+          value_line(EXT_DEPTH, top.at(4), Kind::length);
+          value_line(INT_WIDTH, top.at(5), Kind::length);
+          value_line(INT_DEPTH, top.at(6), Kind::length);
+          break;
+        case 3:
+        case 4:
+          value_line(EQ_DIAMETER, top.at(1), Kind::length);
+          value_line(EXT_WIDTH, top.at(3), Kind::length);
+          value_line(EXT_DEPTH, top.at(4), Kind::length);
+          value_line(FLANGE, top.at(7), Kind::length);
+          value_line(WEB, top.at(8), Kind::length);
+          break;
+        default: break;  // a shape of no name has no lines
+      }
+    }
+    value_line(YOUNG, top.at(17), Kind::stress);
+    if (three_d() && shape != 0) value_line(SHEAR, top.at(9), Kind::stress);
+    if (moment_flag == 1) {
+      if (three_d()) {
+        value_line(PLASTIC_ZZ, top.at(15), Kind::moment);
+        value_line(PLASTIC_YY, top.my(), Kind::moment);
+      } else {
+        value_line(PLASTIC, top.at(15), Kind::moment);
+      }
+    }
+    return;
+  }
+
+  // A tapered section: top and bottom value of each quantity on one line.
+  const char* name = shape >= 0 && shape <= 3 ? elastic_shape_name(shape) : " H SECTION        ";
+  write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + name);
+  write_formatted(U, FMT_TAPERED);
+  const auto pair = [&](std::string_view label, int k) {
+    pair_line(label, top.at(k), bottom.at(k), Kind::length);
+  };
+  pair(shape == 1 ? EXT_DIAMETER : EQ_DIAMETER, 1);
+  if (shape == 1) {
+    pair(INT_DIAMETER, 2);
+  } else if (shape == 2) {
+    pair(EXT_WIDTH, 3);
+    pair(EXT_DEPTH, 4);
+    pair(INT_WIDTH, 5);
+    pair(INT_DEPTH, 6);
+  } else if (shape != 0) {
+    pair(EXT_WIDTH, 3);
+    pair(EXT_DEPTH, 4);
+    pair(FLANGE, 7);
+    pair(WEB, 8);
+  }
+  pair_line(YOUNG, top.at(17), bottom.at(17), Kind::stress);
+  if (three_d() && shape != 0) pair_line(SHEAR, top.at(9), bottom.at(9), Kind::stress);
+  if (moment_flag == 1) {
+    if (three_d()) {
+      pair_line(PLASTIC_ZZ, top.at(15), bottom.at(15), Kind::moment);
+      pair_line(PLASTIC_YY, top.my(), bottom.my(), Kind::moment);
+    } else {
+      pair_line(PLASTIC, top.at(15), bottom.at(15), Kind::moment);
+    }
+  }
+}
+
+// ---- nonlinear sections ----
+
+// Number of rebars or strands that the tables hold.
+int bar_count(int32_t n) { return std::clamp(int(n), 0, MXXBAR); }
+
+// The four lines of a steel I or H section.
+void ih_lines(int c) {
+  const XSECIN_T& X = XSECIN;
+  value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
+  value_line(EXT_DEPTH, X.XNDIM(c, 2), Kind::length);
+  value_line(FLANGE, X.XNDIM(c, 7), Kind::length);
+  value_line(WEB, X.XNDIM(c, 6), Kind::length);
+}
+
+void pipe_lines(int c) {
+  value_line(STEEL_DIAMETER, XSECIN.XNDIM(c, 10), Kind::length);
+  value_line(STEEL_THICKNESS, XSECIN.XNMAT(c, 1), Kind::length);
+}
+
+// A steel shape of the tables: its designation, and its pipe or I/H lines;
+// the equivalent diameter line only when asked for.
+void steel_shape_lines(int c, bool with_diameter) {
+  const XSECIN_T& X = XSECIN;
+  name_line(AISC_NAME, X.XNSHAP(c));
+  if (with_diameter) value_line(EQ_DIAMETER, cross_section_values(c, 1).diameter, Kind::length);
+  if (X.XNOPT(c, 3) > 11) {
+    pipe_lines(c);
+  } else {
+    ih_lines(c);
+  }
+}
+
+// The table of bar (or strand) positions: by coordinates for the circular
+// and rectangular layouts, by area, diameter and coordinates for a manual
+// layout.
+void bar_table(int c, bool strands, int32_t layout, int n) {
+  const XSECIN_T& X = XSECIN;
+  const auto& values = strands ? X.XNSTV : X.XNRBV;
+  const std::string_view mm = UNITLB.ULENS2();
+  const std::string_view lead = strands ? " - STRAND " : " - REBAR ";
+  const std::string gap(strands ? 6 : 7, ' ');
+  const bool manual = layout == 2;
+  if (manual) {
+    const char* label = strands ? " STRAND A , D, COORDS: " : " REINF. A , D, COORDS: ";
+    write_formatted(U, FMT_MANUAL_HEAD, label, mm, mm, mm, mm);
+  } else {
+    const char* label = strands ? " STRAND COORDS       : " : " REINF. COORDS       : ";
+    write_formatted(U, FMT_COORDS_HEAD, label, mm, mm);
+  }
+  for (int j = 1; j <= n; ++j) {
+    write_formatted(U, FMT_BAR, lead, j, gap);
+    if (manual) {
+      OUTREAL(U, 13, 5, UNITM6(values(c, j, 1)));
+      OUTBLK(U, 3);
+      OUTREAL(U, 13, 5, UNITM3(values(c, j, 4)));
+      OUTBLK(U, 3);
+    }
+    OUTREAL(U, 13, 5, UNITM3(values(c, j, 2)));
+    OUTBLK(U, 3);
+    OUTREAL(U, 13, 5, UNITM3(values(c, j, 3)));
+    write_record(U);
+  }
+}
+
+void rebar_block(int c) {
+  const XSECIN_T& X = XSECIN;
+  const int n = bar_count(X.XNRBI(c, 5));
+  const int32_t layout = X.XNRBI(c, 2);
+  const bool by_layout = layout == 0 || layout == 1;
+  count_line(" NUMBER REBARS       : ", X.XNRBI(c, 5));
+  if (by_layout) {
+    value_line(" DIAMETER REINF.     : ", X.XNRBR(c, 2), Kind::length);
+    value_line(" AREA REINFORCEMENT  : ", X.XNRBR(c, 1), Kind::area);
+  }
+  value_line(" ES REINFORCEMENT    : ", X.XNRBR(c, 4), Kind::stress);
+  value_line(" FY REINFORCEMENT    : ", X.XNRBR(c, 5), Kind::stress);
+  write_formatted(U, FMT_TWO_TEXTS, " REINF. LAYOUT       : ", layout_name(layout, false));
+  if (by_layout) {
+    value_line(COVER, X.XNRBR(c, 3), Kind::length);
+    bar_table(c, false, layout, n);
+  } else if (layout == 2) {
+    bar_table(c, false, layout, n);
+  }
+}
+
+void confinement_block(int c, int32_t type) {
+  const XSECIN_T& X = XSECIN;
+  text_line(" CONFINED SECTION      ");
+  if (type == 2) {
+    const int32_t kind = X.XNTRI(c, 3);
+    if (kind == 0) write_formatted(U, FMT_TWO_TEXTS, " TRANSV. REINF. TYPE : ", " SPIRAL      ");
+    if (kind == 1) write_formatted(U, FMT_TWO_TEXTS, " TRANSV. REINF. TYPE : ", " HOOP        ");
+  }
+  count_line(" NUMBER TR. REBARS   : ", X.XNTRI(c, 4));
+  if (type == 1) {
+    count_line(" NUMBER LEGS Y       : ", X.XNTRI(c, 5));
+    count_line(" NUMBER LEGS Z       : ", X.XNTRI(c, 6));
+  }
+  value_line(" DIAMETER TR. REINF. : ", X.XNTRR(c, 2), Kind::length);
+  value_line(" AREA TRANSV. REINF. : ", X.XNTRR(c, 1), Kind::area);
+  value_line(" SPACING TR. REINF.  : ", X.XNTRR(c, 3), Kind::length);
+  value_line(" FY TRANSV. REINF.   : ", X.XNTRR(c, 4), Kind::stress);
+  if (X.XNFLG(c, 8) > 0) {
+    text_line(" USE STRAIN HARDENING MODEL ");
+    value_line(" ESH                 : ", X.XNSH(c, 2), Kind::none);
+    value_line(" ESU                 : ", X.XNSH(c, 3), Kind::none);
+    value_line(" FU/FY               : ", X.XNPS(c, 1), Kind::none);
+  }
+}
+
+void strand_block(int c) {
+  const XSECIN_T& X = XSECIN;
+  const int n = bar_count(X.XNSTI(c, 5));
+  const int32_t layout = X.XNSTI(c, 3);
+  const bool by_layout = layout == 0 || layout == 1;
+  count_line(" NUMBER STRANDS      : ", X.XNSTI(c, 5));
+  if (by_layout) {
+    value_line(" DIAMETER STRAND     : ", X.XNSTR(c, 2), Kind::length);
+    value_line(" AREA STRAND         : ", X.XNSTR(c, 1), Kind::area);
+  }
+  write_formatted(U, FMT_TWO_TEXTS, " STRAND TYPE         : ", strand_type_name(X.XNSTI(c, 1)));
+  value_line(" FU STRAND           : ", X.XNSTR(c, 4), Kind::stress);
+  value_line(" ES STRAND           : ", X.XNPS(c, 3), Kind::stress);
+  value_line(" INITIAL PRESS. FORCE: ", X.XNPS(c, 1), Kind::force);
+  // The fraction of losses has no unit: its line ends after one blank.
+  write_formatted(U, FMT_LABEL, " FRACT. PRESS. LOSSES: ");
+  OUTREAL(U, 13, 5, X.XNPS(c, 2));
+  write_formatted(U, FMT_UNIT_END, "");
+  value_line(" FORCE AFTER LOSSES  : ", X.XNSTR(c, 5), Kind::force);
+  write_formatted(U, FMT_TWO_TEXTS, " STRAND LAYOUT       : ", layout_name(layout, true));
+  if (by_layout) {
+    value_line(COVER, X.XNSTR(c, 3), Kind::length);
+    bar_table(c, true, layout, n);
+  } else if (layout == 2) {
+    bar_table(c, true, layout, n);
+  }
+}
+
+void nonlinear_section(int c) {
+  const XSECIN_T& X = XSECIN;
+  const int32_t type = X.XNTYP(c);
+  const int32_t embedded = X.XNOPT(c, 1);
+  const int32_t ih = X.XNOPT(c, 2);
+  const CrossSectionValues eq = cross_section_values(c, 1);
+
+  text_line(" TYPE                :  NONLINEAR");
+  write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + nonlinear_type_name(type, ih));
+  switch (type) {
+    case 1:
+      value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
+      value_line(EXT_DEPTH, X.XNDIM(c, 2), Kind::length);
+      break;
+    case 2: value_line(EXT_DIAMETER, X.XNDIM(c, 3), Kind::length); break;
+    case 3: value_line(" CONCRETE DIAMETER   : ", X.XNDIM(c, 3), Kind::length); break;
+    case 4:
+      value_line(EXT_DIAMETER, X.XNDIM(c, 3), Kind::length);
+      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      break;
+    case 5:
+      value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
+      value_line(" CORNER CHAMFER      : ", X.XNDIM(c, 5), Kind::length);
+      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      break;
+    case 6:
+      value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
+      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      break;
+    default: break;
+  }
+
+  if (type >= 1 && type <= 6) value_line(" CONCRETE FC         : ", X.XNMAT(c, 2), Kind::stress);
+  if (type == 3) {
+    if (X.XNDIM(c, 8) > 0.0 && X.XNDIM(c, 9) > 0.0) {
+      value_line(" DIAMETER CASING     : ", X.XNDIM(c, 8), Kind::length);
+      value_line(" THICKNESS CASING    : ", X.XNDIM(c, 9), Kind::length);
+      value_line(" ES CASING           : ", X.XNMAT(c, 3), Kind::stress);
+      value_line(" FY CASING           : ", X.XNMAT(c, 4), Kind::stress);
+    } else {
+      text_line(" DIAMETER CASING     : NO CASING");
+    }
+    if (const char* text = embedded_steel_text(embedded, ih)) text_line(text);
+    if (embedded == 1) pipe_lines(c);
+    if (embedded == 2) ih_lines(c);
+    if (embedded == 3) steel_shape_lines(c, false);
+  }
+  if (type == 7) pipe_lines(c);
+  if (type == 8) {
+    value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+    ih_lines(c);
+  }
+  if (type == 9) steel_shape_lines(c, X.XNFLG(c, 5) == 0);
+  if ((type >= 7 && type <= 9) || (type == 3 && embedded > 0)) {
+    value_line(" ES STEEL            : ", X.XNMAT(c, 5), Kind::stress);
+    value_line(" FY STEEL            : ", X.XNMAT(c, 6), Kind::stress);
+  }
+  if (type >= 1 && type <= 3) {
+    if (X.XNRBI(c, 5) > 0) rebar_block(c);
+    value_line(EQ_YOUNG, eq.modulus, Kind::stress);
+  }
+  if ((type == 1 || type == 2) && X.XNCONF(c) > 0) confinement_block(c, type);
+  if (type >= 4 && type <= 6) {
+    if (X.XNSTI(c, 5) > 0) strand_block(c);
+    value_line(EQ_YOUNG, eq.modulus, Kind::stress);
+  }
+  if (type == 10) {
+    value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+    // With a moment-curvature set of the first axis the modulus is shown
+    // only in three dimensions and only when the second axis has no set.
+    const bool modulus = X.XNFLG(c, 3) == 0 || (three_d() && X.XNFLG(c, 4) == 0);
+    if (modulus) value_line(YOUNG, eq.modulus, Kind::stress);
+  }
+}
+
+// ---- property tables ----
+
+// One row of the elastic table: the top values (end 1) or, for a tapered
+// section, the bottom values (end 2).
+void elastic_row(int c, int end, bool tapered) {
+  const CrossSectionValues v = cross_section_values(c, end);
+  if (three_d()) {
+    if (end == 1) {
+      OUTBLK(U, 2);
+      OUTINT(U, 5, c);
+      OUTBLK(U, 1);
+      write_formatted(U, FMT_ROW_LEAD, tapered ? " TOP" : "    ");
+    } else {
+      write_formatted(U, FMT_ROW_LEAD, "         BOT");
+    }
+    OUTREAL(U, 12, 4, UNITM3(v.diameter));
+    OUTREAL(U, 14, 5, UNITM3(v.perimeter));
+    OUTREAL(U, 12, 4, UNITM6(v.area));
+    OUTREAL(U, 12, 4, UNITM12(v.iz));
+    OUTREAL(U, 12, 4, UNITM12(v.iy));
+    OUTBLK(U, 1);
+    OUTREAL(U, 12, 4, UNITKI(v.gj));
+    OUTREAL(U, 12, 4, UNITKI(v.mz));
+    OUTREAL(U, 12, 4, UNITKI(v.vz));
+  } else {
+    if (end == 1) {
+      OUTBLK(U, 5);
+      OUTINT(U, 5, c);
+      OUTBLK(U, 1);
+      write_formatted(U, FMT_ROW_LEAD, tapered ? " TOP " : "     ");
+    } else {
+      write_formatted(U, FMT_ROW_LEAD, "            BOT ");
+    }
+    OUTREAL(U, 14, 5, UNITM3(v.diameter));
+    OUTREAL(U, 14, 5, UNITM3(v.perimeter));
+    OUTREAL(U, 14, 5, UNITM6(v.area));
+    OUTREAL(U, 14, 5, UNITM12(v.iz));
+    OUTREAL(U, 14, 5, UNITKI(v.mz));
+    OUTREAL(U, 14, 5, UNITKI(v.vz));
+  }
+  OUTEOL(U);
+}
+
+void elastic_table(int n) {
+  const XSECIN_T& X = XSECIN;
+  const UNITLB_T& l = UNITLB;
+  const std::string area = unit_of(Kind::area), i4 = fourth_power_unit();
+  const std::string moment = unit_of(Kind::moment), force = unit_of(Kind::force);
+  write_formatted(U, FMT_ELASTIC_TITLE);
+  if (three_d()) {
+    write_formatted(U, FMT_ELASTIC_HEAD_3D, l.ULENS2(), l.ULENS2(), area, i4, i4, gj_unit(), moment, force);
+  } else {
+    write_formatted(U, FMT_ELASTIC_HEAD_2D, l.ULENS2(), l.ULENS2(), area, i4, moment, force);
+  }
+  for (int c = 1; c <= n; ++c) {
+    if (X.XSKIND(c) != 0) continue;
+    const bool tapered = X.XETAPR(c) > 0;
+    elastic_row(c, 1, tapered);
+    if (tapered) elastic_row(c, 2, tapered);
+  }
+}
+
+void nonlinear_table(int n) {
+  const XSECIN_T& X = XSECIN;
+  const UNITLB_T& l = UNITLB;
+  const std::string area = unit_of(Kind::area), i4 = fourth_power_unit();
+  const std::string moment = unit_of(Kind::moment), force = unit_of(Kind::force);
+  write_formatted(U, FMT_NONLINEAR_TITLE);
+  if (three_d()) {
+    write_formatted(U, FMT_NONLINEAR_HEAD_3D, l.ULENS2(), l.ULENS2(), area, i4, i4, gj_unit(), moment, force);
+  } else {
+    write_formatted(U, FMT_NONLINEAR_HEAD_2D, l.ULENS2(), l.ULENS2(), area, i4, moment, force);
+  }
+  for (int c = 1; c <= n; ++c) {
+    if (X.XSKIND(c) != 1) continue;
+    const CrossSectionValues v = cross_section_values(c, 1);
+    // A user-defined EI section shows its moment-curvature sets; an axis
+    // without a set shows its second moment of area.
+    const bool user_ei = X.XNTYP(c) == 10;
+    const int32_t index_z = user_ei ? X.XNFLG(c, 3) : 0;
+    const int32_t index_y = user_ei ? X.XNFLG(c, 4) : 0;
+    const double iz = user_ei && index_z == 0 ? v.iz : 0.0;
+    const double iy = user_ei && index_y == 0 ? v.iy : 0.0;
+    if (three_d()) {
+      OUTBLK(U, 2);
+      OUTINT(U, 5, c);
+      OUTBLK(U, 1);
+      OUTREAL(U, 11, 4, UNITM3(v.diameter));
+      OUTREAL(U, 11, 4, UNITM3(v.perimeter));
+      OUTREAL(U, 11, 4, UNITM6(v.area));
+      OUTREAL(U, 11, 4, UNITM12(iz));
+      OUTREAL(U, 11, 4, UNITM12(iy));
+      OUTBLK(U, 2);
+      OUTREAL(U, 11, 4, UNITKI(v.gj));
+      OUTBLK(U, 2);
+      OUTINT(U, 5, index_z);
+      OUTBLK(U, 4);
+      OUTINT(U, 5, index_y);
+      OUTBLK(U, 4);
+      OUTREAL(U, 11, 4, UNITKI(v.mz));
+      OUTREAL(U, 11, 4, UNITKI(v.vz));
+    } else {
+      OUTBLK(U, 5);
+      OUTINT(U, 5, c);
+      OUTBLK(U, 6);
+      OUTREAL(U, 14, 5, UNITM3(v.diameter));
+      OUTREAL(U, 14, 5, UNITM3(v.perimeter));
+      OUTREAL(U, 14, 5, UNITM6(v.area));
+      OUTREAL(U, 14, 5, UNITM12(iz));
+      OUTBLK(U, 5);
+      OUTINT(U, 5, index_z);
+      OUTREAL(U, 14, 5, UNITKI(v.mz));
+      OUTREAL(U, 14, 5, UNITKI(v.vz));
+    }
+    OUTEOL(U);
+  }
+}
+
+}  // namespace
+
+void echo_cross_sections(int32_t& /*status*/) {
+  const XSECIN_T& X = XSECIN;
+  const int n = std::clamp(int(X.NXSEC), 0, MXXSEC);
+  write_formatted(U, FMT_TITLE);
+  bool any_elastic = false, any_nonlinear = false;
+  for (int c = 1; c <= n; ++c) {
+    write_formatted(U, FMT_NUMBER, c);
+    name_line(" SECTION NAME        : ", X.XSNAME(c));
+    if (X.XSKIND(c) == 0) {
+      any_elastic = true;
+      elastic_section(c);
+    } else {
+      any_nonlinear = true;
+      nonlinear_section(c);
+    }
+  }
+  write_formatted(U, FMT_PROPS_TITLE);
+  if (any_elastic) elastic_table(n);
+  if (any_nonlinear) nonlinear_table(n);
+}
+
+}  // namespace korva

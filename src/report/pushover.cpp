@@ -1,0 +1,461 @@
+// The writers of one step of an incremental (pushover) analysis: the step
+// heading with the cap load and displacement, the per-pile results of a
+// three-dimensional step with their summary tables of extremes, and the
+// table of the plastic hinges that have formed.
+//
+// Piles are written one after the other, each in a parallel region of two
+// work items: item 0 writes the pile's block of the second report file,
+// item 1 its records of the temporary table file and its hinge marks. Each
+// file has a single writer and the piles follow one another, so every file
+// is the same for any thread count.
+#include <omp.h>
+
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/envtables.h"
+#include "common/fieldwriters.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/inputtables.h"
+#include "common/numeric.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
+#include "common/unitconv.h"
+#include "report/report.h"
+
+namespace korva {
+
+namespace {
+
+// ---- step heading ----
+
+const Format FMT_STEP("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_STEP_REPORT2("(4X,'    1','   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_CAP_REPORT2("(6X,'* COMPUTATION ON PILE CAP *')");
+const Format FMT_LOAD_REPORT2("(6X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+const Format FMT_DISP_REPORT2("(6X,'* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
+const Format FMT_LOAD_TITLE("(/,6X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
+const Format FMT_DISP_TITLE("(/,6X,'* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
+const Format FMT_LOAD_HEAD_3D(
+    "(12X,'   FX,',A3,6X,'   FY,',A3,6X,'   FZ,',A3,4X,'   MX,',A3,A1,A2,3X,'   MY,',A3,A1,A2,3X,"
+    "'   MZ,',A3,A1,A2)");
+const Format FMT_LOAD_HEAD_2D("(12X,'   FX,',A3,6X,'   FY,',A3,2X,'   MZ,',A3,A1,A2)");
+const Format FMT_DISP_HEAD_3D(
+    "(12X,'   UX,',A2,7X,'   UY,',A2,7X,'   UZ,',A2,7X,'   RX,',A3,6X,'   RY,',A3,6X,'   RZ,',A3)");
+const Format FMT_DISP_HEAD_2D("(12X,'   UX,',A2,7X,'   UY,',A2,7X,'   RZ,',A3)");
+
+// ---- piles of a three-dimensional step ----
+
+const Format FMT_PILES_REPORT2("(2X,'    * COMPUTATION ON INDIVIDUAL PILE *')");
+const Format FMT_PILE_REPORT2("(2X,'    * PILE GROUP *',I6)");
+const Format FMT_TOP_GLOBAL_REPORT2("(2X,'    * PILE TOP DISP. AND REACT. GLOBAL')");
+const Format FMT_TOP_LOCAL_REPORT2("(2X,'    * PILE TOP DISP. AND REACT. LOCAL')");
+const Format FMT_EFFECTS_REPORT2("(2X,'    * EFFECTS FOR LATERALLY LOADED PILE *')");
+const Format FMT_EFFECTS("(/,7X,'* EFFECTS FOR LATERALLY LOADED PILE *   ')");
+
+// ---- summary tables of a step ----
+
+const Format FMT_TOP_DISP_TITLE("(/,7X,'* PILE TOP DISPLACEMENTS, LOCAL *')");
+const Format FMT_TOP_REACT_TITLE("(/,7X,'* PILE TOP REACTIONS, LOCAL *')");
+const Format FMT_TOP_DISP_HEAD(
+    "(18X,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'DISP. z,',A2,3X,'ROT. x,',A3,3X,'ROT. y,',A3,3X,"
+    "'ROT. z,',A3)");
+const Format FMT_TOP_REACT_HEAD(
+    "(17X,'  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,"
+    "1X,'MOM z,',A3,A1,A2)");
+const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
+const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
+// Six piles seven blanks apart; the line ends after the last one.
+const Format FMT_TOP_PILES("(5X,'  Pile N. ',4X,6(I6,:,7X))");
+const Format FMT_MIN_ALONG("(10X,'Min.',$)");
+const Format FMT_MAX_ALONG("(10X,'Max.',$)");
+const Format FMT_PILES_ALONG("(7X,'Pile N.  ',$)");
+const Format FMT_DEPTH_ALONG("(9X,A5,$)");
+
+// ---- plastic hinges ----
+
+const Format FMT_HINGE_TITLE("(/,7X,'* FORMATION OF PLASTIC HINGES IN PILES *   ')");
+const Format FMT_HINGE_HEAD_FT("(/,7X,' PILE     DIR          DEPTH  (FT)         ')");
+const Format FMT_HINGE_HEAD_M("(/,7X,' PILE     DIR          DEPTH  (M)          ')");
+const Format FMT_HINGE_ROW("(5X,I6,5X,A5,'     ',$)");
+
+// Increments and increment length of a pile's property set; the last node
+// slot INC + 4 (3 when the pile has no valid property set) is kept within
+// the node table.
+void pile_nodes(int32_t p, int32_t& last, double& HINC) {
+  const int32_t set = PILTAB.IPROP(p);
+  int32_t inc = -1;
+  HINC = 0.0;
+  if (set >= 1 && set <= MXPSET) {
+    inc = SECTAB.INC(set);
+    HINC = SECTAB.HINC(set);
+  }
+  if (inc + 4 > MXNODE) inc = MXNODE - 4;
+  if (inc < -1) inc = -1;
+  last = inc + 4;
+}
+
+// The value row of the cap tables of the output results and summary files:
+// 7 blanks, then each value in a field of 15 with 5 digits.
+void cap_row(int u, const double* v, int n, bool forces) {
+  OUTBLK(u, 7);
+  for (int k = 0; k < n; ++k) OUTREAL(u, 15, 5, forces ? UNITKI(v[k]) : v[k]);
+  OUTEOL(u);
+}
+
+// The same row on the second report file, unconverted: 7 blanks, then each
+// value in a field of 18 with 8 digits and 5 blanks.
+void cap_row_report2(const double* v, int n) {
+  const int u = unit::REPORT2;
+  OUTBLK(u, 7);
+  for (int k = 0; k < n; ++k) {
+    OUTREAL(u, 18, 8, v[k]);
+    OUTBLK(u, 5);
+  }
+  OUTEOL(u);
+}
+
+// The cap blocks of the step on the output results or summary file.
+void cap_blocks(int u, bool two_d, const double* load, const double* disp, int n) {
+  const UNITLB_T& lb = UNITLB;
+  const auto F3 = lb.UFOUT3(), D1 = lb.UDASH(), L2 = lb.ULEN2(), R3 = lb.URAD();
+  write_formatted(u, FMT_LOAD_TITLE);
+  if (two_d) {
+    write_formatted(u, FMT_LOAD_HEAD_2D, F3, F3, F3, D1, L2);
+  } else {
+    write_formatted(u, FMT_LOAD_HEAD_3D, F3, F3, F3, F3, D1, L2, F3, D1, L2, F3, D1, L2);
+  }
+  cap_row(u, load, n, true);
+  write_formatted(u, FMT_DISP_TITLE);
+  if (two_d) {
+    write_formatted(u, FMT_DISP_HEAD_2D, L2, L2, R3);
+  } else {
+    write_formatted(u, FMT_DISP_HEAD_3D, L2, L2, L2, R3, R3, R3);
+  }
+  cap_row(u, disp, n, false);
+}
+
+// The pile's snapshot: what both work items read of the step's results.
+struct StepSnapshot {
+  int32_t ip = 0;
+  double TG[NPTOP] = {};  // structure axes: displacements and rotations, forces and moments, stress
+  double TL[NPTOP] = {};  // pile axes (the stress of both systems is TG(13))
+  AlongPileBlock V;       // along-pile values at the node slots 4 .. last
+  int32_t last = 3;
+  double HINC = 0.0;
+  int32_t ILSCRV = 0;
+};
+
+void take_snapshot(StepSnapshot& s, int32_t p) {
+  s.ip = p;
+  for (int k = 1; k <= NPTOP; ++k) {
+    s.TG[k - 1] = PTRES.PTGC(p, k);
+    s.TL[k - 1] = PTRES.PTLC(p, k);
+  }
+  pile_nodes(p, s.last, s.HINC);
+  for (int q = 1; q <= NALPQ; ++q) {
+    for (int32_t j = 4; j <= s.last; ++j) s.V(q, j) = ALPRES.ALPC(p, j, q);
+  }
+  s.ILSCRV = PILTAB.ILSCRV(p);
+}
+
+// One row of the pile's block on the second report file.
+void report2_row(const double* top, double stress) {
+  const int u = unit::REPORT2;
+  OUTBLK(u, 5);
+  for (int k = 0; k < 6; ++k) {
+    OUTREAL(u, 15, 8, top[k]);
+    OUTBLK(u, 2);
+  }
+  OUTBLK(u, 5);
+  for (int k = 6; k < 12; ++k) {
+    OUTREAL(u, 15, 8, top[k]);
+    OUTBLK(u, 2);
+  }
+  OUTREAL(u, 15, 8, stress);
+  OUTEOL(u);
+}
+
+// Work item 0: the pile's block of the second report file.
+void write_report2_block(const StepSnapshot& s) {
+  const int u = unit::REPORT2;
+  write_formatted(u, FMT_PILE_REPORT2, s.ip);
+  write_formatted(u, FMT_TOP_GLOBAL_REPORT2);
+  report2_row(s.TG, s.TG[12]);
+  write_formatted(u, FMT_TOP_LOCAL_REPORT2);
+  report2_row(s.TL, s.TG[12]);
+  write_formatted(u, FMT_EFFECTS_REPORT2);
+  ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
+}
+
+// The hinge marks of one bending direction of pile p (quantity 28 for z,
+// 29 for y) from the snapshot; true when the pile has yielded in it.
+bool step_hinges(const StepSnapshot& s, int q, Table<double, MXPILE, MXNODE>& marks,
+                 Table<int32_t, MXPROW>& count) {
+  if (s.last < 4) {
+    count(s.ip) = 0;
+    return false;
+  }
+  double row[MXNODE];
+  const int32_t n = s.last - 3;
+  for (int32_t j = 4; j <= s.last; ++j) row[j - 4] = s.V(q, j);
+  count(s.ip) = mark_hinge_runs(row, n);
+  for (int32_t j = 4; j <= s.last; ++j) marks(s.ip, j) = row[j - 4];
+  return count(s.ip) > 0;
+}
+
+// Work item 1: the pile's records of the temporary table file and its hinge
+// marks; the two hinge counts are the item's own.
+void write_step_records(const StepSnapshot& s, int32_t& hinged_z, int32_t& hinged_y) {
+  double rec[7];
+  write_top_record(s.ip, s.TG, 6);
+  for (int k = 0; k < 6; ++k) rec[k] = UNITKI(s.TG[6 + k]);
+  rec[6] = UNITKI(s.TG[12]);
+  write_top_record(s.ip, rec, 7);
+  write_top_record(s.ip, s.TL, 6);
+  for (int k = 0; k < 6; ++k) rec[k] = UNITKI(s.TL[6 + k]);
+  write_top_record(s.ip, rec, 7);
+  ALPEXT(s.ip, s.last, s.HINC, s.V);
+
+  if (s.ip > MXPILE) return;
+  if (step_hinges(s, 28, HINGES.HINGZ, HINGES.NHINGZ)) ++hinged_z;
+  if (step_hinges(s, 29, HINGES.HINGY, HINGES.NHINGY)) ++hinged_y;
+}
+
+// The rows of one direction of the hinge table: every marker of every pile
+// with hinges, on the output summary file and, at output level 2, on the
+// output results file.
+void hinge_rows(const Table<double, MXPILE, MXNODE>& marks, const Table<int32_t, MXPROW>& count,
+                std::string_view label) {
+  const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
+  const bool results = CURCTL.IOUTLV >= 2;
+  for (int32_t p = 1; p <= npile; ++p) {
+    if (count(p) <= 0) continue;
+    int32_t last = 3;
+    double HINC = 0.0;
+    pile_nodes(p, last, HINC);
+    for (int32_t j = 4; j <= last; ++j) {
+      if (marks(p, j) <= 0.0) continue;
+      const double depth = UNITFT(double(j - 4) * HINC);
+      for (int u : {int(unit::SUMMARY), int(unit::RESULTS)}) {
+        if (u == unit::RESULTS && !results) continue;
+        write_formatted(u, FMT_HINGE_ROW, p, label);
+        OUTREAL(u, 13, 4, depth);
+        OUTEOL(u);
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int32_t mark_hinge_runs(double* marks, int32_t n) {
+  int32_t count = 0;
+  bool previous = false;  // the slot above was yielded (before any change)
+  for (int32_t i = 0; i < n; ++i) {
+    const bool yielded = marks[i] > 0.0;
+    if (yielded) {
+      if (previous) {
+        marks[i] = 0.0;
+      } else {
+        ++count;
+      }
+    }
+    previous = yielded;
+  }
+  return count;
+}
+
+void PUSHSTP(int32_t IANTYP, int32_t N, double F, const double* load, const double* disp) {
+  const bool two_d = IANTYP == 2;
+  const int n = two_d ? 3 : 6;
+  write_formatted(unit::SUMMARY, FMT_STEP, N, F);
+  write_formatted(unit::RESULTS, FMT_STEP, N, F);
+
+  write_formatted(unit::REPORT2, FMT_STEP_REPORT2, N, F);
+  write_formatted(unit::REPORT2, FMT_CAP_REPORT2);
+  write_formatted(unit::REPORT2, FMT_LOAD_REPORT2);
+  cap_row_report2(load, n);
+  write_formatted(unit::REPORT2, FMT_DISP_REPORT2);
+  cap_row_report2(disp, n);
+
+  cap_blocks(unit::RESULTS, two_d, load, disp, n);
+  cap_blocks(unit::SUMMARY, two_d, load, disp, n);
+}
+
+void HINGWR() {
+  hinge_rows(HINGES.HINGZ, HINGES.NHINGZ, RUNCTL.IANTYP == 2 ? "     " : "Z-DIR");
+}
+
+void ENVEWRP() {
+  const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
+
+  // The axial indicator of the summary tables: 1 when every pile has a user
+  // load-settlement curve, else -1.
+  int32_t ILSFLG = 1;
+  for (int32_t p = 1; p <= npile; ++p) {
+    if (PILTAB.ILSCRV(p) <= 0) {
+      ILSFLG = -1;
+      break;
+    }
+  }
+
+  write_formatted(unit::REPORT2, FMT_PILES_REPORT2);
+  int32_t hinged_z = 0, hinged_y = 0;
+
+  // The snapshot is 48 KB: it lives on the heap (no pile is written when
+  // it cannot be had).
+  std::unique_ptr<StepSnapshot> snapshot(new (std::nothrow) StepSnapshot);
+  open_unit(unit::TMPTAB, FILNAM.NAME[17]);
+  for (int32_t p = 1; p <= npile && snapshot; ++p) {
+    StepSnapshot& s = *snapshot;
+    take_snapshot(s, p);
+    SETTHR(CURCTL.NTHREQ, npile, 1);
+    const double start = omp_get_wtime();
+#pragma omp parallel for schedule(static, 1)
+    for (int item = 0; item < 2; ++item) {
+      if (item == 0) {
+        write_report2_block(s);
+      } else {
+        write_step_records(s, hinged_z, hinged_y);
+      }
+    }
+    RUNTIM.TPRINT += omp_get_wtime() - start;
+  }
+  close_unit(unit::TMPTAB);
+
+  PrintSwitches sw;
+  PRTSW(0, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
+  const int32_t level = CURCTL.IOUTLV;
+  TABWRP(2, 1, npile, RUNCTL.IANTYP, sw, level);
+  TABWRP(2, 2, npile, RUNCTL.IANTYP, sw, level);
+  write_formatted(unit::SUMMARY, FMT_EFFECTS);
+  if (level >= 2) write_formatted(unit::RESULTS, FMT_EFFECTS);
+  TABWRP(3, 1, npile, RUNCTL.IANTYP, sw, level);
+  TABWRP(3, 2, npile, RUNCTL.IANTYP, sw, level);
+
+  if (hinged_z + hinged_y > 0) {
+    const Format& head = RUNCTL.IUNITS == 1 ? FMT_HINGE_HEAD_FT : FMT_HINGE_HEAD_M;
+    write_formatted(unit::SUMMARY, FMT_HINGE_TITLE);
+    write_formatted(unit::SUMMARY, head);
+    if (level >= 2) {
+      write_formatted(unit::RESULTS, FMT_HINGE_TITLE);
+      write_formatted(unit::RESULTS, head);
+    }
+    HINGWR();
+    hinge_rows(HINGES.HINGY, HINGES.NHINGY, "Y-DIR");
+  }
+}
+
+void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const PrintSwitches& IPRSW,
+            int32_t IOUTLV) {
+  (void)IANTYP;  // the headings of the along-pile quantities follow the column labels already set
+  int value_record = 0;
+  if (COORD == 2 && (ITEM == 1 || ITEM == 2)) {
+    value_record = ITEM == 1 ? 3 : 4;
+  } else if (COORD == 3 && (ITEM == 1 || ITEM == 2)) {
+    value_record = ITEM == 1 ? 5 : 7;
+  } else {
+    return;
+  }
+  const bool along = COORD == 3;
+  const bool minimum = ITEM == 1;
+  const int S = unit::SUMMARY, R = unit::RESULTS;
+
+  // 1. Title and column heading: the titles of the pile-top tables on the
+  // output results file from output level 1, their rows from level 2.
+  const UNITLB_T& lb = UNITLB;
+  const auto L2 = lb.ULEN2(), R3 = lb.URAD(), F3 = lb.UFOUT3(), D1 = lb.UDASH();
+  if (!along) {
+    for (int u : {S, R}) {
+      if (u == R && IOUTLV < 1) continue;
+      if (ITEM == 1) {
+        write_formatted(u, FMT_TOP_DISP_TITLE);
+        write_formatted(u, FMT_TOP_DISP_HEAD, L2, L2, L2, R3, R3, R3);
+      } else {
+        write_formatted(u, FMT_TOP_REACT_TITLE);
+        write_formatted(u, FMT_TOP_REACT_HEAD, F3, F3, F3, F3, D1, L2, F3, D1, L2, F3, D1, L2);
+      }
+    }
+  } else if (minimum) {
+    ALPHDR(4, IPRSW);
+    if (IOUTLV >= 2) ALPHDR(3, IPRSW);
+  }
+
+  // 2.-4. The extremes over the piles, read back record by record. A file
+  // that cannot be opened, or that ends early, gives the extremes of the
+  // piles read so far.
+  double VAL[NALPQ] = {}, DEPTH[NALPQ] = {}, VMIN[NALPQ] = {}, VMAX[NALPQ] = {};
+  double LOCMIN[NALPQ] = {}, LOCMAX[NALPQ] = {};
+  int32_t IMIN[NALPQ], IMAX[NALPQ];
+  for (int k = 0; k < NALPQ; ++k) IMIN[k] = IMAX[k] = 1;
+  std::string label = "     ";
+  if (open_unit(unit::TMPTAB, FILNAM.NAME[17]) == 0) {
+    FieldReader in;
+    std::string record;
+    bool more = true;
+    for (int32_t i = 1; i <= NPILE && more; ++i) {
+      for (int r = 1; r <= 8; ++r) {
+        if (read_record(unit::TMPTAB, record) != 0) {
+          more = false;
+          break;
+        }
+        int32_t ip = 0;
+        if (r == value_record) {
+          if (along) {
+            read_extreme_record(in, record, ip, VAL);
+          } else {
+            read_top_record(in, record, 6, ip, VAL);
+            MNMXIDX(i, 6, IMIN, IMAX, VAL, VMIN, VMAX);
+          }
+        } else if (along && r == value_record + 1) {
+          read_depth_record(in, record, label, DEPTH);
+          MNMXLOC(i, NALPQ, VAL, DEPTH, IMIN, IMAX, VMIN, VMAX, LOCMIN, LOCMAX);
+        }
+      }
+    }
+    close_unit(unit::TMPTAB);
+  }
+
+  // 5. and 6. The extreme rows on the output summary file and, at output
+  // level 2, on the output results file.
+  for (int u : {S, R}) {
+    if (u == R && IOUTLV < 2) continue;
+    if (!along) {
+      for (bool low : {true, false}) {
+        write_formatted(u, low ? FMT_MINIMUM : FMT_MAXIMUM);
+        for (int k = 0; k < 6; ++k) OUTREAL(u, 13, 4, low ? VMIN[k] : VMAX[k]);
+        OUTEOL(u);
+        write_formatted(u, FMT_TOP_PILES, std::span<const int32_t>(low ? IMIN : IMAX, 6));
+      }
+    } else {
+      const double* v = minimum ? VMIN : VMAX;
+      const int32_t* piles = minimum ? IMIN : IMAX;
+      const double* loc = minimum ? LOCMIN : LOCMAX;
+      write_formatted(u, minimum ? FMT_MIN_ALONG : FMT_MAX_ALONG);
+      for (int k = 1; k <= NALPQ; ++k) {
+        if (IPRSW(k) > 0) OUTREAL(u, 12, 4, v[k - 1]);
+      }
+      OUTEOL(u);
+      write_formatted(u, FMT_PILES_ALONG);
+      for (int k = 1; k <= NALPQ; ++k) {
+        if (IPRSW(k) <= 0) continue;
+        OUTINT(u, 6, piles[k - 1]);
+        OUTBLK(u, 6);
+      }
+      OUTEOL(u);
+      write_formatted(u, FMT_DEPTH_ALONG, label);
+      for (int k = 1; k <= NALPQ; ++k) {
+        if (IPRSW(k) > 0) OUTREAL(u, 12, 4, loc[k - 1]);
+      }
+      OUTEOL(u);
+    }
+  }
+}
+
+}  // namespace korva

@@ -1,0 +1,10 @@
+// Run-wide cells of the embedded cap's equivalent lateral load.
+#include "solver/capelements.h"
+
+namespace korva {
+
+CAPPAV_T CAPPAV;
+
+void reset_cap_passive_cells() { CAPPAV = CAPPAV_T{}; }
+
+}  // namespace korva

@@ -1,0 +1,135 @@
+// Cap-level terms of the pile-group solution that do not come from the
+// piles themselves:
+//   - the equivalent lateral load of an embedded cap and its derivative
+//     (PASTRAP, PASTJAC);
+//   - the pile-cap passive-resistance element, the cap's embedded depth
+//     modelled as one stiff vertical member on lateral p-y springs (PELSUM,
+//     PELSUM2D, PELJAC and the routines of the element itself);
+//   - the point of definition of cap loads and displacements: the augmented
+//     system that holds prescribed displacements at a point other than the
+//     cap origin, the values at that point and their printed block (PDMAT,
+//     PDRHS, PTDEF, FIXMARK and their two-dimensional twins, PDBLOCK).
+//
+// Vectors are cap vectors in structure axes: translations along X
+// (vertical), Y, Z then rotations about X, Y, Z (forces, then moments); in
+// two dimensions the vertical and horizontal translations and the rotation.
+// Matrices are stored by columns with the leading dimension equal to their
+// order (element (i, j), from 1, at (j - 1) * order + i - 1).
+//
+// Every routine here runs on the solver's thread, outside the per-pile
+// parallel loops (the group force evaluations they make run their own).
+#pragma once
+
+#include <cstdint>
+
+namespace korva {
+
+// ---- embedded cap: equivalent lateral load ----
+
+// Run-wide cells written by every evaluation of the embedded cap's
+// equivalent lateral load: the mean ground-line coordinate of the piles
+// (negative when the ground surface lies above the pile heads), their mean
+// soil resistance per unit length at cap level, and the norm of the cap's
+// horizontal translation (also read by the p-y springs from user curves).
+struct CAPPAV_T {
+  double GRNDAV = 0.0;
+  double PUCAPAV = 0.0;
+  double ULATCP = 0.0;
+};
+extern CAPPAV_T CAPPAV;
+
+// Puts the three cells back to zero (start of a run).
+void reset_cap_passive_cells();
+
+// Equivalent lateral load Fp at the origin (a resisting force, in the sense
+// of the group force FVEC) for the cap displacement U. Runs one group force
+// evaluation at U (its force is not used) to refresh the ground lines and
+// cap-level resistances of the piles, and sets GRNDAV, PUCAPAV and ULATCP.
+void PASTRAP(double Fp[6], const double U[6], int32_t& status);
+
+// Derivative Kp (6 x 6) of PASTRAP's load with respect to U by central
+// differences; dU, iteration and flag are those given to STIFF and scale the
+// steps. Costs twelve group force evaluations.
+void PASTJAC(double Kp[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
+             int32_t& status);
+
+// A group force evaluation (FVEC or a model of known response that leaves
+// its own ground lines and cap-level resistances in the pile rows).
+using GroupForceFn = void (*)(double F[6], const double U[6], int32_t& status);
+
+// PASTRAP and PASTJAC with `force` in place of FVEC.
+void cap_lateral_load(double Fp[6], const double U[6], int32_t& status, GroupForceFn force);
+void cap_lateral_load_jacobian(double Kp[36], const double U[6], const double dU[6],
+                               int32_t iteration, int32_t flag, int32_t& status,
+                               GroupForceFn force);
+
+// ---- pile-cap passive-resistance element (pile-table row NPILE + 1) ----
+
+// Force F of the element on the cap at the origin, for the cap displacement
+// U at the origin; zero when status is not 0 on return.
+void PELSUM(double F[6], const double U[6], int32_t& status);
+// The same in two dimensions (vertical force, horizontal force, moment).
+void PELSUM2D(double F[3], const double U[3], int32_t& status);
+// Tangent K (6 x 6) of PELSUM at U by central differences; U is perturbed in
+// place and restored. V, iter and flag scale the steps (TOLSCL).
+void PELJAC(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
+            int32_t& status);
+// PELJAC with `force` in place of the group force evaluation FVEC that
+// accompanies every perturbed state.
+void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
+                      int32_t& status, GroupForceFn force);
+// Force F of the element at its head (structure axes) for its head
+// displacement u (structure axes).
+void PELFOR(double F[6], const double u[6], int32_t& status);
+// Nodes and soil-layer ranges of the element.
+void PELNODE(int32_t& status);
+void PELNODE2D(int32_t& status);
+// Soil reaction of the element for its head movement in element axes:
+// lateral displacements y0, z0, rotations r1 (about the third axis) and r2
+// (about the second); o1, o2 the forces along the second and third axes, o3
+// the moment about the third axis, o4 the moment about the second.
+void PELSOIL(double y0, double r1, double z0, double r2, double& o1, double& o2, double& o3,
+             double& o4, int32_t& status);
+// Two dimensions: lateral displacement y0 and rotation r; V and M out.
+void PELSOIL2D(double y0, double r, double& V, double& M, int32_t& status);
+
+// ---- point of definition ----
+
+// Augmented matrix M (12 x 12) from the cap stiffness K (6 x 6), the point
+// P (x, y, z) and the flags (0 displacement prescribed, otherwise load).
+void PDMAT(double M[144], const double K[36], const double P[3], const int32_t flags[6]);
+void PDMAT2D(double M[36], const double K[9], const double P[2], const int32_t flags[3]);
+
+// Right-hand side R (12) and the companion list OUT (12) from the
+// out-of-balance force dF, the resisting force Fres, the prescribed
+// displacements UPRE, the cap displacement U, the point P and the flags.
+void PDRHS(double R[12], double OUT[12], const double dF[6], const double Fres[6],
+           const double UPRE[6], const double U[6], const double P[3], const int32_t flags[6]);
+void PDRHS2D(double R[6], double OUT[6], const double dF[3], const double Fres[3],
+             const double UPRE[3], const double U[3], const double P[2], const int32_t flags[3]);
+
+// Displacement UP and load FP at the point from the displacement U and the
+// load F at the origin; prescribed force components (flag 1) overwrite F at
+// the origin. shown is 0 (nothing computed) for a point exactly at the
+// origin, else 1.
+void PTDEF(const double U[6], double F[6], const double P[3], double UP[6], double FP[6],
+           const double FPRE[6], const int32_t flags[6], int32_t& shown);
+void PTDEF2D(const double U[3], double F[3], const double P[2], double UP[3], double FP[3],
+             const double FPRE[3], const int32_t flags[3], int32_t& shown);
+
+// Marker rows: row1 '*' where the load is prescribed, row2 '*' where the
+// displacement is prescribed, blanks elsewhere.
+void FIXMARK(const int32_t flags[6], char row1[6], char row2[6]);
+void FIXMARK2D(const int32_t flags[3], char row1[3], char row2[3]);
+
+// Printed block of the point of definition on the open report unit `unit`.
+// markers 1 prints the marker rows (output results file), 0 leaves them out
+// (the three-dimensional output summary file). P the point, FP and UP the
+// load and displacement at the point.
+void PDBLOCK(int unit, int32_t markers, const double P[3], const double FP[6], const double UP[6],
+             const char row1[6], const char row2[6]);
+// Two dimensions: markers on both files.
+void PDBLOCK2D(int unit, const double P[2], const double FP[3], const double UP[3],
+               const char row1[3], const char row2[3]);
+
+}  // namespace korva

@@ -1,0 +1,122 @@
+// Passive earth resistance of an embedded pile cap, modelled as an
+// equivalent lateral load at the cap origin, and its derivative.
+//
+// The soil in front of the cap presses on it with a trapezoidal pressure:
+// pbot, the mean cap-level resistance of the piles' p-y curves, at the level
+// of the pile heads, falling linearly to zero at the ground surface, which
+// lies a above the heads (a from the mean ground line of the piles). Over
+// the cap thickness t the loaded height is the smaller of a and t. The
+// resultant resists the horizontal movement of the cap: it is shared
+// between Y and Z in proportion to the absolute movements and always points
+// against them, with its moment about the origin.
+//
+// The ground lines and cap-level resistances are by-products of the piles'
+// p-y curves, refreshed by every group force evaluation; so every
+// evaluation of the load runs one.
+#include <cmath>
+
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "solver/capelements.h"
+#include "solver/group.h"
+
+namespace korva {
+
+namespace {
+
+// Below this mean ground-line coordinate the soil stands above the pile
+// heads (single-precision 1e-6).
+const double EMBED_LIMIT = double(1.0e-6f);
+// Smallest horizontal cap movement that gives the load a direction
+// (single-precision 1e-14).
+const double MOVE_LIMIT = double(1.0e-14f);
+
+// The load for U from the ground lines and cap-level resistances that the
+// last group force evaluation left; sets the three cells.
+void lateral_load(double Fp[6], const double U[6]) {
+  const int32_t npile = RUNCTL.NPILE;
+  for (int i = 0; i < 6; ++i) Fp[i] = 0.0;
+  double Fm = 0.0, Mm = 0.0;
+  if (npile >= 1 && npile <= MXPILE) {
+    double gsum = 0.0, psum = 0.0;
+    for (int32_t p = 1; p <= npile; ++p) {
+      gsum += PYLAY.GRNDX(p);
+      psum += PYLAY.PUCAP(p);
+    }
+    CAPPAV.GRNDAV = gsum / npile;
+    CAPPAV.PUCAPAV = psum / npile;
+    if (CAPPAV.GRNDAV < -EMBED_LIMIT) {
+      const double a = std::fabs(CAPPAV.GRNDAV);
+      const double t = RUNCTL.CAPDIM[3];
+      const double pbot = CAPPAV.PUCAPAV;
+      double ptop = 0.0, d = a;
+      if (a > t) {
+        ptop = (a - t) * pbot / a;
+        d = t;
+      }
+      // The rectangular part acts at d/2, the triangular part at d/3 above
+      // the level of the pile heads; x0 carries both arms to the origin.
+      const double x0 = PILTAB.XHEAD(npile);
+      Fm = (pbot + ptop) * 0.5 * d;
+      Mm = (ptop * (d * 0.5 - x0) + 0.5 * (pbot - ptop) * (d / 3.0 - x0)) * d;
+    }
+  } else {
+    CAPPAV.GRNDAV = 0.0;
+    CAPPAV.PUCAPAV = 0.0;
+  }
+
+  const double u2 = U[1], u3 = U[2];
+  CAPPAV.ULATCP = std::sqrt(u2 * u2 + u3 * u3);
+  if (!(CAPPAV.ULATCP > MOVE_LIMIT)) return;
+  // Share of Y: a ratio of the absolute movements, not a direction cosine.
+  const double w = std::fabs(u2) / (std::fabs(u2) + std::fabs(u3));
+  const double sy = u2 >= 0.0 ? -1.0 : 1.0;
+  const double sz = u3 >= 0.0 ? -1.0 : 1.0;
+  Fp[1] = Fm * w * sy;
+  Fp[2] = Fm * (1.0 - w) * sz;
+  Fp[4] = Mm * (1.0 - w) * sz;
+  Fp[5] = -(Mm * w) * sy;
+}
+
+}  // namespace
+
+void cap_lateral_load(double Fp[6], const double U[6], int32_t& status, GroupForceFn force) {
+  double Fg[6];
+  force(Fg, U, status);
+  lateral_load(Fp, U);
+}
+
+void cap_lateral_load_jacobian(double Kp[36], const double U[6], const double dU[6],
+                               int32_t iteration, int32_t flag, int32_t& status,
+                               GroupForceFn force) {
+  double hT = 0.0, hR = 0.0;
+  difference_steps(dU, iteration, flag, hT, hR);
+  const double h[6] = {hT, hT, hT, hR, hR, hR};
+
+  // The twelve states: every component increased, then every component
+  // decreased, each state's group force evaluation refreshing the means.
+  double Fplus[6][6], Fminus[6][6];
+  double Us[6], Fg[6];
+  for (int sign = 0; sign < 2; ++sign) {
+    for (int j = 0; j < 6; ++j) {
+      for (int i = 0; i < 6; ++i) Us[i] = U[i];
+      Us[j] = sign == 0 ? U[j] + h[j] : U[j] - h[j];
+      force(Fg, Us, status);
+      lateral_load(sign == 0 ? Fplus[j] : Fminus[j], Us);
+    }
+  }
+  for (int j = 0; j < 6; ++j) {
+    for (int i = 0; i < 6; ++i) Kp[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
+  }
+}
+
+void PASTRAP(double Fp[6], const double U[6], int32_t& status) {
+  cap_lateral_load(Fp, U, status, FVEC);
+}
+
+void PASTJAC(double Kp[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
+             int32_t& status) {
+  cap_lateral_load_jacobian(Kp, U, dU, iteration, flag, status, FVEC);
+}
+
+}  // namespace korva

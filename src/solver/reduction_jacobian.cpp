@@ -1,0 +1,38 @@
+// Jacobian of the group force when the group reduction factors follow the
+// direction of the cap movement: the factors are formed again at every
+// perturbed cap displacement before the group force is evaluated there.
+#include <algorithm>
+
+#include "common/runctl.h"
+#include "soil/soil.h"
+#include "solver/group.h"
+
+namespace korva {
+
+void RFJAC(double K[36], const double U[6], const double dU[6], const double P[6],
+           int32_t iteration, int32_t flag, int32_t torsion_only, int32_t& status) {
+  for (int k = 0; k < 36; ++k) K[k] = 0.0;
+  // Without reduction factors that follow the movement there is nothing to
+  // differentiate.
+  if (RUNCTL.IGRPRF < 1 || RUNCTL.IGRPRF > 4) return;
+  double hT, hR;
+  difference_steps(dU, iteration, flag, hT, hR);
+  const double h[6] = {hT, hT, hT, hR, hR, hR};
+  double Fplus[6][6], Fminus[6][6], Up[6];
+  for (int j = 0; j < 6; ++j) {
+    std::copy(U, U + 6, Up);
+    Up[j] = U[j] + h[j];
+    REDFDIR(Up, P, iteration, torsion_only);
+    FVEC(Fplus[j], Up, status);
+  }
+  for (int j = 0; j < 6; ++j) {
+    std::copy(U, U + 6, Up);
+    Up[j] = U[j] - h[j];
+    REDFDIR(Up, P, iteration, torsion_only);
+    FVEC(Fminus[j], Up, status);
+  }
+  for (int j = 0; j < 6; ++j)
+    for (int i = 0; i < 6; ++i) K[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
+}
+
+}  // namespace korva

@@ -1,0 +1,98 @@
+// The state of one three-dimensional solve that the end-of-solve sequence
+// reads: the arguments of SOLVE, the cap vectors of the last iteration, the
+// stepping counters and outcome, the convergence measures, the Newton matrix
+// as assembled, the passive force of an embedded cap and the vectors of the
+// point-of-definition path.
+//
+// SOLVE fills it during the load stepping, writes the final progress pair
+// and then calls solve_end, which copies the pile warnings, writes the cap
+// tables, the status line and the scratch-file records and runs the results
+// pass. The analysis-loop cells that select the end-of-solve path (ISTFLP,
+// IINCPT, NPOINT, IPOINT, IDOF, the point factors, the target-deflection
+// cells) are the run-wide families of common/anctl.h; IMODE, ICASE and
+// ICOMB are in CURCTL (common/envtables.h).
+//
+// Cap vectors hold six components (translations X, Y, Z, rotations about X,
+// Y, Z; for forces: three forces, then three moments); matrices are 6 x 6 by
+// columns, element (i, j) at 6 (j - 1) + i - 1.
+#pragma once
+
+#include <cstdint>
+
+namespace korva {
+
+struct SolveState {
+  // ---- arguments of SOLVE ----
+  int32_t combination = 0;            // 0 a load case, 1 a load combination
+  double* load_out = nullptr;         // 6: the applied load handed back (pushover, target)
+  double* disp_out = nullptr;         // 6: the cap displacement handed back with it
+  double* P = nullptr;                // 6: the load argument; P = fraction x P0 is written here
+  const double* pd_loads = nullptr;   // 6: loads prescribed at the point of definition
+  double* pd_values = nullptr;        // 6: prescribed values; fraction x entry copy written here
+  const double* pd_point = nullptr;   // 3: coordinates of the point of definition
+  const int32_t* pd_flags = nullptr;  // 6: per component 0 displacement, 1 load prescribed
+
+  // Entry copies: the full load at the origin and the prescribed values.
+  double P0[6] = {};
+  double pd_values0[6] = {};
+  // Point-of-definition loads times TCUR of the last iteration (for the report).
+  double pd_loads_step[6] = {};
+  // 1 when the case takes the point-of-definition path (a load case whose
+  // prescribed-value flag is set), else 0.
+  int32_t pd_path = 0;
+
+  // ---- cap vectors of the last iteration ----
+  double U[6] = {};       // cap displacement (the solution when the stepping converged)
+  double Ustart[6] = {};  // U at the start of the current step (last converged state)
+  double P_iter[6] = {};  // applied load of the last iteration, TCUR x P0 (also in *P)
+  double F[6] = {};       // group force on the cap (plus the passive force), last iteration
+  double R[6] = {};       // out-of-balance force -(P + F)
+  double dU[6] = {};      // increment of the last iteration
+  double dUstep[6] = {};  // sum of the increments since the start of the step
+
+  // ---- stepping ----
+  double TCUR = 0.0;           // load fraction of the current step (1.1 after abandonment)
+  double DTCUR = 0.0;          // increment of the fraction
+  double last_fraction = 0.0;  // last converged fraction (0 when no step converged)
+  int32_t step = 0;            // step number
+  int32_t iteration = 0;       // number of the last iteration (0 when no step ran)
+  // 1 full load reached, -1 stepping abandoned, 0 stepping not run (FINCR above 1).
+  int32_t outcome = 0;
+
+  // ---- convergence measures of the last iteration ----
+  double ErrDsp = 0.0, IncDsp = 0.0, TotDsp = 0.0;
+  double ErrRot = 0.0, IncRot = 0.0, TotRot = 0.0;
+  double MaxDsp = 0.0, MaxRot = 0.0;
+
+  // Newton matrix as assembled in the last iteration that reached the solve,
+  // before the first-iteration symmetrising and limits.
+  double Kcopy[36] = {};
+
+  // ---- embedded cap ----
+  double Fp[6] = {};       // passive force of the last iteration
+  double H[2] = {};        // |Fp2| and |Fp3|: passive force along Y and along Z
+  double position = 0.0;   // vertical coordinate of its line of action
+
+  // ---- point-of-definition path (zero on the other path) ----
+  double y[12] = {};       // augmented solution of the last iteration
+  double r1[12] = {};      // augmented right-hand side (R of the point-of-definition rules)
+  double r2[12] = {};      // augmented resisting vector (OUT of those rules)
+  double y_step[12] = {};  // sum of y over the step
+  double y_case[12] = {};  // sum of y over the case
+
+  // ---- flags ----
+  int32_t torsion_only = 0;     // 1 when P0 is a pure torsion about X
+  int32_t soil_movement = 0;    // 1 when any pile has a non-zero soil movement
+  int32_t stiffness_flag = 0;   // flag passed to the stiffness routines
+
+  // Group force evaluation of the results and equivalent-stiffness passes
+  // (FVEC when not set).
+  void (*force)(double F[6], const double U[6], int32_t& status) = nullptr;
+};
+
+// The end-of-solve sequence of a three-dimensional solve: pile warnings,
+// reports, status line, scratch and target records, results pass. `status`
+// is the run status.
+void solve_end(SolveState& s, int32_t& status);
+
+}  // namespace korva

@@ -1,0 +1,231 @@
+// Equivalent lateral load of an embedded cap and its derivative, with a
+// group force model that leaves chosen ground lines and cap-level
+// resistances in the pile rows (as the piles' p-y curves do) and records the
+// states it is evaluated at.
+//
+// Expected loads by hand from the trapezoidal pressure: soil height a above
+// the pile heads, cap thickness t, pressure pbot at the heads:
+//   a > t: ptop = (a - t) pbot / a, d = t;  else ptop = 0, d = a;
+//   Fm = (pbot + ptop) d / 2;
+//   Mm = (ptop (d/2 - x0) + (pbot - ptop)/2 (d/3 - x0)) d,  x0 the head X of
+//   the last pile;
+// shared between Y and Z by w = |U2| / (|U2| + |U3|), against the movement.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "solver/capelements.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+// The model of the group: fixed ground lines, cap-level resistances that
+// may grow with U1, and a junk force that must not be used.
+struct FakeGroup {
+  std::vector<double> ground, pucap;
+  double pucap_per_u1 = 0.0;
+  std::vector<std::array<double, 6>> states;
+};
+FakeGroup fake;
+
+void fake_force(double F[6], const double U[6], int32_t& /*status*/) {
+  fake.states.push_back({U[0], U[1], U[2], U[3], U[4], U[5]});
+  for (std::size_t p = 0; p < fake.ground.size(); ++p) {
+    PYLAY.GRNDX(int(p) + 1) = fake.ground[p];
+    PYLAY.PUCAP(int(p) + 1) = fake.pucap[p] + fake.pucap_per_u1 * U[0];
+  }
+  for (int i = 0; i < 6; ++i) F[i] = 1.0e6 * (i + 1);
+}
+
+// Single-precision constants of the difference steps, carried in double.
+const double H0 = 1.0000000116860974e-7;
+const double H0_SI = 2.539999998986295e-9;
+const double SHRINK = 9.999999747378752e-5;
+const double HROT = 9.999999864239723e-12;
+const double HROT_SMALL = 9.999999640722308e-14;
+
+class EmbeddedCap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(tables_.status(), 0);
+    reset_cap_passive_cells();
+    RUNCTL.NPILE = 2;
+    RUNCTL.IUNITS = 1;
+    RUNCTL.CAPDIM[3] = 2.0;   // cap thickness t
+    PILTAB.XHEAD(1) = 7.0;    // not read: the moment takes the last pile's head
+    PILTAB.XHEAD(2) = 1.0;    // x0
+    fake = FakeGroup{};
+  }
+  void TearDown() override {
+    fake = FakeGroup{};
+    reset_cap_passive_cells();
+  }
+  // Two piles whose means are the given ground line and resistance (ground
+  // lines near the embedment limit are the same for both, so that the mean
+  // is exact).
+  void soil(double ground_mean, double pbot_mean) {
+    const double spread = std::fabs(ground_mean) >= 1.0 ? 1.0 : 0.0;
+    fake.ground = {ground_mean - spread, ground_mean + spread};
+    fake.pucap = {pbot_mean - 2.0, pbot_mean + 2.0};
+  }
+  test::RunTables tables_;
+};
+
+TEST_F(EmbeddedCap, LoadForSoilHeightAndMovement) {
+  struct Case {
+    const char* what;
+    double ground;            // mean ground-line coordinate (-a)
+    double U[6];
+    double Fp[6];
+  };
+  // pbot = 10, t = 2, x0 = 1 in every case.
+  // a = t = 2: Fm = 10, Mm = 10 (2/3 - 1) = -10/3.
+  // a = 2t = 4: ptop = 5, Fm = 15 (0.75 pbot t), Mm = 2.5 (2/3 - 1) 2 = -5/3.
+  // a = 1 < t: Fm = 5, Mm = 5 (1/3 - 1) = -10/3.
+  const double M2 = -10.0 / 3.0, M4 = -5.0 / 3.0, M1 = -10.0 / 3.0;
+  const Case cases[] = {
+      {"a = t, U2 positive", -2.0, {0, 1, 0, 0, 0, 0}, {0, -10, 0, 0, 0, M2}},
+      {"a = 2t, U2 positive", -4.0, {0, 1, 0, 0, 0, 0}, {0, -15, 0, 0, 0, M4}},
+      {"a < t, U2 positive", -1.0, {0, 1, 0, 0, 0, 0}, {0, -5, 0, 0, 0, M1}},
+      {"U2 = -U3: equal shares against the movement", -2.0, {0, 0.3, -0.3, 0, 0, 0},
+       {0, -5, 5, 0, M2 / 2, M2 / 2}},
+      {"U2 negative, U3 three times larger", -2.0, {0, -1, 3, 0, 0, 0},
+       {0, 2.5, -7.5, 0, -0.75 * M2, -0.25 * M2}},
+      {"Z only", -2.0, {0, 0, 1, 0, 0, 0}, {0, 0, -10, 0, -M2, 0}},
+      {"no horizontal movement", -2.0, {1, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0}},
+      {"horizontal movement below 1e-14", -2.0, {0, 9e-15, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+      {"ground line exactly at the embedment limit", -double(1.0e-6f), {0, 1, 0, 0, 0, 0},
+       {0, 0, 0, 0, 0, 0}},
+      {"ground line below the pile heads", 3.0, {0, 1, 1, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
+      // a = 2e-6: Fm = 10 x 1e-6, Mm = 5 (2e-6/3 - 1) 2e-6.
+      {"ground line just above the embedment limit", -2.0e-6, {0, 1, 0, 0, 0, 0},
+       {0, -1.0e-5, 0, 0, 0, 5.0 * (2.0e-6 / 3.0 - 1.0) * 2.0e-6}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    soil(c.ground, 10.0);
+    fake.states.clear();
+    double Fp[6];
+    int32_t status = 0;
+    cap_lateral_load(Fp, c.U, status, fake_force);
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(fake.states.size(), 1u);  // one group force evaluation, at U
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(fake.states[0][std::size_t(i)], c.U[i]);
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_NEAR(Fp[i], c.Fp[i], 1e-12 * (1.0 + std::fabs(c.Fp[i]))) << "component " << i + 1;
+    }
+    EXPECT_DOUBLE_EQ(CAPPAV.GRNDAV, c.ground);
+    EXPECT_DOUBLE_EQ(CAPPAV.PUCAPAV, 10.0);
+    EXPECT_DOUBLE_EQ(CAPPAV.ULATCP, std::hypot(c.U[1], c.U[2]));
+  }
+}
+
+TEST_F(EmbeddedCap, MomentUsesTheHeadOfTheLastPileOnly) {
+  soil(-2.0, 10.0);
+  const double U[6] = {0, 1, 0, 0, 0, 0};
+  double Fp[6];
+  int32_t status = 0;
+  PILTAB.XHEAD(1) = -50.0;
+  PILTAB.XHEAD(2) = 0.0;  // x0 = 0: Mm = 10 (2/3) = 20/3
+  cap_lateral_load(Fp, U, status, fake_force);
+  EXPECT_NEAR(Fp[5], 20.0 / 3.0, 1e-13);
+  PILTAB.XHEAD(1) = 50.0;
+  cap_lateral_load(Fp, U, status, fake_force);
+  EXPECT_NEAR(Fp[5], 20.0 / 3.0, 1e-13);
+}
+
+TEST_F(EmbeddedCap, DerivativeOfTheShares) {
+  // Constant means, a = t: Fm = 10, Mm = -10/3. With U2, U3 > 0 and
+  // S = U2 + U3: Fp2 = -Fm U2/S, Fp3 = -Fm U3/S, Fp5 = -Mm U3/S, Fp6 = Mm U2/S.
+  soil(-2.0, 10.0);
+  const double U[6] = {0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
+  const double dU[6] = {};
+  const double Fm = 10.0, Mm = -10.0 / 3.0, u2 = 1.0, u3 = 0.5, S = 1.5;
+  double E[6][6] = {};  // E[i][j]: d Fp(i) / d U(j)
+  E[1][1] = -Fm * u3 / (S * S);
+  E[1][2] = Fm * u2 / (S * S);
+  E[2][1] = Fm * u3 / (S * S);
+  E[2][2] = -Fm * u2 / (S * S);
+  E[4][1] = Mm * u3 / (S * S);
+  E[4][2] = -Mm * u2 / (S * S);
+  E[5][1] = Mm * u3 / (S * S);
+  E[5][2] = -Mm * u2 / (S * S);
+  double Kp[36];
+  int32_t status = 0;
+  cap_lateral_load_jacobian(Kp, U, dU, 1, 1, status, fake_force);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(fake.states.size(), 12u);
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) EXPECT_NEAR(Kp[6 * j + i], E[i][j], 1e-6) << i + 1 << "," << j + 1;
+  // The cells hold the last perturbed state (rotation Z decreased).
+  EXPECT_DOUBLE_EQ(CAPPAV.ULATCP, std::hypot(1.0, 0.5));
+}
+
+TEST_F(EmbeddedCap, DerivativeRetakesTheMeansAtEveryState) {
+  // pbot = 10 + 100 U1; a = t, so Fm = pbot and Mm = -pbot/3; w = U2/S.
+  soil(-2.0, 10.0);
+  fake.pucap_per_u1 = 100.0;
+  const double U[6] = {0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
+  const double dU[6] = {};
+  const double w = 1.0 / 1.5;
+  double Kp[36];
+  int32_t status = 0;
+  cap_lateral_load_jacobian(Kp, U, dU, 1, 1, status, fake_force);
+  const double col1[6] = {0.0, -100.0 * w, -100.0 * (1 - w), 0.0, 100.0 / 3.0 * (1 - w),
+                          -100.0 / 3.0 * w};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(Kp[i], col1[i], 1e-5) << "row " << i + 1;
+}
+
+TEST_F(EmbeddedCap, DerivativeIsZeroWhenNeverEmbedded) {
+  soil(0.5, 10.0);
+  const double U[6] = {0.1, 1.0, 0.5, 0.01, 0.02, 0.03};
+  const double dU[6] = {};
+  double Kp[36];
+  int32_t status = 0;
+  cap_lateral_load_jacobian(Kp, U, dU, 1, 0, status, fake_force);
+  for (int k = 0; k < 36; ++k) EXPECT_EQ(Kp[k], 0.0) << k;
+}
+
+TEST_F(EmbeddedCap, DifferenceStepsAndStateOrder) {
+  soil(-2.0, 10.0);
+  struct Case {
+    const char* what;
+    int32_t units, iteration, flag;
+    double dU[6];
+    double hT, hR;
+  };
+  const Case cases[] = {
+      {"full steps with the flag", 1, 1, 1, {}, H0, HROT},
+      {"iteration 1", 1, 1, 0, {}, H0 * SHRINK, HROT},
+      {"iteration 2", 1, 2, 0, {1, 1, 1, 1, 1, 1}, H0 * SHRINK, HROT},
+      {"iteration 3, no previous step", 1, 3, 0, {}, H0 * SHRINK, HROT_SMALL},
+      {"iteration 3, large previous step", 1, 3, 0, {1, 0, 0, 0, 0, 1}, H0, HROT},
+      {"SI units", 2, 1, 1, {}, H0_SI, HROT},
+  };
+  const double U[6] = {};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RUNCTL.IUNITS = c.units;
+    fake.states.clear();
+    double Kp[36];
+    int32_t status = 0;
+    cap_lateral_load_jacobian(Kp, U, c.dU, c.iteration, c.flag, status, fake_force);
+    ASSERT_EQ(fake.states.size(), 12u);
+    for (int s = 0; s < 12; ++s) {
+      const int k = s % 6;
+      const double h = k < 3 ? c.hT : c.hR;
+      for (int i = 0; i < 6; ++i) {
+        const double want = i == k ? (s < 6 ? h : -h) : 0.0;
+        EXPECT_EQ(fake.states[std::size_t(s)][std::size_t(i)], want) << "state " << s << " " << i;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korva
