@@ -82,7 +82,9 @@ TEST(Run, MissingStopFileIsCreatedEmptyAndProgressShowsTheStart) {
   EXPECT_EQ(run_in(dir), status::OK);
   ASSERT_TRUE(std::filesystem::exists(run_file(dir, STOP_REC)));
   EXPECT_EQ(read_file(run_file(dir, STOP_REC)), "");
-  EXPECT_EQ(read_file(run_file(dir, PROGRESS_REC)), " - ANALYSIS STARTED\n\n");
+  // Each progress line replaces the last: the run ends on its case's line.
+  EXPECT_EQ(read_file(run_file(dir, PROGRESS_REC)),
+            "- ANALYSIS FOR LOAD CASE   1/  1 FINISHED\n\n\n");
   const auto runtime = read_lines(run_file(dir, RUNTIME_REC));
   ASSERT_GE(runtime.size(), 4u);
   EXPECT_EQ(runtime[runtime.size() - 3], "     ANALYSIS COMPLETED");
@@ -150,8 +152,11 @@ TEST(Run, TwoRunsInOneProcessWriteTheSameFiles) {
     for (int rec = 5; rec <= 28; ++rec) {
       std::string text;
       for (const std::string& line : read_lines(run_file(dir, rec))) {
-        if (line.find("Execution Time") == std::string::npos &&
-            line.find("Number Processors") == std::string::npos) {
+        // Wall-clock times differ from run to run; everything else may not.
+        const bool timing = line.find("Execution Time") != std::string::npos ||
+                            line.find("Number Processors") != std::string::npos ||
+                            line.find("processing :") != std::string::npos;
+        if (!timing) {
           text += line + "\n";
         }
       }

@@ -137,7 +137,11 @@ TEST(ReadInput, PileCapRecordsFollowTheCapOptions) {
     in.cap = c.cap;
     in.cap_extra = c.extra;
     InputRun run(in.text());
-    ASSERT_EQ(run.status, 0) << c.icapop << " " << c.extra;
+    // The records are read whatever follows; an embedded cap (options 2 and
+    // 3) then needs soil below it, which this fixture has none of, so its
+    // analysis ends with the node status of the cap's passive element.
+    const bool embedded = std::string(c.icapop) == "2" || std::string(c.icapop) == "3";
+    ASSERT_EQ(run.status, embedded ? 3 : 0) << c.icapop << " " << c.extra;
     // The run converts the cap's feet to inches after reading; item 5 stays.
     EXPECT_EQ(RUNCTL.CAPDIM[1], 120.0);
     EXPECT_EQ(RUNCTL.CAPDIM[4], 54.0);

@@ -813,6 +813,7 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
     const char* name;
     const char* fixture;
     std::vector<Edit> edits;
+    int32_t status = 0;  // the run's end status
   };
   const Valid cases[] = {
       {"set 0 and below is no set", "full-3d.inp", {{"LOAD CASES", 12, " 1 1 1 2 1 0 1.5 -1 0.5"}}},
@@ -828,13 +829,15 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
        {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 1 1 0 5 5"}}},
       {"p-y and depth-factor sets that are switched off", "minimal-3d.inp",
        {{"PILE ARRANGEMENT", 2, " 2 2 1 4 0 0 7 0 1 1"}}},
+      // Read and echoed; the analysis then finds the pile below the deepest
+      // (absent) soil layer: the node status, not an input error.
       {"no soil layers: no generated curves", "minimal-3d.inp",
-       {{"PILE ARRANGEMENT", 2, " 2 2 1 0 0 0 0 0 3 3"}, {"SOIL LAYERS", 1, " 0", 6}}},
+       {{"PILE ARRANGEMENT", 2, " 2 2 1 0 0 0 0 0 3 3"}, {"SOIL LAYERS", 1, " 0", 6}}, 3},
   };
   for (const Valid& v : cases) {
     SCOPED_TRACE(v.name);
     test::InputRun run(edited(test::fixture(v.fixture), v.edits));
-    EXPECT_EQ(run.status, 0) << RUNCTL.ERRDET;
+    EXPECT_EQ(run.status, v.status) << RUNCTL.ERRDET;
     EXPECT_FALSE(any_unit_open());
   }
 }
