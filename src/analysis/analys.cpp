@@ -145,10 +145,11 @@ bool solve_case_point(LoopState& s, int32_t c, int32_t& status) {
   return false;
 }
 
-// The points of a load case and their number: one per cap DOF (flexibility
-// estimation, modes 1 to 10) or per load factor (loaded states, mode 11 and
-// above), plus one per pushover factor, then the total-load point.
-int32_t case_points(int32_t c) {
+// The number of points of the current load case (its controls in CURCTL):
+// one per cap DOF (flexibility estimation, modes 1 to 10) or per load factor
+// (loaded states, mode 11 and above), plus one per pushover factor, then the
+// total-load point.
+int32_t case_points() {
   const int32_t mode = CURCTL.IMODE;
   const int32_t n = CURCTL.NPTVAL;
   int32_t before = 0;
@@ -166,7 +167,7 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
   write_formatted(unit::SUMLINES, FMT_CASE_LINES, c);
   write_formatted(unit::DEBUG, FMT_CASE_NUMBER, c);
   copy_case_controls(c);
-  ANCTL.NPOINT = case_points(c);
+  ANCTL.NPOINT = case_points();
   CURCTL.ILINSP = 0;
 
   const bool prescribed = LCASE.LCSPEC(c) == 1;
