@@ -26,6 +26,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "report/pilesnapshot.h"
 #include "report/report.h"
 
 namespace korva {
@@ -84,22 +85,6 @@ const Format FMT_HINGE_HEAD_FT("(/,7X,' PILE     DIR          DEPTH  (FT)       
 const Format FMT_HINGE_HEAD_M("(/,7X,' PILE     DIR          DEPTH  (M)          ')");
 const Format FMT_HINGE_ROW("(5X,I6,5X,A5,'     ',$)");
 
-// Increments and increment length of a pile's property set; the last node
-// slot INC + 4 (3 when the pile has no valid property set) is kept within
-// the node table.
-void pile_nodes(int32_t p, int32_t& last, double& HINC) {
-  const int32_t set = PILTAB.IPROP(p);
-  int32_t inc = -1;
-  HINC = 0.0;
-  if (set >= 1 && set <= MXPSET) {
-    inc = SECTAB.INC(set);
-    HINC = SECTAB.HINC(set);
-  }
-  if (inc + 4 > MXNODE) inc = MXNODE - 4;
-  if (inc < -1) inc = -1;
-  last = inc + 4;
-}
-
 // The value row of the cap tables of the output results and summary files:
 // 7 blanks, then each value in a field of 15 with 5 digits.
 void cap_row(int u, const double* v, int n, bool forces) {
@@ -140,49 +125,8 @@ void cap_blocks(int u, bool two_d, const double* load, const double* disp, int n
   cap_row(u, disp, n, false);
 }
 
-// The pile's snapshot: what both work items read of the step's results.
-struct StepSnapshot {
-  int32_t ip = 0;
-  double TG[NPTOP] = {};  // structure axes: displacements and rotations, forces and moments, stress
-  double TL[NPTOP] = {};  // pile axes (the stress of both systems is TG(13))
-  AlongPileBlock V;       // along-pile values at the node slots 4 .. last
-  int32_t last = 3;
-  double HINC = 0.0;
-  int32_t ILSCRV = 0;
-};
-
-void take_snapshot(StepSnapshot& s, int32_t p) {
-  s.ip = p;
-  for (int k = 1; k <= NPTOP; ++k) {
-    s.TG[k - 1] = PTRES.PTGC(p, k);
-    s.TL[k - 1] = PTRES.PTLC(p, k);
-  }
-  pile_nodes(p, s.last, s.HINC);
-  for (int q = 1; q <= NALPQ; ++q) {
-    for (int32_t j = 4; j <= s.last; ++j) s.V(q, j) = ALPRES.ALPC(p, j, q);
-  }
-  s.ILSCRV = PILTAB.ILSCRV(p);
-}
-
-// One row of the pile's block on the second report file.
-void report2_row(const double* top, double stress) {
-  const int u = unit::REPORT2;
-  OUTBLK(u, 5);
-  for (int k = 0; k < 6; ++k) {
-    OUTREAL(u, 15, 8, top[k]);
-    OUTBLK(u, 2);
-  }
-  OUTBLK(u, 5);
-  for (int k = 6; k < 12; ++k) {
-    OUTREAL(u, 15, 8, top[k]);
-    OUTBLK(u, 2);
-  }
-  OUTREAL(u, 15, 8, stress);
-  OUTEOL(u);
-}
-
 // Work item 0: the pile's block of the second report file.
-void write_report2_block(const StepSnapshot& s) {
+void write_report2_block(const PileSnapshot& s) {
   const int u = unit::REPORT2;
   write_formatted(u, FMT_PILE_REPORT2, s.ip);
   write_formatted(u, FMT_TOP_GLOBAL_REPORT2);
@@ -195,7 +139,7 @@ void write_report2_block(const StepSnapshot& s) {
 
 // The hinge marks of one bending direction of pile p (quantity 28 for z,
 // 29 for y) from the snapshot; true when the pile has yielded in it.
-bool step_hinges(const StepSnapshot& s, int q, Table<double, MXPILE, MXNODE>& marks,
+bool step_hinges(const PileSnapshot& s, int q, Table<double, MXPILE, MXNODE>& marks,
                  Table<int32_t, MXPROW>& count) {
   if (s.last < 4) {
     count(s.ip) = 0;
@@ -211,7 +155,7 @@ bool step_hinges(const StepSnapshot& s, int q, Table<double, MXPILE, MXNODE>& ma
 
 // Work item 1: the pile's records of the temporary table file and its hinge
 // marks; the two hinge counts are the item's own.
-void write_step_records(const StepSnapshot& s, int32_t& hinged_z, int32_t& hinged_y) {
+void write_step_records(const PileSnapshot& s, int32_t& hinged_z, int32_t& hinged_y) {
   double rec[7];
   write_top_record(s.ip, s.TG, 6);
   for (int k = 0; k < 6; ++k) rec[k] = UNITKI(s.TG[6 + k]);
@@ -310,11 +254,11 @@ void ENVEWRP() {
 
   // The snapshot is 48 KB: it lives on the heap (no pile is written when
   // it cannot be had).
-  std::unique_ptr<StepSnapshot> snapshot(new (std::nothrow) StepSnapshot);
+  std::unique_ptr<PileSnapshot> snapshot(new (std::nothrow) PileSnapshot);
   open_unit(unit::TMPTAB, FILNAM.NAME[17]);
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
-    StepSnapshot& s = *snapshot;
-    take_snapshot(s, p);
+    PileSnapshot& s = *snapshot;
+    take_snapshot(s, p, 0);
     SETTHR(CURCTL.NTHREQ, npile, 1);
     const double start = omp_get_wtime();
 #pragma omp parallel for schedule(static, 1)

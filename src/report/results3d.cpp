@@ -23,6 +23,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "report/pilesnapshot.h"
 #include "report/report.h"
 
 namespace korva {
@@ -80,18 +81,6 @@ const Format FMT_FORCE_LOCAL(
 const Format FMT_STRESS("(/,5X,'STR,',A3,A1,A2,A2,A1)");
 const Format FMT_EFFECTS("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
 
-// ---- the pile's snapshot: all that the two work items read of the results ----
-
-struct PileSnapshot {
-  int32_t ip = 0;
-  double TG[NPTOP] = {};   // structure axes: 6 displacements and rotations, 6 forces and moments, stress
-  double TL[NPTOP] = {};   // pile axes (its stress is not used: both tables print TG(13))
-  AlongPileBlock V;        // along-pile values at the node slots 4 .. last
-  int32_t last = 3;        // last node INC + 4 (3 when the pile has no valid property set)
-  double HINC = 0.0;
-  int32_t ILSCRV = 0;
-};
-
 // What the call writes and with which controls.
 struct WriterCall {
   int32_t KIND = 0;
@@ -100,48 +89,6 @@ struct WriterCall {
   int32_t along_level = 0;  // output level of the along-pile table (0: none)
   int32_t step = 0;         // node print step of the along-pile table
 };
-
-void take_snapshot(PileSnapshot& s, int32_t p, int32_t MM) {
-  const auto& G = MM < 1 ? PTRES.PTGC : (MM == 1 ? PTRES.PTGMN : PTRES.PTGMX);
-  const auto& L = MM < 1 ? PTRES.PTLC : (MM == 1 ? PTRES.PTLMN : PTRES.PTLMX);
-  const auto& A = MM < 1 ? ALPRES.ALPC : (MM == 1 ? ALPRES.ALPMN : ALPRES.ALPMX);
-  s.ip = p;
-  for (int k = 1; k <= NPTOP; ++k) {
-    s.TG[k - 1] = G(p, k);
-    s.TL[k - 1] = L(p, k);
-  }
-  const int32_t set = PILTAB.IPROP(p);
-  int32_t inc = -1;
-  s.HINC = 0.0;
-  if (set >= 1 && set <= MXPSET) {
-    inc = SECTAB.INC(set);
-    s.HINC = SECTAB.HINC(set);
-  }
-  if (inc + 4 > MXNODE) inc = MXNODE - 4;
-  s.last = inc + 4;
-  for (int q = 1; q <= NALPQ; ++q) {
-    for (int32_t j = 4; j <= s.last; ++j) s.V(q, j) = A(p, j, q);
-  }
-  s.ILSCRV = PILTAB.ILSCRV(p);
-}
-
-// One row of the second report file: 5 blanks, the six displacements and
-// rotations, 5 blanks, the six forces and moments, the stress.
-void report2_row(const double* top, double stress) {
-  const int u = unit::REPORT2;
-  OUTBLK(u, 5);
-  for (int k = 0; k < 6; ++k) {
-    OUTREAL(u, 15, 8, top[k]);
-    OUTBLK(u, 2);
-  }
-  OUTBLK(u, 5);
-  for (int k = 6; k < 12; ++k) {
-    OUTREAL(u, 15, 8, top[k]);
-    OUTBLK(u, 2);
-  }
-  OUTREAL(u, 15, 8, stress);
-  OUTEOL(u);
-}
 
 // Work item 0: the pile's block of the second report file.
 void write_report2_block(const PileSnapshot& s) {
