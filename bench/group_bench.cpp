@@ -18,6 +18,7 @@
 // the group force and every pile's row are computed on one and on eight
 // threads and compared bit for bit; a difference fails the benchmark.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -161,6 +162,23 @@ struct LoadedGroup {
   }
 };
 
+// Processor time of the whole process (every thread), user and system, in seconds.
+double process_cpu() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         1.0e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+// The process's processor time per evaluation (ms, all threads), and the
+// cores it had on average (processor time over wall time): on a busy machine
+// a thread count above the free cores shows as fewer cores than threads.
+void cpu_counters(benchmark::State& state, double cpu0) {
+  const double cpu = process_cpu() - cpu0;
+  state.counters["cpu_ms"] = 1.0e3 * cpu / double(state.iterations());
+  state.counters["cores"] = benchmark::Counter(cpu, benchmark::Counter::kIsRate);
+}
+
 LoadedGroup& group() {
   static LoadedGroup g;
   return g;
@@ -174,11 +192,13 @@ void BM_FVEC(benchmark::State& state) {
   }
   CURCTL.NTHREQ = int32_t(state.range(1));
   double F[6];
+  const double cpu0 = process_cpu();
   for (auto _ : state) {
     int32_t status = 0;
     FVEC(F, U, status);
     benchmark::DoNotOptimize(F);
   }
+  cpu_counters(state, cpu0);
   state.SetItemsProcessed(state.iterations() * n);  // piles per second
 }
 
@@ -190,11 +210,13 @@ void BM_STIFF(benchmark::State& state) {
   }
   CURCTL.NTHREQ = int32_t(state.range(1));
   double K[36];
+  const double cpu0 = process_cpu();
   for (auto _ : state) {
     int32_t status = 0;
     STIFF(K, U, DU, 4, 0, status);
     benchmark::DoNotOptimize(K);
   }
+  cpu_counters(state, cpu0);
   state.SetItemsProcessed(state.iterations() * n);
 }
 

@@ -295,10 +295,14 @@ TEST_F(GroupFiles, FailedPilesLeaveTheirRowsZero) {
       for (int i = 1; i <= 6; ++i) {
         const double v = PILMAT.PFORCE(p, i, 1);
         rows[pass].push_back(v);
-        if (p == 2 || p == 5) EXPECT_EQ(v, 0.0) << p;
+        if (p == 2 || p == 5) {
+          EXPECT_EQ(v, 0.0) << p;
+        }
         sum[i - 1] += v;
       }
-      if (p != 2 && p != 5) EXPECT_NE(PILMAT.PFORCE(p, 2, 1), 0.0) << p;
+      if (p != 2 && p != 5) {
+        EXPECT_NE(PILMAT.PFORCE(p, 2, 1), 0.0) << p;
+      }
     }
     for (int i = 0; i < 6; ++i) EXPECT_EQ(F[i], sum[i]);
     text[pass] = results().substr(before.size());
