@@ -81,7 +81,7 @@ void write_runtime(const Format& fmt, auto&&... args) {
 }
 
 void progress(const Format& fmt, int32_t number, int32_t count, const char* what) {
-  write_progress_record(format_text(fmt, number, count, what));
+  write_progress_records({format_text(fmt, number, count, what)}, 2);
 }
 
 // A stop request ends the loop: the work files the loop holds open are
@@ -352,15 +352,6 @@ void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double UCAP[
 
 GroupSolvers run_group_solvers() { return {solve3d_run, solve2d_standin}; }
 GroupSolvers group_solvers = run_group_solvers();
-
-void write_progress_record(std::string_view line) {
-  if (open_unit(unit::PROGRESS, FILNAM.FNPROG()) != 0) return;
-  if (write_record(unit::PROGRESS, line) == 0) {
-    write_record(unit::PROGRESS);
-    write_record(unit::PROGRESS);
-  }
-  close_unit(unit::PROGRESS);
-}
 
 void ANALYS(int32_t ipyprt, int32_t& status) {
   LoopState s;

@@ -12,11 +12,6 @@ namespace korva {
 // stop request, or the failure code a solver left in it.
 void ANALYS(int32_t ipyprt, int32_t& status);
 
-// Writes one formatted progress line: the progress file is opened, the line
-// and two empty records are written (the empty records only when the line
-// was written) and the file is closed; every error is ignored.
-void write_progress_record(std::string_view line);
-
 // A group solver as the loop calls it, three- or two-dimensional:
 // (KIND 0 load case ICASE, 1 load combination; a cell the 2D solver
 // overwrites; the run status; the cap values returned for the point loops

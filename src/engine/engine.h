@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,9 +42,11 @@ void RUNDRV(int32_t& status);
 // progress line and polls the stop-request file once (status 4 on a stop).
 void OPENFILES(int32_t& status);
 
-// Writes one progress line: the progress file holds only the latest line
-// (and an empty record); every error is ignored.
-void write_progress_line(std::string_view line);
+// Writes the progress file, which holds only the latest lines: opens it,
+// writes `lines` and then `empty` empty records, each only when the record
+// before it was written, and closes it. Every error is passed over: the
+// host only reads the file to follow the run.
+void write_progress_records(std::initializer_list<std::string_view> lines, int empty);
 
 // Reads the stop-request file: true when it holds the value 1. A missing
 // file (created empty by the poll) or one that cannot be read is no stop.

@@ -88,7 +88,8 @@ void OPENFILES(int32_t& status) {
   open_run_file(unit::CRVLST, 14, failure);
   open_run_file(unit::MPHITXT, 27, failure);
 
-  write_progress_line("- ANALYSIS STARTED");
+  // The start line as a free-form record writes it: one blank before the text.
+  write_progress_records({" - ANALYSIS STARTED"}, 1);
 
   open_run_file(unit::DEBUG, 22, failure);
   open_run_file(unit::AXDIST, 23, failure);
@@ -102,9 +103,14 @@ void OPENFILES(int32_t& status) {
   if (stop_requested()) status = status::STOPPED;
 }
 
-void write_progress_line(std::string_view line) {
+void write_progress_records(std::initializer_list<std::string_view> lines, int empty) {
   if (open_unit(unit::PROGRESS, FILNAM.FNPROG()) != 0) return;
-  if (write_list(unit::PROGRESS, ListRecord() << line) == 0) write_list(unit::PROGRESS, ListRecord());
+  bool written = true;
+  for (std::string_view line : lines) {
+    written = write_record(unit::PROGRESS, line) == 0;
+    if (!written) break;
+  }
+  for (int k = 0; written && k < empty; ++k) written = write_record(unit::PROGRESS) == 0;
   close_unit(unit::PROGRESS);
 }
 

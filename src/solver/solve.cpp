@@ -132,11 +132,7 @@ void write_progress(const SolveState& s, Progress kind) {
       break;
   }
 
-  if (open_unit(unit::PROGRESS, FILNAM.FNPROG()) != 0) return;
-  if (write_record(unit::PROGRESS, first) == 0 && write_record(unit::PROGRESS, second) == 0) {
-    write_record(unit::PROGRESS);
-  }
-  close_unit(unit::PROGRESS);
+  write_progress_records({first, second}, 1);
 }
 
 // ---- small matrix and vector helpers (6 x 6 by columns) ----

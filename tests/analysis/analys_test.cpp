@@ -33,7 +33,7 @@ struct CaseSpec {
   double fy = 10000.0;  // horizontal load along Y at the origin, pounds
   int skip = 0;
   bool prescribed = false;
-  std::string load;  // a whole concentrated-load record, in place of fy
+  std::string load = {};  // a whole concentrated-load record, in place of fy
 };
 
 struct CombSpec {
