@@ -28,20 +28,7 @@ const Format FMT_NO_CLOSURE(
     "(/,/,5X,'** WARNING **  ','NO CLOSURE OF A LLP AFTER ',I5,2X,'ITERATIONS',10X,"
     "'PILE GROUP',I5)");
 
-// The smallest magnitude that the ratios and capacities count as non-zero
-// (a single-precision constant).
-constexpr double TINY = double(1.0e-14f);
-
-std::span<double, MXNODE> all(SlotValues& a) { return std::span<double, MXNODE>(a); }
-std::span<const double, MXNODE> all(const SlotValues& a) {
-  return std::span<const double, MXNODE>(a);
-}
-
-// Zeroes slots 1 .. last of an array.
-template <class A>
-void clear_slots(A& a, int32_t last) {
-  std::fill(a.begin(), a.begin() + last, typename A::value_type{});
-}
+}  // namespace
 
 void clear_direction(LlpDirection& d, int32_t last) {
   for (SlotValues* a : {&d.y, &d.yold, &d.EI, &d.EInext, &d.q, &d.W, &d.A, &d.B, &d.C, &d.S,
@@ -50,9 +37,6 @@ void clear_direction(LlpDirection& d, int32_t last) {
   clear_slots(d.hinge, last);
 }
 
-// Head rows of one direction: slot 4 holds the prescribed deflection, slot 3
-// the head condition (zero curvature, the prescribed slope, or the moment of
-// a rotational spring). Slot j at index j - 1.
 void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h) {
   d.A[0] = d.A[1] = d.B[0] = d.B[1] = d.C[0] = d.C[1] = 0.0;
   d.A[3] = d.B[3] = 0.0;
@@ -78,9 +62,6 @@ bool closed(const LlpDirection& d, int32_t n, double tol) {
   return true;
 }
 
-// Slopes, moments, shears and soil reactions of a solved direction, and its
-// head shear (the trapezoidal resultant of the soil reactions less the
-// applied loads).
 double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
                          double h) {
   auto y = [&](int32_t j) { return d.y[j - 1]; };
@@ -101,6 +82,8 @@ double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues&
   }
   return h * sum;
 }
+
+namespace {
 
 void stresses_and_ratios(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
   const LlpDirection& d1 = ws.d1;
@@ -124,7 +107,7 @@ void stresses_and_ratios(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
 
     const double mnz = PMNZ(p, s, x), mny = PMNY(p, s, x);
     const double rfb = CURCTL.RFBEND;
-    if (mnz > TINY && mny > TINY && rfb > TINY) {
+    if (mnz > LLP_TINY && mny > LLP_TINY && rfb > LLP_TINY) {
       const double a = M1 / mnz, b = M2 / mny;
       ws.RB[j - 1] = std::sqrt(a * a + b * b) / rfb;
     } else {
@@ -132,7 +115,7 @@ void stresses_and_ratios(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
     }
     const double vnz = PVNZ(p, s, x), vny = PVNY(p, s, x);
     const double rfs = CURCTL.RFSHR;
-    if (vnz > TINY && vny > TINY && rfs > TINY) {
+    if (vnz > LLP_TINY && vny > LLP_TINY && rfs > LLP_TINY) {
       const double a = d1.V[j - 1] / vnz, b = d2.V[j - 1] / vny;
       ws.RS[j - 1] = std::sqrt(a * a + b * b) / rfs;
     } else {
@@ -144,14 +127,14 @@ void stresses_and_ratios(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
 void equivalent_stiffness_pass(int32_t p, double P, double T, const double u[6],
                                LlpWorkspace& ws, int32_t n, double h) {
   EQSTIF.EQSTOP(p, 1) = P;
-  if (std::fabs(u[0]) > TINY) {
+  if (std::fabs(u[0]) > LLP_TINY) {
     EQSTIF.EQSTOP(p, 2) = P / u[0];
   } else {
     double slope = 0.0;
     AXSLOPE(p, slope);
     EQSTIF.EQSTOP(p, 2) = slope;
   }
-  if (std::fabs(u[3]) > TINY) {
+  if (std::fabs(u[3]) > LLP_TINY) {
     EQSTIF.EQSTOP(p, 3) = T / u[3];
   } else {
     double slope = 0.0;
@@ -162,8 +145,8 @@ void equivalent_stiffness_pass(int32_t p, double P, double T, const double u[6],
   for (int32_t j = 4; j <= n; ++j) {
     const double y1 = ws.d1.y[j - 1], y2 = ws.d2.y[j - 1];
     EQSTIF.EQSNOD(p, j, 1) = (j - 4) * h;
-    EQSTIF.EQSNOD(p, j, 2) = std::fabs(y1) > TINY ? ws.d1.P[j - 1] / y1 : 0.0;
-    EQSTIF.EQSNOD(p, j, 3) = std::fabs(y2) > TINY ? ws.d2.P[j - 1] / y2 : 0.0;
+    EQSTIF.EQSNOD(p, j, 2) = std::fabs(y1) > LLP_TINY ? ws.d1.P[j - 1] / y1 : 0.0;
+    EQSTIF.EQSNOD(p, j, 3) = std::fabs(y2) > LLP_TINY ? ws.d2.P[j - 1] / y2 : 0.0;
   }
 }
 

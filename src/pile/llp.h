@@ -15,8 +15,10 @@
 // pile: the caller reduces the codes and writes the warnings after the loop
 // in pile order, so the reports do not depend on the thread count.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "common/runtables.h"
 #include "pile/results.h"
@@ -78,11 +80,64 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
          const double RT[36], const double AXU[MXNODE], const double AXN[MXNODE],
          LlpWorkspace& ws, int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn);
 
+// Lateral response of pile p of a two-dimensional analysis to the head
+// deflection yt and the head rotation th (the slope of the deflection along
+// the pile axis at the head), both in pile axes, under the axial head force
+// P. Returns the lateral head force V and the head moment M; V and M are
+// written only when the call ends normally (the caller clears them). By
+// RUNCTL.IPRINT also stores the pile's results (1; u the head displacement
+// in pile axes, T the 3 x 3 matrix by columns from pile-head forces to the
+// cap origin, whose first two rows give the forces along X and Y) or its
+// equivalent stiffnesses (2, while the linear springs are not in use). AXU
+// and AXN are the axial response per node slot. Failures as for LLP: no
+// closure within MAXITP solutions sets IPILER = 1 and records the warning
+// in `noclose`; a soil lookup that fails inside PYGEN sets `status`.
+void LLP2D(int32_t p, double yt, double th, double P, double& V, double& M, int32_t& status,
+           const double u[3], const double T[9], const double AXU[MXNODE],
+           const double AXN[MXNODE], LlpWorkspace& ws, int32_t& IPILER, LlpWarning& noclose,
+           SoilWarnings& warn);
+
 // Solves one direction for the current moduli, rigidities, axial forces and
 // loads: the pentadiagonal system of slots 5 .. n (n = INC + 4) by the
 // recurrence from the head down, the head rows of slots 3 and 4 already in
 // A, B, C. Fills y over slots 1 .. n + 3 and saves the previous deflection.
 void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
+                         double h);
+
+// ---- pieces that the lateral analyses in two and three dimensions share ----
+
+// The smallest magnitude that the ratios, capacities and equivalent
+// stiffnesses count as non-zero (a single-precision constant).
+inline constexpr double LLP_TINY = double(1.0e-14f);
+
+inline std::span<double, MXNODE> all(SlotValues& a) { return std::span<double, MXNODE>(a); }
+inline std::span<const double, MXNODE> all(const SlotValues& a) {
+  return std::span<const double, MXNODE>(a);
+}
+
+// Zeroes slots 1 .. last of an array.
+template <class A>
+void clear_slots(A& a, int32_t last) {
+  std::fill(a.begin(), a.begin() + last, typename A::value_type{});
+}
+
+// Zeroes slots 1 .. last of every working array of one direction.
+void clear_direction(LlpDirection& d, int32_t last);
+
+// Head rows of one direction: slot 4 holds the prescribed deflection yh,
+// slot 3 the head condition by the connection code: 1 zero curvature, 2 the
+// slope (y(5) - y(3)) / 2h = -th, otherwise the moment of a rotational
+// spring r against that slope. The head rigidity is d.EI of slot 4.
+void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h);
+
+// True when every deflection of slots 4 .. n moved by less than tol in the
+// last solution.
+bool closed(const LlpDirection& d, int32_t n, double tol);
+
+// Slopes, moments, shears and soil reactions of a solved direction, and its
+// head shear (the trapezoidal resultant of the soil reactions less the
+// applied loads).
+double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
                          double h);
 
 // Writes a pending no-closure warning and clears it: on the runtime file

@@ -71,6 +71,35 @@ void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome&
   AMUL6(F, R, Fp);
 }
 
+void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileWork& w,
+             PileOutcome& out) {
+  for (int i = 0; i < 3; ++i) F[i] = 0.0;
+  if (out.status != 0) return;
+  const int32_t kept = out.IPILER;
+  out.IPILER = 0;
+
+  double Q = 0.0, V = 0.0, M = 0.0;
+  AXIAL2D(p, Q, d[0], w.AXU, w.AXN, w, out);
+  Q = Q * PILTAB.FAXL(p);
+
+  // As in three dimensions, a tip-curve status of the load transfer does
+  // not stop the pile.
+  out.status = 0;
+  NODE2D(p, out.status, out.node);
+  if (out.status == 0) {
+    LLP2D(p, d[1], d[2], Q, V, M, out.status, d, T, w.AXU.data(), w.AXN.data(), w.llp,
+          out.IPILER, out.noclose, out.soil);
+  }
+  out.IPILER = merge_pile_error(kept, out.IPILER);
+  if (out.status != 0) return;
+
+  const double n = PILTAB.PNUM(p);
+  Q *= n;
+  V *= n;
+  M *= n;
+  for (int r = 0; r < 3; ++r) F[r] = T[r] * Q + T[r + 3] * V + T[r + 6] * M;
+}
+
 void AMUL3N(double* out, const double M[9], const double* in, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     const double x = in[3 * i], y = in[3 * i + 1], z = in[3 * i + 2];

@@ -89,6 +89,15 @@ void write_head_warning(const HeadWarning& w);
 // earlier lateral failure.
 void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome& out);
 
+// Two dimensions: the force F (vertical, horizontal, moment about Z, times
+// PNUM) that pile p carries at the cap origin for its head displacement d
+// (axial movement, lateral deflection, rotation; pile axes), T the pile's
+// 3 x 3 matrix by columns from head forces to the origin. The axial force
+// times FAXL acts on the lateral analysis. Status and error word as for
+// PILEF.
+void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileWork& w,
+             PileOutcome& out);
+
 // The pile error word kept when a second code meets the first. A lateral
 // failure (1, the pile did not close; 5, its p-y curves do not reach a node)
 // outranks an axial one (4, the load transfer did not converge); among codes

@@ -28,8 +28,66 @@ void pile_nodes(int32_t p, int32_t& last, double& HINC);
 // the maxima (MM 2) of the envelope.
 void take_snapshot(PileSnapshot& s, int32_t p, int32_t MM);
 
-// One row of the second report file: 5 blanks, the six displacements and
-// rotations, 5 blanks, the six forces and moments, the stress.
-void report2_row(const double* top, double stress);
+// One row of the second report file: 5 blanks, the n displacements and
+// rotations (6 in three dimensions, 3 in two), 5 blanks, the n forces and
+// moments that follow them in `top`, the stress.
+void report2_row(const double* top, int n, double stress);
+
+// ---- the pieces that the results writers in two and three dimensions share ----
+
+// What a writer call writes and with which controls.
+struct WriterCall {
+  int32_t KIND = 0;
+  int32_t IENVF = 0;
+  int32_t top_level = 0;    // output level of the pile-top tables (0: none)
+  int32_t along_level = 0;  // output level of the along-pile table (0: none)
+  int32_t step = 0;         // node print step of the along-pile table
+};
+
+// The output levels and node step of a call: the case's (KIND 0, from
+// IOUTLW and NPRVW), the load-case envelopes' (1) or the combination
+// envelopes' (2, the along-pile table from level 2 only).
+void writer_levels(int32_t KIND, WriterCall& call);
+
+// 1 when every pile 1 .. npile has a user load-settlement curve (or there is
+// no pile), else -1.
+int32_t settlement_curve_flag(int32_t npile);
+
+// The envelope titles on the output results, output summary, second report
+// and status files (KIND 1 load cases, else combinations; MM 1 minimum,
+// else maximum).
+void envelope_titles(int32_t KIND, int32_t MM);
+// The cap load L and displacement D of the envelope from CAPENVA.
+void envelope_cap_values(int32_t MM, double L[NCAPDF], double D[NCAPDF]);
+// After an envelope's cap table: the TABLE M headings, and the second
+// report file's cap table of n load and n displacement values.
+void envelope_table_m(const double* L, const double* D, int n);
+
+// The heading of a pile's pile-top tables on the output results file (the
+// pile line, the title and the structure-axes title), and the title of the
+// structure-axes (global) or pile-axes tables.
+void pile_top_title(int32_t ip);
+void axes_title(bool global);
+
+// Writes the TABLE M line of the second report file, then every pile of a
+// call, one after the other, each in a parallel
+// region of two work items: item0 the only writer of the second report file,
+// item1 of the temporary table file (opened around the loop) and the output
+// results file. The region's wall time goes to TPRINT.
+using PileBlockWriter = void (*)(const PileSnapshot& s, const WriterCall& call);
+void write_pile_blocks(int32_t npile, int32_t MM, const WriterCall& call, PileBlockWriter item0,
+                       PileBlockWriter item1);
+
+// Work item 0 of a pile with n components per pile-top vector: the block of
+// the second report file (the pile line, the two pile-top rows with the
+// stress TG(2n + 1), and the along-pile values).
+void report2_pile_block(const PileSnapshot& s, int n);
+// Records 1 to 4 of the pile on the temporary table file: the n
+// displacements, then the n forces and the stress (after UNITKI), in
+// structure axes and in pile axes.
+void top_records(const PileSnapshot& s, int n);
+// The pile's along-pile table on the output results file (by the call's
+// level) and its records 5 to 8 of the temporary table file.
+void along_pile_table(const PileSnapshot& s, const WriterCall& call);
 
 }  // namespace korva

@@ -130,9 +130,9 @@ void write_report2_block(const PileSnapshot& s) {
   const int u = unit::REPORT2;
   write_formatted(u, FMT_PILE_REPORT2, s.ip);
   write_formatted(u, FMT_TOP_GLOBAL_REPORT2);
-  report2_row(s.TG, s.TG[12]);
+  report2_row(s.TG, 6, s.TG[12]);
   write_formatted(u, FMT_TOP_LOCAL_REPORT2);
-  report2_row(s.TL, s.TG[12]);
+  report2_row(s.TL, 6, s.TG[12]);
   write_formatted(u, FMT_EFFECTS_REPORT2);
   ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
 }

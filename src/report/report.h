@@ -126,6 +126,13 @@ void SUMWR(int32_t NPILE, const PrintSwitches& SW);
 // piles (1 minima, 2 maxima).
 void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
 
+// Two dimensions: the six summary tables of a printed case or envelope, and
+// one of them: COORD 1 structure axes, 2 pile axes (ITEM 1 displacements,
+// 2 reactions with the pile-top stress), 3 the extremes along the piles
+// (ITEM 1 minima, 2 maxima).
+void SUMWR2D(int32_t NPILE, const PrintSwitches& SW);
+void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
+
 // ---- equivalent stiffness file (eqstiff.cpp) ----
 
 // The pile blocks of the equivalent stiffness file (open), while ILINSP is 0.
@@ -166,5 +173,18 @@ int32_t mark_hinge_runs(double* marks, int32_t n);
 // envelope (KIND 1 load cases, 2 combinations; MM 1 minimum, 2 maximum) and
 // then the summary tables.
 void ENVEWR(int32_t KIND, int32_t MM);
+
+// ---- two-dimensional results writer (results2d.cpp) ----
+
+// The same for a two-dimensional analysis.
+void ENVEWR2D(int32_t KIND, int32_t MM);
+
+// The cap load P (vertical, horizontal, moment; printed through UNITKI) and
+// displacement U at the origin of a two-dimensional analysis on unit u: in
+// the form of the solver's case reports on the output results and summary
+// files, of an envelope (with its TABLE L heading), or of the summary lines
+// file.
+enum class CapTable2D { solve, envelope, lines };
+void cap_table_2d(int u, const double P[3], const double U[3], CapTable2D form);
 
 }  // namespace korva

@@ -81,27 +81,8 @@ const Format FMT_FORCE_LOCAL(
 const Format FMT_STRESS("(/,5X,'STR,',A3,A1,A2,A2,A1)");
 const Format FMT_EFFECTS("(/,/,8X,'* EFFECTS FOR LATERALLY LOADED PILE *   ',/)");
 
-// What the call writes and with which controls.
-struct WriterCall {
-  int32_t KIND = 0;
-  int32_t IENVF = 0;
-  int32_t top_level = 0;    // output level of the pile-top tables (0: none)
-  int32_t along_level = 0;  // output level of the along-pile table (0: none)
-  int32_t step = 0;         // node print step of the along-pile table
-};
-
 // Work item 0: the pile's block of the second report file.
-void write_report2_block(const PileSnapshot& s) {
-  const int u = unit::REPORT2;
-  const double stress = s.TG[12];
-  write_formatted(u, FMT_PILE, s.ip);
-  write_formatted(u, FMT_TOP_GLOBAL_REPORT2);
-  report2_row(s.TG, stress);
-  write_formatted(u, FMT_TOP_LOCAL_REPORT2);
-  report2_row(s.TL, stress);
-  write_formatted(u, FMT_EFFECTS_REPORT2);
-  ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
-}
+void write_report2_block(const PileSnapshot& s, const WriterCall&) { report2_pile_block(s, 6); }
 
 // A value row of the pile-top tables: 3 blanks and a field of 13 per value.
 void results_row(const double* v, int n) {
@@ -133,33 +114,15 @@ void results_top_tables(const double* top, double stress, bool global) {
 // Work item 1: the pile's records of the temporary table file and its block
 // of the output results file.
 void write_results_block(const PileSnapshot& s, const WriterCall& call) {
-  const double stress = UNITKI(s.TG[12]);
-  double rec[7];
-  write_top_record(s.ip, s.TG, 6);
-  for (int k = 0; k < 6; ++k) rec[k] = UNITKI(s.TG[6 + k]);
-  rec[6] = stress;
-  write_top_record(s.ip, rec, 7);
-  write_top_record(s.ip, s.TL, 6);
-  for (int k = 0; k < 6; ++k) rec[k] = UNITKI(s.TL[6 + k]);
-  write_top_record(s.ip, rec, 7);
-
+  top_records(s, 6);
   const int u = unit::RESULTS;
   if (call.top_level >= 1) {
-    write_formatted(u, FMT_PILE_RESULTS, s.ip);
-    write_formatted(u, FMT_TOP_TITLE);
-    write_formatted(u, FMT_GLOBAL_AXES);
+    pile_top_title(s.ip);
     results_top_tables(s.TG, s.TG[12], true);
-    write_formatted(u, FMT_PILE_AXES);
+    axes_title(false);
     results_top_tables(s.TL, s.TG[12], false);
   }
-  if (call.along_level >= 1) {
-    write_formatted(u, FMT_EFFECTS);
-    PrintSwitches sw;
-    PRTSW(call.IENVF, s.ILSCRV, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
-    ALPHDR(0, sw);
-    ALPTAB(sw, s.last, call.step, s.HINC, s.V);
-  }
-  ALPEXT(s.ip, s.last, s.HINC, s.V);
+  along_pile_table(s, call);
 }
 
 // A value row of the cap table: on the output results file 8 blanks and
@@ -174,22 +137,9 @@ void cap_row(int u, double a, double b, double c) {
 
 // Envelope headings on four files and the cap table from CAPENVA.
 void envelope_headings(int32_t KIND, int32_t MM) {
-  const std::string_view E = KIND == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
-  const std::string_view N = KIND == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
-  const std::string_view d = MM == 1 ? "1" : "2";
-  const std::string_view T = MM == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
-  write_formatted(unit::RESULTS, FMT_ENV_TITLE, E, d, N, T);
-  write_formatted(unit::SUMMARY, FMT_ENV_TITLE, E, d, N, T);
-  write_formatted(unit::REPORT2, FMT_ENV_REPORT2, E, d);
-  write_formatted(unit::STATUS, FMT_ENV_STATUS, E, d, T);
-
-  const int load_block = MM == 1 ? CAPMNL : CAPMXL;
-  const int disp_block = MM == 1 ? CAPMND : CAPMXD;
+  envelope_titles(KIND, MM);
   double L[NCAPDF], D[NCAPDF];
-  for (int k = 1; k <= NCAPDF; ++k) {
-    L[k - 1] = ENVRES.CAPENVA(load_block, k);
-    D[k - 1] = ENVRES.CAPENVA(disp_block, k);
-  }
+  envelope_cap_values(MM, L, D);
   const UNITLB_T& lb = UNITLB;
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
     write_formatted(u, FMT_TABLE_L);
@@ -206,6 +156,42 @@ void envelope_headings(int32_t KIND, int32_t MM) {
     cap_row(u, D[3], D[4], D[5]);
   }
 
+  envelope_table_m(L, D, NCAPDF);
+}
+
+}  // namespace
+
+void pile_top_title(int32_t ip) {
+  write_formatted(unit::RESULTS, FMT_PILE_RESULTS, ip);
+  write_formatted(unit::RESULTS, FMT_TOP_TITLE);
+  axes_title(true);
+}
+
+void axes_title(bool global) {
+  write_formatted(unit::RESULTS, global ? FMT_GLOBAL_AXES : FMT_PILE_AXES);
+}
+
+void envelope_titles(int32_t KIND, int32_t MM) {
+  const std::string_view E = KIND == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
+  const std::string_view N = KIND == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
+  const std::string_view d = MM == 1 ? "1" : "2";
+  const std::string_view T = MM == 1 ? "MINIMUM ENVELOPE" : "MAXIMUM ENVELOPE";
+  write_formatted(unit::RESULTS, FMT_ENV_TITLE, E, d, N, T);
+  write_formatted(unit::SUMMARY, FMT_ENV_TITLE, E, d, N, T);
+  write_formatted(unit::REPORT2, FMT_ENV_REPORT2, E, d);
+  write_formatted(unit::STATUS, FMT_ENV_STATUS, E, d, T);
+}
+
+void envelope_cap_values(int32_t MM, double L[NCAPDF], double D[NCAPDF]) {
+  const int load_block = MM == 1 ? CAPMNL : CAPMXL;
+  const int disp_block = MM == 1 ? CAPMND : CAPMXD;
+  for (int k = 1; k <= NCAPDF; ++k) {
+    L[k - 1] = ENVRES.CAPENVA(load_block, k);
+    D[k - 1] = ENVRES.CAPENVA(disp_block, k);
+  }
+}
+
+void envelope_table_m(const double* L, const double* D, int n) {
   write_formatted(unit::RESULTS, FMT_TABLE_M);
   write_formatted(unit::SUMMARY, FMT_TABLE_M);
   write_formatted(unit::SUMLINES, FMT_TABLE_M_LINES);
@@ -213,35 +199,27 @@ void envelope_headings(int32_t KIND, int32_t MM) {
   const int u = unit::REPORT2;
   write_formatted(u, FMT_TABLE_L_REPORT2);
   write_formatted(u, FMT_CAP_LOAD_REPORT2);
-  for (double v : L) {
-    OUTREAL(u, 18, 8, v);
+  for (int k = 0; k < n; ++k) {
+    OUTREAL(u, 18, 8, L[k]);
     OUTBLK(u, 5);
   }
   OUTEOL(u);
   write_formatted(u, FMT_CAP_DISP_REPORT2);
-  for (double v : D) {
-    OUTREAL(u, 18, 8, v);
+  for (int k = 0; k < n; ++k) {
+    OUTREAL(u, 18, 8, D[k]);
     OUTBLK(u, 5);
   }
   OUTEOL(u);
 }
 
-}  // namespace
-
-void ENVEWR(int32_t KIND, int32_t MM) {
-  const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
-
-  // The axial indicator of the summary tables: 1 when every pile has a user
-  // load-settlement curve (or there is no pile), else -1.
-  int32_t ILSFLG = 1;
+int32_t settlement_curve_flag(int32_t npile) {
   for (int32_t p = 1; p <= npile; ++p) {
-    if (PILTAB.ILSCRV(p) <= 0) {
-      ILSFLG = -1;
-      break;
-    }
+    if (PILTAB.ILSCRV(p) <= 0) return -1;
   }
+  return 1;
+}
 
-  WriterCall call;
+void writer_levels(int32_t KIND, WriterCall& call) {
   call.KIND = KIND;
   call.IENVF = KIND != 0 ? 1 : 0;
   switch (KIND) {
@@ -261,13 +239,14 @@ void ENVEWR(int32_t KIND, int32_t MM) {
     default:
       break;
   }
+}
 
-  if (MM >= 1) envelope_headings(KIND, MM);
-  write_formatted(unit::REPORT2, FMT_TABLE_M_REPORT2);
-
+void write_pile_blocks(int32_t npile, int32_t MM, const WriterCall& call, PileBlockWriter item0,
+                       PileBlockWriter item1) {
   // The snapshot is 48 KB: it lives on the heap (no pile is written when
   // it cannot be had).
   std::unique_ptr<PileSnapshot> snapshot(new (std::nothrow) PileSnapshot);
+  write_formatted(unit::REPORT2, FMT_TABLE_M_REPORT2);
   open_unit(unit::TMPTAB, FILNAM.NAME[17]);
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
     PileSnapshot& s = *snapshot;
@@ -277,14 +256,60 @@ void ENVEWR(int32_t KIND, int32_t MM) {
 #pragma omp parallel for schedule(static)
     for (int item = 0; item < 2; ++item) {
       if (item == 0) {
-        write_report2_block(s);
+        item0(s, call);
       } else {
-        write_results_block(s, call);
+        item1(s, call);
       }
     }
     RUNTIM.TPRINT += omp_get_wtime() - start;
   }
   close_unit(unit::TMPTAB);
+}
+
+void along_pile_table(const PileSnapshot& s, const WriterCall& call) {
+  if (call.along_level >= 1) {
+    write_formatted(unit::RESULTS, FMT_EFFECTS);
+    PrintSwitches sw;
+    PRTSW(call.IENVF, s.ILSCRV, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
+    ALPHDR(0, sw);
+    ALPTAB(sw, s.last, call.step, s.HINC, s.V);
+  }
+  ALPEXT(s.ip, s.last, s.HINC, s.V);
+}
+
+void report2_pile_block(const PileSnapshot& s, int n) {
+  const int u = unit::REPORT2;
+  const double stress = s.TG[2 * n];
+  write_formatted(u, FMT_PILE, s.ip);
+  write_formatted(u, FMT_TOP_GLOBAL_REPORT2);
+  report2_row(s.TG, n, stress);
+  write_formatted(u, FMT_TOP_LOCAL_REPORT2);
+  report2_row(s.TL, n, stress);
+  write_formatted(u, FMT_EFFECTS_REPORT2);
+  ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
+}
+
+void top_records(const PileSnapshot& s, int n) {
+  const double stress = UNITKI(s.TG[2 * n]);
+  double rec[7];
+  for (const double* top : {s.TG, s.TL}) {
+    write_top_record(s.ip, top, n);
+    for (int k = 0; k < n; ++k) rec[k] = UNITKI(top[n + k]);
+    rec[n] = stress;
+    write_top_record(s.ip, rec, n + 1);
+  }
+}
+
+void ENVEWR(int32_t KIND, int32_t MM) {
+  const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
+  // The axial indicator of the summary tables: 1 when every pile has a user
+  // load-settlement curve (or there is no pile), else -1.
+  const int32_t ILSFLG = settlement_curve_flag(npile);
+  WriterCall call;
+  writer_levels(KIND, call);
+
+  if (MM >= 1) envelope_headings(KIND, MM);
+  write_pile_blocks(npile, MM, call, write_report2_block, write_results_block);
 
   PrintSwitches sw;
   PRTSW(call.IENVF, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);

@@ -64,6 +64,36 @@ const Format FMT_L_LINES(
 const Format FMT_S(
     "(/,5X,' PILE GROUP ',2X,'STRESS,',A3,A1,A2,A2,A1,/,6X,'**********',2X,'****************')");
 
+// Two dimensions: displacements (structure axes X, Y, pile axes x, y) and
+// reactions with the stress as a fourth column.
+const Format FMT_D2_GLOBAL(
+    "(/,6X,' PILE GROUP ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'ROT. Z,',A3,2X,/,7X,'**********',"
+    "3(2X,'***********'))");
+const Format FMT_D2_GLOBAL_LINES(
+    "(6X,'            ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'ROT. Z,',A3,2X,/,7X,'          ',"
+    "3(2X,'***********'))");
+const Format FMT_D2_LOCAL(
+    "(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X,/,7X,'**********',"
+    "3(2X,'***********'))");
+const Format FMT_D2_LOCAL_LINES(
+    "(6X,'            ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X,/,7X,'          ',"
+    "3(2X,'***********'))");
+const Format FMT_F2_GLOBAL(
+    "(/,6X,' PILE GROUP ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'MOM Z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
+    "A2,A2,A1,/,7X,'**********',2(2X,'***********'),2X,'************',2X,'****************')");
+const Format FMT_F2_GLOBAL_LINES(
+    "(6X,'            ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'MOM Z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
+    "A2,A2,A1,/,7X,'          ',2(2X,'***********'),2X,'************',2X,'****************')");
+const Format FMT_F2_LOCAL(
+    "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
+    "A2,A2,A1,/,7X,'**********',2(2X,'***********'),2X,'************',2X,'****************')");
+const Format FMT_F2_LOCAL_LINES(
+    "(6X,'            ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
+    "A2,A2,A1,/,7X,'          ',2(2X,'***********'),2X,'************',2X,'****************')");
+const Format FMT_MINIMUM_2D("(7X,'  MINIMUM ',2X,$)");
+const Format FMT_MAXIMUM_2D("(7X,'  MAXIMUM ',2X,$)");
+const Format FMT_PILES_2D("(7X,'  Pile G. ',2X,$)");
+
 const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
 const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
 // Up to six piles; the line ends after the last one.
@@ -127,7 +157,116 @@ void along_extreme_rows(int unit_no, bool minimum, const double* v, const int32_
   OUTEOL(unit_no);
 }
 
+// The headings of a two-dimensional pile-top table on the output summary
+// file and the summary lines file.
+void top_headings_2d(int32_t COORD, int32_t ITEM) {
+  const UNITLB_T& u = UNITLB;
+  const int S = unit::SUMMARY, SL = unit::SUMLINES;
+  const auto L2 = u.ULEN2(), R3 = u.URAD(), F3 = u.UFOUT3(), D1 = u.UDASH();
+  const bool global = COORD == 1;
+  if (ITEM == 1) {
+    write_formatted(S, FMT_DISP_TITLE);
+    write_formatted(S, global ? FMT_D2_GLOBAL : FMT_D2_LOCAL, L2, L2, R3);
+    write_formatted(SL, global ? FMT_DISP_GLOBAL_LINES : FMT_DISP_LOCAL_LINES);
+    write_formatted(SL, global ? FMT_D2_GLOBAL_LINES : FMT_D2_LOCAL_LINES, L2, L2, R3);
+  } else {
+    write_formatted(S, FMT_REACT_TITLE);
+    write_formatted(S, global ? FMT_F2_GLOBAL : FMT_F2_LOCAL, F3, F3, F3, D1, L2, F3, u.USLASH(),
+                    L2, u.UPOW(), u.USQR());
+    write_formatted(SL, global ? FMT_REACT_GLOBAL_LINES : FMT_REACT_LOCAL_LINES);
+    write_formatted(SL, global ? FMT_F2_GLOBAL_LINES : FMT_F2_LOCAL_LINES, F3, F3, F3, D1, L2, F3,
+                    u.USLASH(), L2, u.UPOW(), u.USQR());
+  }
+}
+
+// The minimum and maximum rows of a two-dimensional pile-top table on one
+// file: the positions stand under the values, 13 columns per entry.
+void top_extreme_rows_2d(int unit_no, int32_t n, const double* vmin, const double* vmax,
+                         const int32_t* imin, const int32_t* imax) {
+  for (int m = 0; m < 2; ++m) {
+    write_formatted(unit_no, m == 0 ? FMT_MINIMUM_2D : FMT_MAXIMUM_2D);
+    for (int32_t k = 0; k < n; ++k) {
+      OUTREAL(unit_no, 11, 4, (m == 0 ? vmin : vmax)[k]);
+      OUTBLK(unit_no, 2);
+    }
+    OUTEOL(unit_no);
+    write_formatted(unit_no, FMT_PILES_2D);
+    for (int32_t k = 0; k < n; ++k) {
+      OUTINT(unit_no, 6, (m == 0 ? imin : imax)[k]);
+      OUTBLK(unit_no, 7);
+    }
+    OUTEOL(unit_no);
+  }
+}
+
+// Reads the temporary table file back, pile by pile (eight records each),
+// and hands record r of pile position I to `use` (I, r, record). A file that
+// cannot be opened, or that ends early, gives the records read so far.
+template <class Use>
+void read_pile_records(int32_t NPILE, Use use) {
+  if (open_unit(unit::TMPTAB, FILNAM.NAME[17]) != 0) return;
+  std::string record;
+  for (int32_t I = 1; I <= NPILE; ++I) {
+    for (int r = 1; r <= 8; ++r) {
+      if (read_record(unit::TMPTAB, record) != 0) {
+        close_unit(unit::TMPTAB);
+        return;
+      }
+      use(I, r, record);
+    }
+  }
+  close_unit(unit::TMPTAB);
+}
+
 }  // namespace
+
+void SUMWR2D(int32_t NPILE, const PrintSwitches& SW) {
+  write_formatted(unit::SUMMARY, FMT_GLOBAL_AXES);
+  TABWR2D(1, 1, NPILE, SW);
+  TABWR2D(1, 2, NPILE, SW);
+  write_formatted(unit::SUMMARY, FMT_PILE_AXES);
+  TABWR2D(2, 1, NPILE, SW);
+  TABWR2D(2, 2, NPILE, SW);
+  write_formatted(unit::SUMMARY, FMT_EFFECTS);
+  write_formatted(unit::SUMLINES, FMT_EFFECTS);
+  TABWR2D(3, 1, NPILE, SW);
+  TABWR2D(3, 2, NPILE, SW);
+}
+
+void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW) {
+  // The extremes along the piles are the same table as in three dimensions.
+  if (COORD == 3) {
+    TABWR(COORD, ITEM, NPILE, SW);
+    return;
+  }
+  if ((COORD != 1 && COORD != 2) || (ITEM != 1 && ITEM != 2)) return;
+  const int value_record = 2 * (COORD - 1) + ITEM;
+  const int32_t n = ITEM == 1 ? 3 : 4;
+  const int S = unit::SUMMARY;
+  top_headings_2d(COORD, ITEM);
+
+  double VMIN[6] = {}, VMAX[6] = {};
+  int32_t IMIN[6] = {1, 1, 1, 1, 1, 1}, IMAX[6] = {1, 1, 1, 1, 1, 1};
+  FieldReader in;
+  read_pile_records(NPILE, [&](int32_t I, int r, const std::string& record) {
+    if (r != value_record) return;
+    int32_t ip = 0;
+    double VAL[6];
+    read_top_record_2d(in, record, ip, VAL);
+    OUTBLK(S, 7);
+    OUTINT(S, 6, ip);
+    OUTBLK(S, 6);
+    for (int32_t k = 0; k < n; ++k) {
+      OUTREAL(S, 11, 4, VAL[k]);
+      OUTBLK(S, 2);
+    }
+    OUTEOL(S);
+    MNMXIDX(I, n, IMIN, IMAX, VAL, VMIN, VMAX);
+  });
+  write_record(S);
+  top_extreme_rows_2d(S, n, VMIN, VMAX, IMIN, IMAX);
+  top_extreme_rows_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX);
+}
 
 void SUMWR(int32_t NPILE, const PrintSwitches& SW) {
   write_formatted(unit::SUMMARY, FMT_GLOBAL_AXES);
@@ -179,50 +318,39 @@ void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW) 
   int32_t NVAL = 1;
   const int32_t row_values = along ? NALPQ : (stress ? 7 : 6);
 
-  // 3.-5. One row per pile read back from the temporary table file. A file
-  // that cannot be opened, or that ends early, gives the rows read so far.
-  if (open_unit(unit::TMPTAB, FILNAM.NAME[17]) == 0) {
-    FieldReader in;
-    std::string record, label;
-    bool more = true;
-    for (int32_t I = 1; I <= NPILE && more; ++I) {
-      for (int r = 1; r <= 8; ++r) {
-        if (read_record(unit::TMPTAB, record) != 0) {
-          more = false;
-          break;
+  // 3.-5. One row per pile read back from the temporary table file.
+  FieldReader in;
+  std::string label;
+  read_pile_records(NPILE, [&](int32_t I, int r, const std::string& record) {
+    if (r == value_record) {
+      int32_t ip = 0;
+      NVAL = row_values;
+      if (along) {
+        read_extreme_record(in, record, ip, VAL);
+        OUTBLK(S, 1);
+        OUTINT(S, 8, ip);
+        OUTBLK(S, 1);
+        for (int k = 1; k <= NALPQ; ++k) {
+          if (SW(k) > 0) OUTREAL(S, 12, 4, VAL[k - 1]);
         }
-        if (r == value_record) {
-          int32_t ip = 0;
-          NVAL = row_values;
-          if (along) {
-            read_extreme_record(in, record, ip, VAL);
-            OUTBLK(S, 1);
-            OUTINT(S, 8, ip);
-            OUTBLK(S, 1);
-            for (int k = 1; k <= NALPQ; ++k) {
-              if (SW(k) > 0) OUTREAL(S, 12, 4, VAL[k - 1]);
-            }
-          } else {
-            read_top_record(in, record, NVAL, ip, VAL);
-            OUTBLK(S, 5);
-            OUTINT(S, 6, ip);
-            OUTBLK(S, 5);
-            for (int32_t k = stress ? NVAL : 1; k <= NVAL; ++k) OUTREAL(S, 13, 4, VAL[k - 1]);
-          }
-          OUTEOL(S);
-          MNMXIDX(I, NVAL, IMIN, IMAX, VAL, VMIN, VMAX);
-        } else if (r == depth_record) {
-          read_depth_record(in, record, label, DEPTH);
-          write_formatted(S, FMT_DEPTH_LABEL, label);
-          for (int k = 1; k <= NALPQ; ++k) {
-            if (SW(k) > 0) OUTREAL(S, 12, 4, DEPTH[k - 1]);
-          }
-          OUTEOL(S);
-        }
+      } else {
+        read_top_record(in, record, NVAL, ip, VAL);
+        OUTBLK(S, 5);
+        OUTINT(S, 6, ip);
+        OUTBLK(S, 5);
+        for (int32_t k = stress ? NVAL : 1; k <= NVAL; ++k) OUTREAL(S, 13, 4, VAL[k - 1]);
       }
+      OUTEOL(S);
+      MNMXIDX(I, NVAL, IMIN, IMAX, VAL, VMIN, VMAX);
+    } else if (r == depth_record) {
+      read_depth_record(in, record, label, DEPTH);
+      write_formatted(S, FMT_DEPTH_LABEL, label);
+      for (int k = 1; k <= NALPQ; ++k) {
+        if (SW(k) > 0) OUTREAL(S, 12, 4, DEPTH[k - 1]);
+      }
+      OUTEOL(S);
     }
-    close_unit(unit::TMPTAB);
-  }
+  });
   write_record(S);
 
   // 6. The minimum and maximum rows.

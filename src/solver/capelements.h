@@ -47,6 +47,26 @@ void reset_cap_passive_cells();
 // cap-level resistances of the piles, and sets GRNDAV, PUCAPAV and ULATCP.
 void PASTRAP(double Fp[6], const double U[6], int32_t& status);
 
+// The soil pressure on an embedded cap from the ground lines and cap-level
+// resistances of the piles that the last group force evaluation left: sets
+// GRNDAV and PUCAPAV; when the mean ground line lies above the pile heads,
+// the pressure pbot at the heads and ptop at the top of the loaded height
+// d, the resultant R and its moment M about the origin (x0 the vertical
+// coordinate of the pile heads).
+struct CapPressure {
+  bool embedded = false;
+  double pbot = 0.0, ptop = 0.0, d = 0.0;
+  double R = 0.0, M = 0.0;
+};
+CapPressure cap_pressure(double x0);
+
+// Two dimensions: the equivalent load Q (vertical, horizontal, moment; a
+// resisting force, in the sense of the group force FVEC2D) at U from the
+// last group force evaluation, with the horizontal load H and the vertical
+// coordinate of its line of action for the report. Sets GRNDAV, PUCAPAV and
+// ULATCP = |U2|.
+void PASTRAP2D(double Q[3], const double U[3], double& H, double& position);
+
 // Derivative Kp (6 x 6) of PASTRAP's load with respect to U by central
 // differences; dU, iteration and flag are those given to STIFF and scale the
 // steps. Costs twelve group force evaluations.

@@ -5,6 +5,7 @@
 #include <omp.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -76,6 +77,18 @@ void finish_piles(int32_t npile, int32_t& status) {
   for (int32_t p = 1; p <= npile; ++p) finish_pile(GROUPWK.outcome[std::size_t(p - 1)], status);
 }
 
+// Two dimensions: the 3 x 3 matrix T (by columns) of pile p from its batter
+// and its head coordinates XOFF (vertical) and YOFF (horizontal). T turns a
+// pile-head force (axial, lateral, moment) into the force at the cap origin;
+// its transpose turns a cap displacement into the head displacement.
+void pile_transform_2d(int32_t p, double T[9]) {
+  const double b = PILTAB.BATTER(p);
+  const double x = PILTAB.XOFF(p), y = PILTAB.YOFF(p);
+  const double c = std::cos(b), s = std::sin(b);
+  const double columns[9] = {c, s, x * s - y * c, -s, c, x * c + y * s, 0.0, 0.0, 1.0};
+  std::copy(columns, columns + 9, T);
+}
+
 // C = A B, 6 x 6 by columns.
 void mat6_product(double* C, const double* A, const double* B) {
   for (int j = 0; j < 6; ++j) {
@@ -144,6 +157,44 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
 
   for (int32_t p = 1; p <= npile; ++p)
     for (int i = 1; i <= 6; ++i) F[i - 1] += M.PFORCE(p, i, 1);
+  finish_piles(npile, status);
+}
+
+void FVEC2D(double F[3], const double U[3], int32_t& status) {
+  for (int i = 0; i < 3; ++i) F[i] = 0.0;
+  double Uc[3];
+  std::copy(U, U + 3, Uc);
+  const int32_t npile = pile_count();
+  PILMAT_T& M = PILMAT;
+  for (int32_t p = 1; p <= npile; ++p)
+    for (int i = 1; i <= 3; ++i) M.PFORCE(p, i, 1) = 0.0;
+  if (npile < 1) return;
+
+  const int32_t nthreads = prepare_loop(npile);
+  const double t0 = wall_clock();
+#pragma omp parallel for schedule(static) num_threads(nthreads)
+  for (int32_t p = 1; p <= npile; ++p) {
+    PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
+    PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
+    double T[9], d[3], f[3];
+    pile_transform_2d(p, T);
+    // d = transpose(T) U: axial movement, lateral deflection, rotation.
+    for (int r = 0; r < 3; ++r)
+      d[r] = T[3 * r] * Uc[0] + T[3 * r + 1] * Uc[1] + T[3 * r + 2] * Uc[2];
+    PILEF2D(p, f, d, T, w, o);
+    if (o.status == 0) {
+      for (int i = 1; i <= 3; ++i) M.PFORCE(p, i, 1) = f[i - 1];
+    }
+  }
+  const double elapsed = wall_clock() - t0;
+  if (RUNCTL.IPRINT == 0) {
+    RUNTIM.TPARAL += elapsed;
+  } else {
+    RUNTIM.TPRINT += elapsed;
+  }
+
+  for (int32_t p = 1; p <= npile; ++p)
+    for (int i = 1; i <= 3; ++i) F[i - 1] += M.PFORCE(p, i, 1);
   finish_piles(npile, status);
 }
 

@@ -36,6 +36,14 @@ struct PileOutcome;  // pile/pilef.h
 // Group force F at the origin for the cap displacement U (U is not changed).
 void FVEC(double F[6], const double U[6], int32_t& status);
 
+// Two dimensions: the force F that the piles carry at the origin, in the
+// sense of the applied load (vertical, horizontal, moment about Z), for the
+// cap displacement U (vertical, horizontal translation, rotation about Z;
+// not changed). Each pile's share is row p (components 1 to 3) of PFORCE.
+// The wall time goes to TPARAL during the stepping (IPRINT 0), to TPRINT in
+// the results and equivalent-stiffness passes.
+void FVEC2D(double F[3], const double U[3], int32_t& status);
+
 // Derivative K of the group force with respect to U at the origin (the
 // negative of the usual group stiffness). dU is the previous Newton step,
 // iteration the solver's iteration counter, flag 1 for the full difference

@@ -13,6 +13,7 @@
 // The ground lines and cap-level resistances are by-products of the piles'
 // p-y curves, refreshed by every group force evaluation; so every
 // evaluation of the load runs one.
+#include <algorithm>
 #include <cmath>
 
 #include "common/runctl.h"
@@ -34,36 +35,9 @@ const double MOVE_LIMIT = double(1.0e-14f);
 // The load for U from the ground lines and cap-level resistances that the
 // last group force evaluation left; sets the three cells.
 void lateral_load(double Fp[6], const double U[6]) {
-  const int32_t npile = RUNCTL.NPILE;
   for (int i = 0; i < 6; ++i) Fp[i] = 0.0;
-  double Fm = 0.0, Mm = 0.0;
-  if (npile >= 1 && npile <= MXPILE) {
-    double gsum = 0.0, psum = 0.0;
-    for (int32_t p = 1; p <= npile; ++p) {
-      gsum += PYLAY.GRNDX(p);
-      psum += PYLAY.PUCAP(p);
-    }
-    CAPPAV.GRNDAV = gsum / npile;
-    CAPPAV.PUCAPAV = psum / npile;
-    if (CAPPAV.GRNDAV < -EMBED_LIMIT) {
-      const double a = std::fabs(CAPPAV.GRNDAV);
-      const double t = RUNCTL.CAPDIM[3];
-      const double pbot = CAPPAV.PUCAPAV;
-      double ptop = 0.0, d = a;
-      if (a > t) {
-        ptop = (a - t) * pbot / a;
-        d = t;
-      }
-      // The rectangular part acts at d/2, the triangular part at d/3 above
-      // the level of the pile heads; x0 carries both arms to the origin.
-      const double x0 = PILTAB.XHEAD(npile);
-      Fm = (pbot + ptop) * 0.5 * d;
-      Mm = (ptop * (d * 0.5 - x0) + 0.5 * (pbot - ptop) * (d / 3.0 - x0)) * d;
-    }
-  } else {
-    CAPPAV.GRNDAV = 0.0;
-    CAPPAV.PUCAPAV = 0.0;
-  }
+  const CapPressure c = cap_pressure(PILTAB.XHEAD(std::clamp(RUNCTL.NPILE, 1, MXPILE)));
+  const double Fm = c.R, Mm = c.M;
 
   const double u2 = U[1], u3 = U[2];
   CAPPAV.ULATCP = std::sqrt(u2 * u2 + u3 * u3);
@@ -79,6 +53,56 @@ void lateral_load(double Fp[6], const double U[6]) {
 }
 
 }  // namespace
+
+CapPressure cap_pressure(double x0) {
+  CapPressure c;
+  const int32_t npile = RUNCTL.NPILE;
+  if (npile < 1 || npile > MXPILE) {
+    CAPPAV.GRNDAV = 0.0;
+    CAPPAV.PUCAPAV = 0.0;
+    return c;
+  }
+  double gsum = 0.0, psum = 0.0;
+  for (int32_t p = 1; p <= npile; ++p) {
+    gsum += PYLAY.GRNDX(p);
+    psum += PYLAY.PUCAP(p);
+  }
+  CAPPAV.GRNDAV = gsum / npile;
+  CAPPAV.PUCAPAV = psum / npile;
+  if (!(CAPPAV.GRNDAV < -EMBED_LIMIT)) return c;
+  const double a = std::fabs(CAPPAV.GRNDAV);
+  const double t = RUNCTL.CAPDIM[3];
+  c.embedded = true;
+  c.pbot = CAPPAV.PUCAPAV;
+  c.d = a;
+  if (a > t) {
+    c.ptop = (a - t) * c.pbot / a;
+    c.d = t;
+  }
+  // The rectangular part acts at d/2, the triangular part at d/3 above the
+  // level of the pile heads; x0 carries both arms to the origin.
+  c.R = (c.pbot + c.ptop) * 0.5 * c.d;
+  c.M = (c.ptop * (c.d * 0.5 - x0) + 0.5 * (c.pbot - c.ptop) * (c.d / 3.0 - x0)) * c.d;
+  return c;
+}
+
+void PASTRAP2D(double Q[3], const double U[3], double& H, double& position) {
+  const double x0 = RUNCTL.NPILE >= 1 && RUNCTL.NPILE <= MXPILE ? PILTAB.XOFF(RUNCTL.NPILE) : 0.0;
+  const CapPressure c = cap_pressure(x0);
+  CAPPAV.ULATCP = std::fabs(U[1]);
+  // The resistance follows the horizontal movement; no movement yet counts
+  // as a positive one.
+  const double s = U[1] < 0.0 ? -1.0 : 1.0;
+  Q[0] = 0.0;
+  Q[1] = -s * c.R;
+  Q[2] = s * c.M;
+  H = s * c.R;
+  position = x0;
+  if (c.R != 0.0) {
+    const double d2 = c.d * c.d;
+    position = x0 - (0.5 * c.ptop * d2 + (c.pbot - c.ptop) * d2 / 6.0) / std::fabs(c.R);
+  }
+}
 
 void cap_lateral_load(double Fp[6], const double U[6], int32_t& status, GroupForceFn force) {
   double Fg[6];
