@@ -14,6 +14,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "pile/sections.h"
 #include "soil/py_fixture.h"
 #include "soil/soil_fixture.h"
 #include "testutil.h"
@@ -644,6 +645,120 @@ TEST_F(LlpUserCurves, CurvesEndingAboveTheTipWarnAndGoOn) {
   EXPECT_EQ(warn.pending.front().pile, 1);
   EXPECT_NEAR(ws->k[3], 10.0, 1e-12);  // the head node on the curves: 100 / 10
   EXPECT_GT(V1, 0.0);
+}
+
+// ---- two dimensions ----
+
+class Llp2dTest : public LlpTest {
+ protected:
+  void run2d(double yt, double th, double P = 0.0) {
+    const double u[3] = {u0, yt, th};
+    const double T[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+    double AXU[MXNODE] = {}, AXN[MXNODE] = {};
+    V = M = 0.0;
+    LLP2D(1, yt, th, P, V, M, status, u, T, AXU, AXN, *ws, ipiler, noclose, warn);
+  }
+  double V = 0.0, M = 0.0;
+};
+
+// The beam on an elastic foundation (constants above): a free head under H
+// deflects 2 H beta / k, its largest moment 0.3224 H / beta; a head held
+// against rotation deflects H beta / k, its head moment H / (2 beta), in
+// the sense that bends the pile back towards zero slope.
+TEST_F(Llp2dTest, HeadConditionsMatchTheBeamOnAnElasticFoundation) {
+  struct Case {
+    int32_t code;
+    double yt, moment;
+  } cases[] = {{1, 2.0 * H * BETA / K, 0.3224 * H / BETA}, {2, H * BETA / K, H / (2.0 * BETA)}};
+  for (const Case& c : cases) {
+    elastic_pile(200, LEN, EI, K, c.code, 1);
+    run2d(c.yt, 0.0);
+    ASSERT_EQ(ipiler, 0) << c.code;
+    EXPECT_NEAR(V / H, 1.0, 0.005) << c.code;
+    EXPECT_NEAR(max_abs_moment1() / c.moment, 1.0, 0.005) << c.code;
+    if (c.code == 1) EXPECT_NEAR(M, 0.0, 1e-6 * H / BETA);
+    if (c.code == 2) EXPECT_NEAR(std::fabs(M) / c.moment, 1.0, 0.005);
+  }
+}
+
+// The prescribed rotation is the slope of the deflection at the head:
+// (y(5) - y(3)) / 2h = th for a fixed head; a spring of zero stiffness is a
+// pinned head.
+TEST_F(Llp2dTest, RotationIsTheSlopeAtTheHead) {
+  elastic_pile(40, LEN, EI, K, 2, 1);
+  run2d(0.5, 0.003);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_NEAR((ws->d1.y[4] - ws->d1.y[2]) / (2.0 * layout.h), 0.003, 1e-12);
+  EXPECT_DOUBLE_EQ(ws->d1.y[3], 0.5);
+
+  PILTAB.IHCON(1) = 1;
+  run2d(0.5, 0.003);
+  const double pinned = V;
+  PILTAB.IHCON(1) = 3;
+  PILTAB.HSPRZ(1) = 0.0;
+  run2d(0.5, 0.003);
+  EXPECT_NEAR(V, pinned, 1e-9 * std::fabs(pinned));
+}
+
+// The plane analysis is direction 1 of the three-dimensional one, whose
+// rotation argument is minus the slope: the same pile gives the same head
+// force and moment, with a rotational head spring and an axial force.
+TEST_F(Llp2dTest, SameAsTheFirstDirectionInThreeDimensions) {
+  elastic_pile(60, LEN, EI, K, 3, 3);
+  PILTAB.HSPRZ(1) = PILTAB.HSPRY(1) = 2.0e7;
+  run(0.4, -0.002, 0.0, 0.0, -500.0);
+  ASSERT_EQ(ipiler, 0);
+  const double v3 = V1, m3 = M1;
+  run2d(0.4, 0.002, -500.0);
+  ASSERT_EQ(ipiler, 0);
+  EXPECT_NEAR(V, v3, 1e-7 * std::fabs(v3));
+  EXPECT_NEAR(M, m3, 1e-7 * std::fabs(m3));
+}
+
+TEST_F(Llp2dTest, OneSolutionNeverClosesAndLeavesTheHeadForces) {
+  elastic_pile(20, LEN, EI, K, 1, 1);
+  CURCTL.MAXITP = 1;
+  const double u[3] = {0.0, 1.0, 0.0};
+  const double T[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double AXU[MXNODE] = {}, AXN[MXNODE] = {};
+  V = M = 7.0;
+  LLP2D(1, 1.0, 0.0, 0.0, V, M, status, u, T, AXU, AXN, *ws, ipiler, noclose, warn);
+  EXPECT_EQ(ipiler, 1);
+  EXPECT_TRUE(noclose.pending);
+  EXPECT_EQ(V, 7.0);
+  EXPECT_EQ(M, 7.0);
+}
+
+// Stress |M| e / I + |Q| / A and the ratios, stored for a combination only:
+// EI = 1e6 with I = 1 (E = 1e6), diameter 24 (e = 12), A = 1; capacity
+// Mn = 2 |M(head)| with RFBEND 0.5 gives the ratio 1.
+TEST_F(Llp2dTest, ResultsPassStoresStressAndRatiosOfACombination) {
+  elastic_pile(40, LEN, EI, K, 2, 1);
+  run2d(0.5, 0.0, -300.0);
+  ASSERT_EQ(ipiler, 0);
+  const double Mh = std::fabs(M);
+  for (int e = 1; e <= 2; ++e) {
+    SECTAB.SMN(1, 1, e) = 2.0 * Mh;
+    SECTAB.SVN(1, 1, e) = 0.0;  // no capacity: no ratio
+  }
+  CURCTL.RFBEND = 0.5;
+  CURCTL.RFSHR = 1.0;
+  ENVRES.NCASEA = 1;
+  for (int32_t comb : {0, 2}) {
+    CURCTL.ICOMB = comb;
+    RUNCTL.IPRINT = 1;
+    run2d(0.5, 0.0, -300.0);
+    RUNCTL.IPRINT = 0;
+    ASSERT_EQ(ipiler, 0);
+    const double D = PDIAM(1, 1, 0.0);
+    EXPECT_NEAR(ALPRES.ALPC(1, 4, 19), Mh * D / 2.0 + 300.0, 1e-9 * Mh * D);
+    EXPECT_NEAR(ALPRES.ALPC(1, 4, 24), comb == 0 ? 0.0 : 1.0, 1e-12) << comb;
+    EXPECT_EQ(ALPRES.ALPC(1, 4, 25), 0.0);
+    EXPECT_DOUBLE_EQ(ALPRES.ALPC(1, 4, 2), 0.5);      // deflection at the head
+    EXPECT_DOUBLE_EQ(ALPRES.ALPC(1, 4, 18), -300.0);  // axial force
+    EXPECT_DOUBLE_EQ(PTRES.PTGC(1, 7), ALPRES.ALPC(1, 4, 19));
+  }
+  CURCTL.ICOMB = 0;
 }
 
 }  // namespace

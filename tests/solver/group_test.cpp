@@ -15,6 +15,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "pile/llp.h"
 #include "pile/pilef.h"
 #include "soil/py_fixture.h"
 #include "soil/soil.h"
@@ -421,6 +422,84 @@ TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
   for (int i = 1; i <= 6; ++i) EXPECT_EQ(force[0][6 * 16 + i - 1], 0.0);
   EXPECT_LT(force[0][6 * 0 + 1], 0.0);
   EXPECT_GT(force[0][6 * 0 + 2], 0.0);
+}
+
+// ---- two dimensions ----
+
+// Linear piles of a two-dimensional analysis: pile p with its head at
+// vertical coordinate x and horizontal coordinate y and the batter b.
+class Group2dTest : public GroupTest {
+ protected:
+  void SetUp() override {
+    GroupTest::SetUp();
+    RUNCTL.IANTYP = 2;
+    linear_model();
+  }
+  void add_pile_2d(int32_t p, double x, double y, double b) {
+    add_pile(p, 1, x, y, 0.0);
+    PILTAB.YOFF(p) = y;
+    PILTAB.BATTER(p) = PILTAB.ALPHA(p) = b;
+    linear_springs(p);
+  }
+};
+
+// A vertical pile at the origin: the head moves as the cap, and the force
+// at the origin is the head force itself, the axial force from the linear
+// spring EQKAX (2e4) exactly.
+TEST_F(Group2dTest, VerticalPileAtTheOriginCarriesItsHeadForces) {
+  add_pile_2d(1, 0.0, 0.0, 0.0);
+  const double U[3] = {0.01, 0.2, 0.003};
+  double F[3];
+  FVEC2D(F, U, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_DOUBLE_EQ(F[0], 2.0e4 * 0.01);
+
+  auto w = std::make_unique<PileWork>();
+  PileOutcome out;
+  const double T[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  double V = 0.0, M = 0.0;
+  LLP2D(1, U[1], U[2], F[0], V, M, out.status, U, T, w->AXU.data(), w->AXN.data(), w->llp,
+        out.IPILER, out.noclose, out.soil);
+  EXPECT_EQ(F[1], V);
+  EXPECT_EQ(F[2], M);
+  EXPECT_GT(V, 0.0);  // the force carried acts in the sense of the movement
+  for (int i = 1; i <= 3; ++i) EXPECT_EQ(PILMAT.PFORCE(1, i, 1), F[i - 1]);
+}
+
+// Rows standing for several piles, the axial factor, and a pile laid flat:
+// with no lateral deflection and no rotation only the axial spring works.
+// Batter 90 degrees, head at x = 120: the axial movement is the horizontal
+// cap displacement, the axial force acts horizontally with the lever x.
+TEST_F(Group2dTest, PileCountAxialFactorAndBatter) {
+  const double k = 2.0e4, u = 0.01;
+  struct Case {
+    double x, b, pnum, faxl;
+    double U[3];
+    double F[3];
+  } cases[] = {
+      {0.0, 0.0, 3.0, 1.0, {u, 0.0, 0.0}, {3.0 * k * u, 0.0, 0.0}},
+      {0.0, 0.0, 1.0, 0.5, {u, 0.0, 0.0}, {0.5 * k * u, 0.0, 0.0}},
+      {120.0, HALF_PI, 1.0, 1.0, {0.0, u, 0.0}, {0.0, k * u, 120.0 * k * u}},
+  };
+  for (const Case& c : cases) {
+    add_pile_2d(1, c.x, 0.0, c.b);
+    PILTAB.PNUM(1) = c.pnum;
+    PILTAB.FAXL(1) = c.faxl;
+    double F[3];
+    FVEC2D(F, c.U, status);
+    ASSERT_EQ(status, 0);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(F[i], c.F[i], 1e-9 * k * u * std::max(1.0, c.x)) << c.b << " component " << i;
+  }
+}
+
+TEST_F(Group2dTest, NoPilesCarryNothing) {
+  RUNCTL.NPILE = 0;
+  const double U[3] = {0.1, 0.1, 0.01};
+  double F[3] = {9, 9, 9};
+  FVEC2D(F, U, status);
+  EXPECT_EQ(status, 0);
+  for (double f : F) EXPECT_EQ(f, 0.0);
 }
 
 // ---- direction-dependent reduction factors ----
