@@ -174,6 +174,11 @@ int32_t mark_hinge_runs(double* marks, int32_t n);
 // then the summary tables.
 void ENVEWR(int32_t KIND, int32_t MM);
 
+// The cap table of the second report file: the TABLE L line, the load at
+// the origin and the cap displacement, n values each (6, or 3 in two
+// dimensions), unconverted.
+void report2_cap_table(const double* L, const double* D, int n);
+
 // ---- two-dimensional results writer (results2d.cpp) ----
 
 // The same for a two-dimensional analysis.

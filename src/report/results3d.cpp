@@ -195,7 +195,10 @@ void envelope_table_m(const double* L, const double* D, int n) {
   write_formatted(unit::RESULTS, FMT_TABLE_M);
   write_formatted(unit::SUMMARY, FMT_TABLE_M);
   write_formatted(unit::SUMLINES, FMT_TABLE_M_LINES);
+  report2_cap_table(L, D, n);
+}
 
+void report2_cap_table(const double* L, const double* D, int n) {
   const int u = unit::REPORT2;
   write_formatted(u, FMT_TABLE_L_REPORT2);
   write_formatted(u, FMT_CAP_LOAD_REPORT2);

@@ -59,6 +59,13 @@ constexpr WarningKind WARNING_KINDS[3] = {
     {"SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
      "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORQUE-ROTATION CURVE", " IN TORSION!"},
 };
+// Two dimensions: bearing and pull-out only, in the texts of the plane.
+constexpr WarningKind WARNING_KINDS_2D[2] = {
+    {"SOME PILES, MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+     "MAXIMUM DISPLACEMENT DEFINED", " IN LOAD-SETTLEMENT CURVE", ""},
+    {"SOME PILES, MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+     "MINIMUM DISPLACEMENT DEFINED", " IN LOAD-SETTLEMENT CURVE", ""},
+};
 // Records of one warning in the pile warnings file, and their length.
 constexpr int WARNING_RECORDS = 3;
 constexpr int WARNING_RECORD_LENGTH = 256;
@@ -85,6 +92,7 @@ const Format FMT_EQV_MATRIX("(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
 
 const Format FMT_FACTORS_TITLE(
     "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS')");
+const Format FMT_FACTORS_TITLE_2D("(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS')");
 const Format FMT_FACTORS_PREDEFINED(
     "(7X,'USING A PREDEFINED MOVEMENT',7X,'                                 ')");
 const Format FMT_FACTORS_ESTIMATED(
@@ -95,7 +103,6 @@ const Format FMT_FACTORS_REPORT2("(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PIL
 
 const Format FMT_TABLE_L("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
 const Format FMT_TABLE_L_LINES("(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_TABLE_L_REPORT2("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
 const Format FMT_LOAD_TITLE("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
 const Format FMT_LOAD_FORCES("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
 const Format FMT_LOAD_MOMENTS(
@@ -105,6 +112,7 @@ const Format FMT_DISP_TRANSL(
     "(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
 const Format FMT_DISP_ROT("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
 const Format FMT_ITERATIONS_RESULTS("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
+const Format FMT_ITERATIONS_RESULTS_2D("(/,/,10X,'NUMBER OF ITERATIONS = ',I3)");
 const Format FMT_ITERATIONS_RUNTIME("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
 const Format FMT_LOAD_TITLE_LINES("(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
 const Format FMT_LOAD_HEAD_LINES(
@@ -114,14 +122,14 @@ const Format FMT_DISP_TITLE_LINES("(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUN
 const Format FMT_DISP_HEAD_LINES(
     "(12X,'DISP X,',A2,6X,'DISP Y,',A2,6X,'DISP Z,',A2,5X,' ROT X,',A3,5X,' ROT Y,',A3,5X,"
     "' ROT Z,',A3)");
-const Format FMT_LOAD_REPORT2("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_DISP_REPORT2("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
 const Format FMT_PARTIAL(
     "(/,5X,'** WARNING **  ','  KORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
     "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
 const Format FMT_PASSIVE_TITLE("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
 const Format FMT_PASSIVE_HEAD(
     "(/,13X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
+const Format FMT_PASSIVE_HEAD_2D(
+    "(/,14X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
 const Format FMT_PASSIVE_REPORT2("('* PASSIVE RESISTANCE IN PILE CAP *')");
 const Format FMT_TABLE_M("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
 const Format FMT_TABLE_M_LINES("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
@@ -161,18 +169,21 @@ void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
 
 // ---- pile warnings of the last iteration ----
 
-void copy_pile_warnings() {
-  const bool to_results = CURCTL.IMODE <= 0 && ANCTL.IINCPT <= 0;
-  const int32_t counts[3] = {RUNCTL.NWBRG, RUNCTL.NWPUL, RUNCTL.NWTOR};
+void copy_pile_warnings(const SolveState& s) {
+  // The plane solver copies them to the output results file in every
+  // analysis, and has no torsion.
+  const bool two_d = s.ncap == 3;
+  const bool to_results = two_d || (CURCTL.IMODE <= 0 && ANCTL.IINCPT <= 0);
+  const int32_t counts[3] = {RUNCTL.NWBRG, RUNCTL.NWPUL, two_d ? 0 : RUNCTL.NWTOR};
   for (int k = 0; k < 3; ++k) {
     if (counts[k] <= 0) continue;
-    const WarningKind& w = WARNING_KINDS[k];
+    const WarningKind& w = two_d ? WARNING_KINDS_2D[k] : WARNING_KINDS[k];
     if (to_results) {
       write_formatted(unit::RESULTS, FMT_WARNING_FIRST, w.first);
       write_formatted(unit::RESULTS, FMT_WARNING_SECOND, w.second);
       write_formatted(unit::RESULTS, FMT_WARNING_THIRD, w.third, w.fourth);
     }
-    if (RUNCTL.ICRVMX == 1) {
+    if (RUNCTL.ICRVMX == 1 && !two_d) {
       write_formatted(unit::RUNTIME, FMT_WARNING_MAXIMUM, w.maximum);
     } else {
       write_formatted(unit::RUNTIME, FMT_WARNING_FIRST, w.first);
@@ -203,8 +214,11 @@ void copy_pile_warnings() {
 // ---- records of the scratch files of the stiffness estimation ----
 
 // A point whose load stepping reached a solution. P, U and F are those of
-// the last iteration; the force is written in the sense of the load.
+// the last iteration; the force is written in the sense of the load (the
+// plane solver's F already has it).
 void estimation_records(const SolveState& s) {
+  const int n = s.ncap;
+  const double sense = n == 3 ? 1.0 : -1.0;
   const int32_t k = ANCTL.IPOINT;
   const int32_t idof = ANCTL.IDOF;
   const double a = std::fabs(component(s.P_iter, k));
@@ -212,35 +226,35 @@ void estimation_records(const SolveState& s) {
   if (ANCTL.ISTFLP == 1) {
     const double uk = component(s.U, k);
     v[0] = uk;
-    for (int i = 0; i < 6; ++i) v[1 + i] = -s.F[i];
-    scratch_record(unit::ESTSCR, idof, v, 7);
+    for (int i = 0; i < n; ++i) v[1 + i] = sense * s.F[i];
+    scratch_record(unit::ESTSCR, idof, v, n + 1);
     // A ratio needs a load to go with it and a displacement to divide by.
     const bool raw = a < SMALL || std::fabs(uk) < SMALL;
-    for (int i = 0; i < 6; ++i) v[i] = raw ? -s.F[i] : -s.F[i] / uk;
-    scratch_record(unit::ESTSCR, idof, v, 6);
+    for (int i = 0; i < n; ++i) v[i] = raw ? sense * s.F[i] : sense * s.F[i] / uk;
+    scratch_record(unit::ESTSCR, idof, v, n);
   } else {
     const double pk = component(s.P_iter, k);
     v[0] = pk;
-    for (int i = 0; i < 6; ++i) v[1 + i] = s.U[i];
-    scratch_record(unit::ESTSCR, idof, v, 7);
+    for (int i = 0; i < n; ++i) v[1 + i] = s.U[i];
+    scratch_record(unit::ESTSCR, idof, v, n + 1);
     const bool raw = a < SMALL;
-    for (int i = 0; i < 6; ++i) v[i] = raw ? s.U[i] : s.U[i] / pk;
-    scratch_record(unit::ESTSCR, idof, v, 6);
-    scratch_record(unit::FLEXSCR, idof, v, 6);
+    for (int i = 0; i < n; ++i) v[i] = raw ? s.U[i] : s.U[i] / pk;
+    scratch_record(unit::ESTSCR, idof, v, n);
+    scratch_record(unit::FLEXSCR, idof, v, n);
   }
 }
 
 // A point of the stiffness estimation whose load stepping failed.
-void failed_estimation_records() {
+void failed_estimation_records(int n) {
   const int32_t idof = ANCTL.IDOF;
   const double zeros[7] = {};
-  scratch_record(unit::ESTSCR, -idof, zeros, 7);
-  scratch_record(unit::ESTSCR, -idof, zeros, 6);
+  scratch_record(unit::ESTSCR, -idof, zeros, n + 1);
+  scratch_record(unit::ESTSCR, -idof, zeros, n);
   if (ANCTL.ISTFLP == 2) {
     double e[6] = {};
     const int32_t k = ANCTL.IPOINT;
-    if (k >= 1 && k <= 6) e[k - 1] = 1.0;
-    scratch_record(unit::FLEXSCR, idof, e, 6);
+    if (k >= 1 && k <= n) e[k - 1] = 1.0;
+    scratch_record(unit::FLEXSCR, idof, e, n);
   }
 }
 
@@ -249,8 +263,8 @@ double point_factor(int32_t point) {
   return point >= 1 && point <= MXPNTF ? ANCTL.PNTFAC(point) : 0.0;
 }
 
-void not_converged(const SolveState&) {
-  if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) failed_estimation_records();
+void not_converged(const SolveState& s) {
+  if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) failed_estimation_records(s.ncap);
   status_line(FMT_STATUS_NO_CONVERGENCE);
   if (ANCTL.IINCPT > 0) {
     write_formatted(unit::SUMMARY, FMT_STEP_LINE, ANCTL.IPOINT, point_factor(ANCTL.IPOINT));
@@ -266,7 +280,9 @@ void not_converged(const SolveState&) {
 // iteration, or on the point-of-definition path the load that held the
 // prescribed values, in the sense of the applied load.
 void final_load(const SolveState& s, double P[6]) {
-  if (s.pd_path == 1) {
+  if (s.pd_path == 1 && s.ncap == 3) {
+    COPYV3(s.r2, P);
+  } else if (s.pd_path == 1) {
     NEGV6(s.r2, P);
   } else {
     for (int i = 0; i < 6; ++i) P[i] = s.P_iter[i];
@@ -274,7 +290,7 @@ void final_load(const SolveState& s, double P[6]) {
 }
 
 void give_back(const SolveState& s, const double P[6]) {
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < s.ncap; ++i) {
     if (s.load_out != nullptr) s.load_out[i] = P[i];
     if (s.disp_out != nullptr) s.disp_out[i] = s.U[i];
   }
@@ -311,20 +327,10 @@ void row6_lines(const double* v, bool forces) {
   OUTEOL(u);
 }
 
-// Six values, unconverted, each in a field of 18 with 8 digits and 5 blanks.
-void row6_report2(const double* v) {
-  const int u = unit::REPORT2;
-  for (int i = 0; i < 6; ++i) {
-    OUTREAL(u, 18, 8, v[i]);
-    OUTBLK(u, 5);
-  }
-  OUTEOL(u);
-}
-
-void reduction_factors() {
+void reduction_factors(bool two_d) {
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
-    write_formatted(u, FMT_FACTORS_TITLE);
+    write_formatted(u, two_d ? FMT_FACTORS_TITLE_2D : FMT_FACTORS_TITLE);
     write_formatted(u, RUNCTL.IGRPRF == 3 || RUNCTL.IGRPRF == 4 ? FMT_FACTORS_PREDEFINED
                                                                 : FMT_FACTORS_ESTIMATED);
     write_formatted(u, FMT_FACTORS_HEAD);
@@ -351,7 +357,33 @@ void reduction_factors() {
   }
 }
 
+// Two dimensions: the horizontal load, its position and the cap's effective
+// width (the width or the equivalent diameter).
+void passive_resistance_2d(const SolveState& s) {
+  const UNITLB_T& lb = UNITLB;
+  if (CURCTL.IOUTLV >= 0) {
+    const double v[3] = {UNITKI(s.H[0]), UNITFT(s.position), UNITFT(RUNCTL.CAPDIM[2])};
+    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
+      write_formatted(u, FMT_PASSIVE_TITLE);
+      write_formatted(u, FMT_PASSIVE_HEAD_2D, lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
+      OUTBLK(u, 10);
+      for (double x : v) OUTREAL(u, 18, 5, x);
+      OUTEOL(u);
+    }
+  }
+  const int u = unit::REPORT2;
+  write_formatted(u, FMT_PASSIVE_REPORT2);
+  OUTREAL(u, 18, 8, s.H[0]);
+  OUTBLK(u, 5);
+  OUTREAL(u, 18, 8, s.position);
+  OUTEOL(u);
+}
+
 void passive_resistance(const SolveState& s) {
+  if (s.ncap == 3) {
+    passive_resistance_2d(s);
+    return;
+  }
   const UNITLB_T& lb = UNITLB;
   if (CURCTL.IOUTLV >= 0) {
     const double v[4] = {UNITKI(s.H[0]), UNITKI(s.H[1]), UNITFT(s.position), UNITFT(RUNCTL.CAPDIM[2])};
@@ -373,63 +405,93 @@ void passive_resistance(const SolveState& s) {
   OUTEOL(u);
 }
 
+// The point-of-definition block: the load and displacement at the point,
+// the prescribed load components written into P at the origin.
+void point_of_definition(SolveState& s, double P[6]) {
+  if (s.pd_path != 1 || s.pd_point == nullptr || s.pd_flags == nullptr) return;
+  int32_t shown = 0;
+  double UP[6], FP[6];
+  if (s.ncap == 3) {
+    COPYV3(s.r2, P);
+    char row1[3], row2[3];
+    PTDEF2D(s.U, P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
+    FIXMARK2D(s.pd_flags, row1, row2);
+    if (shown == 1) {
+      PDBLOCK2D(unit::RESULTS, s.pd_point, FP, UP, row1, row2);
+      PDBLOCK2D(unit::SUMMARY, s.pd_point, FP, UP, row1, row2);
+    }
+    return;
+  }
+  NEGV6(s.r2, P);
+  char row1[6], row2[6];
+  PTDEF(s.U, P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
+  FIXMARK(s.pd_flags, row1, row2);
+  if (shown == 1) {
+    PDBLOCK(unit::RESULTS, 1, s.pd_point, FP, UP, row1, row2);
+    PDBLOCK(unit::SUMMARY, 0, s.pd_point, FP, UP, row1, row2);
+  }
+}
+
 void case_reports(SolveState& s, int32_t& status) {
-  if (RUNCTL.IGRPRF > 0) reduction_factors();
+  const bool two_d = s.ncap == 3;
+  const int n = s.ncap;
+  if (RUNCTL.IGRPRF > 0) reduction_factors(two_d);
 
   // The load of the last converged fraction.
   const double f = s.last_fraction;
-  double P[6];
-  for (int i = 0; i < 6; ++i) {
+  double P[6] = {};
+  for (int i = 0; i < n; ++i) {
     P[i] = f * s.P0[i];
     s.pd_loads_step[i] = s.pd_loads != nullptr ? s.pd_loads[i] * f : 0.0;
     if (s.pd_values != nullptr) s.pd_values[i] = s.pd_values0[i] * f;
   }
 
-  write_formatted(unit::SUMLINES, FMT_TABLE_L_LINES);
+  if (!two_d) write_formatted(unit::SUMLINES, FMT_TABLE_L_LINES);
   write_formatted(unit::RESULTS, FMT_TABLE_L);
-
-  if (s.pd_path == 1 && s.pd_point != nullptr && s.pd_flags != nullptr) {
-    NEGV6(s.r2, P);
-    double UP[6], FP[6];
-    int32_t shown = 0;
-    char row1[6], row2[6];
-    PTDEF(s.U, P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
-    FIXMARK(s.pd_flags, row1, row2);
-    if (shown == 1) {
-      PDBLOCK(unit::RESULTS, 1, s.pd_point, FP, UP, row1, row2);
-      PDBLOCK(unit::SUMMARY, 0, s.pd_point, FP, UP, row1, row2);
-    }
-  }
+  point_of_definition(s, P);
   if (s.P != nullptr) {
-    for (int i = 0; i < 6; ++i) s.P[i] = P[i];
+    for (int i = 0; i < n; ++i) s.P[i] = P[i];
   }
 
-  origin_blocks(unit::RESULTS, P, s.U);
-  write_formatted(unit::RESULTS, FMT_ITERATIONS_RESULTS, s.iteration);
+  if (two_d) {
+    cap_table_2d(unit::RESULTS, P, s.U, CapTable2D::solve);
+    write_formatted(unit::RESULTS, FMT_ITERATIONS_RESULTS_2D, s.iteration);
+  } else {
+    origin_blocks(unit::RESULTS, P, s.U);
+    write_formatted(unit::RESULTS, FMT_ITERATIONS_RESULTS, s.iteration);
+  }
   write_formatted(unit::RUNTIME, FMT_ITERATIONS_RUNTIME, s.iteration);
   flush_unit(unit::RUNTIME);
 
-  const UNITLB_T& lb = UNITLB;
-  const auto F3 = lb.UFOUT3(), D1 = lb.UDASH(), L2 = lb.ULEN2(), R3 = lb.URAD();
-  write_formatted(unit::SUMLINES, FMT_LOAD_TITLE_LINES);
-  write_formatted(unit::SUMLINES, FMT_LOAD_HEAD_LINES, F3, F3, F3, F3, D1, L2, F3, D1, L2, F3, D1, L2);
-  row6_lines(P, true);
-  write_formatted(unit::SUMLINES, FMT_DISP_TITLE_LINES);
-  write_formatted(unit::SUMLINES, FMT_DISP_HEAD_LINES, L2, L2, L2, R3, R3, R3);
-  row6_lines(s.U, false);
+  if (two_d) {
+    cap_table_2d(unit::SUMLINES, P, s.U, CapTable2D::lines);
+  } else {
+    const UNITLB_T& lb = UNITLB;
+    const auto F3 = lb.UFOUT3(), D1 = lb.UDASH(), L2 = lb.ULEN2(), R3 = lb.URAD();
+    write_formatted(unit::SUMLINES, FMT_LOAD_TITLE_LINES);
+    write_formatted(unit::SUMLINES, FMT_LOAD_HEAD_LINES, F3, F3, F3, F3, D1, L2, F3, D1, L2, F3,
+                    D1, L2);
+    row6_lines(P, true);
+    write_formatted(unit::SUMLINES, FMT_DISP_TITLE_LINES);
+    write_formatted(unit::SUMLINES, FMT_DISP_HEAD_LINES, L2, L2, L2, R3, R3, R3);
+    row6_lines(s.U, false);
+  }
 
   if (TGTHIST.ITGCMP > 0) TGTHIST.TGTCMP = component(s.U, TGTHIST.ITGCMP);
 
   write_formatted(unit::SUMMARY, FMT_TABLE_L);
-  origin_blocks(unit::SUMMARY, P, s.U);
+  if (two_d) {
+    cap_table_2d(unit::SUMMARY, P, s.U, CapTable2D::solve);
+  } else {
+    origin_blocks(unit::SUMMARY, P, s.U);
+  }
+  report2_cap_table(P, s.U, n);
 
-  write_formatted(unit::REPORT2, FMT_TABLE_L_REPORT2);
-  write_formatted(unit::REPORT2, FMT_LOAD_REPORT2);
-  row6_report2(P);
-  write_formatted(unit::REPORT2, FMT_DISP_REPORT2);
-  row6_report2(s.U);
-
-  CAPENV(P, s.U);
+  if (two_d) {
+    CAPENV2D(P, s.U);
+  } else {
+    CAPENV(P, s.U);
+  }
 
   const bool partial = f < 1.0 - MODCOM.EPS14;
   const double percent = 100.0 * f;
@@ -448,7 +510,7 @@ void case_reports(SolveState& s, int32_t& status) {
   if (CURCTL.IOUTLV > 0) {
     write_formatted(unit::RESULTS, FMT_TABLE_M);
     write_formatted(unit::SUMMARY, FMT_TABLE_M);
-    write_formatted(unit::SUMLINES, FMT_TABLE_M_LINES);
+    if (!two_d) write_formatted(unit::SUMLINES, FMT_TABLE_M_LINES);
   }
 
   results_pass(s, 1, status);
@@ -461,7 +523,11 @@ void case_reports(SolveState& s, int32_t& status) {
 
   ENVRES.IOUTLW = CURCTL.IOUTLV;
   ENVRES.NPRVW = CURCTL.NPREVN;
-  ENVEWR(0, 0);
+  if (two_d) {
+    ENVEWR2D(0, 0);
+  } else {
+    ENVEWR(0, 0);
+  }
   if (ANCTL.ISTFLP == 0) ++ENVRES.NCASEA;
 }
 
@@ -471,17 +537,22 @@ void case_reports(SolveState& s, int32_t& status) {
 // of the equivalent stiffness file.
 void equivalent_stiffness(const SolveState& s, int32_t& status) {
   const int u = CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX;
+  const int n = s.ncap;
   write_formatted(u, FMT_EQV_MATRIX);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < n; ++i) {
     OUTBLK(u, 5);
-    for (int j = 0; j < 6; ++j) OUTREAL(u, 19, 5, s.Kcopy[6 * j + i]);
+    for (int j = 0; j < n; ++j) OUTREAL(u, 19, 5, s.Kcopy[n * j + i]);
     OUTEOL(u);
   }
   results_pass(s, 2, status);
   if (status != 0) return;
   ENVRES.IOUTLW = CURCTL.IOUTLV;
   ENVRES.NPRVW = CURCTL.NPREVN;
-  EQSTWR();
+  if (s.ncap == 3) {
+    EQSTWR2D();
+  } else {
+    EQSTWR();
+  }
   RUNCTL.IPRINT = 0;
   status_line(FMT_STATUS_COMPLETED);
 }
@@ -517,7 +588,7 @@ void target_records(const SolveState& s, int32_t& status) {
 }  // namespace
 
 void solve_end(SolveState& s, int32_t& status) {
-  copy_pile_warnings();
+  copy_pile_warnings(s);
 
   if (s.outcome == -1 && !(s.last_fraction > 0.0)) {
     not_converged(s);
@@ -533,7 +604,10 @@ void solve_end(SolveState& s, int32_t& status) {
       status_line(FMT_STATUS_COMPLETED);
       const double* load = s.load_out != nullptr ? s.load_out : P;
       PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U);
-      ENVEWRP();
+      // The plane pushover writer is not built yet: a plane step reports
+      // its heading only (the point loops that run pushover steps are not
+      // built either).
+      if (s.ncap != 3) ENVEWRP();
     }
   } else if (TGTHIST.ITGSW == 1 && TGTHIST.ITGST > 0) {
     double P[6];

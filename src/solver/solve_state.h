@@ -85,6 +85,15 @@ struct SolveState {
   int32_t soil_movement = 0;    // 1 when any pile has a non-zero soil movement
   int32_t stiffness_flag = 0;   // flag passed to the stiffness routines
 
+  // ---- two dimensions ----
+  // Cap degrees of freedom of the solve: 6, or 3 for SOLVE2D (vertical and
+  // horizontal translation, rotation about Z, in the first three places of
+  // every cap vector; the Newton matrix 3 x 3 by columns in the first nine).
+  int32_t ncap = 6;
+  // How far the last iteration of SOLVE2D wrote its debug trace: 0 nothing,
+  // 1 its number, 2 the rows of K, 3 the rows of the augmented matrix.
+  int32_t trace_stage = 0;
+
   // Group force evaluation of the results and equivalent-stiffness passes
   // (FVEC when not set).
   void (*force)(double F[6], const double U[6], int32_t& status) = nullptr;
