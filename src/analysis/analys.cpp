@@ -98,13 +98,18 @@ bool stopped(LoopState& s, bool cases, int32_t& status) {
 }
 
 // The base copies of the load at the origin and of the prescribed cap
-// displacements; a 2D solver reads the moment about Z in the third place.
+// displacements; a 2D solver reads the moment about Z in the third place,
+// and with it the flag that tells whether the rotation or the moment is
+// prescribed.
 void refill_base_copies(LoopState& s, bool prescribed) {
   std::copy(s.FLOAD, s.FLOAD + 6, s.FLOADB);
   if (prescribed) std::copy(s.BCDISP, s.BCDISP + 6, s.BCDISB);
   if (two_d()) {
     s.FLOADB[2] = s.FLOAD[5];
-    if (prescribed) s.BCDISB[2] = s.BCDISP[5];
+    if (prescribed) {
+      s.BCDISB[2] = s.BCDISP[5];
+      s.BCIFLG[2] = s.BCIFLG[5];
+    }
   }
 }
 
@@ -269,7 +274,7 @@ void series_headings(const char* title) {
 void envelopes(int32_t kind) {
   for (int32_t mm = 1; mm <= 2; ++mm) {
     if (two_d()) {
-      envewr2d_standin(kind, mm);
+      ENVEWR2D(kind, mm);
     } else {
       ENVEWR(kind, mm);
     }
@@ -340,17 +345,23 @@ bool combination_loop(LoopState& s, int32_t& status) {
   return true;
 }
 
-// The three-dimensional group solver as the loop calls it (it has no use for
-// the 2D solver's printing cell).
+// The group solvers as the loop calls them (the three-dimensional one has
+// no use for the 2D solver's printing cell).
 void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double UCAP[6], double FCAP[6],
                  double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
                  int32_t BCIFLG[6]) {
   SOLVE(KIND, STATUS, UCAP, FCAP, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
 }
 
+void solve2d_run(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6], double FCAP[6],
+                 double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
+                 int32_t BCIFLG[6]) {
+  SOLVE2D(KIND, PYFLG, STATUS, UCAP, FCAP, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
+}
+
 }  // namespace
 
-GroupSolvers run_group_solvers() { return {solve3d_run, solve2d_standin}; }
+GroupSolvers run_group_solvers() { return {solve3d_run, solve2d_run}; }
 GroupSolvers group_solvers = run_group_solvers();
 
 void ANALYS(int32_t ipyprt, int32_t& status) {

@@ -36,10 +36,6 @@ GroupSolvers run_group_solvers();
 // carry names of their own, so that the routines they stand for can land
 // beside them.
 
-// Stand-in of the two-dimensional group solver SOLVE2D.
-void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6], double FCAP[6],
-                     double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
-                     int32_t BCIFLG[6]);
 // Stand-in of the points of a load case before its total-load point (cap
 // stiffness estimation by DOF or at loaded states, pushover steps).
 void points_before_last_standin(int32_t& status);
@@ -48,8 +44,5 @@ void points_before_last_standin(int32_t& status);
 void pyprt_standin(int32_t& status);
 // Stand-in of the curve export file (run header and the blocks of every pile).
 void curve_export_standin(int32_t& status);
-// Stand-in of ENVEWR2D, the two-dimensional envelope writer of the load cases
-// (KIND 1) or combinations (KIND 2), minimum (MM 1) or maximum (MM 2).
-void envewr2d_standin(int32_t KIND, int32_t MM);
 
 }  // namespace korva

@@ -5,6 +5,7 @@
 #include <omp.h>
 
 #include <cmath>
+#include <utility>
 
 #include "common/runctl.h"
 
@@ -113,6 +114,52 @@ double VLEN2(double A, double B) {
   const double a = std::fabs(A) < 1.0E-24 ? 0.0 : A;
   const double b = std::fabs(B) < 1.0E-24 ? 0.0 : B;
   return std::sqrt(a * a + b * b);
+}
+
+void ExactSum::add(double x) {
+  plain_ += x;
+  if (!std::isfinite(x)) finite_ = false;
+  if (!finite_) return;
+  // x joins the partials: each addition is split into its rounded sum and
+  // the exact error, and the non-zero errors are kept.
+  int i = 0;
+  for (int k = 0; k < n_; ++k) {
+    double y = partial_[k];
+    if (std::fabs(x) < std::fabs(y)) std::swap(x, y);
+    const double hi = x + y;
+    const double lo = y - (hi - x);
+    if (lo != 0.0) partial_[i++] = lo;
+    x = hi;
+  }
+  if (i < MAXP) {
+    partial_[i++] = x;
+  } else {
+    partial_[MAXP - 1] += x;  // beyond the bound of doubles: cannot happen
+  }
+  n_ = i;
+}
+
+double ExactSum::value() const {
+  if (!finite_) return plain_;
+  if (n_ == 0) return 0.0;
+  // From the largest partial down, until the rounding leaves a remainder;
+  // then a half-way case is rounded by the sign of the next partial.
+  int n = n_;
+  double hi = partial_[--n];
+  double lo = 0.0;
+  while (n > 0) {
+    const double x = hi;
+    const double y = partial_[--n];
+    hi = x + y;
+    lo = y - (hi - x);
+    if (lo != 0.0) break;
+  }
+  if (n > 0 && ((lo < 0.0 && partial_[n - 1] < 0.0) || (lo > 0.0 && partial_[n - 1] > 0.0))) {
+    const double y = lo * 2.0;
+    const double x = hi + y;
+    if (y == x - hi) hi = x;
+  }
+  return hi;
 }
 
 }  // namespace korva

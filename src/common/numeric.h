@@ -122,4 +122,24 @@ void TOLSCL(const double* V, double& H1, double& H2, int32_t IFLAG, int32_t NDIM
 // as zero.
 double VLEN2(double A, double B);
 
+// ---- sums ----
+
+// A sum rounded once: values are added exactly (as non-overlapping partial
+// sums) and value() is the exact total rounded to the nearest double. So
+// the total does not depend on the order of the values, and values that
+// cancel in pairs (the piles of a symmetric group) give exactly 0. A value
+// that is not finite makes the total the plain sum of the values.
+class ExactSum {
+ public:
+  void add(double x);
+  double value() const;
+
+ private:
+  static constexpr int MAXP = 64;  // partials of doubles never exceed about 40
+  double partial_[MAXP] = {};
+  int n_ = 0;
+  double plain_ = 0.0;
+  bool finite_ = true;
+};
+
 }  // namespace korva

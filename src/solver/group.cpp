@@ -193,8 +193,14 @@ void FVEC2D(double F[3], const double U[3], int32_t& status) {
     RUNTIM.TPRINT += elapsed;
   }
 
-  for (int32_t p = 1; p <= npile; ++p)
-    for (int i = 1; i <= 3; ++i) F[i - 1] += M.PFORCE(p, i, 1);
+  // Each component is the sum of the rows rounded once: the rows of a
+  // symmetric group cancel exactly, so a group that the load does not sway
+  // gives no sway of round-off that the Newton iteration could amplify.
+  for (int i = 1; i <= 3; ++i) {
+    ExactSum sum;
+    for (int32_t p = 1; p <= npile; ++p) sum.add(M.PFORCE(p, i, 1));
+    F[i - 1] = sum.value();
+  }
   finish_piles(npile, status);
 }
 

@@ -71,4 +71,15 @@ void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp
            double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
            const int32_t pd_flags[6], const GroupModel& model = engine_group_model());
 
+// Finds the cap displacement at the origin of a two-dimensional case (three
+// degrees of freedom: vertical and horizontal translation, rotation about
+// Z) by load steps and Newton iterations on a cap stiffness from central
+// differences of FVEC2D, then runs the end-of-solve sequence. Arguments as
+// for SOLVE with three components per cap vector (the moment about Z, or
+// the rotation, in the third place) and the point of definition (x, y);
+// `pyprt` receives the p-y printing mode on entry, which the solver clears.
+void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_out[3],
+             double disp_out[3], double P[3], const double pd_loads[3], double pd_values[3],
+             const double pd_point[2], const int32_t pd_flags[3]);
+
 }  // namespace korva

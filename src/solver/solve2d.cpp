@@ -1,0 +1,308 @@
+// Two-dimensional solver of one load case, combination or point: the
+// rigid cap has three degrees of freedom at the origin (vertical and
+// horizontal translation, rotation about Z). The load is applied in steps by
+// the stepping driver of the solvers (solver/stepping.h); within a step,
+// Newton iterations drive the applied load minus the force that the piles
+// carry (and the passive resistance of an embedded cap) to zero, with a cap
+// stiffness formed by central differences of the group force FVEC2D. The
+// reports of the case follow in solve_end.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <span>
+
+#include "common/anctl.h"
+#include "common/envtables.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/inputtables.h"
+#include "common/listdirected.h"
+#include "common/numeric.h"
+#include "common/pywhole.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/soilprf.h"
+#include "input/loads.h"
+#include "solver/capelements.h"
+#include "solver/group.h"
+#include "solver/solve_state.h"
+#include "solver/solver.h"
+
+namespace korva {
+
+namespace {
+
+// Difference steps of the translations (inches, or the same length in
+// metres) and of the rotation, and the floor below which an increment or
+// the sum of a step's increments counts as converged: single-precision
+// values carried in double.
+const double STEP_ENGLISH = double(1.0e-5f);
+const double STEP_SI = double(2.54e-7f);
+const double STEP_ROTATION = double(1.0e-8f);
+const double FLOOR = double(1.0e-10f);
+// A 3 x 3 cap stiffness whose determinant is at most this in magnitude is
+// singular.
+const double SINGULAR_DET = double(1.0e-14f);
+
+const Format FMT_STIFFNESS_ROW("('SS  ',I1,3E18.10)");
+const Format FMT_AUGMENTED_ROW("('SE  ',I1,6E18.10)");
+const Format FMT_VECTOR3("(A5,3E18.10)");
+const Format FMT_VECTOR6("(A5,6E18.10)");
+
+bool pile_failed() { return RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5; }
+
+// The passive resistance Q of an embedded cap at U, after the group force
+// evaluation at U (which refreshed the piles' ground lines and cap-level
+// resistances); H and the position of its line of action are kept when
+// `report` is set. Q is zero without an embedded cap of method 0 or 1.
+void cap_passive(SolveState& s, const double U[3], double Q[3], bool report, int32_t& status) {
+  Q[0] = Q[1] = Q[2] = 0.0;
+  if (RUNCTL.ICAPOP <= 0) return;
+  double H = 0.0;
+  double position = RUNCTL.NPILE >= 1 ? PILTAB.XOFF(RUNCTL.NPILE) : 0.0;
+  if (CAPPAS.IPASMD == 0) {
+    if (RUNCTL.ICAPOP == 1) {
+      PASTRAP2D(Q, U, H, position);
+    } else {
+      cap_pressure(position);  // the means only
+      CAPPAV.ULATCP = std::fabs(U[1]);
+    }
+  } else if (CAPPAS.IPASMD == 1) {
+    PELSUM2D(Q, U, status);
+    H = std::fabs(Q[1]);
+    position = std::fabs(Q[1]) > 0.0 ? Q[2] / Q[1]
+                                     : (RUNCTL.NPILE >= 1 ? PILTAB.XHEAD(RUNCTL.NPILE) : 0.0);
+  } else {
+    return;
+  }
+  if (report) {
+    s.H[0] = H;
+    s.position = position;
+  }
+}
+
+// Before the force that collects the warnings: the loads follow the
+// iteration's fraction.
+void prepare_iteration(SolveState& s) {
+  s.trace_stage = 0;
+  apply_load_fraction(s.TCUR, s.last_fraction, s.iteration);
+}
+
+void collect_force(SolveState& s, int32_t& status) { FVEC2D(s.F, s.U, status); }
+
+// The inverse of a 3 x 3 matrix by cofactors; false when its determinant is
+// too small to divide by.
+bool invert3(const double K[9], double inv[9]) {
+  const ColMatrix k{const_cast<double*>(K), 3};
+  const double det = k(1, 1) * (k(2, 2) * k(3, 3) - k(2, 3) * k(3, 2)) +
+                     k(1, 2) * (k(2, 3) * k(3, 1) - k(2, 1) * k(3, 3)) +
+                     k(1, 3) * (k(2, 1) * k(3, 2) - k(2, 2) * k(3, 1));
+  if (!(std::fabs(det) > SINGULAR_DET)) return false;
+  const ColMatrix r{inv, 3};
+  for (int32_t i = 1; i <= 3; ++i) {
+    for (int32_t j = 1; j <= 3; ++j) {
+      // Cofactor of (j, i): the adjugate is the transposed cofactor matrix.
+      const int32_t r1 = j % 3 + 1, r2 = (j + 1) % 3 + 1;
+      const int32_t c1 = i % 3 + 1, c2 = (i + 1) % 3 + 1;
+      r(i, j) = (k(r1, c1) * k(r2, c2) - k(r1, c2) * k(r2, c1)) / det;
+    }
+  }
+  return true;
+}
+
+// Solves the cap system for the increment dU: the point-of-definition path
+// through the augmented system, the others by the inverse of K. False when
+// the matrix is singular.
+bool solve_increment(SolveState& s) {
+  const int32_t it = s.iteration;
+  const ColMatrix K{s.K, 3};
+  std::copy_n(s.K, 9, s.Kcopy);
+  s.trace_stage = 2;
+  if (it == 1) symmetrise(K, 3);
+  if (s.pd_path == 1) {
+    if (it == 1) limit_coupling(K, 3);
+    PDMAT2D(s.A, s.K, s.pd_point, s.pd_flags);
+    std::copy_n(s.A, 36, s.A_built);
+    s.trace_stage = 3;
+    int32_t singular = 0;
+    MATINV(s.A, 6, 6, singular);
+    if (singular != 0) return false;
+    PDRHS2D(s.r1, s.r2, s.R, s.F, s.pd_values, s.U, s.pd_point, s.pd_flags);
+    AMUL6N(s.y, s.A, s.r1, 1);
+    std::copy_n(s.y, 3, s.dU);
+    return true;
+  }
+  double inv[9];
+  if (!invert3(s.K, inv)) return false;
+  AMUL3(s.dU, inv, s.R);
+  return true;
+}
+
+// One half (translations or rotation) of the convergence test.
+bool part_converged(double err, double inc, double tot, double largest, double alt_tol) {
+  if (err <= CURCTL.TOLCAP) return true;
+  if (inc <= FLOOR || tot <= FLOOR) return true;
+  return CURCTL.IALTOL == 1 && largest <= alt_tol;
+}
+
+// The Newton iteration after the force that collected the warnings.
+IterationEnd solve_iteration(SolveState& s, int32_t& status) {
+  for (int i = 0; i < 3; ++i) s.P_iter[i] = s.TCUR * s.P0[i];
+  std::copy_n(s.P_iter, 3, s.P);
+  if (s.pd_path == 1) {
+    for (int i = 0; i < 3; ++i) {
+      s.pd_loads_step[i] = s.pd_loads[i] * s.TCUR;
+      s.pd_values[i] = s.pd_values0[i] * s.TCUR;
+    }
+  }
+
+  // The embedded cap resists with Q; the resisting force is F - Q.
+  cap_passive(s, s.U, s.Fp, true, status);
+  if (status != 0) return IterationEnd::leave;
+  for (int i = 0; i < 3; ++i) {
+    s.F[i] -= s.Fp[i];
+    s.R[i] = s.P_iter[i] - s.F[i];
+  }
+  s.trace_stage = 1;
+
+  // Stiffness by central differences of the group force (less the
+  // derivative of Q) at six states: X - h, Y - h, rotation - r, then +.
+  const double h = RUNCTL.IUNITS == 2 ? STEP_SI : STEP_ENGLISH;
+  const double step[3] = {h, h, STEP_ROTATION};
+  double Fs[2][3][3], Qs[2][3][3];
+  for (int sign = 0; sign < 2; ++sign) {
+    for (int j = 0; j < 3; ++j) {
+      double Uc[3] = {s.U[0], s.U[1], s.U[2]};
+      Uc[j] += sign == 0 ? -step[j] : step[j];
+      FVEC2D(Fs[sign][j], Uc, status);
+      if (status != 0) return IterationEnd::leave;
+      cap_passive(s, Uc, Qs[sign][j], false, status);
+      if (status != 0) return IterationEnd::leave;
+    }
+  }
+  const ColMatrix K{s.K, 3};
+  for (int j = 1; j <= 3; ++j) {
+    for (int i = 1; i <= 3; ++i) {
+      const double dF = (Fs[1][j - 1][i - 1] - Fs[0][j - 1][i - 1]) * 0.5 / step[j - 1];
+      const double dQ = (Qs[1][j - 1][i - 1] - Qs[0][j - 1][i - 1]) * 0.5 / step[j - 1];
+      K(i, j) = dF - dQ;
+    }
+  }
+  PYWHL.IPYCAP = 0;
+  if (pile_failed()) return IterationEnd::pile_failure;
+
+  if (!solve_increment(s)) {
+    RUNCTL.IPILER = 2;
+    return IterationEnd::singular;
+  }
+
+  for (int i = 0; i < 3; ++i) {
+    s.U[i] += s.dU[i];
+    s.dUstep[i] += s.dU[i];
+  }
+  if (s.pd_path == 1) {
+    for (int i = 0; i < 3; ++i) s.y_step[i] += s.y[i];
+    for (int i = 3; i < 6; ++i) s.y_step[i] = s.y[i];
+    for (int i = 0; i < 6; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
+  }
+
+  s.measures = measure_increment(s.dU, s.dUstep, 3);
+  const CapMeasures& c = s.measures;
+  const bool converged = part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.TOLCAD) &&
+                         part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.TOLCAR);
+  return iteration_verdict(s.iteration, s.soil_movement, converged);
+}
+
+// The debug trace of an iteration: its number once it reached the
+// stiffness, the rows of K as assembled and of the augmented matrix as far
+// as they were formed, and the vectors when the increment was applied.
+void write_trace(const SolveState& s, IterationEnd end) {
+  if (s.trace_stage < 1) return;
+  const int u = unit::DEBUG;
+  write_record(u);
+  write_list(u, ListRecord() << s.iteration);
+  if (s.trace_stage >= 2) {
+    for (int i = 1; i <= 3; ++i) {
+      const double row[3] = {s.Kcopy[i - 1], s.Kcopy[i + 2], s.Kcopy[i + 5]};
+      write_formatted(u, FMT_STIFFNESS_ROW, i, std::span<const double>(row, 3));
+    }
+  }
+  if (s.trace_stage >= 3) {
+    for (int i = 1; i <= 6; ++i) {
+      double row[6];
+      for (int j = 1; j <= 6; ++j) row[j - 1] = s.A_built[6 * (j - 1) + (i - 1)];
+      write_formatted(u, FMT_AUGMENTED_ROW, i, std::span<const double>(row, 6));
+    }
+  }
+  const bool applied = end == IterationEnd::converged || end == IterationEnd::go_on ||
+                       end == IterationEnd::exhausted;
+  if (!applied) return;
+  if (s.pd_path == 1) {
+    double sum[6];
+    for (int i = 0; i < 6; ++i) sum[i] = s.r1[i] + s.r2[i];
+    write_formatted(u, FMT_VECTOR6, "DDUV ", std::span<const double>(s.y, 6));
+    write_formatted(u, FMT_VECTOR6, "DFUV ", std::span<const double>(s.r1, 6));
+    write_formatted(u, FMT_VECTOR6, "UDUV ", std::span<const double>(s.y_step, 6));
+    write_formatted(u, FMT_VECTOR6, "DUV  ", std::span<const double>(s.y_case, 6));
+    write_formatted(u, FMT_VECTOR6, "FFUV ", std::span<const double>(sum, 6));
+    write_formatted(u, FMT_VECTOR6, "RUV  ", std::span<const double>(s.r2, 6));
+    return;
+  }
+  write_formatted(u, FMT_VECTOR3, "DDV  ", std::span<const double>(s.dU, 3));
+  write_formatted(u, FMT_VECTOR3, "DFV  ", std::span<const double>(s.R, 3));
+  write_formatted(u, FMT_VECTOR3, "UDV  ", std::span<const double>(s.dUstep, 3));
+  write_formatted(u, FMT_VECTOR3, "DV   ", std::span<const double>(s.U, 3));
+  write_formatted(u, FMT_VECTOR3, "FV   ", std::span<const double>(s.P_iter, 3));
+  write_formatted(u, FMT_VECTOR3, "RV   ", std::span<const double>(s.F, 3));
+}
+
+constexpr NewtonIteration<SolveState> NEWTON_2D{prepare_iteration, collect_force, solve_iteration,
+                                                write_trace, false};
+
+}  // namespace
+
+void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_out[3],
+             double disp_out[3], double P[3], const double pd_loads[3], double pd_values[3],
+             const double pd_point[2], const int32_t pd_flags[3]) {
+  RUNCTL.IPRINT = 0;
+  RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
+  RUNCTL.IWRN25 = 0;
+  pyprt = RUNCTL.IPYPRT;
+  RUNCTL.IPYPRT = 0;
+  PYWHL.IPYCAP = 0;
+  if (!increment_factor_usable(combination, status)) return;
+
+  SolveState s;
+  s.ncap = 3;
+  s.combination = combination;
+  s.load_out = load_out;
+  s.disp_out = disp_out;
+  s.P = P;
+  s.pd_loads = pd_loads;
+  s.pd_values = pd_values;
+  s.pd_point = pd_point;
+  s.pd_flags = pd_flags;
+  s.force = FVEC2D;
+  const int32_t icase = CURCTL.ICASE;
+  s.pd_path =
+      (combination == 0 && icase >= 1 && icase <= MXCASE && LCASE.LCSPEC(icase) > 0) ? 1 : 0;
+
+  std::copy_n(P, 3, s.P0);
+  std::copy_n(pd_values, 3, s.pd_values0);
+  s.TCUR = s.DTCUR = CURCTL.FINCR;
+  RUNCTL.IPILER = 0;
+  PYWHL.IPYWHL = 0;
+
+  write_solver_opening();
+
+  SOILPRF.FACJ2 = 1.0;
+  DLSAVE();
+  SMSAVE(s.soil_movement);
+  s.last_fraction = 0.0;
+  s.step = 0;
+
+  if (!run_load_steps(s, NEWTON_2D, status)) return;
+  solve_end(s, status);
+}
+
+}  // namespace korva
