@@ -134,6 +134,23 @@ std::array<double, 6> group_force(const Analysis& a, const Heads& heads) {
   return s;
 }
 
+// Bridge bent in the plane: heads at X = 0 and Y = -9, -3, 3, 9 ft.
+const std::vector<double> HEADS_BENT_Y = {-108.0, -36.0, 36.0, 108.0};
+
+// Two dimensions: the sum of the pile-top reactions (X, Y, moment) carried
+// to the origin, a pile-top row holding the displacements X, Y and the
+// slope, then the forces X, Y and the moment.
+std::array<double, 3> group_force_2d(const Analysis& a, const std::vector<double>& y) {
+  std::array<double, 3> s{};
+  for (const auto& [p, v] : a.top) {
+    const double fx = v[3], fy = v[4];
+    s[0] += fx;
+    s[1] += fy;
+    s[2] += v[5] - y.at(std::size_t(p - 1)) * fx;  // heads at X = 0
+  }
+  return s;
+}
+
 const DateTime WHEN{2026, 12, 14, 9, 30, 0};
 
 class Examples : public ::testing::Test {
@@ -142,18 +159,20 @@ class Examples : public ::testing::Test {
     set_fixed_date_time(&WHEN);  // the report headers carry the date and time
     group = std::make_unique<ExampleRun>(run_example(with_threads(example("group-2x2-clay-over-sand.inp"), 1)));
     battered = std::make_unique<ExampleRun>(run_example(example("battered-group-si.inp")));
+    bent = std::make_unique<ExampleRun>(run_example(with_threads(example("bridge-bent-2d.inp"), 1)));
   }
   static void TearDownTestSuite() {
     set_fixed_date_time(nullptr);
     group.reset();
     battered.reset();
+    bent.reset();
   }
-  static std::unique_ptr<ExampleRun> group, battered;
+  static std::unique_ptr<ExampleRun> group, battered, bent;
 };
-std::unique_ptr<ExampleRun> Examples::group, Examples::battered;
+std::unique_ptr<ExampleRun> Examples::group, Examples::battered, Examples::bent;
 
 TEST_F(Examples, EveryAnalysisCompletes) {
-  for (const ExampleRun* r : {group.get(), battered.get()}) {
+  for (const ExampleRun* r : {group.get(), battered.get(), bent.get()}) {
     EXPECT_EQ(r->run->status, 0);
     EXPECT_EQ(r->run->end_message().at(0), "     ANALYSIS COMPLETED");
     // Two load cases and one combination, each with its completion line.
@@ -216,11 +235,54 @@ TEST_F(Examples, MirrorPilesOfASymmetricGroupAnswerALoadAlongYAlike) {
 }
 
 TEST_F(Examples, ReportsAreTheSameForOneAndFourThreads) {
-  const ExampleRun four = run_example(with_threads(example("group-2x2-clay-over-sand.inp"), 4));
-  ASSERT_EQ(four.run->status, 0);
-  for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC}) {
-    EXPECT_EQ(without_timing(four.file(rec)), without_timing(group->file(rec))) << "Names.dat record " << rec;
+  const std::pair<const char*, const ExampleRun*> runs[] = {
+      {"group-2x2-clay-over-sand.inp", group.get()}, {"bridge-bent-2d.inp", bent.get()}};
+  for (const auto& [name, one] : runs) {
+    const ExampleRun four = run_example(with_threads(example(name), 4));
+    ASSERT_EQ(four.run->status, 0) << name;
+    for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC}) {
+      EXPECT_EQ(without_timing(four.file(rec)), without_timing(one->file(rec)))
+          << name << ", Names.dat record " << rec;
+    }
   }
+}
+
+// The plane bent: the load at the origin is carried by the piles (to the
+// cap tolerance 1E-5 of the largest force, and of the largest moment it can
+// produce about the origin), and under the dead load alone the symmetric
+// bent neither moves sideways nor rotates, while its mirror piles answer
+// alike.
+TEST_F(Examples, PlaneBentCarriesItsLoadsAndDoesNotSwayUnderDeadLoad) {
+  ASSERT_EQ(bent->results.size(), 3u);
+  const double tolcap = 1.0e-5;
+  for (const Analysis& a : bent->results) {
+    SCOPED_TRACE(a.heading);
+    ASSERT_EQ(a.load.size(), 3u);
+    ASSERT_EQ(a.top.size(), 4u);
+    const auto f = group_force_2d(a, HEADS_BENT_Y);
+    const double pmax = std::max(std::abs(a.load[0]), std::abs(a.load[1]));
+    const double mmax = std::abs(a.load[2]) + pmax * 108.0;
+    EXPECT_NEAR(f[0], a.load[0], tolcap * pmax);
+    EXPECT_NEAR(f[1], a.load[1], tolcap * pmax);
+    EXPECT_NEAR(f[2], a.load[2], tolcap * mmax);
+  }
+  const Analysis& dead = bent->results.at(0);
+  for (const auto& [p, v] : dead.top) {
+    const auto& w = dead.top.at(5 - p);  // the mirror pile
+    EXPECT_EQ(v[0], w[0]) << "pile " << p;   // settlement
+    EXPECT_EQ(v[1], -w[1]) << "pile " << p;  // sideways movement
+    EXPECT_EQ(v[3], w[3]) << "pile " << p;   // vertical force
+    EXPECT_EQ(v[4], -w[4]) << "pile " << p;  // horizontal force
+  }
+  // The cap: no horizontal movement and no rotation at all.
+  const auto report2 = read_lines(run_file(bent->run->dir, REPORT2_REC));
+  const auto at = std::find(report2.begin(), report2.end(), "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  ASSERT_NE(at, report2.end());
+  const std::vector<double> U = numbers(*(at + 1));
+  ASSERT_EQ(U.size(), 3u);
+  EXPECT_GT(U[0], 0.0);
+  EXPECT_EQ(U[1], 0.0);
+  EXPECT_EQ(U[2], 0.0);
 }
 
 }  // namespace
