@@ -125,6 +125,35 @@ TEST_F(EmbeddedCap, LoadForSoilHeightAndMovement) {
   }
 }
 
+// Two dimensions, from the ground lines and resistances that the last group
+// force left: ground lines -30 and -50 (a = 40 above the heads), resistances
+// 10 and 30 (pbot = 20), t = 24: ptop = (40 - 24) 20 / 40 = 8, d = 24;
+// R = (20 + 8) 0.5 24 = 336; with x0 = 0, M = 24 (8 x 12 + 0.5 x 12 x 8) =
+// 3456; the line of action at -(0.5 x 8 x 576 + 12 x 576 / 6) / 336 =
+// -3456 / 336. No horizontal movement counts as a positive one.
+TEST_F(EmbeddedCap, PlaneLoadFollowsTheHorizontalMovement) {
+  RUNCTL.CAPDIM[3] = 24.0;
+  PILTAB.XOFF(2) = 0.0;
+  PYLAY.GRNDX(1) = -30.0;
+  PYLAY.GRNDX(2) = -50.0;
+  PYLAY.PUCAP(1) = 10.0;
+  PYLAY.PUCAP(2) = 30.0;
+  struct Case {
+    double u2, sign;
+  } cases[] = {{0.0, 1.0}, {0.5, 1.0}, {-0.5, -1.0}};
+  for (const Case& c : cases) {
+    const double U[3] = {0.1, c.u2, 0.01};
+    double Q[3], H = 0.0, position = 0.0;
+    PASTRAP2D(Q, U, H, position);
+    EXPECT_EQ(Q[0], 0.0) << c.u2;
+    EXPECT_DOUBLE_EQ(Q[1], -c.sign * 336.0) << c.u2;
+    EXPECT_DOUBLE_EQ(Q[2], c.sign * 3456.0) << c.u2;
+    EXPECT_DOUBLE_EQ(H, c.sign * 336.0) << c.u2;
+    EXPECT_DOUBLE_EQ(position, -3456.0 / 336.0) << c.u2;
+    EXPECT_DOUBLE_EQ(CAPPAV.ULATCP, std::fabs(c.u2));
+  }
+}
+
 TEST_F(EmbeddedCap, MomentUsesTheHeadOfTheLastPileOnly) {
   soil(-2.0, 10.0);
   const double U[6] = {0, 1, 0, 0, 0, 0};
