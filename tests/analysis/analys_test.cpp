@@ -34,6 +34,7 @@ struct CaseSpec {
   int skip = 0;
   bool prescribed = false;
   std::string load = {};  // a whole concentrated-load record, in place of fy
+  std::string flags = " 0 0 0 0 0 0";  // of the prescribed values: 0 displacement, 1 load
 };
 
 struct CombSpec {
@@ -56,7 +57,7 @@ std::string case_block(const CaseSpec& c) {
   if (c.prescribed) {
     t += " 0\n 0\n 0\n";  // no concentrated load, no distributed load, no point value
     // Every component prescribed as a displacement: 0.5 in along Y, the rest 0.
-    t += " 0 0 0 0 0 0\n 0.0 0.0 0.5 0.0 0.0 0.0\n 0.0 0.0 0.0 0.0 0.0 0.0\n 0.0 0.0 0.0\n";
+    t += c.flags + "\n 0.0 0.0 0.5 0.0 0.0 0.0\n 0.0 0.0 0.0 0.0 0.0 0.0\n 0.0 0.0 0.0\n";
   } else {
     const std::string load =
         c.load.empty() ? " 0.0 " + std::to_string(c.fy) + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0" : c.load;
@@ -91,6 +92,7 @@ struct SolveCall {
   int32_t kind, icase, icomb, ipoint, npoint;
   double fload[6];
   std::string progress;  // the progress file while the solver runs
+  int32_t flags[6];      // of the prescribed values
 };
 
 struct Recorder {
@@ -101,9 +103,10 @@ struct Recorder {
 Recorder REC;
 
 void recording_solver(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double* /*UCAP*/,
-                      double* /*FCAP*/, double* FLOAD, double*, double*, double*, int32_t*) {
-  SolveCall c{KIND, CURCTL.ICASE, CURCTL.ICOMB, ANCTL.IPOINT, ANCTL.NPOINT, {}, {}};
+                      double* /*FCAP*/, double* FLOAD, double*, double*, double*, int32_t* BCIFLG) {
+  SolveCall c{KIND, CURCTL.ICASE, CURCTL.ICOMB, ANCTL.IPOINT, ANCTL.NPOINT, {}, {}, {}};
   std::copy(FLOAD, FLOAD + 6, c.fload);
+  std::copy(BCIFLG, BCIFLG + 6, c.flags);
   c.progress = read_file(FILNAM.FNPROG());
   REC.calls.push_back(c);
   if (KIND == 0 && CURCTL.ICASE == REC.stop_at_case) {
@@ -346,6 +349,23 @@ TEST_F(AnalysisLoop, TwoDimensionalSolverReadsTheMomentAboutZThird) {
   const double expected[2][3] = {{1000.0, 200.0, 500.0}, {2000.0, 400.0, 1000.0}};
   for (int n = 0; n < 2; ++n) {
     for (int k = 0; k < 3; ++k) EXPECT_EQ(REC.calls[n].fload[k], expected[n][k]) << n << " " << k;
+  }
+}
+
+// A plane case with prescribed values: the flag of the rotation (stored
+// third) reaches the solver in the third place with the rotation itself.
+TEST_F(AnalysisLoop, TwoDimensionalSolverReadsTheRotationFlagThird) {
+  for (const char* flags : {" 0 0 1 0 0 0", " 1 1 0 0 0 0"}) {
+    SCOPED_TRACE(flags);
+    REC = Recorder{};
+    CaseSpec c{"PRESCRIBED VALUES"};
+    c.prescribed = true;
+    c.flags = flags;
+    test::InputRun run(model({c}, {}, "echo-2d.inp"));
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(REC.calls.size(), 1u);
+    const int32_t f[3] = {flags[1] - '0', flags[3] - '0', flags[5] - '0'};
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(REC.calls[0].flags[k], f[k]) << k;
   }
 }
 
