@@ -37,6 +37,43 @@ void clear_direction(LlpDirection& d, int32_t last) {
   clear_slots(d.hinge, last);
 }
 
+bool llp_start(int32_t p, int32_t last, const double AXU[MXNODE], const double AXN[MXNODE],
+               LlpWorkspace& ws, bool both) {
+  std::copy(AXU, AXU + MXNODE, ws.AXU.begin());
+  std::copy(AXN, AXN + MXNODE, ws.AXN.begin());
+  clear_direction(ws.d1, last);
+  if (both) {
+    clear_direction(ws.d2, last);
+  } else {
+    clear_slots(ws.d2.s, last);
+  }
+  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.STRESS, &ws.RB,
+                        &ws.RS, &ws.Ry, &ws.RM, &ws.RV, &ws.RP, &ws.XG, &ws.YG, &ws.ZG, &ws.RG})
+    clear_slots(*a, last);
+
+  const std::span<double> PS(ws.PS.data(), MXNODE);
+  const std::span<double> s1(ws.d1.s.data(), MXNODE);
+  const std::span<double> s2(ws.d2.s.data(), MXNODE);
+  // The movement of the TABLE J2 profile; the case's own replaces it.
+  const bool j2 = SMOVPRF.NSMJ2 > 0;
+  if (j2) {
+    SMJ2P(p);
+    ZNODE(p, PS);
+    ZNODEY(p, s1);
+    ZNODEZ(p, s2);
+    SMTABY(p, s1);
+    if (both) SMTABZ(p, s2);
+  }
+  if (PILTAB.NSMPT(p) > 0) {
+    ZNODE(p, PS);
+    ZNODEY(p, s1);
+    ZNODEZ(p, s2);
+    SMNODY(p, ws.d1.s.data());
+    if (both) SMNODZ(p, ws.d2.s.data());
+  }
+  return j2 || PILTAB.NSMPT(p) > 0;
+}
+
 void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h) {
   d.A[0] = d.A[1] = d.B[0] = d.B[1] = d.C[0] = d.C[1] = 0.0;
   d.A[3] = d.B[3] = 0.0;
@@ -277,37 +314,10 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
   LlpDirection& d2 = ws.d2;
 
   // 1. Copies of the axial response; working arrays cleared.
-  std::copy(AXU, AXU + MXNODE, ws.AXU.begin());
-  std::copy(AXN, AXN + MXNODE, ws.AXN.begin());
-  clear_direction(d1, last);
-  clear_direction(d2, last);
-  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.STRESS, &ws.RB,
-                        &ws.RS, &ws.Ry, &ws.RM, &ws.RV, &ws.RP, &ws.XG, &ws.YG, &ws.ZG, &ws.RG})
-    clear_slots(*a, last);
-
+  const bool movement = llp_start(p, last, AXU, AXN, ws, true);
   const std::span<double> PS(ws.PS.data(), MXNODE);
   const std::span<double> s1(d1.s.data(), MXNODE);
   const std::span<double> s2(d2.s.data(), MXNODE);
-
-  // 2. Soil movement of the TABLE J2 profile.
-  const bool j2 = SMOVPRF.NSMJ2 > 0;
-  if (j2) {
-    SMJ2P(p);
-    ZNODE(p, PS);
-    ZNODEY(p, s1);
-    ZNODEZ(p, s2);
-    SMTABY(p, s1);
-    SMTABZ(p, s2);
-  }
-  // 3. Soil movement of the case replaces it.
-  if (PILTAB.NSMPT(p) > 0) {
-    ZNODE(p, PS);
-    ZNODEY(p, s1);
-    ZNODEZ(p, s2);
-    SMNODY(p, d1.s.data());
-    SMNODZ(p, d2.s.data());
-  }
-  const bool movement = j2 || PILTAB.NSMPT(p) > 0;
 
   // 4. Distributed load.
   if (PILTAB.NDLPT(p) != 0) {

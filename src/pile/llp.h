@@ -124,6 +124,15 @@ void clear_slots(A& a, int32_t last) {
 // Zeroes slots 1 .. last of every working array of one direction.
 void clear_direction(LlpDirection& d, int32_t last);
 
+// The start of a call for pile p: copies the axial response AXU, AXN,
+// clears the working arrays over slots 1 .. last (of direction 2 only its
+// soil movement when `both` is false), and places the free-field soil
+// movement on the nodes: the TABLE J2 profile, replaced by the case's own
+// movement of the pile (direction 2 only when `both`). True when the pile
+// has soil movement.
+bool llp_start(int32_t p, int32_t last, const double AXU[MXNODE], const double AXN[MXNODE],
+               LlpWorkspace& ws, bool both);
+
 // Head rows of one direction: slot 4 holds the prescribed deflection yh,
 // slot 3 the head condition by the connection code: 1 zero curvature, 2 the
 // slope (y(5) - y(3)) / 2h = -th, otherwise the moment of a rotational

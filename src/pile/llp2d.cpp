@@ -101,38 +101,15 @@ void LLP2D(int32_t p, double yt, double th, double P, double& V, double& M, int3
   LlpDirection& d = ws.d1;
   LlpDirection& other = ws.d2;  // its soil movement: the second direction, always 0
 
-  // 1. Copies of the axial response; working arrays cleared.
-  std::copy(AXU, AXU + MXNODE, ws.AXU.begin());
-  std::copy(AXN, AXN + MXNODE, ws.AXN.begin());
-  clear_direction(d, last);
-  clear_slots(other.s, last);
-  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.STRESS, &ws.RB,
-                        &ws.RS, &ws.XG, &ws.YG})
-    clear_slots(*a, last);
-
+  // 1.-2. Copies of the axial response, working arrays cleared, soil
+  // movement on the nodes (the second direction's stays 0).
+  const bool movement = llp_start(p, last, AXU, AXN, ws, false);
   const std::span<double> PS(ws.PS.data(), MXNODE);
   const std::span<double> s1(d.s.data(), MXNODE);
   const std::span<double> s2(other.s.data(), MXNODE);
   const std::span<double> ES(ws.ES.data(), MXNODE);
   const std::span<double> work(ws.work.data(), MXNODE);
   const std::span<double> yres(ws.yres.data(), MXNODE);
-
-  // 2. Soil movement: the TABLE J2 profile, replaced by the case's own.
-  const bool j2 = SMOVPRF.NSMJ2 > 0;
-  if (j2) {
-    SMJ2P(p);
-    ZNODE(p, PS);
-    ZNODEY(p, s1);
-    ZNODEZ(p, s2);
-    SMTABY(p, s1);
-  }
-  if (PILTAB.NSMPT(p) > 0) {
-    ZNODE(p, PS);
-    ZNODEY(p, s1);
-    ZNODEZ(p, s2);
-    SMNODY(p, d.s.data());
-  }
-  const bool movement = j2 || PILTAB.NSMPT(p) > 0;
 
   // 3. Distributed load, by slot.
   if (PILTAB.NDLPT(p) != 0) {

@@ -218,20 +218,27 @@ void read_pile_records(int32_t NPILE, Use use) {
   close_unit(unit::TMPTAB);
 }
 
-}  // namespace
-
-void SUMWR2D(int32_t NPILE, const PrintSwitches& SW) {
+// The summary tables of a case or envelope, each by `table`: structure
+// axes, pile axes (with the stress table of three dimensions), and the
+// extremes along the piles.
+using SummaryTable = void (*)(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
+void summary_tables(int32_t NPILE, const PrintSwitches& SW, SummaryTable table, bool stress) {
   write_formatted(unit::SUMMARY, FMT_GLOBAL_AXES);
-  TABWR2D(1, 1, NPILE, SW);
-  TABWR2D(1, 2, NPILE, SW);
+  table(1, 1, NPILE, SW);
+  table(1, 2, NPILE, SW);
   write_formatted(unit::SUMMARY, FMT_PILE_AXES);
-  TABWR2D(2, 1, NPILE, SW);
-  TABWR2D(2, 2, NPILE, SW);
+  table(2, 1, NPILE, SW);
+  table(2, 2, NPILE, SW);
+  if (stress) table(2, 3, NPILE, SW);
   write_formatted(unit::SUMMARY, FMT_EFFECTS);
   write_formatted(unit::SUMLINES, FMT_EFFECTS);
-  TABWR2D(3, 1, NPILE, SW);
-  TABWR2D(3, 2, NPILE, SW);
+  table(3, 1, NPILE, SW);
+  table(3, 2, NPILE, SW);
 }
+
+}  // namespace
+
+void SUMWR2D(int32_t NPILE, const PrintSwitches& SW) { summary_tables(NPILE, SW, TABWR2D, false); }
 
 void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW) {
   // The extremes along the piles are the same table as in three dimensions.
@@ -268,19 +275,7 @@ void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW
   top_extreme_rows_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX);
 }
 
-void SUMWR(int32_t NPILE, const PrintSwitches& SW) {
-  write_formatted(unit::SUMMARY, FMT_GLOBAL_AXES);
-  TABWR(1, 1, NPILE, SW);
-  TABWR(1, 2, NPILE, SW);
-  write_formatted(unit::SUMMARY, FMT_PILE_AXES);
-  TABWR(2, 1, NPILE, SW);
-  TABWR(2, 2, NPILE, SW);
-  TABWR(2, 3, NPILE, SW);
-  write_formatted(unit::SUMMARY, FMT_EFFECTS);
-  write_formatted(unit::SUMLINES, FMT_EFFECTS);
-  TABWR(3, 1, NPILE, SW);
-  TABWR(3, 2, NPILE, SW);
-}
+void SUMWR(int32_t NPILE, const PrintSwitches& SW) { summary_tables(NPILE, SW, TABWR, true); }
 
 void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW) {
   // The record of a pile's eight that holds the table's values, and for the

@@ -59,6 +59,19 @@ int32_t prepare_loop(int32_t npile) {
   return nthreads;
 }
 
+// Runs body(p, work, outcome) for piles 1 .. npile in parallel (static
+// schedule, the thread count by SETTHR) and adds the wall time to `timer`.
+template <class Body>
+void pile_loop(int32_t npile, double& timer, Body body) {
+  const int32_t nthreads = prepare_loop(npile);
+  const double t0 = wall_clock();
+#pragma omp parallel for schedule(static) num_threads(nthreads)
+  for (int32_t p = 1; p <= npile; ++p) {
+    body(p, *GROUPWK.work[std::size_t(omp_get_thread_num())], GROUPWK.outcome[std::size_t(p - 1)]);
+  }
+  timer += wall_clock() - t0;
+}
+
 // What one pile's evaluations reported, on one thread, after the loop.
 void finish_pile(PileOutcome& o, int32_t& status) {
   if (status == 0 && o.status != 0) status = o.status;
@@ -137,12 +150,7 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
     for (int i = 1; i <= 6; ++i) M.PFORCE(p, i, 1) = 0.0;
   if (npile < 1) return;
 
-  const int32_t nthreads = prepare_loop(npile);
-  const double t0 = wall_clock();
-#pragma omp parallel for schedule(static) num_threads(nthreads)
-  for (int32_t p = 1; p <= npile; ++p) {
-    PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
-    PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
+  pile_loop(npile, RUNTIM.TPARAL, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[36], Tt[36], R[36], Rt[36];
     PTRANS(p, T, Tt, R, Rt);
     double uh[6], fh[6], f0[6];
@@ -152,8 +160,7 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
       AMUL6(f0, T, fh);
       for (int i = 1; i <= 6; ++i) M.PFORCE(p, i, 1) = f0[i - 1];
     }
-  }
-  RUNTIM.TPARAL += wall_clock() - t0;
+  });
 
   for (int32_t p = 1; p <= npile; ++p)
     for (int i = 1; i <= 6; ++i) F[i - 1] += M.PFORCE(p, i, 1);
@@ -170,12 +177,9 @@ void FVEC2D(double F[3], const double U[3], int32_t& status) {
     for (int i = 1; i <= 3; ++i) M.PFORCE(p, i, 1) = 0.0;
   if (npile < 1) return;
 
-  const int32_t nthreads = prepare_loop(npile);
-  const double t0 = wall_clock();
-#pragma omp parallel for schedule(static) num_threads(nthreads)
-  for (int32_t p = 1; p <= npile; ++p) {
-    PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
-    PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
+  // The results and equivalent-stiffness passes count as printing time.
+  double& timer = RUNCTL.IPRINT == 0 ? RUNTIM.TPARAL : RUNTIM.TPRINT;
+  pile_loop(npile, timer, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[9], d[3], f[3];
     pile_transform_2d(p, T);
     // d = transpose(T) U: axial movement, lateral deflection, rotation.
@@ -185,13 +189,7 @@ void FVEC2D(double F[3], const double U[3], int32_t& status) {
     if (o.status == 0) {
       for (int i = 1; i <= 3; ++i) M.PFORCE(p, i, 1) = f[i - 1];
     }
-  }
-  const double elapsed = wall_clock() - t0;
-  if (RUNCTL.IPRINT == 0) {
-    RUNTIM.TPARAL += elapsed;
-  } else {
-    RUNTIM.TPRINT += elapsed;
-  }
+  });
 
   // Each component is the sum of the rows rounded once: the rows of a
   // symmetric group cancel exactly, so a group that the load does not sway
@@ -245,12 +243,7 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
       for (int i = 1; i <= 6; ++i) M.PSTIFM(p, i, j) = 0.0;
   if (npile < 1) return;
 
-  const int32_t nthreads = prepare_loop(npile);
-  const double t0 = wall_clock();
-#pragma omp parallel for schedule(static) num_threads(nthreads)
-  for (int32_t p = 1; p <= npile; ++p) {
-    PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
-    PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
+  pile_loop(npile, RUNTIM.TPARAL, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[36], Tt[36], R[36], Rt[36];
     PTRANS(p, T, Tt, R, Rt);
     double uh[6], Kh[36], TKh[36], K0[36];
@@ -263,8 +256,7 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
       for (int j = 1; j <= 6; ++j)
         for (int i = 1; i <= 6; ++i) M.PSTIFM(p, i, j) = K0[6 * (j - 1) + i - 1];
     }
-  }
-  RUNTIM.TPARAL += wall_clock() - t0;
+  });
 
   for (int32_t p = 1; p <= npile; ++p)
     for (int j = 1; j <= 6; ++j)

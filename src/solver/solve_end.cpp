@@ -357,50 +357,36 @@ void reduction_factors(bool two_d) {
   }
 }
 
-// Two dimensions: the horizontal load, its position and the cap's effective
-// width (the width or the equivalent diameter).
-void passive_resistance_2d(const SolveState& s) {
-  const UNITLB_T& lb = UNITLB;
-  if (CURCTL.IOUTLV >= 0) {
-    const double v[3] = {UNITKI(s.H[0]), UNITFT(s.position), UNITFT(RUNCTL.CAPDIM[2])};
-    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
-      write_formatted(u, FMT_PASSIVE_TITLE);
-      write_formatted(u, FMT_PASSIVE_HEAD_2D, lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
-      OUTBLK(u, 10);
-      for (double x : v) OUTREAL(u, 18, 5, x);
-      OUTEOL(u);
-    }
-  }
-  const int u = unit::REPORT2;
-  write_formatted(u, FMT_PASSIVE_REPORT2);
-  OUTREAL(u, 18, 8, s.H[0]);
-  OUTBLK(u, 5);
-  OUTREAL(u, 18, 8, s.position);
-  OUTEOL(u);
-}
-
+// The passive load of an embedded cap (in two dimensions the horizontal
+// load, in three the loads along Y and Z), its position and the cap's
+// effective width (the width or the equivalent diameter).
 void passive_resistance(const SolveState& s) {
-  if (s.ncap == 3) {
-    passive_resistance_2d(s);
-    return;
-  }
   const UNITLB_T& lb = UNITLB;
+  const bool two_d = s.ncap == 3;
+  const int nh = two_d ? 1 : 2;
   if (CURCTL.IOUTLV >= 0) {
-    const double v[4] = {UNITKI(s.H[0]), UNITKI(s.H[1]), UNITFT(s.position), UNITFT(RUNCTL.CAPDIM[2])};
+    double v[4];
+    for (int k = 0; k < nh; ++k) v[k] = UNITKI(s.H[k]);
+    v[nh] = UNITFT(s.position);
+    v[nh + 1] = UNITFT(RUNCTL.CAPDIM[2]);
     for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
       write_formatted(u, FMT_PASSIVE_TITLE);
-      write_formatted(u, FMT_PASSIVE_HEAD, lb.UFOUT3(), lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
-      OUTBLK(u, 5);
-      for (double x : v) OUTREAL(u, 19, 5, x);
+      if (two_d) {
+        write_formatted(u, FMT_PASSIVE_HEAD_2D, lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
+      } else {
+        write_formatted(u, FMT_PASSIVE_HEAD, lb.UFOUT3(), lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
+      }
+      OUTBLK(u, two_d ? 10 : 5);
+      for (int k = 0; k < nh + 2; ++k) OUTREAL(u, two_d ? 18 : 19, 5, v[k]);
       OUTEOL(u);
     }
   }
   const int u = unit::REPORT2;
   write_formatted(u, FMT_PASSIVE_REPORT2);
-  OUTREAL(u, 18, 8, s.H[0]);
-  OUTBLK(u, 5);
-  OUTREAL(u, 18, 8, s.H[1]);
-  OUTBLK(u, 5);
+  for (int k = 0; k < nh; ++k) {
+    OUTREAL(u, 18, 8, s.H[k]);
+    OUTBLK(u, 5);
+  }
   OUTREAL(u, 18, 8, s.position);
   OUTEOL(u);
 }
