@@ -15,12 +15,14 @@
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/platform.h"
+#include "common/progress.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/status.h"
-#include "engine/engine.h"
+#include "common/timing.h"
 #include "input/input.h"
 #include "input/loads.h"
+#include "plate/plate.h"
 #include "report/report.h"
 #include "solver/solver.h"
 
@@ -341,10 +343,17 @@ bool combination_loop(LoopState& s, int32_t& status) {
 }
 
 // The three-dimensional group solver as the loop calls it (it has no use for
-// the 2D solver's printing cell).
+// the 2D solver's printing cell). With the flexible-cap option the case goes
+// to the plate model instead of the rigid-cap solver.
 void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double UCAP[6], double FCAP[6],
                  double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
                  int32_t BCIFLG[6]) {
+  if (RUNCTL.IFLXCP > 0) {
+    reset_case_counters();
+    FLEXCAP(FLOAD);
+    RUNCTL.IPRINT = 0;
+    return;
+  }
   SOLVE(KIND, STATUS, UCAP, FCAP, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
 }
 

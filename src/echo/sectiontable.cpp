@@ -5,7 +5,7 @@
 // "* TABLE E *" and "* PILE SECTIONS *" on the output echo file.
 //
 // Built once per run, on the main thread, before any parallel region; from
-// then on the section lookups (pile/sections.h) only read it.
+// then on the section lookups (common/sections.h) only read it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -1,11 +1,11 @@
 // The input data file reader: the presets, the titles, and the sections in
 // their file order.
+#include "common/banner.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
-#include "engine/engine.h"
 #include "input/input.h"
 #include "input/reader.h"
 #include "input/sections.h"

@@ -17,7 +17,7 @@
 #include "pile/curves.h"
 #include "pile/flexural.h"
 #include "pile/nodeloads.h"
-#include "pile/sections.h"
+#include "common/sections.h"
 #include "soil/py.h"
 
 namespace korva {

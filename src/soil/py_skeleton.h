@@ -38,7 +38,7 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/unitconv.h"
-#include "pile/sections.h"
+#include "common/sections.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 

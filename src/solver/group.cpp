@@ -15,7 +15,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "pile/pilef.h"
-#include "solver/solver.h"
+#include "pile/ptrans.h"
 
 namespace korva {
 

@@ -22,15 +22,14 @@
 #include "common/inputtables.h"
 #include "common/listdirected.h"
 #include "common/numeric.h"
+#include "common/progress.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/soilprf.h"
 #include "common/status.h"
 #include "common/unitconv.h"
-#include "engine/engine.h"
 #include "input/loads.h"
-#include "plate/plate.h"
 #include "soil/soil.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
@@ -431,18 +430,16 @@ StepEnd run_iterations(SolveState& s, Work& w, const GroupModel& m, int32_t& sta
 
 const GroupModel& engine_group_model() { return ENGINE_MODEL; }
 
-void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],
-           double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
-           const int32_t pd_flags[6], const GroupModel& model) {
+void reset_case_counters() {
   RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
   RUNCTL.IWRN25 = 0;
   PYWHL.IPYCAP = 0;
+}
 
-  if (RUNCTL.IFLXCP > 0) {
-    FLEXCAP(P);
-    RUNCTL.IPRINT = 0;
-    return;
-  }
+void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],
+           double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
+           const int32_t pd_flags[6], const GroupModel& model) {
+  reset_case_counters();
 
   // A load fraction that never grows would never end the stepping; the
   // input refuses such a factor, and so does the solver for any caller.

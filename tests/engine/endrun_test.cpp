@@ -2,10 +2,12 @@
 // written into files of a temporary directory.
 #include <gtest/gtest.h>
 
+#include "common/banner.h"
 #include "common/fileunits.h"
 #include "common/listdirected.h"
 #include "common/platform.h"
 #include "common/runctl.h"
+#include "common/timing.h"
 #include "engine/engine.h"
 #include "testutil.h"
 

@@ -16,10 +16,10 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "pile/pilef.h"
+#include "pile/ptrans.h"
 #include "soil/py_fixture.h"
 #include "soil/soil.h"
 #include "soil/soil_fixture.h"
-#include "solver/solver.h"
 #include "testutil.h"
 
 namespace korva {

@@ -748,17 +748,6 @@ TEST_F(Solve, StopRequestBeforeTheFirstEvaluation) {
   EXPECT_EQ(force_calls(), 0);
 }
 
-TEST_F(Solve, FlexibleCapSkipsTheStepping) {
-  RUNCTL.IFLXCP = 1;
-  RUNCTL.IPRINT = 1;
-  const double load[6] = {64, 0, 0, 0, 0, 0};
-  solve(load);
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(G.calls.empty());
-  EXPECT_EQ(RUNCTL.IPRINT, 0);
-  EXPECT_TRUE(lines("runtime").empty());
-}
-
 TEST_F(Solve, LoadIncrementOfZeroIsRefused) {
   CURCTL.FINCR = 0.0;
   const double load[6] = {64, 0, 0, 0, 0, 0};

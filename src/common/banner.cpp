@@ -1,12 +1,13 @@
 // The header of the report files: the banner with the program's version, the
 // block naming the run's files, and the date and time of the analysis.
+#include "common/banner.h"
+
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
 #include "common/platform.h"
 #include "common/runctl.h"
 #include "common/text.h"
-#include "engine/engine.h"
 
 namespace korva {
 

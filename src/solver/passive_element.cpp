@@ -27,11 +27,11 @@
 #include "common/status.h"
 #include "pile/nodes.h"
 #include "pile/pilef.h"
+#include "pile/ptrans.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
-#include "solver/solver.h"
 
 namespace korva {
 
