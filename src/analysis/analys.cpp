@@ -11,6 +11,7 @@
 #include "analysis/analysis.h"
 #include "common/anctl.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -20,6 +21,7 @@
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/timing.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "input/loads.h"
 #include "plate/plate.h"
@@ -125,7 +127,7 @@ void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
 // Solves the current point of load case c once. Returns false when the
 // solver left a non-zero status: the loop then ends with it.
 bool solve_case_point(LoopState& s, int32_t c, int32_t& status) {
-  open_unit(unit::EQSTIFF, FILNAM.NAME[19]);
+  open_unit(unit::EQSTIFF, FILNAM.NAME[namesdat::EQSTIFF]);
   write_formatted(unit::EQSTIFF, FMT_CASE_NUMBER, c);
   status = 0;
   if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
@@ -377,7 +379,7 @@ void ANALYS(int32_t ipyprt, int32_t& status) {
   reset_analysis_state();  // the point and target cells start clean in every run
 
   // The stiffness matrix file stays open while the load cases run.
-  open_unit(unit::KMATRIX, FILNAM.NAME[20]);
+  open_unit(unit::KMATRIX, FILNAM.NAME[namesdat::KMATRIX]);
   if (!case_loop(s, status)) return;
   close_unit(unit::KMATRIX);
   if (ENVCTL.IENVLC > 0) envelopes(1);

@@ -2,9 +2,10 @@
 // stop-request file, through which it asks the run to stop.
 #include "common/progress.h"
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/listdirected.h"
-#include "common/runctl.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 

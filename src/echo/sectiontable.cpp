@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/capdata.h"
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -17,6 +18,7 @@
 #include "common/runctl.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 
 namespace korva {

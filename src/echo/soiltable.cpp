@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/capdata.h"
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -21,6 +22,7 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "loadtransfer/loadtransfer.h"
 #include "soil/soil.h"

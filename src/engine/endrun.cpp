@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
@@ -11,6 +12,7 @@
 #include "common/status.h"
 #include "common/text.h"
 #include "common/timing.h"
+#include "common/unitnumbers.h"
 #include "engine/engine.h"
 
 namespace korva {
@@ -27,7 +29,7 @@ const Format FMT_SUMMARY_HEAD(
 // Copies the summary lines collected during the run into the output summary
 // file, each line up to its 120th character and without trailing blanks.
 void copy_summary_lines() {
-  if (open_unit(unit::SUMLINES, FILNAM.NAME[26]) != 0) return;
+  if (open_unit(unit::SUMLINES, FILNAM.NAME[namesdat::SUMLINES]) != 0) return;
   std::string line;
   while (read_record(unit::SUMLINES, line, 120) == 0) {
     // A blank line keeps its first character.
@@ -111,7 +113,10 @@ void ENDRUN(int32_t status) {
   write_formatted(unit::SUMMARY, FMT_SUMMARY_HEAD);
   copy_summary_lines();
 
-  for (int u : {15, 16, 32, 18, 17, 10, 19, 14, 11, 20, 26, 27, 28, 29, 30, 33}) close_unit(u);
+  for (int u : {unit::INPUT, unit::RESULTS, unit::ECHO, unit::SUMMARY, unit::PLOT, unit::RUNTIME,
+                unit::STATUS, unit::REPORT2, unit::FLEXSCR, unit::CRVLST, unit::DEBUG, unit::AXDIST,
+                unit::EXPORT, unit::POINTS, unit::SUMLINES, unit::MPHITXT})
+    close_unit(u);
   // A work file that a failing routine left open is closed too: after the
   // end of the run no file of the run stays open.
   close_all_units();

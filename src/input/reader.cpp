@@ -2,28 +2,28 @@
 
 #include <cerrno>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
+
+READSEC_T READSEC;
 
 namespace {
 
 const Format FMT_READING("(5X,'READING ',A80)");
 
-// The section being read, for the messages.
-int section_number = 0;
-std::string section_name;
-
 std::string where(long line) {
-  std::string s = "INPUT DATA FILE " + FILNAM.NAME[5];
-  if (section_number > 0) {
-    s += ", SECTION " + std::to_string(section_number) + " (" + section_name + ")";
-  } else if (!section_name.empty()) {
-    s += ", " + section_name;
+  std::string s = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT];
+  if (READSEC.NUMBER > 0) {
+    s += ", SECTION " + std::to_string(READSEC.NUMBER) + " (" + READSEC.NAME + ")";
+  } else if (!READSEC.NAME.empty()) {
+    s += ", " + READSEC.NAME;
   }
   if (line > 0) s += ", LINE " + std::to_string(line);
   return s;
@@ -39,8 +39,8 @@ std::string upper(std::string s) {
 }  // namespace
 
 void begin_section(int number, std::string_view name) {
-  section_number = number;
-  section_name = name;
+  READSEC.NUMBER = number;
+  READSEC.NAME = name;
 }
 
 long input_line() { return unit_record_number(unit::INPUT); }

@@ -1,6 +1,5 @@
 // Unit skin friction and unit tip resistance at a coordinate of the soil
 // profile, for both pile types, where the profile leaves them at zero.
-#include "common/runctl.h"
 #include "common/soilprf.h"
 #include "loadtransfer/loadtransfer.h"
 

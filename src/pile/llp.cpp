@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -12,12 +13,13 @@
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/sectab.h"
+#include "common/sections.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "pile/curves.h"
 #include "pile/flexural.h"
 #include "pile/nodeloads.h"
-#include "common/sections.h"
 #include "soil/py.h"
 
 namespace korva {

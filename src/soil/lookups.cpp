@@ -8,6 +8,7 @@
 // so a shared boundary belongs to the lower layer.
 #include <cmath>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
 #include "soil/soil.h"

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <span>
 
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
@@ -36,9 +37,10 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
+#include "common/sections.h"
 #include "common/soilprf.h"
 #include "common/unitconv.h"
-#include "common/sections.h"
+#include "common/unitnumbers.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 

@@ -19,16 +19,11 @@
 
 namespace korva {
 
-namespace {
+GROUPWK_T GROUPWK;
 
-// Work of the per-pile loops: one PileWork per thread, made when a thread
-// count is first reached and kept for later calls, and one outcome record
-// per pile row, cleared at the start of every loop.
-struct GroupWork {
-  std::vector<std::unique_ptr<PileWork>> work;
-  std::vector<PileOutcome> outcome;
-};
-GroupWork GROUPWK;
+void reset_group_work() { renew(GROUPWK); }
+
+namespace {
 
 int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
 

@@ -27,11 +27,24 @@
 // parallel region.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pile/pilef.h"
 
 namespace korva {
 
-struct PileWork;     // pile/pilef.h
-struct PileOutcome;  // pile/pilef.h
+// Work of the per-pile loops: one PileWork per thread, made when a thread
+// count is first reached and kept for the later loops of the run, and one
+// outcome record per pile row, cleared at the start of every loop.
+struct GROUPWK_T {
+  std::vector<std::unique_ptr<PileWork>> work;
+  std::vector<PileOutcome> outcome;
+};
+extern GROUPWK_T GROUPWK;
+
+// Releases the work of the loops (start of a run).
+void reset_group_work();
 
 // Group force F at the origin for the cap displacement U (U is not changed).
 void FVEC(double F[6], const double U[6], int32_t& status);

@@ -16,7 +16,10 @@
 #include <string>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -29,6 +32,7 @@
 #include "common/soilprf.h"
 #include "common/status.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "soil/soil.h"
 #include "solver/capelements.h"
@@ -287,11 +291,11 @@ StepEnd run_iterations(SolveState& s, Work& w, const GroupModel& m, int32_t& sta
 
     // The one evaluation of the iteration that collects the pile warnings;
     // the file then holds the warnings of the latest iteration.
-    if (open_unit(unit::PWARN, FILNAM.NAME[21]) != 0) {
+    if (open_unit(unit::PWARN, FILNAM.NAME[namesdat::PWARN]) != 0) {
       RUNCTL.IWRN25 = 0;
       status = status::FILE_OPEN;
       add_error_detail("FILE OF Names.dat RECORD 21 (PILE WARNINGS) CANNOT BE OPENED: '" +
-                       FILNAM.NAME[21] + "'");
+                       FILNAM.NAME[namesdat::PWARN] + "'");
       return StepEnd::leave;
     }
     m.force(s.F, s.U, status);

@@ -15,8 +15,11 @@
 #include <string_view>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -24,6 +27,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "report/report.h"
 #include "solver/capelements.h"
@@ -153,7 +157,7 @@ void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& st
 // file open around it.
 void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
   double F[6];
-  open_unit(unit::TMPTAB, FILNAM.NAME[17]);
+  open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   RUNCTL.IPRINT = pass;
   force_pass(s, F, s.U, status);
   close_unit(unit::TMPTAB);
@@ -187,7 +191,7 @@ void copy_pile_warnings() {
   const int64_t records =
       int64_t(WARNING_RECORDS) * (int64_t(counts[0] > 0 ? counts[0] : 0) +
                                   (counts[1] > 0 ? counts[1] : 0) + (counts[2] > 0 ? counts[2] : 0));
-  if (open_unit(unit::PWARN, FILNAM.NAME[21]) == 0) {
+  if (open_unit(unit::PWARN, FILNAM.NAME[namesdat::PWARN]) == 0) {
     std::string record;
     for (int64_t r = 0; r < records; ++r) {
       if (read_record(unit::PWARN, record, WARNING_RECORD_LENGTH) != 0) break;

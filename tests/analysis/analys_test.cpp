@@ -11,6 +11,7 @@
 #include "analysis/analysis.h"
 #include "common/anctl.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/inputtables.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"

@@ -2,6 +2,8 @@
 // cap, load cases and load combinations, read by whole runs of the entry.
 #include <gtest/gtest.h>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"

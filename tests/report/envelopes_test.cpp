@@ -43,7 +43,7 @@ class Envelopes : public test::ReportTest {
   // Fresh report files in a directory of their own.
   void reopen(const test::TempDir& here) {
     close_all_units();
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
   }
 };

@@ -16,7 +16,7 @@ class TempTable : public test::ReportTest {
  protected:
   void SetUp() override {
     test::ReportTest::SetUp();
-    ASSERT_EQ(open_unit(unit::TMPTAB, FILNAM.NAME[17]), 0);
+    ASSERT_EQ(open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]), 0);
   }
   std::vector<std::string> records() { return lines("tmptab"); }
 };

@@ -15,6 +15,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "pile/pilef.h"
 #include "pile/ptrans.h"
 #include "soil/py_fixture.h"
