@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/fileunits.h"
+#include "common/unitnumbers.h"
 #include "soil/py_fixture.h"
 
 namespace korva {
