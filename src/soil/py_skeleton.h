@@ -26,9 +26,11 @@
 #include <cstdint>
 #include <span>
 
+#include "common/capdata.h"
 #include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"

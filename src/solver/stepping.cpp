@@ -14,6 +14,7 @@
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/progress.h"
+#include "common/runctl.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
 

@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/runctl.h"
 #include "pile/results.h"
 #include "report/report.h"
 #include "report/report_fixture.h"

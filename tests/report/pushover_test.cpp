@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/runctl.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
 

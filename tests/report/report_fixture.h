@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/filenames.h"
 #include "common/fileunits.h"

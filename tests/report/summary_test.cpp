@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
 

@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/inputtables.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 #include "soil/soil_fixture.h"

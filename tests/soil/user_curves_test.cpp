@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/fileunits.h"
+#include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "soil/py_fixture.h"
 
 namespace korva {
