@@ -343,6 +343,7 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
   const std::span<double> yres(ws.yres.data(), MXNODE);
   const std::span<double> ES(ws.ES.data(), MXNODE);
   const std::span<double> work(ws.work.data(), MXNODE);
+  PyPile py{s, p, p, yres, ES, s1, s2, work, PS, warn};
   if (user_curves) {
     PYUSRP(p, yres, ES, s1, s2, work, PS, MODCOM.CAPDEF, IPILER, warn);
     for (int32_t j = 4; j <= n; ++j) ws.k[j - 1] = ws.ES[j - 1];
@@ -426,7 +427,7 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
         ws.yres[i - 1] = std::sqrt(a * a + b * b);
       }
       if (CURCTL.ILINSP == 0) {
-        PYGEN(s, status, p, p, yres, ES, s1, s2, work, PS, warn);
+        PYGEN(py, status);
         if (status != 0) return;
       } else {
         EQKPIL(p, all(ws.ES));

@@ -63,11 +63,10 @@ void write_soft_clay_header(const SoftClayHeader& h) {
 
 // The soft clay curve at one node.
 struct SoftClayCurve {
-  static constexpr int32_t KIND = 1;
-  static constexpr bool EQUIVALENT_DEPTH = true;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::SOFT_CLAY};
 
   SoftClayKind kind;
-  int32_t istatc = 1;
+  int32_t istatc = CURCTL.ISTATC;
   // Soil at the node.
   double c = 0.0, gam = 0.0, e50 = 0.0, J = 0.5, k = 0.0;
   // The curve.
@@ -150,41 +149,16 @@ struct SoftClayCurve {
   }
 };
 
-void soft_clay(SoftClayKind kind, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
-               int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
-               std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-               std::span<double> PN, SoilWarnings& warn) {
-  SoftClayCurve curve{};
-  curve.kind = kind;
-  curve.istatc = CURCTL.ISTATC;
-  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
-                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
-}
-
 }  // namespace
 
-void PYSCLAY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-             SoilWarnings& warn) {
-  soft_clay(SoftClayKind::FIXED_J, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN,
-            warn);
+void PYSCLAY(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(SoftClayCurve{SoftClayKind::FIXED_J}, pile, L, ISTAT);
 }
-
-void PYSCLJ(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  soft_clay(SoftClayKind::PROFILE_J, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN,
-            PN, warn);
+void PYSCLJ(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(SoftClayCurve{SoftClayKind::PROFILE_J}, pile, L, ISTAT);
 }
-
-void PYSCLK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  soft_clay(SoftClayKind::INITIAL_K, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN,
-            PN, warn);
+void PYSCLK(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(SoftClayCurve{SoftClayKind::INITIAL_K}, pile, L, ISTAT);
 }
 
 }  // namespace korva

@@ -86,12 +86,10 @@ void write_stiff_clay_header(const StiffClayHeader& h) {
 
 // The stiff clay curves at one node.
 struct StiffClayCurve {
-  static constexpr bool EQUIVALENT_DEPTH = true;
-
   StiffClayKind kind;
-  int32_t istatc = 1;
-  double ncycle = 1.0;
-  bool cap_pass_tables = false;  // pile-cap option on: pass 1 reads As, Ac with the cap width
+  int32_t istatc = CURCTL.ISTATC;
+  double ncycle = CURCTL.NCYCLE;
+  bool cap_pass_tables = RUNCTL.ICAPOP > 0;  // pass 1 reads As, Ac with the cap width
   // Soil at the node.
   double c = 0.0, ca = 0.0, gam = 0.0, e50 = 0.0, k = 0.0;
   // Running strength integral of the layer: the strength and node last looked up.
@@ -260,53 +258,25 @@ struct StiffClayCurve {
 
 // The curve kinds of the export cells: the soil type codes.
 struct FreeWaterCurve : StiffClayCurve {
-  static constexpr int32_t KIND = 2;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::STIFF_CLAY_FREE_WATER};
 };
 struct NoFreeWaterCurve : StiffClayCurve {
-  static constexpr int32_t KIND = 3;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::STIFF_CLAY_NO_FREE_WATER};
 };
 struct InitialKCurve : StiffClayCurve {
-  static constexpr int32_t KIND = 10;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::STIFF_CLAY_INITIAL_K};
 };
-
-template <class C>
-void stiff_clay(StiffClayKind kind, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
-                int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
-                std::span<const double> SMN1, std::span<const double> SMN2,
-                std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn) {
-  C curve{};
-  curve.kind = kind;
-  curve.istatc = CURCTL.ISTATC;
-  curve.ncycle = CURCTL.NCYCLE;
-  curve.cap_pass_tables = RUNCTL.ICAPOP > 0;
-  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
-                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
-}
 
 }  // namespace
 
-void PYSTFW(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  stiff_clay<FreeWaterCurve>(StiffClayKind::FREE_WATER, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN,
-                             SMN1, SMN2, ESMN, PN, warn);
+void PYSTFW(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(FreeWaterCurve{{StiffClayKind::FREE_WATER}}, pile, L, ISTAT);
 }
-
-void PYSTFC(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  stiff_clay<NoFreeWaterCurve>(StiffClayKind::NO_FREE_WATER, IPSET, L, ISTAT, IPILE, IPFROW, YN,
-                               ESN, SMN1, SMN2, ESMN, PN, warn);
+void PYSTFC(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(NoFreeWaterCurve{{StiffClayKind::NO_FREE_WATER}}, pile, L, ISTAT);
 }
-
-void PYSTFK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  stiff_clay<InitialKCurve>(StiffClayKind::INITIAL_K, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN,
-                            SMN1, SMN2, ESMN, PN, warn);
+void PYSTFK(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(InitialKCurve{{StiffClayKind::INITIAL_K}}, pile, L, ISTAT);
 }
 
 }  // namespace korva
