@@ -136,14 +136,11 @@ struct VuggyCurve : DepthlessCurve {
   }
 };
 
+using py_detail::generate;
+
 }  // namespace
 
-void PYELAS(PyPile& pile, int32_t L, int32_t& ISTAT) {
-  py_detail::generate_layer(ElasticCurve{}, pile, L, ISTAT);
-}
-
-void PYVUGGY(PyPile& pile, int32_t L, int32_t& ISTAT) {
-  py_detail::generate_layer(VuggyCurve{}, pile, L, ISTAT);
-}
+void PYELAS(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<ElasticCurve>(pile, L, ISTAT); }
+void PYVUGGY(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<VuggyCurve>(pile, L, ISTAT); }
 
 }  // namespace korva

@@ -46,7 +46,7 @@ enum class Units { SI, ENGLISH, OTHER };
 // without equivalent depth, without the pile-cap resistance and without a
 // small-deflection rule; outside whole-curve mode the deflection is read
 // through the y-multiplier.
-struct LiquefiedSandCurve {
+struct LiquefiedCurve {
   static constexpr py_detail::Course COURSE{.kind = soiltype::LIQUEFIED_SAND,
                                             .equivalent_depth = false,
                                             .clear_above_ground = true,
@@ -141,10 +141,10 @@ struct LiquefiedSandCurve {
   }
 };
 
+using py_detail::generate;
+
 }  // namespace
 
-void PYLIQS(PyPile& pile, int32_t L, int32_t& ISTAT) {
-  py_detail::generate_layer(LiquefiedSandCurve{}, pile, L, ISTAT);
-}
+void PYLIQS(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<LiquefiedCurve>(pile, L, ISTAT); }
 
 }  // namespace korva

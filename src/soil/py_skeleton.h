@@ -14,7 +14,7 @@
 //
 // and, where it keeps the common rules, with:
 //
-//   void eqdepth_soil(const PyNode&, EqDepthSoil&) const;   (equivalent depth)
+//   void eqdepth_soil(EqDepthSoil&) const;     its soil for the equivalent depth
 //   double static_resistance() const;          ultimate resistance per length
 //   double cyclic_resistance() const;          the same under cyclic loading
 //   SmallDeflection small(double y) const;     below DEFMIN
@@ -97,6 +97,12 @@ struct SmallDeflection {
   bool cap_resistance = true;
 };
 
+// Multiples of the reference deflection (8 y50 of soft clay, 16 y50 of the
+// quarter-power stiff clay curve) of the 17 default points of a whole curve.
+inline const double CLAY_DEFAULT_POINTS[17] = {0.0,   0.00025f, 0.0025f, 0.0075f, 0.02f, 0.04f,
+                                               0.06f, 0.1f,     0.15f,   0.225f,  0.3f,  0.4f,
+                                               0.5,   0.65f,    0.8f,    1.0,     1.2f};
+
 // The multipliers of a node: PFAC and YFAC of the pile's row, and the depth
 // factors where they apply.
 struct Multipliers {
@@ -134,6 +140,29 @@ inline const Format FMT_SMALL_DEFLECTION(
     "(/,29X,'**** WARNING ****',/,5X,'DEFLECTION IS LESS THAN 1.0E-14.  THE PROGRAM',/,5X,"
     "'USED A SOIL MODULUS OF ',E12.4)");
 inline const Format FMT_PLOT_POINT("(1P,2(1X,E15.8))");
+
+// The last lines of a criterion's header: the curve depth, and the units of
+// the points in one of three layouts.
+inline const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
+inline const Format FMT_UNITS_AFTER_NAMES("(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)");
+inline const Format FMT_UNITS_BELOW_37("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
+inline const Format FMT_UNITS_BELOW_38("(/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
+
+inline void write_depth_and_units(double z, const Format& units) {
+  const UNITLB_T& u = UNITLB;
+  write_formatted(unit::ECHO, FMT_EQ_DEPTH, UNITFT(z), u.ULENB2());
+  write_formatted(unit::ECHO, units, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+}
+
+// ---- what the clay criteria share ----
+
+// k of the profile, or the default of stiff clay from the strength c under
+// static or cyclic loading.
+inline double clay_k(double X, double c, UnitSystem units, int32_t istatc) {
+  double k = SOILK(X);
+  if (k <= 0.0 && (istatc == 0 || istatc == 1)) stiff_clay_k(c, units, istatc == 0, k);
+  return k;
+}
 
 // The echo line of a printed point: y, and p in the printed force unit.
 inline void write_echo_point(double y, double p) {
@@ -184,7 +213,9 @@ void fix_equivalent_depth(const C& curve, const PyNode& n) {
     return;
   }
   EqDepthSoil soil;
-  curve.eqdepth_soil(n, soil);
+  soil.D = n.D;
+  soil.ZN = n.depth;
+  curve.eqdepth_soil(soil);
   EQDEPTH(n.pile, L, n.set, soil);
 }
 
@@ -344,6 +375,12 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
       }
     }
   }
+}
+
+// The criterion routine of curve type C.
+template <class C>
+void generate(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  generate_layer(C{}, pile, L, ISTAT);
 }
 
 }  // namespace korva::py_detail

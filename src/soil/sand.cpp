@@ -34,33 +34,28 @@ double sand_k(double X, double phi, double gam) {
   return k;
 }
 
-const Format FMT_SAND_HEAD(
-    "(/,11X,'DEPTH BELOW GS',6X,'DIAM',6X,'PHI',5X,'GAMMA',10X,'A',9X,'B',15X,'PCT',7X,'PCD',/,"
-    "17X,A2,13X,A2,13X,A3,A1,A2,A2,A1,/,10X,F10.2,5X,2F10.2,E10.2,2F10.2,10X,2E10.2)");
-const Format FMT_APIS_HEAD(
-    "(/,/,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'PCT',7X,'PCD',/,7X,A2,"
-    "8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3)");
-const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
-const Format FMT_SAND_UNITS("(/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
-const Format FMT_APIS_UNITS("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
-
 // The parameter lines of a whole curve of either criterion.
 struct SandHeader {
   bool api;
   double depth, D, phi, gam, A, B, p1, p2, z;
 };
 
+const Format FMT_SAND_HEAD(
+    "(/,11X,'DEPTH BELOW GS',6X,'DIAM',6X,'PHI',5X,'GAMMA',10X,'A',9X,'B',15X,'PCT',7X,'PCD',/,"
+    "17X,A2,13X,A2,13X,A3,A1,A2,A2,A1,/,10X,F10.2,5X,2F10.2,E10.2,2F10.2,10X,2E10.2)");
+const Format FMT_APIS_HEAD(
+    "(/,/,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'PCT',7X,'PCD',/,7X,A2,"
+    "8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3)");
+
 void write_sand_header(const SandHeader& h) {
   const UNITLB_T& u = UNITLB;
-  const int e = unit::ECHO;
   const double phid = h.phi * 180.0 / SAND_PI;
   const double gam = UNITKI(UNITF3(h.gam));
-  write_formatted(e, h.api ? FMT_APIS_HEAD : FMT_SAND_HEAD, u.ULENB2(), u.ULENS2(), u.UFOUT3(),
-                  u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB(), UNITFT(h.depth), UNITM3(h.D), phid,
-                  gam, h.A, h.B, UNITKI(h.p1), UNITKI(h.p2));
-  write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
-  write_formatted(e, h.api ? FMT_APIS_UNITS : FMT_SAND_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(),
-                  u.ULEN2());
+  write_formatted(unit::ECHO, h.api ? FMT_APIS_HEAD : FMT_SAND_HEAD, u.ULENB2(), u.ULENS2(),
+                  u.UFOUT3(), u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB(), UNITFT(h.depth),
+                  UNITM3(h.D), phid, gam, h.A, h.B, UNITKI(h.p1), UNITKI(h.p2));
+  py_detail::write_depth_and_units(
+      h.z, h.api ? py_detail::FMT_UNITS_BELOW_37 : py_detail::FMT_UNITS_BELOW_38);
 }
 
 // ---- sand ----
@@ -85,8 +80,8 @@ struct SandCurve {
     return true;
   }
 
-  void eqdepth_soil(const PyNode& node, EqDepthSoil& s) const {
-    py_detail::fill_sand_eqdepth_soil(node, gam, phi, py_detail::SAND_K0, s);
+  void eqdepth_soil(EqDepthSoil& s) const {
+    py_detail::fill_sand_eqdepth_soil(gam, phi, py_detail::SAND_K0, s);
   }
 
   void constants(const PyNode& node) {
@@ -174,13 +169,8 @@ struct ApiSandCurve {
   double z = 0.0, pus = 0.0, pud = 0.0, A = 0.0, apu = 0.0, y0 = 0.0;
 
   bool soil(const PyNode& node, int32_t& status, SoilWarnings& warn) {
-    gam = GAMAVG(node.X, status, warn);
-    if (status != 0) return false;
-    c = COHES(node.X, status, warn);
-    if (status != 0) return false;
-    phi = PHICUR(node.X, status, warn);
-    if (status != 0) return false;
-    if (node.node != NODTAB.NDLAYF(node.pile, node.layer) && phi < 1.0e-10) {
+    if (!py_detail::c_phi_soil(node, status, warn, gam, c, phi)) return false;
+    if (py_detail::no_friction_below_first(node, phi)) {
       // No friction below the layer's first node ends the pile with status
       // 30; its warning is written by the caller with the pile's others.
       warn.pending.push_back({SoilWarningKind::SAND_ZERO_PHI});
@@ -190,8 +180,8 @@ struct ApiSandCurve {
     return true;
   }
 
-  void eqdepth_soil(const PyNode& node, EqDepthSoil& s) const {
-    py_detail::fill_sand_eqdepth_soil(node, gam, phi, 0.4, s);
+  void eqdepth_soil(EqDepthSoil& s) const {
+    py_detail::fill_sand_eqdepth_soil(gam, phi, 0.4, s);
     s.CU = c;
   }
 
@@ -247,14 +237,11 @@ struct ApiSandCurve {
   }
 };
 
+using py_detail::generate;
+
 }  // namespace
 
-void PYSAND(PyPile& pile, int32_t L, int32_t& ISTAT) {
-  py_detail::generate_layer(SandCurve{}, pile, L, ISTAT);
-}
-
-void PYAPIS(PyPile& pile, int32_t L, int32_t& ISTAT) {
-  py_detail::generate_layer(ApiSandCurve{}, pile, L, ISTAT);
-}
+void PYSAND(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<SandCurve>(pile, L, ISTAT); }
+void PYAPIS(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<ApiSandCurve>(pile, L, ISTAT); }
 
 }  // namespace korva

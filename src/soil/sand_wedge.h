@@ -39,10 +39,8 @@ struct SandAngles {
 };
 
 // The soil of a frictional layer's first node for its equivalent depth.
-inline void fill_sand_eqdepth_soil(const PyNode& n, double gam, double phi, double K0,
-                                   EqDepthSoil& s) {
+inline void fill_sand_eqdepth_soil(double gam, double phi, double K0, EqDepthSoil& s) {
   const SandAngles a(phi);
-  s.D = n.D;
   s.GAM = gam;
   s.PHI = phi;
   s.ALF = a.alpha;
@@ -50,7 +48,6 @@ inline void fill_sand_eqdepth_soil(const PyNode& n, double gam, double phi, doub
   s.AK0 = K0;
   s.AKA = a.ka;
   s.TB2 = a.tb * a.tb;
-  s.ZN = n.depth;
   std::copy(std::begin(XBT), std::end(XBT), std::begin(s.XBT));
 }
 
@@ -89,6 +86,23 @@ inline SandCoefficients sand_coefficients(const PyNode& n, double z, bool static
     return {XBTABD(n.pile, n.set, x, n.D, tA, R), XBTABD(n.pile, n.set, x, n.D, tB, R)};
   }
   return {XBTAB(n.pile, n.set, x, tA, R), XBTAB(n.pile, n.set, x, tB, R)};
+}
+
+// The unit weight, cohesion and friction angle at the node, for the criteria
+// with both (false once a lookup set the status).
+inline bool c_phi_soil(const PyNode& n, int32_t& status, SoilWarnings& warn, double& gam,
+                       double& c, double& phi) {
+  gam = GAMAVG(n.X, status, warn);
+  if (status != 0) return false;
+  c = COHES(n.X, status, warn);
+  if (status != 0) return false;
+  phi = PHICUR(n.X, status, warn);
+  return status == 0;
+}
+
+// No friction at a node below the layer's first node.
+inline bool no_friction_below_first(const PyNode& n, double phi) {
+  return n.node != n.first && phi < 1.0e-10;
 }
 
 }  // namespace korva::py_detail

@@ -19,15 +19,11 @@ using py_detail::SmallDeflection;
 
 using py_detail::SAND_PI;
 
-const double ZERO_PHI = 1.0e-10;
 const double ZERO_SINE = double(1.0e-10f);
 
 const Format FMT_HEAD(
     "(/,/,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'Puc',7X,'Puf',/,7X,A2,"
     "8X,A2,12X,A3,A1,A2,A2,A1,22X,A3,A1,A2,4X,A3,A1,A2,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3)");
-const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
-const Format FMT_POINT_UNITS("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
-
 
 struct SiltHeader {
   double depth, D, phi, gam, A, B, puc, puf, z;
@@ -40,8 +36,7 @@ void write_silt_header(const SiltHeader& h) {
                   u.UPOW(), u.UCUB(), u.UFOUT3(), u.USLASH(), u.ULEN2(), u.UFOUT3(), u.USLASH(),
                   u.ULEN2(), UNITFT(h.depth), UNITM3(h.D), h.phi * 180.0 / SAND_PI,
                   UNITKI(UNITF3(h.gam)), h.A, h.B, UNITKI(h.puc), UNITKI(h.puf));
-  write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
-  write_formatted(e, FMT_POINT_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+  py_detail::write_depth_and_units(h.z, py_detail::FMT_UNITS_BELOW_37);
 }
 
 // The smaller of a segment and the initial line (the line where the segment
@@ -62,13 +57,8 @@ struct SiltCurve {
   double m = 0.0, n = 0.0, C = 0.0, yk = 0.0, yi = 0.0, yp = 0.0;
 
   bool soil(const PyNode& node, int32_t& status, SoilWarnings& warn) {
-    gam = GAMAVG(node.X, status, warn);
-    if (status != 0) return false;
-    c = COHES(node.X, status, warn);
-    if (status != 0) return false;
-    phi = PHICUR(node.X, status, warn);
-    if (status != 0) return false;
-    if (node.node != NODTAB.NDLAYF(node.pile, node.layer) && phi < ZERO_PHI) {
+    if (!py_detail::c_phi_soil(node, status, warn, gam, c, phi)) return false;
+    if (py_detail::no_friction_below_first(node, phi)) {
       status = 28;
     } else if (1.0 - std::cos(phi) * std::cos(phi) < ZERO_SINE) {
       status = 29;
@@ -86,8 +76,8 @@ struct SiltCurve {
     return true;
   }
 
-  void eqdepth_soil(const PyNode& node, EqDepthSoil& s) const {
-    py_detail::fill_sand_eqdepth_soil(node, gam, phi, py_detail::SAND_K0, s);
+  void eqdepth_soil(EqDepthSoil& s) const {
+    py_detail::fill_sand_eqdepth_soil(gam, phi, py_detail::SAND_K0, s);
     s.CU = c;
   }
 
@@ -195,10 +185,10 @@ struct SiltCurve {
   }
 };
 
+using py_detail::generate;
+
 }  // namespace
 
-void PYSILT(PyPile& pile, int32_t L, int32_t& ISTAT) {
-  py_detail::generate_layer(SiltCurve{}, pile, L, ISTAT);
-}
+void PYSILT(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<SiltCurve>(pile, L, ISTAT); }
 
 }  // namespace korva

@@ -143,10 +143,10 @@ struct WeakRockCurve {
   }
 };
 
+using py_detail::generate;
+
 }  // namespace
 
-void PYROCK(PyPile& pile, int32_t L, int32_t& ISTAT) {
-  py_detail::generate_layer(WeakRockCurve{}, pile, L, ISTAT);
-}
+void PYROCK(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<WeakRockCurve>(pile, L, ISTAT); }
 
 }  // namespace korva
