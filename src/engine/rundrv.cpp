@@ -12,6 +12,7 @@
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"
+#include "soil/soil.h"
 
 namespace korva {
 
@@ -23,6 +24,7 @@ void RUNDRV(int32_t& status) {
   reset_input_tables();
   reset_envelope_tables();
   renew(SOILPRF);
+  reset_group_factor_cache();
   reset_whole_curve_controls();
 
   const double start = wall_clock();

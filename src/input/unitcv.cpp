@@ -6,6 +6,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/soiltype.h"
 #include "common/text.h"
 #include "common/unitconv.h"
 #include "input/input.h"
@@ -247,10 +248,13 @@ void UNITCV(int32_t& /*status*/) {
     cnv(CNVF1, LAYIN.LYXTOP(l));
     cnv(CNVF1, LAYIN.LYXBOT(l));
     for (int j = 1; j <= 2; ++j) {
-      cnv(CNVF3, LAYIN.LYVAL(l, j, 1));
-      if (LAYIN.LYTYPE(l) != 6 && LAYIN.LYTYPE(l) != 9) cnv(CNVF2, LAYIN.LYVAL(l, j, 2));
-      cnv(CNVF2, LAYIN.LYVAL(l, j, 8));
-      cnv(CNVF2, LAYIN.LYVAL(l, j, 9));
+      cnv(CNVF3, LAYIN.LYVAL(l, j, soilcol::GAMMA));
+      const int32_t code = LAYIN.LYTYPE(l);
+      if (code != soiltype::VUGGY_LIMESTONE && code != soiltype::WEAK_ROCK) {
+        cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::COHESION));
+      }
+      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::SKIN));
+      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::TIP));
     }
   }
 
