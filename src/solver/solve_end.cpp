@@ -29,6 +29,7 @@
 #include "solver/capelements.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
+#include "solver/solver.h"
 
 namespace korva {
 
@@ -549,6 +550,23 @@ void solve_end(SolveState& s, int32_t& status) {
     case_reports(s, status);
   }
   RUNCTL.IPRINT = 0;
+}
+
+void flexible_cap_outcome(double fraction) {
+  if (fraction >= 1.0 - MODCOM.EPS14) {
+    status_line(FMT_STATUS_COMPLETED);
+    return;
+  }
+  if (!(fraction > 0.0)) {
+    status_line(FMT_STATUS_NO_CONVERGENCE);
+    return;
+  }
+  const double percent = 100.0 * fraction;
+  for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {
+    write_formatted(u, FMT_PARTIAL, percent);
+  }
+  flush_unit(unit::RUNTIME);
+  write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent);
 }
 
 }  // namespace korva
