@@ -14,6 +14,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/status.h"
+#include "common/text.h"
 #include "plate/platemodel.h"
 
 namespace korva {
@@ -176,7 +177,7 @@ void SLABNM(int32_t& status) {
   }
   if (!open_for_writing(unit::PLLIST, "kslab.dat", "PLATE FILE LIST", status)) return;
   for (const std::string* n : {&f.keyword, &f.model, &f.report, &f.results, &f.log})
-    write_formatted(unit::PLLIST, FMT_NAME, *n);
+    write_formatted(unit::PLLIST, FMT_NAME, fixed_length(*n, 75));
   close_written(unit::PLLIST, "PLATE FILE LIST", status);
 }
 

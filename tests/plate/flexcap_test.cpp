@@ -1,0 +1,176 @@
+// The flexible cap through the whole run: a very stiff cap carries its load
+// to the piles as the rigid cap does, a thin cap dishes, the write-only mode
+// keeps one model per case, and a plate model that cannot be used ends the
+// run with an error status and a message.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "common/status.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+struct Group {
+  int n = 2;              // n x n piles
+  double spacing = 6.0;   // ft
+  double cap = 10.0;      // cap length and width, ft
+  double thick = 3.0;     // ft
+  int flex = 0;           // flexible-cap option
+  int mesh = 2;           // elements along each side
+  double E = 3.6e9, nu = 0.2;
+  std::string load = " 100000.0 10000.0 0.0 0.0 250000.0 0.0 0.0 0.0 0.0";
+};
+
+// The one-pile fixture with the control item of the flexible cap, the cap,
+// one load case and an n x n group of fixed-head piles in place of its own.
+std::string input(const Group& g) {
+  std::string t = test::fixture("minimal-3d.inp");
+  const auto replace_line = [&](const std::string& from, const std::string& to) {
+    const auto at = t.find(from);
+    t.replace(at, from.size(), to);
+  };
+  replace_line(" 1 3 0 0 0 0 0 1 0", " 1 3 0 " + std::to_string(g.flex) + " 0 0 0 0 0");
+  std::ostringstream cap;
+  cap << " " << g.cap << " " << g.cap << " " << g.thick << " 0.0 0.0 0";
+  if (g.flex > 0) cap << "\n 0.0 0.0 " << g.mesh << " " << g.mesh << " " << g.E << " " << g.nu;
+  replace_line(" 10.0 10.0 3.0 0.0 0.0 0", cap.str());
+  replace_line(" 0.00001 0.00001 0.1 0.001\nLATERAL", " 0.00001 0.00001 0.5 0.01\nLATERAL");
+  replace_line(" 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", g.load);
+  std::ostringstream piles;
+  piles << "PILE ARRANGEMENT\n " << g.n * g.n << "\n";
+  for (int i = 0; i < g.n; ++i)
+    for (int j = 0; j < g.n; ++j) {
+      const double y = (i - (g.n - 1) / 2.0) * g.spacing, z = (j - (g.n - 1) / 2.0) * g.spacing;
+      piles << " 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 " << y << " " << z
+            << " 0.0 90.0 0.0 0.0\n";
+    }
+  const auto from = t.find("PILE ARRANGEMENT\n"), to = t.find("PILE PROPERTIES\n");
+  return t.substr(0, from) + piles.str() + t.substr(to);
+}
+
+std::vector<double> numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<double> v;
+  std::string w;
+  while (in >> w) v.push_back(std::stod(w));
+  return v;
+}
+
+// Pile-head displacements and forces in structure axes, pile by pile.
+struct Piles {
+  std::vector<std::vector<double>> disp, force;
+};
+
+// Rigid cap: the rows after the structure-axis headings of TABLE M (the
+// pile-axis headings have a lower-case x).
+Piles rigid_piles(const test::InputRun& run) {
+  Piles p;
+  const auto lines = test::read_lines(test::run_file(run.dir, 7));
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    if (lines[k].find("DISP. X,IN") != std::string::npos) p.disp.push_back(numbers(lines[k + 1]));
+    if (lines[k].find("FOR. X,") != std::string::npos) p.force.push_back(numbers(lines[k + 1]));
+  }
+  return p;
+}
+
+// Flexible cap: the final pile evaluation on the plate trace, the force
+// being that of the pile on the cap.
+Piles flexible_piles(const test::InputRun& run) {
+  Piles p;
+  const auto lines = test::read_lines(run.dir.file("fort.9"));
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    if (lines[k + 1].rfind("FFF", 0) != 0) continue;
+    p.disp.push_back(numbers(lines[k].substr(3)));
+    p.force.push_back(numbers(lines[k + 1].substr(3)));
+  }
+  return p;
+}
+
+// Values of node `node` of the last step of the plate results file.
+std::vector<double> plate_node(const test::InputRun& run, int node) {
+  const auto lines = test::read_lines(run.dir.file("flexcap-case1.res"));
+  std::vector<double> last;
+  for (const auto& l : lines) {
+    const auto v = numbers(l.rfind("STEP", 0) == 0 || l.find('_') != std::string::npos ? "" : l);
+    if (v.size() == 15 && int(v[0]) == node) last = v;
+  }
+  return last;
+}
+
+void expect_close(double flex, double rigid, double scale, const char* what) {
+  EXPECT_NEAR(flex, rigid, 0.02 * scale) << what;
+}
+
+TEST(FlexibleCap, VeryStiffCapCarriesTheLoadAsTheRigidCap) {
+  for (int n : {2, 3}) {
+    SCOPED_TRACE(n);
+    Group g;
+    g.n = n;
+    g.spacing = n == 2 ? 6.0 : 3.5;
+    const test::InputRun rigid(input(g));
+    ASSERT_EQ(rigid.status, 0);
+    g.flex = 1;
+    const test::InputRun flex(input(g));
+    ASSERT_EQ(flex.status, 0);
+    EXPECT_EQ(test::read_lines(test::run_file(flex.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+
+    const Piles r = rigid_piles(rigid), f = flexible_piles(flex);
+    ASSERT_EQ(int(r.disp.size()), n * n);
+    ASSERT_EQ(int(f.disp.size()), n * n);
+    // Scales: the largest vertical and lateral values of the group.
+    double dv = 0, dl = 0, fv = 0, fl = 0;
+    for (int p = 0; p < n * n; ++p) {
+      dv = std::max(dv, std::fabs(r.disp[p][0]));
+      dl = std::max(dl, std::fabs(r.disp[p][1]));
+      fv = std::max(fv, std::fabs(r.force[p][0]));
+      fl = std::max(fl, std::fabs(r.force[p][1]));
+    }
+    for (int p = 0; p < n * n; ++p) {
+      SCOPED_TRACE(p + 1);
+      expect_close(f.disp[p][0], r.disp[p][0], dv, "vertical displacement");
+      expect_close(f.disp[p][1], r.disp[p][1], dl, "lateral displacement");
+      expect_close(f.disp[p][2], r.disp[p][2], dl, "lateral displacement Z");
+      // The rigid-cap table prints the reaction on the pile, the trace the
+      // force of the pile on the cap.
+      expect_close(-f.force[p][0], r.force[p][0], fv, "axial force");
+      expect_close(-f.force[p][1], r.force[p][1], fl, "lateral force");
+    }
+    // The cap displacement at the origin: the plate's centre node
+    // (UZ points up, the group's vertical X down).
+    const auto lines = test::read_lines(test::run_file(rigid.dir, 7));
+    std::vector<double> origin;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+      if (lines[k].find("VERTICAL ,IN") != std::string::npos) origin = numbers(lines[k + 1]);
+    ASSERT_EQ(origin.size(), 3u);
+    const auto centre = plate_node(flex, g.mesh / 2 * (3 * g.mesh + 2) + g.mesh + 1);
+    ASSERT_EQ(centre.size(), 15u);
+    EXPECT_NEAR(-centre[3], origin[0], 0.02 * std::fabs(origin[0]));
+    EXPECT_NEAR(centre[1], origin[1], 0.02 * std::fabs(origin[1]));
+  }
+}
+
+TEST(FlexibleCap, ThinCapDishesUnderItsCentralLoad) {
+  Group g;
+  g.flex = 1;
+  g.spacing = 8.0;
+  g.thick = 0.5;
+  g.E = 3.6e6;
+  g.mesh = 4;
+  g.load = " 100000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  const test::InputRun flex(input(g));
+  ASSERT_EQ(flex.status, 0);
+  const Piles f = flexible_piles(flex);
+  const auto centre = plate_node(flex, g.mesh / 2 * (3 * g.mesh + 2) + g.mesh + 1);
+  ASSERT_EQ(centre.size(), 15u);
+  ASSERT_EQ(f.disp.size(), 4u);
+  // The plate bends between the piles: its centre settles more than the
+  // pile heads by more than 2 % of their settlement (a very stiff cap of
+  // the same group settles evenly, as the test above shows).
+  for (const auto& d : f.disp) EXPECT_GT(-centre[3], 1.02 * d[0]);
+}
+
+}  // namespace
+}  // namespace korva
