@@ -4,6 +4,7 @@
 // run with an error status and a message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -170,6 +171,66 @@ TEST(FlexibleCap, ThinCapDishesUnderItsCentralLoad) {
   // pile heads by more than 2 % of their settlement (a very stiff cap of
   // the same group settles evenly, as the test above shows).
   for (const auto& d : f.disp) EXPECT_GT(-centre[3], 1.02 * d[0]);
+}
+
+// Write-only mode: every case keeps its own model, the mesh and its node
+// lists as laid down, and the torsion carried by eight tangential forces
+// inside the cap whose moment is the torsion.
+TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
+  Group g;
+  g.flex = 2;
+  g.mesh = 1;
+  g.n = 1;
+  g.load = " 100000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  std::string t = input(g);
+  // A second case: the same load with a torsion of 1.0E+05 lb-in about X.
+  const auto from = t.find("LATERAL LOAD AT THE CAP"), to = t.find("LOAD COMBINATIONS");
+  std::string second = " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.5 0.01\n" + t.substr(from, to - from);
+  second.replace(second.find(g.load), g.load.size(), " 100000.0 0.0 0.0 0.0 0.0 1.0e5 0.0 0.0 0.0");
+  t.insert(to, second);
+  t.replace(t.find("LOAD CASES\n 1 0 0 0 0"), 21, "LOAD CASES\n 2 0 0 0 0");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0) << run.end_message().front();
+  const auto stat = test::read_lines(test::run_file(run.dir, 11));
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 2);
+
+  const auto one = test::read_lines(run.dir.file("flexcap-case1.dat"));
+  ASSERT_EQ(one.size(), 3u + 1u + 8u + 1u + 1u + 1u);
+  EXPECT_EQ(one[0], " TEST OF KORVA5_FC");
+  EXPECT_EQ(numbers(one[1]), (std::vector<double>{8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(numbers(one[3]), (std::vector<double>{1, 1, 1, 6, 8, 3, 1, 7, 5, 2, 4}));
+  // The 10 x 10 ft cap in inches: rows at y = 60, 0, -60.
+  EXPECT_EQ(numbers(one[4]), (std::vector<double>{1, 1, -60, 60}));
+  EXPECT_EQ(numbers(one[8]), (std::vector<double>{5, 5, 60, 0}));
+  EXPECT_EQ(numbers(one[11]), (std::vector<double>{8, 8, 60, -60}));
+  // The vertical load acts across the plate (its normal points up).
+  EXPECT_EQ(numbers(one[13]), (std::vector<double>{0, 0, 0, 0, -100000, 0, 0, 0}));
+
+  const auto two = test::read_lines(run.dir.file("flexcap-case2.dat"));
+  ASSERT_EQ(two.size(), one.size() + 8u);
+  EXPECT_EQ(numbers(two[1])[10], 9);
+  double moment = 0.0;
+  for (std::size_t k = 14; k < 22; ++k) {
+    const auto v = numbers(two[k]);
+    EXPECT_LT(std::hypot(v[0], v[1]), 60.0);
+    moment += v[0] * v[3] - v[1] * v[2];
+  }
+  EXPECT_NEAR(moment, -1.0e5, 1.0);
+  EXPECT_TRUE(test::read_lines(run.dir.file("flexcap-case2.key")).size() > 10u);
+  EXPECT_EQ(test::read_lines(run.dir.file("kslab.dat"))[1], test::pad("flexcap-case2.dat", 75));
+}
+
+TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
+  for (const auto& [mx, nclod] : {std::pair{"1.0e-10", 1}, std::pair{"2.0e-10", 9}}) {
+    Group g;
+    g.flex = 2;
+    g.mesh = 1;
+    g.n = 1;
+    g.load = std::string(" 100000.0 0.0 0.0 0.0 0.0 ") + mx + " 0.0 0.0 0.0";
+    const test::InputRun run(input(g));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(numbers(test::read_lines(run.dir.file("flexcap-case1.dat"))[1])[10], nclod) << mx;
+  }
 }
 
 }  // namespace
