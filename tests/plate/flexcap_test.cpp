@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 #include "common/status.h"
@@ -231,6 +232,39 @@ TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(numbers(test::read_lines(run.dir.file("flexcap-case1.dat"))[1])[10], nclod) << mx;
   }
+}
+
+// A load the piles cannot carry: the failing step is halved and retried,
+// the stepping ends below the minimum step, and the case reports the share
+// of the load that was solved, as the rigid cap does.
+TEST(FlexibleCap, StepsHalvedDownToTheMinimumGiveAPartialSolution) {
+  Group g;
+  g.flex = 1;
+  g.load = " 0.0 160000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  std::string t = input(g);
+  t.replace(t.find(" 0 0 0 1 0 100 100"), 18, " 0 0 0 1 0 8 100");
+  t.replace(t.find(" 0.00001 0.00001 0.5 0.01"), 25, " 0.00001 0.00001 0.5 0.2");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0);
+  const auto log = test::read_lines(run.dir.file("flexcap-case1.log"));
+  std::vector<std::string> steps;
+  for (const auto& l : log)
+    if (l.rfind("STEP ", 0) == 0) steps.push_back(l);
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(steps[1], "STEP     2   TCUR   =    1.0000  DT =     0.5000");
+  EXPECT_EQ(steps[2], "STEP     2   TCUR   =    0.7500  DT =     0.2500");
+  EXPECT_EQ(log.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+  // The share solved is the time of the last converged step.
+  std::string last;
+  for (const auto& l : test::read_lines(run.dir.file("flexcap-case1.rep")))
+    if (l.rfind("   STEP =", 0) == 0) last = l;
+  const double percent = 100.0 * std::stod(last.substr(last.find("TIME =") + 6));
+  const auto stat = test::read_lines(test::run_file(run.dir, 11));
+  char line[64];
+  std::snprintf(line, sizeof line, "    2 SOLUTION AT %8.2f %% OF THE TOTAL LOAD", percent);
+  EXPECT_EQ(stat.back(), line);
+  const auto results = test::read_file(test::run_file(run.dir, 7));
+  EXPECT_NE(results.find("COULD NOT GET SOLUTION FOR 100% OF THE LOAD"), std::string::npos);
 }
 
 }  // namespace
