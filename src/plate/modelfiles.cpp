@@ -182,9 +182,6 @@ void SLABNM(int32_t& status) {
 }
 
 void SLABWR(const double P[6], int32_t& status) {
-  SLABNM(status);
-  if (status != 0) return;
-  const PlateFiles names = plate_file_names();
   // Plate x runs along the cap length (the group's Y), plate y across its
   // width (against the group's Z); the width is the one entered.
   const double L = RUNCTL.CAPDIM[1], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[3];
@@ -195,6 +192,9 @@ void SLABWR(const double P[6], int32_t& status) {
                      std::to_string(MXPLEL) + " ELEMENTS");
     return;
   }
+  SLABNM(status);
+  if (status != 0) return;
+  const PlateFiles names = plate_file_names();
   const Mesh m = make_mesh(L, W);
   std::vector<Load> loads;
   if (!cap_loads(P, m, L, W, loads, status)) return;
