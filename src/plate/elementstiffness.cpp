@@ -36,13 +36,8 @@ const Format FMT_SS2("('SS2  ',I5,6(E13.5))");
 const Format FMT_SS("('SS   ',I5,6(E13.5))");
 const Format FMT_FFF("('FFF  ',6(E13.5))");
 
-// Products of the integration points of the current element, for its
-// record on the element scratch file.
-struct PointProducts {
-  double bend[9][27][5];
-  double memb[9][18][3];
-};
-PointProducts PRODS;
+// The record of the current element for the element scratch file.
+ElementRecord PRODS;
 
 constexpr double TINY = double(1.0e-30f);
 
@@ -60,7 +55,7 @@ void write_element_record(int32_t& status) {
   for (auto& p : PRODS.memb)
     for (auto& c : p)
       for (double v : c) r.add(v);
-  for (auto& p : PLWORK.GPCOD) r.add(p[0]).add(p[1]);
+  for (const auto& p : PLWORK.GPCOD) r.add(p[0]).add(p[1]);
   if (write_unformatted(unit::PLSCR3, r) != 0) {
     status = status::FILE_OPEN;
     add_error_detail("PLATE SCRATCH FILE " + unit_file_name(unit::PLSCR3) + ": CANNOT BE WRITTEN");

@@ -59,34 +59,9 @@ const Format FMT_NEVER("(/,' CHECK WHY NODE',I4,' NEVER APPEARS')");
 const Format FMT_FRONT("(/,/,' MAXIMUM FRONTWIDTH ENCOUNTERED =',I5)");
 const Format FMT_LISTING("(/,/,' NOW FOLLOWING A LISTING OF POST-DISASTER DATA CARDS',/)");
 const Format FMT_CARD("(5X,A80)");
-const Format FMT_VALUE("(1PG14.6)");
 
 constexpr double SMALL10 = double(1.0e-10f);
 constexpr double SMALL30 = double(1.0e-30f);
-
-std::string place(long line, std::string_view section) {
-  std::string s = "PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", " + std::string(section);
-  if (line > 0) s += ", LINE " + std::to_string(line);
-  return s;
-}
-
-// One free-form record of a section.
-bool read_plate(int32_t& status, std::string_view section, std::string_view what,
-                std::span<const ListItem> items) {
-  ReadError error;
-  const int rc = read_list(unit::PLMODEL, items, error);
-  if (rc == 0) return true;
-  refuse_read(status, rc, error, what, items.size() > 1,
-              [section](long line) { return place(line, section); });
-  return false;
-}
-
-// A value of a record that lies outside its table (or has no meaning).
-void refuse_record(int32_t& status, int32_t code, std::string_view section, std::string_view what) {
-  status = code;
-  add_error_detail(place(unit_record_number(unit::PLMODEL), section) + ":");
-  add_error_detail("  " + std::string(what));
-}
 
 std::string range(std::string_view what, int32_t v, int32_t hi) {
   return std::string(what) + " " + std::to_string(v) + ", EXPECTED 1 TO " + std::to_string(hi);
@@ -118,10 +93,10 @@ bool read_numbered(int32_t& status, const char* section, int32_t count, int32_t 
     double* v = &val[std::size_t(6 * (r - 1))];
     const ListItem items[] = {ListItem::of(k), ListItem::of(v[0]), ListItem::of(v[1]), ListItem::of(v[2]),
                               ListItem::of(v[3]), ListItem::of(v[4]), ListItem::of(v[5])};
-    if (!read_plate(status, section, element ? "ELEMENT NUMBER AND SIX VALUES" : "NODE NUMBER AND SIX VALUES", items))
+    if (!read_model_record(status, section, element ? "ELEMENT NUMBER AND SIX VALUES" : "NODE NUMBER AND SIX VALUES", items))
       return false;
     if (k < 1 || k > limit) {
-      refuse_record(status, status::MISSING_ITEM, section, range(element ? "ELEMENT" : "NODE", k, limit));
+      refuse_model_record(status, status::MISSING_ITEM, section, range(element ? "ELEMENT" : "NODE", k, limit));
       return false;
     }
     num[std::size_t(r - 1)] = k;
@@ -140,7 +115,7 @@ bool read_points(int32_t& status, const char* section, int32_t count, std::vecto
     double* v = &val[std::size_t(6 * (r - 1))];
     const ListItem items[] = {ListItem::of(p[0]), ListItem::of(p[1]), ListItem::of(v[0]), ListItem::of(v[1]),
                               ListItem::of(v[2]), ListItem::of(v[3]), ListItem::of(v[4]), ListItem::of(v[5])};
-    if (!read_plate(status, section, "X, Y AND SIX VALUES", items)) return false;
+    if (!read_model_record(status, section, "X, Y AND SIX VALUES", items)) return false;
     write_formatted(unit::PLREP, FMT_CONC_ROW, p[0], p[1], std::span<const double>(v, 6));
   }
   return true;
@@ -155,13 +130,13 @@ bool read_edges(int32_t& status, const char* section, int32_t count, std::vector
     double* v = &val[std::size_t(3 * (r - 1))];
     const ListItem items[] = {ListItem::of(k[0]), ListItem::of(k[1]), ListItem::of(k[2]),
                               ListItem::of(v[0]), ListItem::of(v[1]), ListItem::of(v[2])};
-    if (!read_plate(status, section, "ELEMENT, SIDE, DEGREE OF FREEDOM AND THREE VALUES", items)) return false;
+    if (!read_model_record(status, section, "ELEMENT, SIDE, DEGREE OF FREEDOM AND THREE VALUES", items)) return false;
     std::string bad;
     if (k[0] < 1 || k[0] > PLCTL.NELEM) bad = range("ELEMENT", k[0], PLCTL.NELEM);
     else if (k[1] < 1 || k[1] > 4) bad = range("SIDE", k[1], 4);
     else if (k[2] < 1 || k[2] > 6) bad = range("DEGREE OF FREEDOM", k[2], 6);
     if (!bad.empty()) {
-      refuse_record(status, status::MISSING_ITEM, section, bad);
+      refuse_model_record(status, status::MISSING_ITEM, section, bad);
       return false;
     }
     write_formatted(unit::PLREP, FMT_EDGE_ROW, k[0], k[1], k[2], std::span<const double>(v, 3));
@@ -176,8 +151,8 @@ bool refuse_unlocated(int32_t& status, const char* what, int32_t count, const st
     if (el[std::size_t(r - 1)] != 0) continue;
     status = status::MISSING_ITEM;
     add_error_detail("PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", " + what + " " +
-                     std::to_string(r) + " AT X = " + format_text(FMT_VALUE, xy[std::size_t(2 * r - 2)]) +
-                     ", Y = " + format_text(FMT_VALUE, xy[std::size_t(2 * r - 1)]) +
+                     std::to_string(r) + " AT X = " + value_text(xy[std::size_t(2 * r - 2)]) +
+                     ", Y = " + value_text(xy[std::size_t(2 * r - 1)]) +
                      ": THE POINT LIES IN NO ELEMENT OF THE PLATE");
     return false;
   }
@@ -185,6 +160,37 @@ bool refuse_unlocated(int32_t& status, const char* what, int32_t count, const st
 }
 
 }  // namespace
+
+namespace {
+const Format FMT_VALUE("(1PG14.6)");
+}  // namespace
+
+std::string model_place(long line, std::string_view section) {
+  std::string s = "PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", " + std::string(section);
+  if (line > 0) s += ", LINE " + std::to_string(line);
+  return s;
+}
+
+bool read_model_record(int32_t& status, std::string_view section, std::string_view what,
+                std::span<const ListItem> items) {
+  ReadError error;
+  const int rc = read_list(unit::PLMODEL, items, error);
+  if (rc == 0) return true;
+  refuse_read(status, rc, error, what, items.size() > 1,
+              [section](long line) { return model_place(line, section); });
+  return false;
+}
+
+void refuse_model_record(int32_t& status, int32_t code, std::string_view section, std::string_view what) {
+  status = code;
+  add_error_detail(model_place(unit_record_number(unit::PLMODEL), section) + ":");
+  add_error_detail("  " + std::string(what));
+}
+
+std::string value_text(double v) {
+  std::string s = format_text(FMT_VALUE, v);
+  return s.erase(0, s.find_first_not_of(' '));
+}
 
 void PLGAUS() {
   PLCTL_T& c = PLCTL;
@@ -381,13 +387,13 @@ void PLREAD(int32_t& status) {
   for (const auto& k : counts) {
     if (k.count <= k.limit) continue;
     status = status::TOO_MANY;
-    add_error_detail(place(0, "CONTROL RECORD") + ":");
+    add_error_detail(model_place(0, "CONTROL RECORD") + ":");
     add_error_detail("  " + std::string(k.what) + ": " + std::to_string(k.count) +
                      " GIVEN, THE PROGRAM TAKES AT MOST " + std::to_string(k.limit));
     return;
   }
   if (c.IPILSP > 0 && c.NCTSTI > RUNCTL.NPILE) {
-    refuse_record(status, status::MISSING_ITEM, "CONTROL RECORD",
+    refuse_model_record(status, status::MISSING_ITEM, "CONTROL RECORD",
                   "NCTSTI " + std::to_string(c.NCTSTI) + " PILE POINTS, THE GROUP HAS " +
                       std::to_string(RUNCTL.NPILE) + " PILES");
     return;
@@ -400,9 +406,9 @@ void PLREAD(int32_t& status) {
     int32_t index = 0, label = 0, mat = 0, con[9] = {};
     std::vector<ListItem> items = {ListItem::of(index), ListItem::of(label), ListItem::of(mat)};
     for (int32_t s = 0; s < c.NNODE; ++s) items.push_back(ListItem::of(con[s]));
-    if (!read_plate(status, "ELEMENTS", "ELEMENT RECORD", items)) return;
+    if (!read_model_record(status, "ELEMENTS", "ELEMENT RECORD", items)) return;
     if (index < 1 || index > c.NELEM) {
-      refuse_record(status, status::MISSING_ITEM, "ELEMENTS", range("ELEMENT", index, c.NELEM));
+      refuse_model_record(status, status::MISSING_ITEM, "ELEMENTS", range("ELEMENT", index, c.NELEM));
       return;
     }
     m.ELLAB[std::size_t(index - 1)] = label;
@@ -414,11 +420,11 @@ void PLREAD(int32_t& status) {
   for (int32_t index = 0; index != c.NPOIN;) {
     int32_t label = 0;
     double x = 0.0, y = 0.0;
-    if (!read_plate(status, "NODES", "NODE RECORD", std::array{ListItem::of(index), ListItem::of(label),
+    if (!read_model_record(status, "NODES", "NODE RECORD", std::array{ListItem::of(index), ListItem::of(label),
                                                                ListItem::of(x), ListItem::of(y)}))
       return;
     if (index < 1 || index > c.NPOIN) {
-      refuse_record(status, status::MISSING_ITEM, "NODES", range("NODE", index, c.NPOIN));
+      refuse_model_record(status, status::MISSING_ITEM, "NODES", range("NODE", index, c.NPOIN));
       return;
     }
     m.NODLAB[std::size_t(index - 1)] = label;
@@ -437,9 +443,9 @@ void PLREAD(int32_t& status) {
     std::vector<ListItem> items = {ListItem::of(node)};
     for (int d = 0; d < 6; ++d) items.push_back(ListItem::of(code[d]));
     for (int d = 0; d < 6; ++d) items.push_back(ListItem::of(v[d]));
-    if (!read_plate(status, "RESTRAINED NODES", "NODE, SIX CODES AND SIX VALUES", items)) return;
+    if (!read_model_record(status, "RESTRAINED NODES", "NODE, SIX CODES AND SIX VALUES", items)) return;
     if (node < 1 || node > c.NPOIN) {
-      refuse_record(status, status::MISSING_ITEM, "RESTRAINED NODES", range("NODE", node, c.NPOIN));
+      refuse_model_record(status, status::MISSING_ITEM, "RESTRAINED NODES", range("NODE", node, c.NPOIN));
       return;
     }
     m.RSTNOD[std::size_t(r - 1)] = node;
@@ -451,16 +457,16 @@ void PLREAD(int32_t& status) {
   for (int32_t r = 1; r <= c.NMATS; ++r) {
     int32_t mat = 0;
     double p[3] = {};
-    if (!read_plate(status, "MATERIALS", "MATERIAL NUMBER AND THREE PROPERTIES",
+    if (!read_model_record(status, "MATERIALS", "MATERIAL NUMBER AND THREE PROPERTIES",
                     std::array{ListItem::of(mat), ListItem::of(p[0]), ListItem::of(p[1]), ListItem::of(p[2])}))
       return;
     std::string bad;
     if (mat < 1 || mat > c.NMATS) bad = range("MATERIAL", mat, c.NMATS);
-    else if (!(p[0] > 0.0)) bad = "YOUNG'S MODULUS " + format_text(FMT_VALUE, p[0]) + ", EXPECTED A VALUE ABOVE 0";
-    else if (!(std::fabs(p[1]) < 1.0)) bad = "POISSON'S RATIO " + format_text(FMT_VALUE, p[1]) + ", EXPECTED A VALUE BETWEEN -1 AND 1";
-    else if (!(p[2] > 0.0)) bad = "THICKNESS " + format_text(FMT_VALUE, p[2]) + ", EXPECTED A VALUE ABOVE 0";
+    else if (!(p[0] > 0.0)) bad = "YOUNG'S MODULUS " + value_text(p[0]) + ", EXPECTED A VALUE ABOVE 0";
+    else if (!(std::fabs(p[1]) < 1.0)) bad = "POISSON'S RATIO " + value_text(p[1]) + ", EXPECTED A VALUE BETWEEN -1 AND 1";
+    else if (!(p[2] > 0.0)) bad = "THICKNESS " + value_text(p[2]) + ", EXPECTED A VALUE ABOVE 0";
     if (!bad.empty()) {
-      refuse_record(status, mat < 1 || mat > c.NMATS ? status::MISSING_ITEM : status::BAD_CONTROL, "MATERIALS", bad);
+      refuse_model_record(status, mat < 1 || mat > c.NMATS ? status::MISSING_ITEM : status::BAD_CONTROL, "MATERIALS", bad);
       return;
     }
     for (int i = 1; i <= 3; ++i) m.PROP(mat, i) = p[i - 1];
@@ -481,7 +487,7 @@ void PLREAD(int32_t& status) {
     write_formatted(unit::PLREP, FMT_PILES);
     for (int32_t r = 1; r <= c.NCTSTI; ++r) {
       double* p = &m.PPXY[std::size_t(2 * (r - 1))];
-      if (!read_plate(status, "PILE POINTS", "X AND Y", std::array{ListItem::of(p[0]), ListItem::of(p[1])})) return;
+      if (!read_model_record(status, "PILE POINTS", "X AND Y", std::array{ListItem::of(p[0]), ListItem::of(p[1])})) return;
       write_formatted(unit::PLREP, FMT_PILE_ROW, p[0], p[1]);
     }
     PLLOCP(c.NCTSTI, m.PPXY, m.PPEL);

@@ -16,8 +16,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <string_view>
 #include <string>
 #include <vector>
+
+#include "common/listdirected.h"
 
 namespace korva {
 
@@ -110,6 +114,15 @@ void PLDBM();
 void PLDBB();
 
 // ---- element stiffness ----
+// One element's record on the element scratch file, written by the element
+// routine and read by the stress report: per integration point the
+// bending/shear product (5 values a column, 27 columns), the membrane
+// product (3 values a column, 18 columns), and the point's x, y.
+struct ElementRecord {
+  double bend[9][27][5];
+  double memb[9][18][3];
+  double gp[9][2];
+};
 // Turn between plate and structure axes: g = Pᵀ a for a displacement, P f
 // for a force (6 x 6 by columns).
 extern const double PLTURN[36];
@@ -127,6 +140,16 @@ void integrate_side(int32_t c, const double q[3], const std::function<void(int32
 void PLFRNT(int32_t& status);
 
 // ---- reader and checks ----
+// The place of a line of the plate model file in a message (line 0: none).
+std::string model_place(long line, std::string_view section);
+// One free-form record of a section of the plate model file; false with
+// the status and the message set.
+bool read_model_record(int32_t& status, std::string_view section, std::string_view what,
+                       std::span<const ListItem> items);
+// Refuses the record just read with the status `code`.
+void refuse_model_record(int32_t& status, int32_t code, std::string_view section, std::string_view what);
+// A value for a message, without leading blanks.
+std::string value_text(double v);
 void PLGAUS();
 void PLLOCP(int32_t n, std::vector<double>& XY, std::vector<int32_t>& ELEM);
 void CHECK1(int32_t& status);

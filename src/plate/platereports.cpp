@@ -40,13 +40,6 @@ const Format FMT_EXT_WHERE("(10X,A6,9X,I6,7(I12))");
 const Format FMT_RES_STEP("('STEP',I8)");
 const Format FMT_RES_NODE("(I5,15(E12.4))");
 
-// One element record of the scratch file, as the element routine wrote it.
-struct ElementRecord {
-  double bend[9][27][5];
-  double memb[9][18][3];
-  double gp[9][2];
-};
-
 void extremes(const Format& title, const double v[8], const int32_t el[8],
               const int32_t ip[8]) {
   write_formatted(unit::PLREP, title);

@@ -28,34 +28,12 @@ const Format FMT_ITERATION(
     "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,'      ',5X,"
     "' ERR2 =',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)");
 const Format FMT_NODE_VECTOR("(I5,6(E13.5))");
-const Format FMT_VALUE("(1PG14.6)");
 
 constexpr double SMALL10 = double(1.0e-10f);
 constexpr double SMALL30 = double(1.0e-30f);
 
-std::string model_place(long line, std::string_view what) {
-  std::string s = "PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", " + std::string(what);
-  if (line > 0) s += ", LINE " + std::to_string(line);
-  return s;
-}
-
-bool read_model(int32_t& status, std::string_view what, std::span<const ListItem> items) {
-  ReadError error;
-  const int rc = read_list(unit::PLMODEL, items, error);
-  if (rc == 0) return true;
-  refuse_read(status, rc, error, what, items.size() > 1, [what](long line) { return model_place(line, what); });
-  return false;
-}
-
 void refuse_control(int32_t& status, const std::string& what) {
-  status = status::BAD_CONTROL;
-  add_error_detail(model_place(unit_record_number(unit::PLMODEL), "TIME-STEPPING RECORD") + ":");
-  add_error_detail("  " + what);
-}
-
-std::string value_text(double v) {
-  std::string s = format_text(FMT_VALUE, v);
-  return s.erase(0, s.find_first_not_of(' '));
+  refuse_model_record(status, status::BAD_CONTROL, "TIME-STEPPING RECORD", what);
 }
 
 void node_block(const char* title, const std::vector<double>& v, const std::vector<double>* plus = nullptr) {
@@ -136,9 +114,9 @@ bool read_heading(int32_t& status) {
                     &c.NDLOD, &c.NDSTI, &c.NCLOD, &c.NCSTI, &c.NELOD, &c.NESTI, &c.NCTSTI, &c.IPILSP};
   std::vector<ListItem> items;
   for (int32_t* p : v) items.push_back(ListItem::of(*p));
-  if (!read_model(status, "CONTROL RECORD", items)) return false;
+  if (!read_model_record(status, "CONTROL RECORD", "THE SIXTEEN COUNTS", items)) return false;
   double tol = 0.0;
-  if (!read_model(status, "TIME-STEPPING RECORD",
+  if (!read_model_record(status, "TIME-STEPPING RECORD", "DT, TINI, TEND, DTMIN, MAXITER AND A TOLERANCE",
                   std::array{ListItem::of(c.DT), ListItem::of(c.TINI), ListItem::of(c.TEND),
                              ListItem::of(c.DTMIN), ListItem::of(c.MAXITER), ListItem::of(tol)}))
     return false;
