@@ -267,5 +267,23 @@ TEST(FlexibleCap, StepsHalvedDownToTheMinimumGiveAPartialSolution) {
   EXPECT_NE(results.find("COULD NOT GET SOLUTION FOR 100% OF THE LOAD"), std::string::npos);
 }
 
+// A coordinate too wide for F12.4 is written in the E form, which the
+// free-form reader takes: the mesh 1.0E+06 ft from the cap origin.
+TEST(FlexibleCap, WideCoordinatesAreWrittenInTheExponentForm) {
+  Group g;
+  g.flex = 2;
+  g.mesh = 1;
+  g.n = 1;
+  std::string t = input(g);
+  t.replace(t.find("\n 0.0 0.0 1 1 "), 14, "\n 1.0e6 0.0 1 1 ");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0);
+  const auto model = test::read_lines(run.dir.file("flexcap-case1.dat"));
+  EXPECT_NE(model[4].find("E+07"), std::string::npos) << model[4];
+  // 1.0E+06 ft in inches, less half the cap length of 120 in.
+  EXPECT_NEAR(numbers(model[4])[2], 1.2e7 - 60.0, 1e-4 * 1.2e7);
+  EXPECT_EQ(model[4].find('*'), std::string::npos);
+}
+
 }  // namespace
 }  // namespace korva

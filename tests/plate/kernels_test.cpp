@@ -200,5 +200,34 @@ TEST(PlatePatch, UniformStrainAndCurvatureAreReproduced) {
   }
 }
 
+// The nodal average of the stress resultants: with 9-node elements and 3 x 3
+// Gauss points the centre point sits on the centre node, which takes that
+// point's values; under a uniform membrane strain every node carries the
+// uniform stress E / (1 - nu^2) (ex + nu ey), ... of the plane-stress law.
+TEST(PlateStress, NodalAverageUnderUniformStrain) {
+  test::PlatePatch patch(9, [](int i, int j) { return std::pair{1.5 * i, 1.0 * j}; }, 3.0e6, 0.2, 1.5);
+  patch.restrain_boundary([](double x, double y, double v[6]) { exact(0, x, y, v); });
+  open_unit(unit::PLRES, patch.dir.file("results"));
+  int32_t status = 0;
+  CHECK2(status);
+  PLSTIF(status);
+  PLFRNT(status);
+  ASSERT_EQ(status, 0);
+  PLMOD.ASDIS = PLMOD.DSDIS;
+  PLCTL.ISTEP = 1;
+  PLSTRS(status);
+  close_unit(unit::PLRES);
+  ASSERT_EQ(status, 0);
+  // ex = 1e-3, ey = 5e-4, gxy = 2e-4 - 3e-4 (the field of the patch test).
+  const double c = 3.0e6 / 0.96;
+  const double sxx = c * (1e-3 + 0.2 * 5e-4), syy = c * (5e-4 + 0.2 * 1e-3), sxy = c * 0.4 * (-1e-4);
+  for (int32_t n = 1; n <= PLCTL.NPOIN; ++n) {
+    const double* s = &PLMOD.STRSUM[std::size_t(8 * (n - 1))];
+    EXPECT_NEAR(s[0], sxx, 1e-6 * sxx) << n;
+    EXPECT_NEAR(s[1], syy, 1e-6 * syy) << n;
+    EXPECT_NEAR(s[2], sxy, 1e-6 * std::fabs(sxy)) << n;
+  }
+}
+
 }  // namespace
 }  // namespace korva
