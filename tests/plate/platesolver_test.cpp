@@ -35,7 +35,8 @@ struct Model {
       const int count = r == 1 ? 3 : 5;
       for (int k = 0; k < count; ++k) {
         const double x = r == 1 ? -2.0 + 2.0 * k : -2.0 + k;
-        s << ++n << " " << n << " " << x << " " << y[r] << "\n";
+        ++n;
+        s << n << " " << n << " " << x << " " << y[r] << "\n";
       }
     }
     nodes = s.str();
@@ -221,7 +222,9 @@ TEST(PlateSolver, ModelsThatAreRefused) {
     const Solve s(m);
     EXPECT_EQ(s.status, c.status);
     EXPECT_TRUE(s.detail(c.detail)) << RUNCTL.ERRDET;
-    if (*c.report) EXPECT_TRUE(s.reports(c.report));
+    if (*c.report) {
+      EXPECT_TRUE(s.reports(c.report));
+    }
   }
 }
 
