@@ -305,19 +305,13 @@ void solve_end(SolveState& s, int32_t& status) {
 
 void flexible_cap_outcome(double fraction) {
   if (fraction >= 1.0 - MODCOM.EPS14) {
-    status_line(FMT_STATUS_COMPLETED);
-    return;
+    write_status_line(SolveStatus::completed);
+  } else if (!(fraction > 0.0)) {
+    write_status_line(SolveStatus::no_convergence);
+  } else {
+    write_partial_warning(100.0 * fraction);
+    write_status_line(SolveStatus::partial, 100.0 * fraction);
   }
-  if (!(fraction > 0.0)) {
-    status_line(FMT_STATUS_NO_CONVERGENCE);
-    return;
-  }
-  const double percent = 100.0 * fraction;
-  for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {
-    write_formatted(u, FMT_PARTIAL, percent);
-  }
-  flush_unit(unit::RUNTIME);
-  write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent);
 }
 
 }  // namespace korva
