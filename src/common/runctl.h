@@ -37,6 +37,17 @@ inline constexpr int NAMES = 31;       // Names.dat
 inline constexpr int ECHO = 32;        // output echo file
 inline constexpr int MPHITXT = 33;     // moment-curvature text file
 inline constexpr int TZGEN = 34;       // generated t-z curve file
+// Files of the flexible cap's plate solution (names of their own).
+inline constexpr int PLLIST = 40;      // kslab.dat, the plate solver's file list
+inline constexpr int PLKEYW = 41;      // keyword model file
+inline constexpr int PLMODEL = 42;     // plate model file
+inline constexpr int PLREP = 43;       // plate report file
+inline constexpr int PLRES = 44;       // plate results file
+inline constexpr int PLLOG = 45;       // plate log file
+inline constexpr int PLSCR2 = 46;      // eliminated equations of the frontal solver
+inline constexpr int PLSCR3 = 47;      // element records for the stress report
+inline constexpr int PLSCR4 = 48;      // third scratch file (stays empty)
+inline constexpr int PLTRACE = 49;     // plate trace file, open until the end of the run
 }  // namespace unit
 
 // File names of the run, from Names.dat: the version text (record 1) and the
@@ -165,6 +176,7 @@ struct CAPDAT_T {
   double CAPXO = 0.0, CAPYO = 0.0;
   int32_t NXCAP = 0, NYCAP = 0;
   double ECAP = 0.0, PRCAP = 0.0;
+  double CAPWID = 0.0;  // the cap width as entered (internal units), set by the unit conversion
 };
 extern CAPDAT_T CAPDAT;
 

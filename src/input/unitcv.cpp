@@ -161,6 +161,11 @@ void UNITCV(int32_t& /*status*/) {
 
   // Pile cap: length, width, thickness, equivalent diameter.
   for (int k = 1; k <= 4; ++k) cnv(CNVF1, C.CAPDIM[k]);
+  // The flexible cap: the place of the plate, and the width as entered
+  // (the echo turns the cap width into its diagonal for the rigid cap).
+  cnv(CNVF1, CAPDAT.CAPXO);
+  cnv(CNVF1, CAPDAT.CAPYO);
+  CAPDAT.CAPWID = C.CAPDIM[2];
 
   // Points of application of the concentrated loads and of the prescribed values.
   for (int i = 1; i <= LCASE.NLCASE; ++i) {

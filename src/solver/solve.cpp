@@ -257,7 +257,7 @@ void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp
   PYWHL.IPYCAP = 0;
 
   if (RUNCTL.IFLXCP > 0) {
-    FLEXCAP(P);
+    FLEXCAP(P, status);
     RUNCTL.IPRINT = 0;
     return;
   }

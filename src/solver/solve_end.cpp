@@ -26,6 +26,7 @@
 #include "solver/capelements.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
+#include "solver/solver.h"
 
 namespace korva {
 
@@ -300,6 +301,17 @@ void solve_end(SolveState& s, int32_t& status) {
     case_reports(s, status);
   }
   RUNCTL.IPRINT = 0;
+}
+
+void flexible_cap_outcome(double fraction) {
+  if (fraction >= 1.0 - MODCOM.EPS14) {
+    write_status_line(SolveStatus::completed);
+  } else if (!(fraction > 0.0)) {
+    write_status_line(SolveStatus::no_convergence);
+  } else {
+    write_partial_warning(100.0 * fraction);
+    write_status_line(SolveStatus::partial, 100.0 * fraction);
+  }
 }
 
 }  // namespace korva

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -749,10 +750,21 @@ TEST_F(Solve, StopRequestBeforeTheFirstEvaluation) {
 }
 
 TEST_F(Solve, FlexibleCapSkipsTheStepping) {
-  RUNCTL.IFLXCP = 1;
+  // The write-only flexible cap: the case's plate model is written in the
+  // working directory and nothing is solved.
+  RUNCTL.IFLXCP = 2;
   RUNCTL.IPRINT = 1;
+  CAPDAT.NXCAP = CAPDAT.NYCAP = 1;
+  CAPDAT.ECAP = 3.0e6;
+  CAPDAT.PRCAP = 0.2;
+  CAPDAT.CAPWID = RUNCTL.CAPDIM[1] = RUNCTL.CAPDIM[3] = 10.0;
   const double load[6] = {64, 0, 0, 0, 0, 0};
-  solve(load);
+  {
+    test::InDirectory here(dir);
+    solve(load);
+  }
+  EXPECT_TRUE(std::filesystem::exists(dir.file("kslab.dat")));
+  CAPDAT = CAPDAT_T{};
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(G.calls.empty());
   EXPECT_EQ(RUNCTL.IPRINT, 0);
