@@ -352,7 +352,7 @@ void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double UCAP[
                  int32_t BCIFLG[6]) {
   if (RUNCTL.IFLXCP > 0) {
     reset_case_counters();
-    FLEXCAP(FLOAD);
+    FLEXCAP(FLOAD, STATUS);
     RUNCTL.IPRINT = 0;
     return;
   }

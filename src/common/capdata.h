@@ -32,6 +32,7 @@ struct CAPDAT_T {
   double CAPXO = 0.0, CAPYO = 0.0;
   int32_t NXCAP = 0, NYCAP = 0;
   double ECAP = 0.0, PRCAP = 0.0;
+  double CAPWID = 0.0;  // the cap width as entered (internal units), set by the unit conversion
 };
 extern CAPDAT_T CAPDAT;
 

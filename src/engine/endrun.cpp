@@ -78,6 +78,9 @@ std::vector<std::string> status_message(int32_t code) {
     case status::BAD_CONTROL: return {ERROR_HEAD, "    A CONTROL VALUE OF THE INPUT HAS NO MEANING"};
     case status::TORSION_RIGIDITY: return {ERROR_HEAD, "    TORQUE CURVE, GJ(TORSIONAL RIGIDITY) IS ZERO"};
     case status::TORQUE_CURVE: return {ERROR_HEAD, "    TORQUE CURVE CANNOT BE GENERATED"};
+    case status::PLATE_MODEL: return {ERROR_HEAD, "    THE PLATE MODEL OF THE FLEXIBLE CAP IS REFUSED"};
+    case status::PLATE_PIVOT: return {ERROR_HEAD, "    ZERO PIVOT IN THE EQUATIONS OF THE FLEXIBLE CAP"};
+    case status::PLATE_AREA: return {ERROR_HEAD, "    ZERO OR NEGATIVE AREA OF A FLEXIBLE-CAP ELEMENT"};
     default: {
       std::string line = "    ";
       put_int(line, code, 12);

@@ -13,6 +13,7 @@
 #include "engine/engine.h"
 #include "input/input.h"
 #include "input/reader.h"
+#include "soil/soil.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
 
@@ -26,6 +27,7 @@ void RUNDRV(int32_t& status) {
   reset_input_tables();
   reset_envelope_tables();
   renew(SOILPRF);
+  reset_group_factor_cache();
   reset_whole_curve_controls();
   renew(READSEC);
   reset_cap_passive_cells();

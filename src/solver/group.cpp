@@ -170,6 +170,13 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
   finish_pile(out, status);
 }
 
+void pile_force(int32_t p, double F[6], const double uh[6], int32_t& status) {
+  ensure_work(1);
+  PileOutcome out;
+  PILEF(p, F, uh, *GROUPWK.work[0], out);
+  finish_pile(out, status);
+}
+
 void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
            int32_t& status) {
   for (int k = 0; k < 36; ++k) K[k] = 0.0;

@@ -63,6 +63,11 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
 void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
             int32_t flag, int32_t& status);
 
+// Force F that pile p exerts on the cap for the head displacement uh
+// (structure axes), for a caller on one thread: the pile's status, error word
+// and warnings are reduced as by PSTIFF.
+void pile_force(int32_t p, double F[6], const double uh[6], int32_t& status);
+
 // The same for callers inside a per-pile parallel loop: the thread's work
 // arrays and the pile's outcome record, which the caller reduces after its
 // loop. Evaluations after the pile's status has become nonzero give zero

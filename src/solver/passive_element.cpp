@@ -96,9 +96,8 @@ bool element_springs(const Geometry& g, PELWRK_T& w, int32_t& status) {
     std::fill(w.k.begin(), w.k.end(), 0.0);
     std::fill(w.zero.begin(), w.zero.end(), 0.0);
     int32_t st = 0;
-    PYGEN(element_set(), st, g.e, g.e, std::span<const double>(w.s), std::span<double>(w.k),
-          std::span<const double>(w.zero), std::span<const double>(w.zero),
-          std::span<double>(w.esm), std::span<double>(w.pn), w.warn);
+    PyPile py{element_set(), g.e, g.e, w.s, w.k, w.zero, w.zero, w.esm, w.pn, w.warn};
+    PYGEN(py, st);
     if (!w.warn.pending.empty()) write_soil_warnings(w.warn);
     if (st != 0) {
       PYWHL.IPYCAP = 0;

@@ -54,4 +54,10 @@ void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp
            double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
            const int32_t pd_flags[6], const GroupModel& model = engine_group_model());
 
+// The outcome of a case that the flexible cap solved, as the rigid-cap
+// solver reports its own: the status line of the full load (fraction 1),
+// the warning and status line of a partial solution, or the status line of
+// no convergence (fraction 0).
+void flexible_cap_outcome(double fraction);
+
 }  // namespace korva
