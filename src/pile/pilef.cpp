@@ -6,7 +6,7 @@
 
 #include "common/numeric.h"
 #include "common/runtables.h"
-#include "solver/solver.h"
+#include "pile/ptrans.h"
 
 namespace korva {
 
@@ -56,18 +56,18 @@ void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome&
   out.status = 0;
   NODE(p, out.status, out.node);
 
-  double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+  LlpHeadForces head;
   // Without its nodes the pile has no lateral analysis to run.
   if (out.status == 0) {
-    LLP(p, u[1], -u[5], u[2], u[4], P, Tq, V1, V2, M1, M2, out.status, u, R, w.AXU.data(),
-        w.AXN.data(), w.llp, out.IPILER, out.noclose, out.soil);
+    LLP({p, u[1], -u[5], u[2], u[4], P, Tq, u, R, w.AXU.data(), w.AXN.data()}, head, out.status,
+        w.llp, out.IPILER, out.noclose, out.soil);
   }
   out.IPILER = merge_pile_error(kept, out.IPILER);
   if (out.status != 0) return;
 
   // Reactions of the head on the cap, pile axes, then structure axes.
   const double n = PILTAB.PNUM(p);
-  const double Fp[6] = {-P * n, -V1 * n, -V2 * n, -Tq * n, M2 * n, -M1 * n};
+  const double Fp[6] = {-P * n, -head.V1 * n, -head.V2 * n, -Tq * n, head.M2 * n, -head.M1 * n};
   AMUL6(F, R, Fp);
 }
 
@@ -78,7 +78,7 @@ void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileW
   const int32_t kept = out.IPILER;
   out.IPILER = 0;
 
-  double Q = 0.0, V = 0.0, M = 0.0;
+  double Q = 0.0;
   AXIAL2D(p, Q, d[0], w.AXU, w.AXN, w, out);
   Q = Q * PILTAB.FAXL(p);
 
@@ -86,8 +86,9 @@ void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileW
   // not stop the pile.
   out.status = 0;
   NODE2D(p, out.status, out.node);
+  Llp2dHeadForces head;
   if (out.status == 0) {
-    LLP2D(p, d[1], d[2], Q, V, M, out.status, d, T, w.AXU.data(), w.AXN.data(), w.llp,
+    LLP2D({p, d[1], d[2], Q, d[0], T, w.AXU.data(), w.AXN.data()}, head, out.status, w.llp,
           out.IPILER, out.noclose, out.soil);
   }
   out.IPILER = merge_pile_error(kept, out.IPILER);
@@ -95,8 +96,8 @@ void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileW
 
   const double n = PILTAB.PNUM(p);
   Q *= n;
-  V *= n;
-  M *= n;
+  const double V = head.V * n;
+  const double M = head.M * n;
   for (int r = 0; r < 3; ++r) F[r] = T[r] * Q + T[r + 3] * V + T[r + 6] * M;
 }
 

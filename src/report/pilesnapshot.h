@@ -53,15 +53,11 @@ void writer_levels(int32_t KIND, WriterCall& call);
 // no pile), else -1.
 int32_t settlement_curve_flag(int32_t npile);
 
-// The envelope titles on the output results, output summary, second report
-// and status files (KIND 1 load cases, else combinations; MM 1 minimum,
-// else maximum).
-void envelope_titles(int32_t KIND, int32_t MM);
-// The cap load L and displacement D of the envelope from CAPENVA.
-void envelope_cap_values(int32_t MM, double L[NCAPDF], double D[NCAPDF]);
-// After an envelope's cap table: the TABLE M headings, and the second
-// report file's cap table of n load and n displacement values.
-void envelope_table_m(const double* L, const double* D, int n);
+// The envelope headings on the output results, output summary, second
+// report and status files (KIND 1 load cases, else combinations; MM 1
+// minimum, else maximum), then the cap table of the envelope from CAPENVA
+// with n components (6, or 3 in two dimensions) and the TABLE M headings.
+void envelope_headings(int32_t KIND, int32_t MM, int32_t n);
 
 // The heading of a pile's pile-top tables on the output results file (the
 // pile line, the title and the structure-axes title), and the title of the

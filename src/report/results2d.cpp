@@ -1,6 +1,5 @@
 // The two-dimensional results writer of an analysed case and of the
-// envelopes over load cases and over combinations, with the cap table at
-// the origin in the plane. The piles are written as in three dimensions
+// envelopes over load cases and over combinations. The piles are written as in three dimensions
 // (report/pilesnapshot.h), with three components per pile-top vector: the
 // displacements X, Y and the slope, the forces X, Y and the moment, then
 // the pile-top stress.
@@ -11,6 +10,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/pilesnapshot.h"
 #include "report/report.h"
 
@@ -18,33 +18,12 @@ namespace korva {
 
 namespace {
 
-const Format FMT_TABLE_L("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_LOAD_TITLE("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_LOAD_HEAD("(/,13X,'VERT. LOAD,',A4,4X,'HORI. LOAD,',A4,4X,'MOMENT,',A3,A1,A2)");
-const Format FMT_DISP_TITLE("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-const Format FMT_DISP_HEAD_SOLVE(
-    "(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,5X,'ROTATION,',A3)");
-const Format FMT_DISP_HEAD_ENVELOPE(
-    "(/,16X,'VERTICAL,',A2,6X,'HORIZONTAL,',A2,4X,'ROTATION,',A3)");
-const Format FMT_LOAD_TITLE_LINES("(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_LOAD_HEAD_LINES("(11X,'LOAD X,',A3,5X,'LOAD Y,',A3,3X,' MOM Z,',A3,A1,A2)");
-const Format FMT_DISP_TITLE_LINES(
-    "(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-const Format FMT_DISP_HEAD_LINES("(12X,'DISP X,',A2,6X,'DISP Y,',A2,5X,' ROT Z,',A3)");
-
 const Format FMT_TOP_GLOBAL(
     "(8X,'DISP.X,',A2,3X,'DISP.Y,',A2,5X,'SLOPE',5X,'FOR.X,',A3,3X,'FOR.Y,',A3,3X,'BM,',A3,A1,"
     "A2,3X,'STRESS,',A3,A1,A2,A2,A1,/)");
 const Format FMT_TOP_LOCAL(
     "(8X,'DISP.x,',A2,3X,'DISP.y,',A2,5X,'SLOPE',5X,'AXIAL,',A3,4X,'LAT,',A3,4X,'BM,',A3,A1,"
     "A2,3X,'STRESS,',A3,A1,A2,A2,A1,/)");
-
-// Three values after `lead` blanks in fields of w with d digits.
-void row3(int u, int lead, int w, int d, const double* v, bool forces) {
-  OUTBLK(u, lead);
-  for (int i = 0; i < 3; ++i) OUTREAL(u, w, d, forces ? UNITKI(v[i]) : v[i]);
-  OUTEOL(u);
-}
 
 // A pile-top value row: 6 blanks, the displacements, the forces and, after
 // 4 blanks, the stress, each in a field of 12 with 4 digits.
@@ -82,42 +61,13 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
 
 }  // namespace
 
-void cap_table_2d(int u, const double P[3], const double U[3], CapTable2D form) {
-  const UNITLB_T& lb = UNITLB;
-  const auto F4 = lb.UFOUT(), F3 = lb.UFOUT3(), D1 = lb.UDASH(), L2 = lb.ULEN2(), R3 = lb.URAD();
-  if (form == CapTable2D::lines) {
-    write_formatted(u, FMT_LOAD_TITLE_LINES);
-    write_formatted(u, FMT_LOAD_HEAD_LINES, F3, F3, F3, D1, L2);
-    row3(u, 7, 15, 5, P, true);
-    write_formatted(u, FMT_DISP_TITLE_LINES);
-    write_formatted(u, FMT_DISP_HEAD_LINES, L2, L2, R3);
-    row3(u, 7, 15, 5, U, false);
-    return;
-  }
-  const bool envelope = form == CapTable2D::envelope;
-  const int lead = envelope ? 8 : 10;
-  if (envelope) write_formatted(u, FMT_TABLE_L);
-  write_formatted(u, FMT_LOAD_TITLE);
-  write_formatted(u, FMT_LOAD_HEAD, F4, F4, F3, D1, L2);
-  row3(u, lead, 18, 5, P, true);
-  write_formatted(u, FMT_DISP_TITLE);
-  write_formatted(u, envelope ? FMT_DISP_HEAD_ENVELOPE : FMT_DISP_HEAD_SOLVE, L2, L2, R3);
-  row3(u, lead, 18, 5, U, false);
-}
-
 void ENVEWR2D(int32_t KIND, int32_t MM) {
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
   const int32_t ILSFLG = settlement_curve_flag(npile);
   WriterCall call;
   writer_levels(KIND, call);
 
-  if (MM >= 1) {
-    envelope_titles(KIND, MM);
-    double L[NCAPDF], D[NCAPDF];
-    envelope_cap_values(MM, L, D);
-    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) cap_table_2d(u, L, D, CapTable2D::envelope);
-    envelope_table_m(L, D, 3);
-  }
+  if (MM >= 1) envelope_headings(KIND, MM, 3);
   write_pile_blocks(npile, MM, call, write_report2_block, write_results_block);
 
   PrintSwitches sw;

@@ -15,6 +15,7 @@
 
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -23,6 +24,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/pilesnapshot.h"
 #include "report/report.h"
 
@@ -36,22 +38,6 @@ const Format FMT_ENV_TITLE("(/,/,/,5X,A,A,/,5X,A,A)");
 const Format FMT_ENV_REPORT2("(A,A)");
 const Format FMT_ENV_STATUS("(A,A,/,6X,A,/,'    1 CALCULATED AND PRINTED')");
 
-const Format FMT_TABLE_L("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_CAP_LOAD_TITLE("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_CAP_FORCES("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
-const Format FMT_CAP_MOMENTS(
-    "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
-const Format FMT_CAP_DISP_TITLE(
-    "(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-const Format FMT_CAP_TRANSL(
-    "(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
-const Format FMT_CAP_ROT("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
-const Format FMT_TABLE_M("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-const Format FMT_TABLE_M_LINES("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-const Format FMT_TABLE_L_REPORT2("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_CAP_LOAD_REPORT2("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_CAP_DISP_REPORT2("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-const Format FMT_TABLE_M_REPORT2("('* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
 
 // Second report file, one pile.
 const Format FMT_PILE("('* PILE GROUP *',I6)");
@@ -115,7 +101,6 @@ void results_top_tables(const double* top, double stress, bool global) {
 // of the output results file.
 void write_results_block(const PileSnapshot& s, const WriterCall& call) {
   top_records(s, 6);
-  const int u = unit::RESULTS;
   if (call.top_level >= 1) {
     pile_top_title(s.ip);
     results_top_tables(s.TG, s.TG[12], true);
@@ -123,40 +108,6 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
     results_top_tables(s.TL, s.TG[12], false);
   }
   along_pile_table(s, call);
-}
-
-// A value row of the cap table: on the output results file 8 blanks and
-// fields of 18 with 5 digits, on the output summary file 5 blanks and
-// fields of 19 with 4 digits.
-void cap_row(int u, double a, double b, double c) {
-  const bool results = u == unit::RESULTS;
-  OUTBLK(u, results ? 8 : 5);
-  for (double v : {a, b, c}) OUTREAL(u, results ? 18 : 19, results ? 5 : 4, v);
-  OUTEOL(u);
-}
-
-// Envelope headings on four files and the cap table from CAPENVA.
-void envelope_headings(int32_t KIND, int32_t MM) {
-  envelope_titles(KIND, MM);
-  double L[NCAPDF], D[NCAPDF];
-  envelope_cap_values(MM, L, D);
-  const UNITLB_T& lb = UNITLB;
-  for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
-    write_formatted(u, FMT_TABLE_L);
-    write_formatted(u, FMT_CAP_LOAD_TITLE);
-    write_formatted(u, FMT_CAP_FORCES, lb.UFOUT(), lb.UFOUT(), lb.UFOUT());
-    cap_row(u, UNITKI(L[0]), UNITKI(L[1]), UNITKI(L[2]));
-    write_formatted(u, FMT_CAP_MOMENTS, lb.UFOUT3(), lb.UDASH(), lb.ULEN2(), lb.UFOUT3(), lb.UDASH(),
-                    lb.ULEN2(), lb.UFOUT3(), lb.UDASH(), lb.ULEN2());
-    cap_row(u, UNITKI(L[3]), UNITKI(L[4]), UNITKI(L[5]));
-    write_formatted(u, FMT_CAP_DISP_TITLE);
-    write_formatted(u, FMT_CAP_TRANSL, lb.ULEN2(), lb.ULEN2(), lb.ULEN2());
-    cap_row(u, D[0], D[1], D[2]);
-    write_formatted(u, FMT_CAP_ROT, lb.URAD(), lb.URAD(), lb.URAD());
-    cap_row(u, D[3], D[4], D[5]);
-  }
-
-  envelope_table_m(L, D, NCAPDF);
 }
 
 }  // namespace
@@ -171,7 +122,7 @@ void axes_title(bool global) {
   write_formatted(unit::RESULTS, global ? FMT_GLOBAL_AXES : FMT_PILE_AXES);
 }
 
-void envelope_titles(int32_t KIND, int32_t MM) {
+void envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
   const std::string_view E = KIND == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
   const std::string_view N = KIND == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
   const std::string_view d = MM == 1 ? "1" : "2";
@@ -180,39 +131,21 @@ void envelope_titles(int32_t KIND, int32_t MM) {
   write_formatted(unit::SUMMARY, FMT_ENV_TITLE, E, d, N, T);
   write_formatted(unit::REPORT2, FMT_ENV_REPORT2, E, d);
   write_formatted(unit::STATUS, FMT_ENV_STATUS, E, d, T);
-}
 
-void envelope_cap_values(int32_t MM, double L[NCAPDF], double D[NCAPDF]) {
   const int load_block = MM == 1 ? CAPMNL : CAPMXL;
   const int disp_block = MM == 1 ? CAPMND : CAPMXD;
+  double L[NCAPDF], D[NCAPDF];
   for (int k = 1; k <= NCAPDF; ++k) {
     L[k - 1] = ENVRES.CAPENVA(load_block, k);
     D[k - 1] = ENVRES.CAPENVA(disp_block, k);
   }
-}
-
-void envelope_table_m(const double* L, const double* D, int n) {
-  write_formatted(unit::RESULTS, FMT_TABLE_M);
-  write_formatted(unit::SUMMARY, FMT_TABLE_M);
-  write_formatted(unit::SUMLINES, FMT_TABLE_M_LINES);
-  report2_cap_table(L, D, n);
-}
-
-void report2_cap_table(const double* L, const double* D, int n) {
-  const int u = unit::REPORT2;
-  write_formatted(u, FMT_TABLE_L_REPORT2);
-  write_formatted(u, FMT_CAP_LOAD_REPORT2);
-  for (int k = 0; k < n; ++k) {
-    OUTREAL(u, 18, 8, L[k]);
-    OUTBLK(u, 5);
-  }
-  OUTEOL(u);
-  write_formatted(u, FMT_CAP_DISP_REPORT2);
-  for (int k = 0; k < n; ++k) {
-    OUTREAL(u, 18, 8, D[k]);
-    OUTBLK(u, 5);
-  }
-  OUTEOL(u);
+  write_table_l_heading(unit::RESULTS);
+  write_cap_table(unit::RESULTS, CapTable::envelope_results, n, L, D);
+  write_table_l_heading(unit::SUMMARY);
+  write_cap_table(unit::SUMMARY, CapTable::envelope_summary, n, L, D);
+  write_table_m_headings();
+  write_table_l_heading(unit::REPORT2);
+  write_cap_table(unit::REPORT2, CapTable::report2, n, L, D);
 }
 
 int32_t settlement_curve_flag(int32_t npile) {
@@ -249,8 +182,8 @@ void write_pile_blocks(int32_t npile, int32_t MM, const WriterCall& call, PileBl
   // The snapshot is 48 KB: it lives on the heap (no pile is written when
   // it cannot be had).
   std::unique_ptr<PileSnapshot> snapshot(new (std::nothrow) PileSnapshot);
-  write_formatted(unit::REPORT2, FMT_TABLE_M_REPORT2);
-  open_unit(unit::TMPTAB, FILNAM.NAME[17]);
+  write_table_m_report2_heading();
+  open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
     PileSnapshot& s = *snapshot;
     take_snapshot(s, p, MM);
@@ -311,7 +244,7 @@ void ENVEWR(int32_t KIND, int32_t MM) {
   WriterCall call;
   writer_levels(KIND, call);
 
-  if (MM >= 1) envelope_headings(KIND, MM);
+  if (MM >= 1) envelope_headings(KIND, MM, 6);
   write_pile_blocks(npile, MM, call, write_report2_block, write_results_block);
 
   PrintSwitches sw;

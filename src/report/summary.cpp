@@ -6,11 +6,12 @@
 #include <string>
 
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/numeric.h"
-#include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {
@@ -204,7 +205,7 @@ void top_extreme_rows_2d(int unit_no, int32_t n, const double* vmin, const doubl
 // cannot be opened, or that ends early, gives the records read so far.
 template <class Use>
 void read_pile_records(int32_t NPILE, Use use) {
-  if (open_unit(unit::TMPTAB, FILNAM.NAME[17]) != 0) return;
+  if (open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]) != 0) return;
   std::string record;
   for (int32_t I = 1; I <= NPILE; ++I) {
     for (int r = 1; r <= 8; ++r) {

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -22,6 +23,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "solver/capelements.h"
 #include "solver/group.h"

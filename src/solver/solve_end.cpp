@@ -1,151 +1,50 @@
-// The end of a three-dimensional solve: the pile warnings of the last
+// The end of a solve in three or two dimensions: the pile warnings of the last
 // iteration, then, by the kind of point, the not-converged records, the
 // records of the stiffness estimation scratch files, the pushover step, the
 // target-deflection records or the reports of the case (the cap tables at
 // the origin, the group reduction factors, the passive resistance of the
 // cap, the results pass and the results writer), and the status-file line.
+// This file decides what a case gets and with which values; the records
+// themselves are written by the report writers.
 //
 // A results pass (or equivalent-stiffness pass) that ends with a fatal run
 // status returns at once: no writer runs on the incomplete results and no
 // status line claims a solution.
 #include <cmath>
 #include <cstdint>
-#include <string>
-#include <span>
-#include <string_view>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
-#include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
-#include "common/format.h"
 #include "common/inputtables.h"
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "report/report.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
+#include "solver/solver.h"
 
 namespace korva {
 
 namespace {
 
-// ---- status file ----
-
-const Format FMT_STATUS_COMPLETED("('    1 ANALYSIS COMPLETED')");
-const Format FMT_STATUS_PARTIAL("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
-const Format FMT_STATUS_NO_CONVERGENCE("('    3 NO CONVERGENCE ON PILE CAP')");
-const Format FMT_STATUS_TARGET_OPEN("('    10 ANALYSIS COMPLETED')");
-
-// ---- pile warnings ----
-
-const Format FMT_WARNING_FIRST("(/,5X,'** WARNING **  ',A)");
-const Format FMT_WARNING_SECOND("(20X,A)");
-const Format FMT_WARNING_THIRD("(20X,A,A)");
-const Format FMT_WARNING_MAXIMUM("(/,5X,'** WARNING **  ','SOME PILES REACHED MAXIMUM',A)");
-
-struct WarningKind {
-  std::string_view first, second, third, fourth, maximum;
-};
-constexpr WarningKind WARNING_KINDS[3] = {
-    {"SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
-     "MAXIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN BEARING!"},
-    {"SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
-     "MINIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN PULL OUT!"},
-    {"SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
-     "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORQUE-ROTATION CURVE", " IN TORSION!"},
-};
-// Two dimensions: bearing and pull-out only, in the texts of the plane.
-constexpr WarningKind WARNING_KINDS_2D[2] = {
-    {"SOME PILES, MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
-     "MAXIMUM DISPLACEMENT DEFINED", " IN LOAD-SETTLEMENT CURVE", ""},
-    {"SOME PILES, MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
-     "MINIMUM DISPLACEMENT DEFINED", " IN LOAD-SETTLEMENT CURVE", ""},
-};
-// Records of one warning in the pile warnings file, and their length.
+// Records of one warning in the pile warnings file.
 constexpr int WARNING_RECORDS = 3;
-constexpr int WARNING_RECORD_LENGTH = 256;
-
-// ---- scratch files and pushover lines ----
-
-// The point number, then up to seven reals in the general form with 8
-// significant digits, 18 columns each and 3 blanks between.
-const Format FMT_SCRATCH("(5X,I5,2X,1P,7(G18.8,:,3X))");
-const Format FMT_STEP_LINE("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
-const Format FMT_NOT_ACHIEVED("('    ** SOLUTION NOT ACHIEVED ',/,'    ** NO CONVERGENCE ON PILE CAP')");
-
-// ---- target deflection ----
-
-const Format FMT_TARGET(
-    "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',"
-    "F11.4)");
-const Format FMT_TARGET_LIMIT(
-    "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,"
-    "' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)");
-const Format FMT_EQV_MATRIX("(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
-
-// ---- case reports ----
-
-const Format FMT_FACTORS_TITLE(
-    "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS')");
-const Format FMT_FACTORS_TITLE_2D("(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS')");
-const Format FMT_FACTORS_PREDEFINED(
-    "(7X,'USING A PREDEFINED MOVEMENT',7X,'                                 ')");
-const Format FMT_FACTORS_ESTIMATED(
-    "(7X,'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP DISPLACEMENTS',/,7X,"
-    "'                                 ')");
-const Format FMT_FACTORS_HEAD("(7X,'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
-const Format FMT_FACTORS_REPORT2("(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
-
-const Format FMT_TABLE_L("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_TABLE_L_LINES("(/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_LOAD_TITLE("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_LOAD_FORCES("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
-const Format FMT_LOAD_MOMENTS(
-    "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
-const Format FMT_DISP_TITLE("(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-const Format FMT_DISP_TRANSL(
-    "(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
-const Format FMT_DISP_ROT("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
-const Format FMT_ITERATIONS_RESULTS("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
-const Format FMT_ITERATIONS_RESULTS_2D("(/,/,10X,'NUMBER OF ITERATIONS = ',I3)");
-const Format FMT_ITERATIONS_RUNTIME("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
-const Format FMT_LOAD_TITLE_LINES("(/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_LOAD_HEAD_LINES(
-    "(11X,'LOAD X,',A3,5X,'LOAD Y,',A3,5X,'LOAD Z,',A3,3X,' MOM X,',A3,A1,A2,2X,' MOM Y,',A3,A1,A2,"
-    "2X,' MOM Z,',A3,A1,A2)");
-const Format FMT_DISP_TITLE_LINES("(/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-const Format FMT_DISP_HEAD_LINES(
-    "(12X,'DISP X,',A2,6X,'DISP Y,',A2,6X,'DISP Z,',A2,5X,' ROT X,',A3,5X,' ROT Y,',A3,5X,"
-    "' ROT Z,',A3)");
-const Format FMT_PARTIAL(
-    "(/,5X,'** WARNING **  ','  KORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
-    "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
-const Format FMT_PASSIVE_TITLE("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
-const Format FMT_PASSIVE_HEAD(
-    "(/,13X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
-const Format FMT_PASSIVE_HEAD_2D(
-    "(/,14X,'HORI. LOAD,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
-const Format FMT_PASSIVE_REPORT2("('* PASSIVE RESISTANCE IN PILE CAP *')");
-const Format FMT_TABLE_M("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-const Format FMT_TABLE_M_LINES("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
 
 // The threshold below which a load component (or a cap displacement) is
 // not divided by: the single-precision 1.0E-14.
 constexpr double SMALL = double(1.0e-14f);
 
-void status_line(const Format& f) { write_formatted(unit::STATUS, f); }
-
 // Component k (1..6) of a cap vector; 0 outside the six components.
 double component(const double* v, int32_t k) { return k >= 1 && k <= 6 ? v[k - 1] : 0.0; }
-
-void scratch_record(int u, int32_t idof, const double* v, int n) {
-  write_formatted(u, FMT_SCRATCH, idof, std::span<const double>(v, std::size_t(n)));
-}
 
 // The group force evaluation of the passes after the stepping.
 void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& status) {
@@ -161,7 +60,7 @@ void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& st
 // file open around it.
 void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
   double F[6];
-  open_unit(unit::TMPTAB, FILNAM.NAME[17]);
+  open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   RUNCTL.IPRINT = pass;
   force_pass(s, F, s.U, status);
   close_unit(unit::TMPTAB);
@@ -172,42 +71,21 @@ void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
 void copy_pile_warnings(const SolveState& s) {
   // The plane solver copies them to the output results file in every
   // analysis, and has no torsion.
-  const bool two_d = s.ncap == 3;
-  const bool to_results = two_d || (CURCTL.IMODE <= 0 && ANCTL.IINCPT <= 0);
-  const int32_t counts[3] = {RUNCTL.NWBRG, RUNCTL.NWPUL, two_d ? 0 : RUNCTL.NWTOR};
+  const bool plane = s.ncap == 3;
+  const bool to_results = plane || (CURCTL.IMODE <= 0 && ANCTL.IINCPT <= 0);
+  const int32_t counts[3] = {RUNCTL.NWBRG, RUNCTL.NWPUL, plane ? 0 : RUNCTL.NWTOR};
   for (int k = 0; k < 3; ++k) {
     if (counts[k] <= 0) continue;
-    const WarningKind& w = two_d ? WARNING_KINDS_2D[k] : WARNING_KINDS[k];
-    if (to_results) {
-      write_formatted(unit::RESULTS, FMT_WARNING_FIRST, w.first);
-      write_formatted(unit::RESULTS, FMT_WARNING_SECOND, w.second);
-      write_formatted(unit::RESULTS, FMT_WARNING_THIRD, w.third, w.fourth);
-    }
-    if (RUNCTL.ICRVMX == 1 && !two_d) {
-      write_formatted(unit::RUNTIME, FMT_WARNING_MAXIMUM, w.maximum);
-    } else {
-      write_formatted(unit::RUNTIME, FMT_WARNING_FIRST, w.first);
-    }
-    flush_unit(unit::RUNTIME);
+    write_pile_warning(k, to_results, plane);
     RUNCTL.IPILER = 3;
   }
   if (RUNCTL.IPILER != 3) return;
 
-  // The whole records of the warnings, in the order of the file; a file
-  // that holds fewer records gives the records it has.
+  // The whole records of the warnings, in the order of the file.
   const int64_t records =
       int64_t(WARNING_RECORDS) * (int64_t(counts[0] > 0 ? counts[0] : 0) +
                                   (counts[1] > 0 ? counts[1] : 0) + (counts[2] > 0 ? counts[2] : 0));
-  if (open_unit(unit::PWARN, FILNAM.NAME[21]) == 0) {
-    std::string record;
-    for (int64_t r = 0; r < records; ++r) {
-      if (read_record(unit::PWARN, record, WARNING_RECORD_LENGTH) != 0) break;
-      if (to_results) write_record(unit::RESULTS, record);
-      write_record(unit::RUNTIME, record);
-    }
-    close_unit(unit::PWARN);
-    flush_unit(unit::RUNTIME);
-  }
+  copy_pile_warning_records(records, to_results);
   if (TGTHIST.ITGSW == 1) TGTHIST.ITGST = -1;
 }
 
@@ -227,20 +105,20 @@ void estimation_records(const SolveState& s) {
     const double uk = component(s.U, k);
     v[0] = uk;
     for (int i = 0; i < n; ++i) v[1 + i] = sense * s.F[i];
-    scratch_record(unit::ESTSCR, idof, v, n + 1);
+    write_scratch_record(unit::ESTSCR, idof, v, n + 1);
     // A ratio needs a load to go with it and a displacement to divide by.
     const bool raw = a < SMALL || std::fabs(uk) < SMALL;
     for (int i = 0; i < n; ++i) v[i] = raw ? sense * s.F[i] : sense * s.F[i] / uk;
-    scratch_record(unit::ESTSCR, idof, v, n);
+    write_scratch_record(unit::ESTSCR, idof, v, n);
   } else {
     const double pk = component(s.P_iter, k);
     v[0] = pk;
     for (int i = 0; i < n; ++i) v[1 + i] = s.U[i];
-    scratch_record(unit::ESTSCR, idof, v, n + 1);
+    write_scratch_record(unit::ESTSCR, idof, v, n + 1);
     const bool raw = a < SMALL;
     for (int i = 0; i < n; ++i) v[i] = raw ? s.U[i] : s.U[i] / pk;
-    scratch_record(unit::ESTSCR, idof, v, n);
-    scratch_record(unit::FLEXSCR, idof, v, n);
+    write_scratch_record(unit::ESTSCR, idof, v, n);
+    write_scratch_record(unit::FLEXSCR, idof, v, n);
   }
 }
 
@@ -248,13 +126,13 @@ void estimation_records(const SolveState& s) {
 void failed_estimation_records(int n) {
   const int32_t idof = ANCTL.IDOF;
   const double zeros[7] = {};
-  scratch_record(unit::ESTSCR, -idof, zeros, n + 1);
-  scratch_record(unit::ESTSCR, -idof, zeros, n);
+  write_scratch_record(unit::ESTSCR, -idof, zeros, n + 1);
+  write_scratch_record(unit::ESTSCR, -idof, zeros, n);
   if (ANCTL.ISTFLP == 2) {
     double e[6] = {};
     const int32_t k = ANCTL.IPOINT;
     if (k >= 1 && k <= n) e[k - 1] = 1.0;
-    scratch_record(unit::FLEXSCR, idof, e, n);
+    write_scratch_record(unit::FLEXSCR, idof, e, n);
   }
 }
 
@@ -265,12 +143,8 @@ double point_factor(int32_t point) {
 
 void not_converged(const SolveState& s) {
   if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) failed_estimation_records(s.ncap);
-  status_line(FMT_STATUS_NO_CONVERGENCE);
-  if (ANCTL.IINCPT > 0) {
-    write_formatted(unit::SUMMARY, FMT_STEP_LINE, ANCTL.IPOINT, point_factor(ANCTL.IPOINT));
-    write_formatted(unit::SUMMARY, FMT_NOT_ACHIEVED);
-    write_formatted(unit::RESULTS, FMT_NOT_ACHIEVED);
-  }
+  write_status_line(SolveStatus::no_convergence);
+  if (ANCTL.IINCPT > 0) write_step_not_achieved(ANCTL.IPOINT, point_factor(ANCTL.IPOINT));
   if (TGTHIST.ITGSW == 1) TGTHIST.ITGST = -1;
 }
 
@@ -294,101 +168,6 @@ void give_back(const SolveState& s, const double P[6]) {
     if (s.load_out != nullptr) s.load_out[i] = P[i];
     if (s.disp_out != nullptr) s.disp_out[i] = s.U[i];
   }
-}
-
-// Three values after OUTBLK 5 in fields of 19 with 5 digits.
-void row3(int u, const double* v, bool forces) {
-  OUTBLK(u, 5);
-  for (int i = 0; i < 3; ++i) OUTREAL(u, 19, 5, forces ? UNITKI(v[i]) : v[i]);
-  OUTEOL(u);
-}
-
-// The load and displacement at the origin on the output results or summary file.
-void origin_blocks(int u, const double P[6], const double U[6]) {
-  const UNITLB_T& lb = UNITLB;
-  const auto F4 = lb.UFOUT(), F3 = lb.UFOUT3(), D1 = lb.UDASH(), L2 = lb.ULEN2(), R3 = lb.URAD();
-  write_formatted(u, FMT_LOAD_TITLE);
-  write_formatted(u, FMT_LOAD_FORCES, F4, F4, F4);
-  row3(u, P, true);
-  write_formatted(u, FMT_LOAD_MOMENTS, F3, D1, L2, F3, D1, L2, F3, D1, L2);
-  row3(u, P + 3, true);
-  write_formatted(u, FMT_DISP_TITLE);
-  write_formatted(u, FMT_DISP_TRANSL, L2, L2, L2);
-  row3(u, U, false);
-  write_formatted(u, FMT_DISP_ROT, R3, R3, R3);
-  row3(u, U + 3, false);
-}
-
-// Six values after OUTBLK 7 in fields of 15 with 5 digits (summary lines file).
-void row6_lines(const double* v, bool forces) {
-  const int u = unit::SUMLINES;
-  OUTBLK(u, 7);
-  for (int i = 0; i < 6; ++i) OUTREAL(u, 15, 5, forces ? UNITKI(v[i]) : v[i]);
-  OUTEOL(u);
-}
-
-void reduction_factors(bool two_d) {
-  const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
-  for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
-    write_formatted(u, two_d ? FMT_FACTORS_TITLE_2D : FMT_FACTORS_TITLE);
-    write_formatted(u, RUNCTL.IGRPRF == 3 || RUNCTL.IGRPRF == 4 ? FMT_FACTORS_PREDEFINED
-                                                                : FMT_FACTORS_ESTIMATED);
-    write_formatted(u, FMT_FACTORS_HEAD);
-  }
-  write_formatted(unit::REPORT2, FMT_FACTORS_REPORT2);
-  for (int32_t p = 1; p <= npile; ++p) {
-    const double pf = PILTAB.PFAC(p), yf = PILTAB.YFAC(p);
-    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
-      OUTBLK(u, 12);
-      OUTINT(u, 5, p);
-      OUTBLK(u, 5);
-      OUTREAL(u, 12, 4, pf);
-      OUTBLK(u, 1);
-      OUTREAL(u, 12, 4, yf);
-      OUTEOL(u);
-    }
-    const int u = unit::REPORT2;
-    OUTINT(u, 10, p);
-    OUTBLK(u, 4);
-    OUTREAL(u, 18, 8, pf);
-    OUTBLK(u, 4);
-    OUTREAL(u, 18, 8, yf);
-    OUTEOL(u);
-  }
-}
-
-// The passive load of an embedded cap (in two dimensions the horizontal
-// load, in three the loads along Y and Z), its position and the cap's
-// effective width (the width or the equivalent diameter).
-void passive_resistance(const SolveState& s) {
-  const UNITLB_T& lb = UNITLB;
-  const bool two_d = s.ncap == 3;
-  const int nh = two_d ? 1 : 2;
-  if (CURCTL.IOUTLV >= 0) {
-    double v[4];
-    for (int k = 0; k < nh; ++k) v[k] = UNITKI(s.H[k]);
-    v[nh] = UNITFT(s.position);
-    v[nh + 1] = UNITFT(RUNCTL.CAPDIM[2]);
-    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
-      write_formatted(u, FMT_PASSIVE_TITLE);
-      if (two_d) {
-        write_formatted(u, FMT_PASSIVE_HEAD_2D, lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
-      } else {
-        write_formatted(u, FMT_PASSIVE_HEAD, lb.UFOUT3(), lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
-      }
-      OUTBLK(u, two_d ? 10 : 5);
-      for (int k = 0; k < nh + 2; ++k) OUTREAL(u, two_d ? 18 : 19, 5, v[k]);
-      OUTEOL(u);
-    }
-  }
-  const int u = unit::REPORT2;
-  write_formatted(u, FMT_PASSIVE_REPORT2);
-  for (int k = 0; k < nh; ++k) {
-    OUTREAL(u, 18, 8, s.H[k]);
-    OUTBLK(u, 5);
-  }
-  OUTREAL(u, 18, 8, s.position);
-  OUTEOL(u);
 }
 
 // The point-of-definition block: the load and displacement at the point,
@@ -418,10 +197,12 @@ void point_of_definition(SolveState& s, double P[6]) {
   }
 }
 
+// The case reports. A plane case has no TABLE L and TABLE M headings on
+// the summary lines file.
 void case_reports(SolveState& s, int32_t& status) {
-  const bool two_d = s.ncap == 3;
   const int n = s.ncap;
-  if (RUNCTL.IGRPRF > 0) reduction_factors(two_d);
+  const bool plane = n == 3;
+  if (RUNCTL.IGRPRF > 0) write_reduction_factors(plane);
 
   // The load of the last converged fraction.
   const double f = s.last_fraction;
@@ -432,48 +213,26 @@ void case_reports(SolveState& s, int32_t& status) {
     if (s.pd_values != nullptr) s.pd_values[i] = s.pd_values0[i] * f;
   }
 
-  if (!two_d) write_formatted(unit::SUMLINES, FMT_TABLE_L_LINES);
-  write_formatted(unit::RESULTS, FMT_TABLE_L);
+  if (!plane) write_table_l_heading(unit::SUMLINES);
+  write_table_l_heading(unit::RESULTS);
+
   point_of_definition(s, P);
   if (s.P != nullptr) {
     for (int i = 0; i < n; ++i) s.P[i] = P[i];
   }
 
-  if (two_d) {
-    cap_table_2d(unit::RESULTS, P, s.U, CapTable2D::solve);
-    write_formatted(unit::RESULTS, FMT_ITERATIONS_RESULTS_2D, s.iteration);
-  } else {
-    origin_blocks(unit::RESULTS, P, s.U);
-    write_formatted(unit::RESULTS, FMT_ITERATIONS_RESULTS, s.iteration);
-  }
-  write_formatted(unit::RUNTIME, FMT_ITERATIONS_RUNTIME, s.iteration);
-  flush_unit(unit::RUNTIME);
-
-  if (two_d) {
-    cap_table_2d(unit::SUMLINES, P, s.U, CapTable2D::lines);
-  } else {
-    const UNITLB_T& lb = UNITLB;
-    const auto F3 = lb.UFOUT3(), D1 = lb.UDASH(), L2 = lb.ULEN2(), R3 = lb.URAD();
-    write_formatted(unit::SUMLINES, FMT_LOAD_TITLE_LINES);
-    write_formatted(unit::SUMLINES, FMT_LOAD_HEAD_LINES, F3, F3, F3, F3, D1, L2, F3, D1, L2, F3,
-                    D1, L2);
-    row6_lines(P, true);
-    write_formatted(unit::SUMLINES, FMT_DISP_TITLE_LINES);
-    write_formatted(unit::SUMLINES, FMT_DISP_HEAD_LINES, L2, L2, L2, R3, R3, R3);
-    row6_lines(s.U, false);
-  }
+  write_cap_table(unit::RESULTS, CapTable::case_report, n, P, s.U);
+  write_iteration_count(s.iteration, plane);
+  write_cap_table(unit::SUMLINES, CapTable::summary_lines, n, P, s.U);
 
   if (TGTHIST.ITGCMP > 0) TGTHIST.TGTCMP = component(s.U, TGTHIST.ITGCMP);
 
-  write_formatted(unit::SUMMARY, FMT_TABLE_L);
-  if (two_d) {
-    cap_table_2d(unit::SUMMARY, P, s.U, CapTable2D::solve);
-  } else {
-    origin_blocks(unit::SUMMARY, P, s.U);
-  }
-  report2_cap_table(P, s.U, n);
+  write_table_l_heading(unit::SUMMARY);
+  write_cap_table(unit::SUMMARY, CapTable::case_report, n, P, s.U);
+  write_table_l_heading(unit::REPORT2);
+  write_cap_table(unit::REPORT2, CapTable::report2, n, P, s.U);
 
-  if (two_d) {
+  if (plane) {
     CAPENV2D(P, s.U);
   } else {
     CAPENV(P, s.U);
@@ -482,34 +241,23 @@ void case_reports(SolveState& s, int32_t& status) {
   const bool partial = f < 1.0 - MODCOM.EPS14;
   const double percent = 100.0 * f;
   if (partial) {
-    for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {
-      write_formatted(u, FMT_PARTIAL, percent);
-    }
-    flush_unit(unit::RUNTIME);
+    write_partial_warning(percent);
     // The profiles of the results pass follow the load that is reported.
     DLSTEP(f);
     SMSTEP(f);
   }
 
   RUNCTL.IPRINT = 1;
-  if (RUNCTL.ICAPOP > 0 && CAPPAS.IPASMD <= 1) passive_resistance(s);
-  if (CURCTL.IOUTLV > 0) {
-    write_formatted(unit::RESULTS, FMT_TABLE_M);
-    write_formatted(unit::SUMMARY, FMT_TABLE_M);
-    if (!two_d) write_formatted(unit::SUMLINES, FMT_TABLE_M_LINES);
-  }
+  if (RUNCTL.ICAPOP > 0 && CAPPAS.IPASMD <= 1) write_passive_resistance(s.H, s.position, plane);
+  if (CURCTL.IOUTLV > 0) write_table_m_headings(!plane);
 
   results_pass(s, 1, status);
   if (status != 0) return;
-  if (partial) {
-    write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent);
-  } else {
-    status_line(FMT_STATUS_COMPLETED);
-  }
+  write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
 
   ENVRES.IOUTLW = CURCTL.IOUTLV;
   ENVRES.NPRVW = CURCTL.NPREVN;
-  if (two_d) {
+  if (plane) {
     ENVEWR2D(0, 0);
   } else {
     ENVEWR(0, 0);
@@ -522,14 +270,7 @@ void case_reports(SolveState& s, int32_t& status) {
 // The equivalent stiffness at the origin of the point and the pile blocks
 // of the equivalent stiffness file.
 void equivalent_stiffness(const SolveState& s, int32_t& status) {
-  const int u = CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX;
-  const int n = s.ncap;
-  write_formatted(u, FMT_EQV_MATRIX);
-  for (int i = 0; i < n; ++i) {
-    OUTBLK(u, 5);
-    for (int j = 0; j < n; ++j) OUTREAL(u, 19, 5, s.Kcopy[n * j + i]);
-    OUTEOL(u);
-  }
+  write_equivalent_matrix(CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX, s.Kcopy, s.ncap);
   results_pass(s, 2, status);
   if (status != 0) return;
   ENVRES.IOUTLW = CURCTL.IOUTLV;
@@ -540,7 +281,7 @@ void equivalent_stiffness(const SolveState& s, int32_t& status) {
     EQSTWR();
   }
   RUNCTL.IPRINT = 0;
-  status_line(FMT_STATUS_COMPLETED);
+  write_status_line(SolveStatus::completed);
 }
 
 // The records of a target-deflection point in states 1 and above.
@@ -552,17 +293,15 @@ void target_records(const SolveState& s, int32_t& status) {
   // has none, any other deflection of a zero target an infinite one.
   const double e = uk == target ? 0.0 : std::fabs((uk - target) / target);
   if (t.ITGST == 2) {
-    write_formatted(unit::RUNTIME, FMT_TARGET, uk, target, 100.0 * e);
-    flush_unit(unit::RUNTIME);
+    write_target_line(false, uk, target, 100.0 * e);
     t.TGTCMP = uk;
     if (e > t.TGTTOL / 100.0) {
-      status_line(FMT_STATUS_TARGET_OPEN);
+      write_status_line(SolveStatus::target_open);
       return;
     }
     t.ITGST = 0;
   } else if (t.ITGST == 1) {
-    write_formatted(unit::RUNTIME, FMT_TARGET_LIMIT, uk, target, 100.0 * e);
-    flush_unit(unit::RUNTIME);
+    write_target_line(true, uk, target, 100.0 * e);
     t.TGTCMP = uk;
   } else {
     t.TGTCMP = uk;
@@ -580,14 +319,14 @@ void solve_end(SolveState& s, int32_t& status) {
     not_converged(s);
   } else if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) {
     estimation_records(s);
-    status_line(FMT_STATUS_COMPLETED);
+    write_status_line(SolveStatus::completed);
   } else if (ANCTL.IINCPT > 0) {
     double P[6];
     final_load(s, P);
     give_back(s, P);
     results_pass(s, 1, status);
     if (status == 0) {
-      status_line(FMT_STATUS_COMPLETED);
+      write_status_line(SolveStatus::completed);
       const double* load = s.load_out != nullptr ? s.load_out : P;
       PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U);
       // The plane pushover writer is not built yet: a plane step reports
@@ -609,6 +348,17 @@ void solve_end(SolveState& s, int32_t& status) {
     case_reports(s, status);
   }
   RUNCTL.IPRINT = 0;
+}
+
+void flexible_cap_outcome(double fraction) {
+  if (fraction >= 1.0 - MODCOM.EPS14) {
+    write_status_line(SolveStatus::completed);
+  } else if (!(fraction > 0.0)) {
+    write_status_line(SolveStatus::no_convergence);
+  } else {
+    write_partial_warning(100.0 * fraction);
+    write_status_line(SolveStatus::partial, 100.0 * fraction);
+  }
 }
 
 }  // namespace korva

@@ -14,7 +14,8 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
-#include "pile/sections.h"
+#include "common/sections.h"
+#include "common/unitnumbers.h"
 #include "soil/py_fixture.h"
 #include "soil/soil_fixture.h"
 #include "testutil.h"
@@ -74,8 +75,13 @@ class LlpTest : public test::PyTest {
     double RT[36] = {};
     for (int i = 0; i < 6; ++i) RT[i * 7] = 1.0;
     double AXU[MXNODE] = {}, AXN[MXNODE] = {};
-    LLP(1, yh1, th1, yh2, th2, P, 0.0, V1, V2, M1, M2, status, u, RT, AXU, AXN, *ws, ipiler,
-        noclose, warn);
+    LlpHeadForces head;
+    LLP({1, yh1, th1, yh2, th2, P, 0.0, u, RT, AXU, AXN}, head, status,
+        *ws, ipiler, noclose, warn);
+    V1 = head.V1;
+    V2 = head.V2;
+    M1 = head.M1;
+    M2 = head.M2;
   }
   double max_abs_moment1() const {
     double m = 0.0;
@@ -454,8 +460,13 @@ TEST_F(LlpTest, AxialForceAlongThePileFromTheAxialResponse) {
   double RT[36] = {};
   double AXU[MXNODE] = {}, AXN[MXNODE] = {};
   for (int j = 4; j <= 24; ++j) AXN[j - 1] = -100.0 + j;
-  LLP(1, 0.1, 0.0, 0.0, 0.0, -96.0, 0.0, V1, V2, M1, M2, status, u, RT, AXU, AXN, *ws, ipiler,
-      noclose, warn);
+  LlpHeadForces head;
+  LLP({1, 0.1, 0.0, 0.0, 0.0, -96.0, 0.0, u, RT, AXU, AXN}, head, status,
+      *ws, ipiler, noclose, warn);
+  V1 = head.V1;
+  V2 = head.V2;
+  M1 = head.M1;
+  M2 = head.M2;
   ASSERT_EQ(ipiler, 0);
   EXPECT_EQ(ws->Q[2], -96.0);
   for (int j = 4; j <= 24; ++j) EXPECT_EQ(ws->Q[j - 1], -100.0 + j);
@@ -501,8 +512,13 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
         int32_t st = 0, err = 0;
         LlpWarning nc;
         SoilWarnings sw;
-        LLP(p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, v1, v2, m1, m2, st, u, RT, AXU, AXN, *mine,
-            err, nc, sw);
+        LlpHeadForces head;
+        LLP({p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, u, RT, AXU, AXN}, head, st,
+            *mine, err, nc, sw);
+        v1 = head.V1;
+        v2 = head.V2;
+        m1 = head.M1;
+        m2 = head.M2;
         V[pass][p][0] = err == 0 && st == 0 ? v1 : -1.0;
         V[pass][p][1] = m2;
       }
@@ -652,11 +668,12 @@ TEST_F(LlpUserCurves, CurvesEndingAboveTheTipWarnAndGoOn) {
 class Llp2dTest : public LlpTest {
  protected:
   void run2d(double yt, double th, double P = 0.0) {
-    const double u[3] = {u0, yt, th};
     const double T[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
     double AXU[MXNODE] = {}, AXN[MXNODE] = {};
-    V = M = 0.0;
-    LLP2D(1, yt, th, P, V, M, status, u, T, AXU, AXN, *ws, ipiler, noclose, warn);
+    Llp2dHeadForces head;
+    LLP2D({1, yt, th, P, u0, T, AXU, AXN}, head, status, *ws, ipiler, noclose, warn);
+    V = head.V;
+    M = head.M;
   }
   double V = 0.0, M = 0.0;
 };
@@ -676,8 +693,11 @@ TEST_F(Llp2dTest, HeadConditionsMatchTheBeamOnAnElasticFoundation) {
     ASSERT_EQ(ipiler, 0) << c.code;
     EXPECT_NEAR(V / H, 1.0, 0.005) << c.code;
     EXPECT_NEAR(max_abs_moment1() / c.moment, 1.0, 0.005) << c.code;
-    if (c.code == 1) EXPECT_NEAR(M, 0.0, 1e-6 * H / BETA);
-    if (c.code == 2) EXPECT_NEAR(std::fabs(M) / c.moment, 1.0, 0.005);
+    if (c.code == 1) {
+      EXPECT_NEAR(M, 0.0, 1e-6 * H / BETA);
+    } else {
+      EXPECT_NEAR(std::fabs(M) / c.moment, 1.0, 0.005);
+    }
   }
 }
 
@@ -715,18 +735,17 @@ TEST_F(Llp2dTest, SameAsTheFirstDirectionInThreeDimensions) {
   EXPECT_NEAR(M, m3, 1e-7 * std::fabs(m3));
 }
 
-TEST_F(Llp2dTest, OneSolutionNeverClosesAndLeavesTheHeadForces) {
+// The first solution never ends the iterations: with MAXITP 1 the pile does
+// not close, and its head forces are 0.
+TEST_F(Llp2dTest, OneSolutionNeverClosesAndGivesNoHeadForces) {
   elastic_pile(20, LEN, EI, K, 1, 1);
   CURCTL.MAXITP = 1;
-  const double u[3] = {0.0, 1.0, 0.0};
-  const double T[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  double AXU[MXNODE] = {}, AXN[MXNODE] = {};
-  V = M = 7.0;
-  LLP2D(1, 1.0, 0.0, 0.0, V, M, status, u, T, AXU, AXN, *ws, ipiler, noclose, warn);
+  run2d(1.0, 0.0);
   EXPECT_EQ(ipiler, 1);
   EXPECT_TRUE(noclose.pending);
-  EXPECT_EQ(V, 7.0);
-  EXPECT_EQ(M, 7.0);
+  EXPECT_EQ(noclose.pile, 1);
+  EXPECT_EQ(V, 0.0);
+  EXPECT_EQ(M, 0.0);
 }
 
 // Stress |M| e / I + |Q| / A and the ratios, stored for a combination only:

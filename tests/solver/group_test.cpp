@@ -15,12 +15,13 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "pile/llp.h"
 #include "pile/pilef.h"
+#include "pile/ptrans.h"
 #include "soil/py_fixture.h"
 #include "soil/soil.h"
 #include "soil/soil_fixture.h"
-#include "solver/solver.h"
 #include "testutil.h"
 
 namespace korva {
@@ -457,12 +458,12 @@ TEST_F(Group2dTest, VerticalPileAtTheOriginCarriesItsHeadForces) {
   auto w = std::make_unique<PileWork>();
   PileOutcome out;
   const double T[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  double V = 0.0, M = 0.0;
-  LLP2D(1, U[1], U[2], F[0], V, M, out.status, U, T, w->AXU.data(), w->AXN.data(), w->llp,
+  Llp2dHeadForces head;
+  LLP2D({1, U[1], U[2], F[0], U[0], T, w->AXU.data(), w->AXN.data()}, head, out.status, w->llp,
         out.IPILER, out.noclose, out.soil);
-  EXPECT_EQ(F[1], V);
-  EXPECT_EQ(F[2], M);
-  EXPECT_GT(V, 0.0);  // the force carried acts in the sense of the movement
+  EXPECT_EQ(F[1], head.V);
+  EXPECT_EQ(F[2], head.M);
+  EXPECT_GT(head.V, 0.0);  // the force carried acts in the sense of the movement
   for (int i = 1; i <= 3; ++i) EXPECT_EQ(PILMAT.PFORCE(1, i, 1), F[i - 1]);
 }
 

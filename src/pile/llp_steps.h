@@ -1,0 +1,82 @@
+// The steps of the laterally loaded pile that the analyses in three
+// dimensions (LLP) and in two (LLP2D) share: the start of a call, the soil
+// moduli of the generated curves, the iterations, the head rows and the
+// results of a solved direction. A plane pile is bent in direction 1 alone;
+// direction 2 and its soil movement stay 0. Used by pile/llp.cpp and
+// pile/llp2d.cpp only.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "common/runtables.h"
+#include "pile/llp.h"
+#include "soil/soil.h"
+
+namespace korva {
+
+// The smallest magnitude that the ratios, capacities and equivalent
+// stiffnesses count as non-zero (a single-precision constant).
+inline constexpr double LLP_TINY = double(1.0e-14f);
+
+inline std::span<double, MXNODE> all(SlotValues& a) { return std::span<double, MXNODE>(a); }
+inline std::span<const double, MXNODE> all(const SlotValues& a) {
+  return std::span<const double, MXNODE>(a);
+}
+
+// Zeroes slots 1 .. last of an array.
+template <class A>
+void clear_slots(A& a, int32_t last) {
+  std::fill(a.begin(), a.begin() + last, typename A::value_type{});
+}
+
+// What the steps of one call share about the pile.
+struct LlpPile {
+  int32_t p;          // pile-table row
+  int32_t s;          // its property set
+  int32_t inc;        // number of increments (slots 4 .. inc + 4 hold the pile)
+  bool user_curves;   // moduli from the user p-y set of the pile
+  bool nonlinear_ei;  // rigidities from the moment-curvature data
+  bool plane;         // a pile of a two-dimensional analysis
+};
+
+// The pile p of a call in three dimensions or in the plane; inc is 0 when
+// the pile has no increments or more than a table holds.
+LlpPile llp_pile(int32_t p, bool plane);
+
+// The start of a call: copies of the axial response AXU, AXN, cleared
+// working arrays, the free-field soil movement on the nodes (the TABLE J2
+// profile, replaced by the case's own movement of the pile), the
+// distributed load, the axial force of the slots (from the axial response,
+// or P) and the rigidities of zero curvature. True when the pile has soil
+// movement. The soil moduli are the caller's.
+bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, double P,
+                LlpWorkspace& ws);
+
+// The moduli of the generated p-y curves (or of the linear springs) for the
+// node deflections ws.yres (node i at element i - 1), into the slots of
+// ws.k. False when a soil lookup failed (`status` set).
+bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, SoilWarnings& warn);
+
+// Head rows of one direction: slot 4 holds the prescribed deflection yh,
+// slot 3 the head condition by the connection code: 1 zero curvature, 2 the
+// slope (y(5) - y(3)) / 2h = -th, otherwise the moment of a rotational
+// spring r against that slope. The head rigidity is d.EI of slot 4.
+void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h);
+
+enum class Closure { closed, open, failed };
+
+// The iterations with the moduli and rigidities of the last deflections,
+// until the deflections of two successive solutions agree (within
+// MAXITP solutions), or a soil lookup fails. A call that does not close
+// records its no-closure warning and sets IPILER to 1.
+Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& ws,
+                    int32_t& status, int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn);
+
+// Slopes, moments, shears and soil reactions of a solved direction, and its
+// head shear (the trapezoidal resultant of the soil reactions less the
+// applied loads).
+double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
+                         double h);
+
+}  // namespace korva
