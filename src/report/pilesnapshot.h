@@ -44,35 +44,24 @@ struct WriterCall {
   int32_t step = 0;         // node print step of the along-pile table
 };
 
-// The output levels and node step of a call: the case's (KIND 0, from
-// IOUTLW and NPRVW), the load-case envelopes' (1) or the combination
-// envelopes' (2, the along-pile table from level 2 only).
-void writer_levels(int32_t KIND, WriterCall& call);
-
-// 1 when every pile 1 .. npile has a user load-settlement curve (or there is
-// no pile), else -1.
-int32_t settlement_curve_flag(int32_t npile);
-
-// The envelope headings on the output results, output summary, second
-// report and status files (KIND 1 load cases, else combinations; MM 1
-// minimum, else maximum), then the cap table of the envelope from CAPENVA
-// with n components (6, or 3 in two dimensions) and the TABLE M headings.
-void envelope_headings(int32_t KIND, int32_t MM, int32_t n);
-
 // The heading of a pile's pile-top tables on the output results file (the
 // pile line, the title and the structure-axes title), and the title of the
 // structure-axes (global) or pile-axes tables.
 void pile_top_title(int32_t ip);
 void axes_title(bool global);
 
-// Writes the TABLE M line of the second report file, then every pile of a
-// call, one after the other, each in a parallel
-// region of two work items: item0 the only writer of the second report file,
-// item1 of the temporary table file (opened around the loop) and the output
-// results file. The region's wall time goes to TPRINT.
+// The results writer of a case or envelope (KIND and MM as for ENVEWR) with
+// n components per cap and pile-top vector (6, or 3 in two dimensions):
+// the envelope headings and cap table, the TABLE M line of the second
+// report file, then every pile, one after the other, each in a parallel
+// region of two work items: item0 the only writer of the second report
+// file, item1 of the temporary table file (opened around the loop) and the
+// output results file (the region's wall time goes to TPRINT); last the
+// summary tables.
 using PileBlockWriter = void (*)(const PileSnapshot& s, const WriterCall& call);
-void write_pile_blocks(int32_t npile, int32_t MM, const WriterCall& call, PileBlockWriter item0,
-                       PileBlockWriter item1);
+using SummaryWriter = void (*)(int32_t NPILE, const PrintSwitches& SW);
+void write_results(int32_t KIND, int32_t MM, int32_t n, PileBlockWriter item0,
+                   PileBlockWriter item1, SummaryWriter summary);
 
 // Work item 0 of a pile with n components per pile-top vector: the block of
 // the second report file (the pile line, the two pile-top rows with the

@@ -62,17 +62,7 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
 }  // namespace
 
 void ENVEWR2D(int32_t KIND, int32_t MM) {
-  const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
-  const int32_t ILSFLG = settlement_curve_flag(npile);
-  WriterCall call;
-  writer_levels(KIND, call);
-
-  if (MM >= 1) envelope_headings(KIND, MM, 3);
-  write_pile_blocks(npile, MM, call, write_report2_block, write_results_block);
-
-  PrintSwitches sw;
-  PRTSW(call.IENVF, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
-  SUMWR2D(npile, sw);
+  write_results(KIND, MM, 3, write_report2_block, write_results_block, SUMWR2D);
 }
 
 }  // namespace korva

@@ -110,18 +110,10 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
   along_pile_table(s, call);
 }
 
-}  // namespace
-
-void pile_top_title(int32_t ip) {
-  write_formatted(unit::RESULTS, FMT_PILE_RESULTS, ip);
-  write_formatted(unit::RESULTS, FMT_TOP_TITLE);
-  axes_title(true);
-}
-
-void axes_title(bool global) {
-  write_formatted(unit::RESULTS, global ? FMT_GLOBAL_AXES : FMT_PILE_AXES);
-}
-
+// The envelope headings on the output results, output summary, second
+// report and status files (KIND 1 load cases, else combinations; MM 1
+// minimum, else maximum), then the cap table of the envelope from CAPENVA
+// with n components and the TABLE M headings.
 void envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
   const std::string_view E = KIND == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
   const std::string_view N = KIND == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
@@ -148,6 +140,8 @@ void envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
   write_cap_table(unit::REPORT2, CapTable::report2, n, L, D);
 }
 
+// The axial indicator of the summary tables: 1 when every pile 1 .. npile
+// has a user load-settlement curve (or there is no pile), else -1.
 int32_t settlement_curve_flag(int32_t npile) {
   for (int32_t p = 1; p <= npile; ++p) {
     if (PILTAB.ILSCRV(p) <= 0) return -1;
@@ -155,6 +149,9 @@ int32_t settlement_curve_flag(int32_t npile) {
   return 1;
 }
 
+// The output levels and node step of a call: the case's (KIND 0, from
+// IOUTLW and NPRVW), the load-case envelopes' (1) or the combination
+// envelopes' (2, the along-pile table from level 2 only).
 void writer_levels(int32_t KIND, WriterCall& call) {
   call.KIND = KIND;
   call.IENVF = KIND != 0 ? 1 : 0;
@@ -177,6 +174,8 @@ void writer_levels(int32_t KIND, WriterCall& call) {
   }
 }
 
+// Every pile of a call, one after the other, each in a parallel region of
+// two work items.
 void write_pile_blocks(int32_t npile, int32_t MM, const WriterCall& call, PileBlockWriter item0,
                        PileBlockWriter item1) {
   // The snapshot is 48 KB: it lives on the heap (no pile is written when
@@ -200,6 +199,18 @@ void write_pile_blocks(int32_t npile, int32_t MM, const WriterCall& call, PileBl
     RUNTIM.TPRINT += omp_get_wtime() - start;
   }
   close_unit(unit::TMPTAB);
+}
+
+}  // namespace
+
+void pile_top_title(int32_t ip) {
+  write_formatted(unit::RESULTS, FMT_PILE_RESULTS, ip);
+  write_formatted(unit::RESULTS, FMT_TOP_TITLE);
+  axes_title(true);
+}
+
+void axes_title(bool global) {
+  write_formatted(unit::RESULTS, global ? FMT_GLOBAL_AXES : FMT_PILE_AXES);
 }
 
 void along_pile_table(const PileSnapshot& s, const WriterCall& call) {
@@ -236,20 +247,23 @@ void top_records(const PileSnapshot& s, int n) {
   }
 }
 
-void ENVEWR(int32_t KIND, int32_t MM) {
+void write_results(int32_t KIND, int32_t MM, int32_t n, PileBlockWriter item0,
+                   PileBlockWriter item1, SummaryWriter summary) {
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
-  // The axial indicator of the summary tables: 1 when every pile has a user
-  // load-settlement curve (or there is no pile), else -1.
   const int32_t ILSFLG = settlement_curve_flag(npile);
   WriterCall call;
   writer_levels(KIND, call);
 
-  if (MM >= 1) envelope_headings(KIND, MM, 6);
-  write_pile_blocks(npile, MM, call, write_report2_block, write_results_block);
+  if (MM >= 1) envelope_headings(KIND, MM, n);
+  write_pile_blocks(npile, MM, call, item0, item1);
 
   PrintSwitches sw;
   PRTSW(call.IENVF, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
-  SUMWR(npile, sw);
+  summary(npile, sw);
+}
+
+void ENVEWR(int32_t KIND, int32_t MM) {
+  write_results(KIND, MM, 6, write_report2_block, write_results_block, SUMWR);
 }
 
 }  // namespace korva

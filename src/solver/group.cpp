@@ -135,15 +135,26 @@ void difference_steps(const double dU[6], int32_t iteration, int32_t flag, doubl
   hR = rnorm < 100.0 * hrot ? hrot * double(0.01f) : hrot;
 }
 
+namespace {
+
+// The start of a group force of n components: F and the piles' rows of
+// PFORCE cleared. Returns the number of piles.
+int32_t clear_group_force(double* F, int n) {
+  for (int i = 0; i < n; ++i) F[i] = 0.0;
+  const int32_t npile = pile_count();
+  for (int32_t p = 1; p <= npile; ++p)
+    for (int i = 1; i <= n; ++i) PILMAT.PFORCE(p, i, 1) = 0.0;
+  return npile;
+}
+
+}  // namespace
+
 void FVEC(double F[6], const double U[6], int32_t& status) {
-  for (int i = 0; i < 6; ++i) F[i] = 0.0;
   double Uc[6];
   std::copy(U, U + 6, Uc);
-  const int32_t npile = pile_count();
-  PILMAT_T& M = PILMAT;
-  for (int32_t p = 1; p <= npile; ++p)
-    for (int i = 1; i <= 6; ++i) M.PFORCE(p, i, 1) = 0.0;
+  const int32_t npile = clear_group_force(F, 6);
   if (npile < 1) return;
+  PILMAT_T& M = PILMAT;
 
   pile_loop(npile, RUNTIM.TPARAL, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[36], Tt[36], R[36], Rt[36];
@@ -163,14 +174,11 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
 }
 
 void FVEC2D(double F[3], const double U[3], int32_t& status) {
-  for (int i = 0; i < 3; ++i) F[i] = 0.0;
   double Uc[3];
   std::copy(U, U + 3, Uc);
-  const int32_t npile = pile_count();
-  PILMAT_T& M = PILMAT;
-  for (int32_t p = 1; p <= npile; ++p)
-    for (int i = 1; i <= 3; ++i) M.PFORCE(p, i, 1) = 0.0;
+  const int32_t npile = clear_group_force(F, 3);
   if (npile < 1) return;
+  PILMAT_T& M = PILMAT;
 
   // The results and equivalent-stiffness passes count as printing time.
   double& timer = RUNCTL.IPRINT == 0 ? RUNTIM.TPARAL : RUNTIM.TPRINT;
