@@ -250,6 +250,36 @@ constexpr NewtonIteration<SolveState> NEWTON_3D{prepare_iteration, collect_force
 
 const GroupModel& engine_group_model() { return ENGINE_MODEL; }
 
+void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out, double* disp_out,
+                 double* P, const double* pd_loads, double* pd_values, const double* pd_point,
+                 const int32_t* pd_flags) {
+  s.ncap = n;
+  s.combination = combination;
+  s.load_out = load_out;
+  s.disp_out = disp_out;
+  s.P = P;
+  s.pd_loads = pd_loads;
+  s.pd_values = pd_values;
+  s.pd_point = pd_point;
+  s.pd_flags = pd_flags;
+  const int32_t icase = CURCTL.ICASE;
+  s.pd_path = (combination == 0 && icase >= 1 && icase <= MXCASE && LCASE.LCSPEC(icase) > 0) ? 1 : 0;
+
+  std::copy_n(P, n, s.P0);
+  std::copy_n(pd_values, n, s.pd_values0);
+  s.TCUR = s.DTCUR = CURCTL.FINCR;
+  RUNCTL.IPILER = 0;
+  PYWHL.IPYWHL = 0;
+
+  write_solver_opening();
+
+  SOILPRF.FACJ2 = 1.0;
+  DLSAVE();
+  SMSAVE(s.soil_movement);
+  s.last_fraction = 0.0;
+  s.step = 0;
+}
+
 void reset_case_counters() {
   RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
   RUNCTL.IWRN25 = 0;
@@ -264,31 +294,8 @@ void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp
 
   SolveState s;
   s.model = &model;
-  s.combination = combination;
-  s.load_out = load_out;
-  s.disp_out = disp_out;
-  s.P = P;
-  s.pd_loads = pd_loads;
-  s.pd_values = pd_values;
-  s.pd_point = pd_point;
-  s.pd_flags = pd_flags;
-  const int32_t icase = CURCTL.ICASE;
-  s.pd_path = (combination == 0 && icase >= 1 && icase <= MXCASE && LCASE.LCSPEC(icase) > 0) ? 1 : 0;
-
-  std::copy_n(P, 6, s.P0);
-  std::copy_n(pd_values, 6, s.pd_values0);
-  s.TCUR = s.DTCUR = CURCTL.FINCR;
-  RUNCTL.IPILER = 0;
-  PYWHL.IPYWHL = 0;
-
-  write_solver_opening();
-
-  SOILPRF.FACJ2 = 1.0;
+  start_solve(s, 6, combination, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags);
   s.torsion_only = TORONLY(s.P0);
-  DLSAVE();
-  SMSAVE(s.soil_movement);
-  s.last_fraction = 0.0;
-  s.step = 0;
   s.stiffness_flag = SMOVPRF.NSMJ2 > 0 ? 1 : (s.pd_path == 1 ? 1 : 0);
 
   if (!run_load_steps(s, NEWTON_3D, status)) return;

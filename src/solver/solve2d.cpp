@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <span>
 
-#include "common/anctl.h"
 #include "common/capdata.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
@@ -22,9 +21,7 @@
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
-#include "common/soilprf.h"
 #include "common/unitnumbers.h"
-#include "input/loads.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
@@ -275,34 +272,8 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_o
   if (!increment_factor_usable(combination, status)) return;
 
   SolveState s;
-  s.ncap = 3;
-  s.combination = combination;
-  s.load_out = load_out;
-  s.disp_out = disp_out;
-  s.P = P;
-  s.pd_loads = pd_loads;
-  s.pd_values = pd_values;
-  s.pd_point = pd_point;
-  s.pd_flags = pd_flags;
   s.force = FVEC2D;
-  const int32_t icase = CURCTL.ICASE;
-  s.pd_path =
-      (combination == 0 && icase >= 1 && icase <= MXCASE && LCASE.LCSPEC(icase) > 0) ? 1 : 0;
-
-  std::copy_n(P, 3, s.P0);
-  std::copy_n(pd_values, 3, s.pd_values0);
-  s.TCUR = s.DTCUR = CURCTL.FINCR;
-  RUNCTL.IPILER = 0;
-  PYWHL.IPYWHL = 0;
-
-  write_solver_opening();
-
-  SOILPRF.FACJ2 = 1.0;
-  DLSAVE();
-  SMSAVE(s.soil_movement);
-  s.last_fraction = 0.0;
-  s.step = 0;
-
+  start_solve(s, 3, combination, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags);
   if (!run_load_steps(s, NEWTON_2D, status)) return;
   solve_end(s, status);
 }

@@ -1,4 +1,4 @@
-// The state of one three-dimensional solve that the end-of-solve sequence
+// The state of one solve in three or two dimensions that the end-of-solve sequence
 // reads: the arguments of SOLVE, the cap vectors of the last iteration, the
 // stepping counters and outcome, the convergence measures, the Newton matrix
 // as assembled, the passive force of an embedded cap and the vectors of the
@@ -14,7 +14,8 @@
 //
 // Cap vectors hold six components (translations X, Y, Z, rotations about X,
 // Y, Z; for forces: three forces, then three moments); matrices are 6 x 6 by
-// columns, element (i, j) at 6 (j - 1) + i - 1.
+// columns, element (i, j) at 6 (j - 1) + i - 1. A two-dimensional solve
+// uses the first three components and a 3 x 3 matrix (ncap below).
 #pragma once
 
 #include <cstdint>
@@ -114,5 +115,14 @@ struct SolveState {
 // reports, status line, scratch and target records, results pass. `status`
 // is the run status.
 void solve_end(SolveState& s, int32_t& status);
+
+// The start of a solve with n cap components (6 for SOLVE, 3 for SOLVE2D):
+// the arguments (see SOLVE) and their entry copies, the point-of-definition
+// path, the first load increment FINCR, the cleared pile error word, the
+// solver's opening lines, the saved distributed-load and soil-movement
+// profiles, and no step yet.
+void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out, double* disp_out,
+                 double* P, const double* pd_loads, double* pd_values, const double* pd_point,
+                 const int32_t* pd_flags);
 
 }  // namespace korva
