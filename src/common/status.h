@@ -21,5 +21,6 @@ inline constexpr int32_t MISSING_ITEM = 45;   // a reference to an item that doe
 inline constexpr int32_t BAD_CONTROL = 46;    // a control value with no meaning
 inline constexpr int32_t TORSION_RIGIDITY = 47;  // a generated torque curve meets a section without GJ
 inline constexpr int32_t TORQUE_CURVE = 48;   // a generated torque curve cannot be formed
+inline constexpr int32_t FILE_WRITE = 49;     // a file of the run cannot be written completely
 
 }  // namespace korva::status

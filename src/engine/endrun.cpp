@@ -106,6 +106,7 @@ std::vector<std::string> status_message(int32_t code) {
     case status::BAD_CONTROL: return {ERROR_HEAD, "    A CONTROL VALUE OF THE INPUT HAS NO MEANING"};
     case status::TORSION_RIGIDITY: return {ERROR_HEAD, "    TORQUE CURVE, GJ(TORSIONAL RIGIDITY) IS ZERO"};
     case status::TORQUE_CURVE: return {ERROR_HEAD, "    TORQUE CURVE CANNOT BE GENERATED"};
+    case status::FILE_WRITE: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE WRITTEN"};
     default: {
       std::string line = "    ";
       put_int(line, code, 12);
