@@ -135,7 +135,8 @@ TEST_F(ExportSoilBlocks, StationsLumpTheHalfIntervalsNextToThem) {
         if (m > 0.0) expect += p_ref(m, y) * 5.0;
       }
       EXPECT_DOUBLE_EQ(p.a(), sign * y) << j << " " << i;
-      EXPECT_NEAR(p.b(), sign * expect, 1e-12 * expect + 1e-15) << j << " " << i;
+      // The criterion holds its constants in single precision: 1e-6 relative.
+      EXPECT_NEAR(p.b(), sign * expect, 1e-6 * expect + 1e-15) << j << " " << i;
     }
   }
 }

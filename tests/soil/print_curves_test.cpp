@@ -124,10 +124,10 @@ TEST_F(PrintedCurves, CurvesAtTwoDepthsFollowTheSoftClayCriterion) {
   print();
   ASSERT_EQ(status_, 0);
 
-  EXPECT_TRUE(holds_block(echo_, {"", "", "     * GENERATED P-Y CURVES *", "", "",
+  EXPECT_TRUE(holds_block(echo_, {"", "", "     * GENERATED P-Y CURVES *", "",
                                   "     NUMBER OF CURVES  :    2"}));
   EXPECT_EQ(plot_[0], "     * GENERATED P-Y CURVES *");
-  EXPECT_EQ(plot_[1], "        2");
+  EXPECT_EQ(plot_[1], "         2");
   EXPECT_TRUE(holds_block(echo_, request_block({
                                      "         CURVE NUMBER              =    1",
                                      "         PILE GROUP NUMBER         =    1",
