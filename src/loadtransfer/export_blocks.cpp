@@ -48,6 +48,17 @@ Station station(int32_t p, double h, int32_t i) {
   return s;
 }
 
+// Writes the station record of station i of pile p and its spring flag (1
+// and 19 when the segment middle lies at least 1.0E-6 below the ground
+// line, else 0 and 0); true when the station has a spring.
+bool write_station(int32_t p, double h, int32_t i, Station& s) {
+  s = station(p, h, i);
+  export_station(i, s.x);
+  const bool spring = s.z >= BELOW_GROUND;
+  export_integers(spring ? 1 : 0, spring ? 19 : 0);
+  return spring;
+}
+
 // Soil type code of the first layer whose bottom lies below x, else of the
 // first layer.
 int32_t station_code(double x) {
@@ -131,45 +142,34 @@ bool tip_curve(int32_t p, const TzCurve& last, QwCurve& qw, int32_t& status) {
   return done();
 }
 
-}  // namespace
-
-void TZPLOT(int32_t p, int32_t& STATUS) {
-  const int32_t set = PILTAB.IPROP(p);
+// The block of `kind` of pile p: IEXPST + 1 stations from the head to the
+// tip. Each station with a spring builds its own half-segment curve with
+// `half_segment`(i, station, h, curve) (false when a lookup failed: the
+// block ends there) and writes the node spring, that curve plus the one of
+// the station above when that station had a spring, as 19 rows mirrored
+// through the origin. The tip station builds none: its spring is the half
+// segment above it (zero when that station had none), with `tip_extra`(z)
+// added to the forces of its compression rows.
+template <class HalfSegment, class TipExtra>
+void spring_block(int32_t p, int32_t kind, HalfSegment half_segment, TipExtra tip_extra) {
   const int32_t n = CRVSTO.IEXPST;
-  const double h = SECTAB.LEN(set) / n;
-  export_integers(p, n + 1, 2);
+  const double h = SECTAB.LEN(PILTAB.IPROP(p)) / n;
+  export_integers(p, n + 1, kind);
   SpringCurve above;  // half-segment curve of the station above
   bool has_above = false;
-  QwCurve qw;
-  bool has_tip = false;
   for (int32_t i = 1; i <= n + 1; ++i) {
-    const Station s = station(p, h, i);
-    export_station(i, s.x);
-    if (!(s.z >= BELOW_GROUND)) {
-      export_integers(0, 0);
+    Station s;
+    if (!write_station(p, h, i, s)) {
       has_above = false;
       continue;
     }
-    export_integers(1, 19);
-    SpringCurve spring;
     const bool tip = i == n + 1;
+    SpringCurve spring;
     if (tip) {
-      // The tip node: the half segment above it (nothing when that station
-      // had no spring) and the end bearing.
       if (has_above) spring = above;
     } else {
-      TzCurve tz;
-      if (!segment_curve(p, s, tz, STATUS)) return;
-      if (i == n) {
-        if (!tip_curve(p, tz, qw, STATUS)) return;
-        has_tip = true;
-      }
-      const double D = PDIAM(p, set, s.m);
       SpringCurve half;
-      for (int j = 0; j < NTZPT; ++j) {
-        half.a[std::size_t(j)] = tz.TZZ(j + 1);
-        half.f[std::size_t(j)] = tz.TZT(j + 1) * 0.5 * PI_SPRING * D * h;
-      }
+      if (!half_segment(i, s, h, half)) return;
       spring = node_spring(half, above, has_above);
       above = half;
       has_above = true;
@@ -180,54 +180,52 @@ void TZPLOT(int32_t p, int32_t& STATUS) {
     export_point(10, 0.0, 0.0);
     for (int k = 11; k <= 19; ++k) {
       const double z = spring.a[std::size_t(k - 10)];
-      double f = spring.f[std::size_t(k - 10)];
-      if (tip && has_tip) f += tip_force(qw, z);
-      export_point(k, z, f);
+      const double f = spring.f[std::size_t(k - 10)];
+      export_point(k, z, tip ? f + tip_extra(z) : f);
     }
   }
 }
 
+}  // namespace
+
+void TZPLOT(int32_t p, int32_t& STATUS) {
+  const int32_t set = PILTAB.IPROP(p);
+  QwCurve qw;
+  bool has_tip = false;
+  const auto half_segment = [&](int32_t i, const Station& s, double h, SpringCurve& half) {
+    TzCurve tz;
+    if (!segment_curve(p, s, tz, STATUS)) return false;
+    if (i == CRVSTO.IEXPST) {
+      if (!tip_curve(p, tz, qw, STATUS)) return false;
+      has_tip = true;
+    }
+    const double D = PDIAM(p, set, s.m);
+    for (int j = 0; j < NTZPT; ++j) {
+      half.a[std::size_t(j)] = tz.TZZ(j + 1);
+      half.f[std::size_t(j)] = tz.TZT(j + 1) * 0.5 * PI_SPRING * D * h;
+    }
+    return true;
+  };
+  // The tip node adds the end bearing on its compression side.
+  const auto tip_bearing = [&](double z) { return has_tip ? tip_force(qw, z) : 0.0; };
+  spring_block(p, 2, half_segment, tip_bearing);
+}
+
 void TQPLOT(int32_t p, int32_t& STATUS) {
   const int32_t set = PILTAB.IPROP(p);
-  const int32_t n = CRVSTO.IEXPST;
-  const double h = SECTAB.LEN(set) / n;
-  export_integers(p, n + 1, 3);
-  SpringCurve above;  // segment curve of the station above
-  bool has_above = false;
-  for (int32_t i = 1; i <= n + 1; ++i) {
-    const Station s = station(p, h, i);
-    export_station(i, s.x);
-    if (!(s.z >= BELOW_GROUND)) {
-      export_integers(0, 0);
-      has_above = false;
-      continue;
+  const auto segment = [&](int32_t /*i*/, const Station& s, double h, SpringCurve& seg) {
+    TzCurve tz;
+    if (!segment_curve(p, s, tz, STATUS)) return false;
+    const double D = PDIAM(p, set, s.m);
+    const double R = D / 2.0;
+    for (int j = 0; j < NTZPT; ++j) {
+      seg.a[std::size_t(j)] = tz.TZZ(j + 1) / R;
+      seg.f[std::size_t(j)] = tz.TZT(j + 1) * PI_SPRING * D * (h / 2.0) * R;
     }
-    export_integers(1, 19);
-    SpringCurve spring;
-    if (i == n + 1) {
-      // The tip: the segment above it alone, no torsional resistance of its own.
-      if (has_above) spring = above;
-    } else {
-      TzCurve tz;
-      if (!segment_curve(p, s, tz, STATUS)) return;
-      const double D = PDIAM(p, set, s.m);
-      const double R = D / 2.0;
-      SpringCurve seg;
-      for (int j = 0; j < NTZPT; ++j) {
-        seg.a[std::size_t(j)] = tz.TZZ(j + 1) / R;
-        seg.f[std::size_t(j)] = tz.TZT(j + 1) * PI_SPRING * D * (h / 2.0) * R;
-      }
-      spring = node_spring(seg, above, has_above);
-      above = seg;
-      has_above = true;
-    }
-    for (int j = 1; j <= 9; ++j) {
-      export_point(j, -spring.a[std::size_t(10 - j)], -spring.f[std::size_t(10 - j)]);
-    }
-    for (int j = 10; j <= 19; ++j) {
-      export_point(j, spring.a[std::size_t(j - 10)], spring.f[std::size_t(j - 10)]);
-    }
-  }
+    return true;
+  };
+  // No torsional resistance of the tip itself.
+  spring_block(p, 3, segment, [](double) { return 0.0; });
 }
 
 }  // namespace korva
