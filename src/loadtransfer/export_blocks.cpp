@@ -147,7 +147,7 @@ bool tip_curve(int32_t p, const TzCurve& last, QwCurve& qw, int32_t& status) {
 // `half_segment`(i, station, h, curve) (false when a lookup failed: the
 // block ends there) and writes the node spring, that curve plus the one of
 // the station above when that station had a spring, as 19 rows mirrored
-// through the origin. The tip station builds none: its spring is the half
+// through the origin (row 10). The tip station builds none: its spring is the half
 // segment above it (zero when that station had none), with `tip_extra`(z)
 // added to the forces of its compression rows.
 template <class HalfSegment, class TipExtra>
@@ -177,7 +177,13 @@ void spring_block(int32_t p, int32_t kind, HalfSegment half_segment, TipExtra ti
     for (int k = 1; k <= 9; ++k) {
       export_point(k, -spring.a[std::size_t(10 - k)], -spring.f[std::size_t(10 - k)]);
     }
-    export_point(10, 0.0, 0.0);
+    // The axial spring writes the origin as such; the torsional spring
+    // writes its own first point (which the sum of two curves may move).
+    if (kind == 2) {
+      export_point(10, 0.0, 0.0);
+    } else {
+      export_point(10, spring.a[0], spring.f[0]);
+    }
     for (int k = 11; k <= 19; ++k) {
       const double z = spring.a[std::size_t(k - 10)];
       const double f = spring.f[std::size_t(k - 10)];
