@@ -3,6 +3,8 @@
 // cannot be written, and a run whose soil ends above a pile's tip.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -13,6 +15,10 @@
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/export_records.h"
+#include "common/inputtables.h"
+#include "common/sectab.h"
+#include "input/input.h"
+#include "soil/py_fixture.h"
 #include "testutil.h"
 
 namespace korva {
@@ -185,6 +191,54 @@ TEST(CurveExport, NoIntervalsAreRefusedWithTheInput) {
   EXPECT_NE(all.find("EXPORT RECORD, INTERVALS ALONG EACH PILE 0: IT MUST BE 1 OR MORE"),
             std::string::npos)
       << all;
+}
+
+
+// Pile 1 reaches below the soil profile (X = 300 in), so the t-z lookup at
+// its last segment middle (X = 420 in) runs beyond the entered skin
+// friction and ends its axial and torsional blocks (status 25). Pile 2 lies
+// within the profile: its blocks are written whole, and the run reports the
+// first failure.
+TEST(CurveExport, AFailedBlockDoesNotCutShortTheBlocksAfterIt) {
+  test::TempDir dir;
+  test::RunTables tables;
+  test::SoilLayer l = test::uniform_layer(1, 0.0, 300.0, 0.02, 3.0, 0.0, 1.0, 0.0);
+  l.e50[0] = l.e50[1] = 0.01;
+  test::set_profile({l});
+  LAYIN.NLAYIN = 1;
+  test::PileLayout a;  // 20 x 24 in = 480 in
+  test::PileLayout b;
+  b.pile = b.set = 2;
+  b.inc = 10;  // 240 in
+  for (const test::PileLayout& p : {a, b}) {
+    test::place_pile(p);
+    SECTAB.IPTYPE(p.set) = 1;
+    SECTAB.SAREA(p.set, 1, 1) = SECTAB.SAREA(p.set, 1, 2) = 100.0;
+  }
+  RUNCTL.NPILE = 2;
+  RUNCTL.IANTYP = 3;
+  RUNCTL.IUNITS = 1;
+  CRVSTO.IEXPST = 4;
+  for (int u : {unit::RESULTS, unit::RUNTIME, unit::ECHO}) {
+    ASSERT_EQ(open_unit(u, dir.file("u" + std::to_string(u))), 0);
+  }
+  ASSERT_EQ(open_unit(unit::EXPORT, dir.file("export")), 0);
+  int32_t status = 0;
+  write_curve_export(status);
+  close_all_units();
+  reset_whole_curve_controls();
+  EXPECT_EQ(status, 25);
+  const std::vector<std::string> lines = test::read_lines(dir.file("export"));
+  const auto header = [&](int pile, int count, int kind) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%10d%10d%10d", pile, count, kind);
+    return std::find(lines.begin(), lines.end(), std::string(text)) - lines.begin();
+  };
+  // Pile 1: stations 1 to 3 whole, station 4 its station and flag records.
+  EXPECT_EQ(header(1, 5, 3) - header(1, 5, 2), 1 + 3 * 21 + 2);
+  // Pile 2: five stations of 21 records each in both blocks.
+  EXPECT_EQ(header(2, 5, 3) - header(2, 5, 2), 1 + 5 * 21);
+  EXPECT_EQ(long(lines.size()) - header(2, 5, 3), 1 + 5 * 21);
 }
 
 }  // namespace
