@@ -30,10 +30,20 @@ struct HalfCurve {
   std::array<double, MXEXPD> p{};
 };
 
-// Node 1 of pile k moved to xm (node 2 by the same amount) and given to the
-// first layer whose bottom lies below xm; none when xm lies at or below the
-// deepest bottom.
-void place_node_one(int32_t k, double xm, int32_t nlayer) {
+// The whole curve of node 1 of pile k, kept by the criterion in the curve
+// store: n points, zero where no criterion ran.
+void node_one_curve(int32_t k, int n, HalfCurve& c, int32_t& STATUS) {
+  for (int i = 1; i <= n; ++i) PYWHL.PYSTOY(i) = PYWHL.PYSTOP(i) = 0.0;
+  generate_node_one(k, STATUS);
+  for (int i = 1; i <= n; ++i) {
+    c.y[std::size_t(i - 1)] = PYWHL.PYSTOY(i);
+    c.p[std::size_t(i - 1)] = PYWHL.PYSTOP(i);
+  }
+}
+
+}  // namespace
+
+void move_node_one(int32_t k, double xm, int32_t nlayer) {
   NODTAB_T& N = NODTAB;
   N.DNODE(k, 2) += xm - N.DNODE(k, 1);
   N.DNODE(k, 1) = xm;
@@ -51,24 +61,15 @@ void place_node_one(int32_t k, double xm, int32_t nlayer) {
   for (int L = s; L <= nlayer; ++L) N.NDLAYL(k, L) = 1;
 }
 
-// The whole curve of node 1 of pile k, kept by the criterion in the curve
-// store: n points, zero where no criterion ran.
-void node_one_curve(int32_t k, int n, HalfCurve& c, int32_t& STATUS) {
+void generate_node_one(int32_t k, int32_t& status) {
   const int32_t set = PILTAB.IPROP(k);
   const std::size_t nodes = std::size_t(std::clamp(SECTAB.INC(set) + 1, 2, int32_t(MXNODE)));
   std::vector<double> yn(nodes, 0.0), esn(nodes, 0.0), smn1(nodes, 0.0), smn2(nodes, 0.0),
       esmn(nodes, 0.0), pn(nodes, 0.0);
-  for (int i = 1; i <= n; ++i) PYWHL.PYSTOY(i) = PYWHL.PYSTOP(i) = 0.0;
   SoilWarnings warn;
-  PYGEN(set, STATUS, k, k, yn, esn, smn1, smn2, esmn, pn, warn);
+  PYGEN(set, status, k, k, yn, esn, smn1, smn2, esmn, pn, warn);
   write_soil_warnings(warn);
-  for (int i = 1; i <= n; ++i) {
-    c.y[std::size_t(i - 1)] = PYWHL.PYSTOY(i);
-    c.p[std::size_t(i - 1)] = PYWHL.PYSTOP(i);
-  }
 }
-
-}  // namespace
 
 void SECTPLT(int32_t k, int32_t& /*STATUS*/) {
   const int32_t set = PILTAB.IPROP(k);
@@ -146,7 +147,7 @@ void PYPLOT(int32_t k, int32_t& STATUS) {
     double z = x;
     const HalfCurve* out = &prev;
     if (j <= nst) {
-      place_node_one(k, x + dx / 2.0, nlayer);
+      move_node_one(k, x + dx / 2.0, nlayer);
       // Each curve starts clean: a failed lookup ends only its own curve,
       // and the first failure is the one the run reports.
       int32_t curve_status = 0;

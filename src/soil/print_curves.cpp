@@ -101,32 +101,6 @@ void request_statuses(std::vector<int32_t>& st) {
   }
 }
 
-// Node 1 of pile p moved to depth d, node 2 by the same amount, and node 1
-// given to the first layer whose bottom lies below d: only that layer
-// evaluates node 1; every deeper layer (and the deepest) ends at node 1.
-void place_node_one(int32_t p, double d, int32_t nlayer) {
-  NODTAB_T& N = NODTAB;
-  N.DNODE(p, 2) = N.DNODE(p, 2) + d - N.DNODE(p, 1);
-  N.DNODE(p, 1) = d;
-  N.XNODE(p, 2) = N.XNODE(p, 2) + d - N.XNODE(p, 1);
-  N.XNODE(p, 1) = d;
-  if (nlayer < 1) return;
-  N.NDLAYL(p, nlayer) = 1;
-  bool found = false;
-  for (int L = 1; L <= nlayer; ++L) {
-    if (found) {
-      N.NDLAYF(p, L) = 0;
-      N.NDLAYL(p, L) = 1;
-    } else if (SOILPRF.LAYBOT(L) > d) {
-      found = true;
-      N.NDLAYF(p, L) = 1;
-      N.NDLAYL(p, L) = 1;
-    } else {
-      N.NDLAYF(p, L) = 0;
-    }
-  }
-}
-
 // The layer named in the text: the first that holds d, top and bottom
 // included (0 when none does).
 int32_t text_layer(double d, int32_t nlayer) {
@@ -134,17 +108,6 @@ int32_t text_layer(double d, int32_t nlayer) {
     if (SOILPRF.LAYTOP(L) <= d && d <= SOILPRF.LAYBOT(L)) return L;
   }
   return 0;
-}
-
-// The curve of request r on pile p, generated whole at node 1.
-void generate_curve(int32_t p, int32_t& ISTAT) {
-  const int32_t set = PILTAB.IPROP(p);
-  const std::size_t nodes = std::size_t(std::clamp(SECTAB.INC(set) + 1, 2, int32_t(MXNODE)));
-  std::vector<double> yn(nodes, 0.0), esn(nodes, 0.0), smn1(nodes, 0.0), smn2(nodes, 0.0),
-      esmn(nodes, 0.0), pn(nodes, 0.0);
-  SoilWarnings warn;
-  PYGEN(set, ISTAT, p, p, yn, esn, smn1, smn2, esmn, pn, warn);
-  write_soil_warnings(warn);
 }
 
 }  // namespace
@@ -166,7 +129,7 @@ void PYPRT(int32_t& ISTAT) {
     const double d = Q.PRDEPT(r);
     const double xoff = PILTAB.XOFF(p);
     const int32_t np = Q.PRNDEF(r) == 0 ? 17 : Q.PRNDEF(r);
-    place_node_one(p, d, nlayer);
+    move_node_one(p, d, nlayer);
     PYWHL.NPYPTS = Q.PRNDEF(r);
     PYWHL.IPYREQ = r;
     const int32_t layer = text_layer(d, nlayer);
@@ -215,7 +178,7 @@ void PYPRT(int32_t& ISTAT) {
     // Each curve starts clean: a lookup that failed on one request ends only
     // that curve, and the first failure is the one the run reports.
     int32_t curve_status = 0;
-    generate_curve(p, curve_status);
+    generate_node_one(p, curve_status);
     if (ISTAT == 0) ISTAT = curve_status;
   }
 }

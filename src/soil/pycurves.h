@@ -31,4 +31,15 @@ void SECTPLT(int32_t k, int32_t& STATUS);
 // at once) and the block is still written whole.
 void PYPLOT(int32_t k, int32_t& STATUS);
 
+// Moves node 1 of pile k to the coordinate x (node 2 by the same amount, so
+// that the node spacing holds) and gives node 1 to the first of the nlayer
+// layers whose bottom lies below x: only that layer starts at node 1, and it
+// and every deeper layer end at node 1 (the deepest one also when no layer
+// qualifies).
+void move_node_one(int32_t k, double x, int32_t nlayer);
+// Lets the p-y generation (whole-curve mode) run on pile k with the layers
+// that move_node_one left; a soil lookup that fails sets `status`, its
+// warning written at once.
+void generate_node_one(int32_t k, int32_t& status);
+
 }  // namespace korva
