@@ -5,10 +5,12 @@
 
 #include "analysis/analysis.h"
 #include "common/exportfile.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "loadtransfer/loadtransfer.h"
 #include "soil/pycurves.h"
 
@@ -49,8 +51,8 @@ void write_curve_export(int32_t& status) {
   if (EXPFIL.IOERR == 0) EXPFIL.IOERR = rc;
   if (EXPFIL.IOERR != 0) {
     status = status::FILE_WRITE;
-    add_error_detail("FILE OF Names.dat RECORD 24 (CURVE EXPORT) CANNOT BE WRITTEN COMPLETELY: '" +
-                     FILNAM.NAME[24] + "' (" + std::strerror(EXPFIL.IOERR) + ")");
+    add_error_detail("FILE '" + FILNAM.NAME[namesdat::EXPORT] + "' CANNOT BE WRITTEN COMPLETELY (" +
+                     std::strerror(EXPFIL.IOERR) + ")");
   }
 }
 

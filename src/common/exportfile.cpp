@@ -3,6 +3,7 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/runctl.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 

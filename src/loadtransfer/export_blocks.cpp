@@ -16,7 +16,7 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "loadtransfer/loadtransfer.h"
-#include "pile/sections.h"
+#include "common/sections.h"
 
 namespace korva {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/exportfile.h"
 #include "common/inputtables.h"
 #include "common/numeric.h"
@@ -13,7 +14,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
-#include "pile/sections.h"
+#include "common/sections.h"
 #include "soil/py.h"
 #include "soil/pycurves.h"
 
@@ -67,7 +68,8 @@ void generate_node_one(int32_t k, int32_t& status) {
   std::vector<double> yn(nodes, 0.0), esn(nodes, 0.0), smn1(nodes, 0.0), smn2(nodes, 0.0),
       esmn(nodes, 0.0), pn(nodes, 0.0);
   SoilWarnings warn;
-  PYGEN(set, status, k, k, yn, esn, smn1, smn2, esmn, pn, warn);
+  PyPile py{set, k, k, yn, esn, smn1, smn2, esmn, pn, warn};
+  PYGEN(py, status);
   write_soil_warnings(warn);
 }
 

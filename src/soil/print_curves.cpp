@@ -15,6 +15,7 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "soil/py.h"
 #include "soil/pycurves.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "analysis/analysis.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
@@ -26,7 +27,7 @@ namespace {
 
 using test::InputRun;
 
-constexpr int EXPORT_REC = 24;
+constexpr int EXPORT_REC = namesdat::EXPORT;
 
 // The records of an export file, text or unformatted, taken one at a time
 // with the items the walker expects ('i' integer, 'r' real).
@@ -174,9 +175,9 @@ TEST(CurveExport, AFileThatCannotBeWrittenEndsTheRunWithAnError) {
   }
   EXPECT_EQ(status, status::FILE_WRITE);
   const std::string runtime = test::read_file(test::run_file(dir, 10));
-  EXPECT_NE(runtime.find("A FILE OF THE RUN CANNOT BE WRITTEN"), std::string::npos);
-  EXPECT_NE(runtime.find("RECORD 24 (CURVE EXPORT) CANNOT BE WRITTEN COMPLETELY: '/dev/full'"),
-            std::string::npos);
+  EXPECT_NE(runtime.find("A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"), std::string::npos);
+  EXPECT_NE(runtime.find("FILE '/dev/full' CANNOT BE WRITTEN COMPLETELY"), std::string::npos)
+      << runtime;
 }
 
 TEST(CurveExport, NoIntervalsAreRefusedWithTheInput) {
