@@ -2,12 +2,15 @@
 // engine's own record reader, with their items decoded by position.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/fileunits.h"
+#include "common/unitnumbers.h"
 
 namespace korva::test {
 
@@ -31,7 +34,8 @@ struct ExportRecord {
 };
 
 // Every record of the file; false when a record cannot be read whole.
-inline bool read_export(const std::string& path, std::vector<ExportRecord>& out, int unit = 28) {
+inline bool read_export(const std::string& path, std::vector<ExportRecord>& out,
+                        int unit = unit::EXPORT) {
   out.clear();
   if (open_unit(unit, path, FileForm::unformatted) != 0) return false;
   int rc = 0;
@@ -39,6 +43,17 @@ inline bool read_export(const std::string& path, std::vector<ExportRecord>& out,
   while ((rc = read_unformatted(unit, r.bytes)) == 0) out.push_back(r);
   close_unit(unit);
   return rc == IO_END;
+}
+
+// Writes one block of pile 1 with `routine` on the open export unit, closes
+// the unit and reads the file at `path` back.
+inline std::vector<ExportRecord> export_block(void (*routine)(int32_t, int32_t&), int32_t& status,
+                                              const std::string& path) {
+  routine(1, status);
+  close_unit(unit::EXPORT);
+  std::vector<ExportRecord> recs;
+  EXPECT_TRUE(read_export(path, recs));
+  return recs;
 }
 
 }  // namespace korva::test

@@ -64,11 +64,7 @@ class ExportBlocks : public test::PyTest {
   }
   // Writes the block and reads the file back.
   std::vector<test::ExportRecord> block(void (*routine)(int32_t, int32_t&)) {
-    routine(1, status_);
-    close_unit(unit::EXPORT);
-    std::vector<test::ExportRecord> recs;
-    EXPECT_TRUE(test::read_export(dir_.file("export"), recs));
-    return recs;
+    return test::export_block(routine, status_, dir_.file("export"));
   }
   // The 19 points of station i (1-based) in a block of 11 stations with a
   // spring at every station: header, then per station 1 + 1 + 19 records.

@@ -59,11 +59,7 @@ class ExportSoilBlocks : public test::PyTest {
     test::set_profile({l});
   }
   std::vector<test::ExportRecord> block(void (*routine)(int32_t, int32_t&)) {
-    routine(1, status_);
-    close_unit(unit::EXPORT);
-    std::vector<test::ExportRecord> recs;
-    EXPECT_TRUE(test::read_export(dir_.file("export"), recs));
-    return recs;
+    return test::export_block(routine, status_, dir_.file("export"));
   }
 
   test::TempDir dir_;
