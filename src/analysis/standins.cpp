@@ -7,8 +7,4 @@ namespace korva {
 
 void points_before_last_standin(int32_t& /*status*/) {}
 
-void pyprt_standin(int32_t& /*status*/) {}
-
-void curve_export_standin(int32_t& /*status*/) {}
-
 }  // namespace korva
