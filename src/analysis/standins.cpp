@@ -5,11 +5,10 @@
 
 namespace korva {
 
-void solve2d_standin(int32_t /*KIND*/, int32_t& /*PYFLG*/, int32_t& /*STATUS*/, double* /*UCAP*/,
-                     double* /*FCAP*/, double* /*FLOAD*/, double* /*BCFRC*/, double* /*BCDISP*/,
-                     double* /*BCLOC*/, int32_t* /*BCIFLG*/) {}
-
-void points_before_last_standin(int32_t& /*status*/) {}
+void solve2d_standin(int32_t /*KIND*/, int32_t& /*PYFLG*/, int32_t& /*STATUS*/,
+                     double* /*load_out*/, double* /*disp_out*/, double* /*FLOAD*/,
+                     double* /*BCFRC*/, double* /*BCDISP*/, double* /*BCLOC*/,
+                     int32_t* /*BCIFLG*/) {}
 
 void pyprt_standin(int32_t& /*status*/) {}
 

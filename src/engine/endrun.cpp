@@ -106,6 +106,8 @@ std::vector<std::string> status_message(int32_t code) {
     case status::BAD_CONTROL: return {ERROR_HEAD, "    A CONTROL VALUE OF THE INPUT HAS NO MEANING"};
     case status::TORSION_RIGIDITY: return {ERROR_HEAD, "    TORQUE CURVE, GJ(TORSIONAL RIGIDITY) IS ZERO"};
     case status::TORQUE_CURVE: return {ERROR_HEAD, "    TORQUE CURVE CANNOT BE GENERATED"};
+    case status::CONDENSATION: return {ERROR_HEAD, "    PILE-HEAD STIFFNESS CANNOT BE CONDENSED, ZERO PIVOT"};
+    case status::NOT_WITH_OPTION: return {ERROR_HEAD, "    THE LOAD CASE ASKS FOR AN ANALYSIS THE MODEL CANNOT RUN"};
     default: {
       std::string line = "    ";
       put_int(line, code, 12);

@@ -29,6 +29,7 @@
 #include "solver/capelements.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
+#include "solver/solver.h"
 
 namespace korva {
 
@@ -135,9 +136,7 @@ void status_line(const Format& f) { write_formatted(unit::STATUS, f); }
 // Component k (1..6) of a cap vector; 0 outside the six components.
 double component(const double* v, int32_t k) { return k >= 1 && k <= 6 ? v[k - 1] : 0.0; }
 
-void scratch_record(int u, int32_t idof, const double* v, int n) {
-  write_formatted(u, FMT_SCRATCH, idof, std::span<const double>(v, std::size_t(n)));
-}
+void scratch_record(int u, int32_t idof, const double* v, int n) { write_scratch_record(u, idof, v, n); }
 
 // The group force evaluation of the passes after the stepping.
 void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& status) {
@@ -515,6 +514,10 @@ void target_records(const SolveState& s, int32_t& status) {
 }
 
 }  // namespace
+
+void write_scratch_record(int u, int32_t idof, const double* v, int n) {
+  write_formatted(u, FMT_SCRATCH, idof, std::span<const double>(v, std::size_t(n)));
+}
 
 void solve_end(SolveState& s, int32_t& status) {
   copy_pile_warnings();
