@@ -8,6 +8,7 @@
 // item 1 its records of the temporary table file and its hinge marks. Each
 // file has a single writer and the piles follow one another, so every file
 // is the same for any thread count.
+#include <algorithm>
 #include <omp.h>
 
 #include <memory>
@@ -141,16 +142,7 @@ void write_report2_block(const PileSnapshot& s) {
 // 29 for y) from the snapshot; true when the pile has yielded in it.
 bool step_hinges(const PileSnapshot& s, int q, Table<double, MXPILE, MXNODE>& marks,
                  Table<int32_t, MXPROW>& count) {
-  if (s.last < 4) {
-    count(s.ip) = 0;
-    return false;
-  }
-  double row[MXNODE];
-  const int32_t n = s.last - 3;
-  for (int32_t j = 4; j <= s.last; ++j) row[j - 4] = s.V(q, j);
-  count(s.ip) = mark_hinge_runs(row, n);
-  for (int32_t j = 4; j <= s.last; ++j) marks(s.ip, j) = row[j - 4];
-  return count(s.ip) > 0;
+  return hinge_marks(s.ip, s.last, s.V, q, marks, count);
 }
 
 // Work item 1: the pile's records of the temporary table file and its hinge
@@ -197,6 +189,26 @@ void hinge_rows(const Table<double, MXPILE, MXNODE>& marks, const Table<int32_t,
 }
 
 }  // namespace
+
+bool hinge_marks(int32_t ip, int32_t last, const AlongPileBlock& V, int q,
+                 Table<double, MXPILE, MXNODE>& marks, Table<int32_t, MXPROW>& count) {
+  if (ip < 1 || ip > MXPILE) return false;
+  if (last < 4) {
+    count(ip) = 0;
+    return false;
+  }
+  last = std::min(last, int32_t(MXNODE));
+  double row[MXNODE];
+  const int32_t n = last - 3;
+  for (int32_t j = 4; j <= last; ++j) row[j - 4] = V(q, j);
+  count(ip) = mark_hinge_runs(row, n);
+  for (int32_t j = 4; j <= last; ++j) marks(ip, j) = row[j - 4];
+  return count(ip) > 0;
+}
+
+void HINGCNT2D(int32_t ip, int32_t& hinged, int32_t N, const AlongPileBlock& V) {
+  if (hinge_marks(ip, N, V, 28, HINGES.HINGZ, HINGES.NHINGZ)) ++hinged;
+}
 
 int32_t mark_hinge_runs(double* marks, int32_t n) {
   int32_t count = 0;

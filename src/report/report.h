@@ -159,6 +159,17 @@ void HINGWR();
 // marker per run of yielded slots (a value above 0), kept at the run's
 // first slot; the others of the run become 0. Returns the number of runs.
 int32_t mark_hinge_runs(double* marks, int32_t n);
+// The hinge marks of pile ip (1 .. MXPILE) in one bending direction from
+// quantity q (28 about z, 29 about y) of its along-pile block, node slots 4
+// to `last`: one marker per run of yielded slots in `marks`, the number of
+// runs in `count` (0 when last < 4, the row then left alone). True when the
+// pile has a hinge.
+bool hinge_marks(int32_t ip, int32_t last, const AlongPileBlock& V, int q,
+                 Table<double, MXPILE, MXNODE>& marks, Table<int32_t, MXPROW>& count);
+// The z-bending hinges of pile ip of a two-dimensional pushover step into
+// HINGZ and NHINGZ, from quantity 28 of its block (slots 4 to N); `hinged`
+// counts the piles with a hinge.
+void HINGCNT2D(int32_t ip, int32_t& hinged, int32_t N, const AlongPileBlock& V);
 
 // ---- three-dimensional results writer (results3d.cpp) ----
 
