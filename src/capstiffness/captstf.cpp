@@ -34,8 +34,6 @@ const Format FMT_PILE_TRACE("(5X,'PILE=',I5,5X,'NNODES=',I5)");
 const Format FMT_EQV_MATRIX("(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
 const Format FMT_MATRIX_RESULTS("(/,10X,'* EQUIVALENT STIFFNESS MATRIX AT ORIGIN *')");
 const Format FMT_MATRIX_SUMMARY("(/,10X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
-const Format FMT_DIAGONAL_REPORT2("(5X,5X,2X,$)");
-const Format FMT_ROW_REPORT2("(5X,I5,2X,$)");
 
 inline double& at(double* K, int32_t ld, int32_t i, int32_t j) { return K[(j - 1) * ld + (i - 1)]; }
 
@@ -166,23 +164,7 @@ void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t
     }
   }
 
-  const int u = unit::REPORT2;
-  write_formatted(u, FMT_DIAGONAL_REPORT2);
-  OUTBLK(u, 2);
-  for (int32_t j = 1; j <= n; ++j) {
-    OUTREAL(u, 18, 8, at(K, 6, j, j));
-    OUTBLK(u, 4);
-  }
-  OUTEOL(u);
-  for (int32_t i = 1; i <= n; ++i) {
-    write_formatted(u, FMT_ROW_REPORT2, i);
-    OUTBLK(u, 2);
-    for (int32_t j = 1; j <= n; ++j) {
-      OUTREAL(u, 18, 8, at(K, 6, i, j));
-      OUTBLK(u, 4);
-    }
-    OUTEOL(u);
-  }
+  report2_matrix(K, n);
 }
 
 }  // namespace korva

@@ -116,27 +116,6 @@ void units_block(int u, int32_t n, bool diagonal) {
   }
 }
 
-// The matrix of one point on the second report file, internal values.
-void report2_matrix(double* K, int32_t n) {
-  const int u = unit::REPORT2;
-  write_formatted(u, FMT_DIAGONAL_LEAD);
-  OUTBLK(u, 2);
-  for (int32_t i = 1; i <= n; ++i) {
-    OUTREAL(u, 18, 8, at(K, i, i));
-    OUTBLK(u, 4);
-  }
-  OUTEOL(u);
-  for (int32_t r = 1; r <= n; ++r) {
-    write_formatted(u, FMT_ROW_LEAD, r);
-    OUTBLK(u, 2);
-    for (int32_t c = 1; c <= n; ++c) {
-      OUTREAL(u, 18, 8, at(K, r, c));
-      OUTBLK(u, 4);
-    }
-    OUTEOL(u);
-  }
-}
-
 // The diagonal terms of one point on the output results file or the output
 // summary file, forces through UNITKI.
 void diagonal_matrix(int u, double* K, int32_t n) {
@@ -197,6 +176,26 @@ void print_point_matrix(double* K, int32_t n, bool diagonal) {
 }
 
 }  // namespace
+
+void report2_matrix(const double* K, int32_t n) {
+  const int u = unit::REPORT2;
+  write_formatted(u, FMT_DIAGONAL_LEAD);
+  OUTBLK(u, 2);
+  for (int32_t i = 1; i <= n; ++i) {
+    OUTREAL(u, 18, 8, K[(i - 1) * 6 + (i - 1)]);
+    OUTBLK(u, 4);
+  }
+  OUTEOL(u);
+  for (int32_t r = 1; r <= n; ++r) {
+    write_formatted(u, FMT_ROW_LEAD, r);
+    OUTBLK(u, 2);
+    for (int32_t c = 1; c <= n; ++c) {
+      OUTREAL(u, 18, 8, K[(c - 1) * 6 + (r - 1)]);
+      OUTBLK(u, 4);
+    }
+    OUTEOL(u);
+  }
+}
 
 void CSEOUT(int32_t ISW1, int32_t ISW2, int32_t N, int32_t n, const double* PF) {
   if (ISW1 != 1) return;

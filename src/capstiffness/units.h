@@ -11,4 +11,9 @@ void dof_columns(int u, int32_t n);
 // (two dimensions) or six.
 void stiffness_unit_rows(int u, bool three_terms);
 
+// A stiffness matrix at the cap origin (6 x 6 by columns, the leading n x n
+// block) on the second report file, unconverted: the line of its diagonal
+// terms, then one line per row.
+void report2_matrix(const double* K, int32_t n);
+
 }  // namespace korva
