@@ -144,6 +144,9 @@ void PUSHSTP(int32_t IANTYP, int32_t N, double F, const double* load, const doub
 // file, the hinge marks of both bending directions, the summary tables of
 // extremes and, when any pile has yielded, the table of plastic hinges.
 void ENVEWRP();
+// The same for a two-dimensional step: the pile-top values of three
+// components, the hinges of the z bending direction alone (HINGCNT2D).
+void ENVEWR2DP();
 // One summary table of a pushover step, read back from the temporary table
 // file: (2, 1) pile-top displacements and (2, 2) reactions in pile axes,
 // (3, 1) the smallest along-pile minima and (3, 2) the largest maxima, with
@@ -151,6 +154,11 @@ void ENVEWRP();
 // by output level.
 void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const PrintSwitches& IPRSW,
             int32_t IOUTLV);
+// The same tables of a two-dimensional step: (2, 1) the three pile-top
+// displacements and (2, 2) the three reactions and the stress in pile axes,
+// with their piles; (3, 1) and (3, 2) as in three dimensions.
+void TABWR2DP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP,
+              const PrintSwitches& IPRSW, int32_t IOUTLV);
 // The hinge rows of bending direction z (the single direction of a
 // two-dimensional analysis): one per marker in HINGZ of every pile with
 // NHINGZ above 0, with the depth of the marker's node.
