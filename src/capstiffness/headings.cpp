@@ -11,7 +11,7 @@
 #include "common/format.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
-#include "solver/solver.h"
+#include "report/report.h"
 
 namespace korva {
 

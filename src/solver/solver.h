@@ -20,11 +20,6 @@ namespace korva {
 // loops call it for any number of piles at once.
 void PTRANS(int32_t p, double T[36], double Tt[36], double R[36], double Rt[36]);
 
-// One record of the flexibility or estimation scratch file of the stiffness
-// estimation on unit u: the point number (negative for a point whose solve
-// failed), then the n values (at most 7) in the general form with 8
-// significant digits, 18 columns and 3 blanks each.
-void write_scratch_record(int u, int32_t idof, const double* v, int n);
 
 }  // namespace korva
 

@@ -11,7 +11,7 @@
 #include "common/fileunits.h"
 #include "common/runctl.h"
 #include "report/report_fixture.h"
-#include "solver/solver.h"
+#include "report/report.h"
 
 namespace korva {
 namespace {
