@@ -11,11 +11,13 @@
 #include "common/anctl.h"
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 
 namespace korva {
@@ -269,7 +271,7 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
   int32_t skip = 0;
   CSEDOF(dof, RUNCTL.IANTYP, points, n, s.FLOADB, skip);
   if (skip == 1) return true;
-  open_unit(unit::ESTSCR, FILNAM.NAME[16]);
+  open_unit(unit::ESTSCR, FILNAM.NAME[namesdat::ESTSCR]);
   s.SCROPN = 1;
   for (int32_t idof = 1; idof <= points; ++idof) {
     ANCTL.IDOF = idof;
@@ -361,7 +363,7 @@ bool case_points(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
     // The scratch file starts afresh: this case's records replace any
     // earlier case's from its first record on.
     close_unit(unit::FLEXSCR);
-    open_unit(unit::FLEXSCR, FILNAM.NAME[15]);
+    open_unit(unit::FLEXSCR, FILNAM.NAME[namesdat::FLEXSCR]);
     renew(CSEFLG);
   }
   if (mode >= 11) write_formatted(unit::POINTS, FMT_POINTS_CASE, c, ANCTL.NPOINT - 1);

@@ -22,7 +22,9 @@
 #include "common/sectab.h"
 #include "common/status.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "pile/pilef.h"
+#include "pile/ptrans.h"
 #include "solver/solver.h"
 
 namespace korva {

@@ -15,7 +15,7 @@
 #include "common/sectab.h"
 #include "common/status.h"
 #include "pile/curves.h"
-#include "pile/sections.h"
+#include "common/sections.h"
 
 namespace korva {
 

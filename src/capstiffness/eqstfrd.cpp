@@ -6,11 +6,13 @@
 #include <string>
 
 #include "capstiffness/capstiffness.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {
@@ -29,7 +31,7 @@ void EQSTFRD(int32_t& status) {
   const bool two_d = RUNCTL.IANTYP == 2;
   const int32_t m = two_d ? 3 : 6;
   const int32_t npile = std::clamp(RUNCTL.NPILE, int32_t(0), int32_t(MXPILE));
-  const std::string& name = FILNAM.NAME[19];
+  const std::string& name = FILNAM.NAME[namesdat::EQSTIFF];
   std::string line;
   FieldReader in;
   // The pile whose block ended early, 0 when the file is whole.

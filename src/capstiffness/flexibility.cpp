@@ -10,12 +10,14 @@
 #include "capstiffness/capstiffness.h"
 #include "capstiffness/units.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 
@@ -214,7 +216,7 @@ void CSEOUT(int32_t ISW1, int32_t ISW2, int32_t N, int32_t n, const double* PF) 
     double K[36] = {};
     bool flagged[NCAPDF] = {};
     int32_t c = 0;
-    open_unit(unit::FLEXSCR, FILNAM.NAME[15]);
+    open_unit(unit::FLEXSCR, FILNAM.NAME[namesdat::FLEXSCR]);
     for (int32_t j = 1; j <= n; ++j) {
       // The record of (j, ip): the last of the first ip records of j's block.
       double v[NCAPDF] = {};
@@ -303,7 +305,7 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
 
   close_unit(unit::ESTSCR);
   SCROPN = 0;
-  open_unit(unit::ESTSCR, FILNAM.NAME[16]);
+  open_unit(unit::ESTSCR, FILNAM.NAME[namesdat::ESTSCR]);
   SCROPN = 1;
   if (!two_d) {
     if (moment) {
@@ -391,7 +393,7 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
   write_formatted_items(u18, FMT_FLEX_TITLE, title);
   units_line(u18);
 
-  open_unit(unit::ESTSCR, FILNAM.NAME[16]);
+  open_unit(unit::ESTSCR, FILNAM.NAME[namesdat::ESTSCR]);
   SCROPN = 1;
   for (int32_t i = 1; i <= points; ++i) {
     int32_t p = 0;

@@ -10,6 +10,7 @@
 #include "common/format.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 

@@ -32,12 +32,23 @@ struct UnitEntry {
   std::mutex lock;
 };
 
-std::array<UnitEntry, MAX_UNIT + 1> units;
 const std::string no_name;
+
+}  // namespace
+
+// The unit table of the run: one entry per unit number. ENDRUN closes every
+// unit at the end of a run, and the run driver again at the start of the
+// next one, so that no run inherits an open file.
+struct UNITTAB_T {
+  std::array<UnitEntry, MAX_UNIT + 1> UNIT;
+};
+UNITTAB_T UNITTAB;
+
+namespace {
 
 UnitEntry* entry(int unit) {
   if (unit < 1 || unit > MAX_UNIT) return nullptr;
-  UnitEntry& u = units[unit];
+  UnitEntry& u = UNITTAB.UNIT[unit];
   return u.fd < 0 ? nullptr : &u;
 }
 
@@ -142,7 +153,7 @@ int fill(UnitEntry& u, std::size_t need) {
 
 int open_unit(int unit, std::string_view name, FileForm form) {
   if (unit < 1 || unit > MAX_UNIT) return EBADF;
-  if (units[unit].fd >= 0) close_unit(unit);
+  if (UNITTAB.UNIT[unit].fd >= 0) close_unit(unit);
   std::string path(name);
   if (path.empty()) return ENOENT;
   // Read and write when the file allows it, else read only (an input that
@@ -155,7 +166,7 @@ int open_unit(int unit, std::string_view name, FileForm form) {
     ::close(fd);
     return EISDIR;
   }
-  UnitEntry& u = units[unit];
+  UnitEntry& u = UNITTAB.UNIT[unit];
   u.fd = fd;
   u.name = path;
   u.form = form;
@@ -366,7 +377,7 @@ int read_unformatted(int unit, std::vector<char>& items) {
 }
 
 UnitLock::UnitLock(int unit)
-    : m_(unit >= 1 && unit <= MAX_UNIT ? &units[unit].lock : nullptr) {
+    : m_(unit >= 1 && unit <= MAX_UNIT ? &UNITTAB.UNIT[unit].lock : nullptr) {
   if (m_) m_->lock();
 }
 UnitLock::~UnitLock() {

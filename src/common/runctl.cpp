@@ -1,5 +1,9 @@
 #include "common/runctl.h"
 
+#include "common/capdata.h"
+#include "common/constants.h"
+#include "common/filenames.h"
+
 namespace korva {
 
 FILNAM_T FILNAM;

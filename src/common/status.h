@@ -21,7 +21,10 @@ inline constexpr int32_t MISSING_ITEM = 45;   // a reference to an item that doe
 inline constexpr int32_t BAD_CONTROL = 46;    // a control value with no meaning
 inline constexpr int32_t TORSION_RIGIDITY = 47;  // a generated torque curve meets a section without GJ
 inline constexpr int32_t TORQUE_CURVE = 48;   // a generated torque curve cannot be formed
-inline constexpr int32_t CONDENSATION = 49;   // a pile cannot be condensed to its head (zero pivot)
-inline constexpr int32_t NOT_WITH_OPTION = 50;  // a case asks for what its model cannot give
+inline constexpr int32_t PLATE_MODEL = 49;    // the checks of the plate model refuse it
+inline constexpr int32_t PLATE_PIVOT = 50;    // a zero pivot in the plate's equations
+inline constexpr int32_t PLATE_AREA = 51;     // a plate element of zero or negative area
+inline constexpr int32_t CONDENSATION = 55;   // a pile cannot be condensed to its head (zero pivot)
+inline constexpr int32_t NOT_WITH_OPTION = 56;  // a case asks for what its model cannot give
 
 }  // namespace korva::status

@@ -5,13 +5,17 @@
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/mphsec.h"
-#include "common/pywhole.h"
 #include "common/platform.h"
+#include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"
+#include "input/reader.h"
+#include "soil/soil.h"
+#include "solver/capelements.h"
+#include "solver/group.h"
 
 namespace korva {
 
@@ -23,7 +27,14 @@ void RUNDRV(int32_t& status) {
   reset_input_tables();
   reset_envelope_tables();
   renew(SOILPRF);
+  reset_group_factor_cache();
   reset_whole_curve_controls();
+  renew(READSEC);
+  reset_cap_passive_cells();
+  reset_group_work();
+  // A unit that a host or an earlier run left open is closed before this
+  // run opens its files.
+  close_all_units();
 
   const double start = wall_clock();
   RUNTIM.TELAPS = start;

@@ -5,11 +5,14 @@
 
 #include <cstring>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/listdirected.h"
+#include "common/progress.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/text.h"
+#include "common/unitnumbers.h"
 #include "engine/engine.h"
 
 namespace korva {
@@ -77,51 +80,30 @@ void OPENFILES(int32_t& status) {
   // The report files that stay open for the whole run. Every file is tried,
   // so that the runtime file can carry the message when another one fails.
   int32_t failure = 0;
-  open_run_file(unit::INPUT, 5, failure);
-  open_run_file(unit::ECHO, 6, failure);
-  open_run_file(unit::RESULTS, 7, failure);
-  open_run_file(unit::SUMMARY, 8, failure);
-  open_run_file(unit::PLOT, 9, failure);
-  open_run_file(unit::RUNTIME, 10, failure);
-  open_run_file(unit::STATUS, 11, failure);
-  open_run_file(unit::REPORT2, 12, failure);
-  open_run_file(unit::CRVLST, 14, failure);
-  open_run_file(unit::MPHITXT, 27, failure);
+  open_run_file(unit::INPUT, namesdat::INPUT, failure);
+  open_run_file(unit::ECHO, namesdat::ECHO, failure);
+  open_run_file(unit::RESULTS, namesdat::RESULTS, failure);
+  open_run_file(unit::SUMMARY, namesdat::SUMMARY, failure);
+  open_run_file(unit::PLOT, namesdat::PLOT, failure);
+  open_run_file(unit::RUNTIME, namesdat::RUNTIME, failure);
+  open_run_file(unit::STATUS, namesdat::STATUS, failure);
+  open_run_file(unit::REPORT2, namesdat::REPORT2, failure);
+  open_run_file(unit::CRVLST, namesdat::CRVLST, failure);
+  open_run_file(unit::MPHITXT, namesdat::MPHITXT, failure);
 
   // The start line as a free-form record writes it: one blank before the text.
   write_progress_records({" - ANALYSIS STARTED"}, 1);
 
-  open_run_file(unit::DEBUG, 22, failure);
-  open_run_file(unit::AXDIST, 23, failure);
-  open_run_file(unit::POINTS, 25, failure);
-  open_run_file(unit::SUMLINES, 26, failure);
+  open_run_file(unit::DEBUG, namesdat::DEBUG, failure);
+  open_run_file(unit::AXDIST, namesdat::AXDIST, failure);
+  open_run_file(unit::POINTS, namesdat::POINTS, failure);
+  open_run_file(unit::SUMLINES, namesdat::SUMLINES, failure);
   if (failure != 0) {
     status = failure;
     return;
   }
 
   if (stop_requested()) status = status::STOPPED;
-}
-
-void write_progress_records(std::initializer_list<std::string_view> lines, int empty) {
-  if (open_unit(unit::PROGRESS, FILNAM.FNPROG()) != 0) return;
-  bool written = true;
-  for (std::string_view line : lines) {
-    written = write_record(unit::PROGRESS, line) == 0;
-    if (!written) break;
-  }
-  for (int k = 0; written && k < empty; ++k) written = write_record(unit::PROGRESS) == 0;
-  close_unit(unit::PROGRESS);
-}
-
-bool stop_requested() {
-  int32_t stop = 0;
-  if (open_unit(unit::STOPREQ, FILNAM.FNSTOP()) != 0) return false;
-  ReadError error;
-  int32_t value = 0;
-  if (read_values(unit::STOPREQ, error, value) == 0) stop = value;
-  close_unit(unit::STOPREQ);
-  return stop == 1;
 }
 
 }  // namespace korva

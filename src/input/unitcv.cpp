@@ -2,10 +2,12 @@
 // conversion of the input to internal units.
 #include <cstring>
 
+#include "common/capdata.h"
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/soiltype.h"
 #include "common/text.h"
 #include "common/unitconv.h"
 #include "input/input.h"
@@ -160,6 +162,11 @@ void UNITCV(int32_t& /*status*/) {
 
   // Pile cap: length, width, thickness, equivalent diameter.
   for (int k = 1; k <= 4; ++k) cnv(CNVF1, C.CAPDIM[k]);
+  // The flexible cap: the place of the plate, and the width as entered
+  // (the echo turns the cap width into its diagonal for the rigid cap).
+  cnv(CNVF1, CAPDAT.CAPXO);
+  cnv(CNVF1, CAPDAT.CAPYO);
+  CAPDAT.CAPWID = C.CAPDIM[2];
 
   // Points of application of the concentrated loads and of the prescribed values.
   for (int i = 1; i <= LCASE.NLCASE; ++i) {
@@ -247,10 +254,13 @@ void UNITCV(int32_t& /*status*/) {
     cnv(CNVF1, LAYIN.LYXTOP(l));
     cnv(CNVF1, LAYIN.LYXBOT(l));
     for (int j = 1; j <= 2; ++j) {
-      cnv(CNVF3, LAYIN.LYVAL(l, j, 1));
-      if (LAYIN.LYTYPE(l) != 6 && LAYIN.LYTYPE(l) != 9) cnv(CNVF2, LAYIN.LYVAL(l, j, 2));
-      cnv(CNVF2, LAYIN.LYVAL(l, j, 8));
-      cnv(CNVF2, LAYIN.LYVAL(l, j, 9));
+      cnv(CNVF3, LAYIN.LYVAL(l, j, soilcol::GAMMA));
+      const int32_t code = LAYIN.LYTYPE(l);
+      if (code != soiltype::VUGGY_LIMESTONE && code != soiltype::WEAK_ROCK) {
+        cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::COHESION));
+      }
+      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::SKIN));
+      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::TIP));
     }
   }
 

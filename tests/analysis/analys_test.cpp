@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "common/anctl.h"
+#include "common/capdata.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/inputtables.h"
+#include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "testutil.h"
@@ -428,6 +432,42 @@ TEST(CaseControls, CopiedColumnByColumn) {
   renew(LCOMB);
   renew(CURCTL);
   reset_analysis_state();
+}
+
+// With the flexible-cap option the loop's three-dimensional solver hands the
+// case to the plate model: the rigid-cap stepping never starts (it would
+// refuse the load increment of 0 with its control status), the write-only
+// cap writes the case's plate model in the working directory, the case's
+// warning counts and cap-spring flag start from zero and the printing mode
+// ends cleared.
+TEST(FlexibleCap, TakesTheCaseInPlaceOfTheRigidCapSolver) {
+  test::TempDir dir;
+  reset_run_control();
+  reset_whole_curve_controls();
+  RUNCTL.IFLXCP = 2;
+  RUNCTL.IPRINT = 1;
+  RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 3;
+  RUNCTL.IWRN25 = 1;
+  PYWHL.IPYCAP = 1;
+  CURCTL.FINCR = 0.0;
+  CAPDAT.NXCAP = CAPDAT.NYCAP = 1;
+  CAPDAT.ECAP = 3.0e6;
+  CAPDAT.PRCAP = 0.2;
+  CAPDAT.CAPWID = RUNCTL.CAPDIM[1] = RUNCTL.CAPDIM[3] = 10.0;
+  int32_t pyflg = 0, status = 0, flags[6] = {};
+  double ucap[6] = {}, fcap[6] = {}, load[6] = {64, 0, 0, 0, 0, 0}, frc[6] = {}, disp[6] = {},
+         loc[6] = {};
+  {
+    test::InDirectory here(dir);
+    run_group_solvers().solve3d(0, pyflg, status, ucap, fcap, load, frc, disp, loc, flags);
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("kslab.dat")));
+  EXPECT_EQ(RUNCTL.IPRINT, 0);
+  EXPECT_EQ(RUNCTL.NWBRG + RUNCTL.NWPUL + RUNCTL.NWTOR + RUNCTL.IWRN25 + PYWHL.IPYCAP, 0);
+  CAPDAT = CAPDAT_T{};
+  reset_run_control();
+  renew(CURCTL);
 }
 
 }  // namespace

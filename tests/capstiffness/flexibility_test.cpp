@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "capstiffness/capstiffness.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/runctl.h"
-#include "report/report_fixture.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
+#include "report/report_fixture.h"
 
 namespace korva {
 namespace {
@@ -20,9 +22,9 @@ class Flexibility : public test::ReportTest {
  protected:
   void SetUp() override {
     test::ReportTest::SetUp();
-    FILNAM.NAME[15] = dir.file("flex");
+    FILNAM.NAME[namesdat::FLEXSCR] = dir.file("flex");
     ASSERT_EQ(open_unit(unit::RUNTIME, dir.file("runtime")), 0);
-    ASSERT_EQ(open_unit(unit::FLEXSCR, FILNAM.NAME[15]), 0);
+    ASSERT_EQ(open_unit(unit::FLEXSCR, FILNAM.NAME[namesdat::FLEXSCR]), 0);
     renew(CSEFLG);
   }
   // The records of a two-dimensional case of one point: column j of the
