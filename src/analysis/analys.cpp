@@ -55,8 +55,6 @@ const Format FMT_PROGRESS_CASE("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,A)");
 const Format FMT_PROGRESS_COMB("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,A)");
 const Format FMT_TABLE_N("(/,/,/,/,/,5X,'* TABLE N *   PRINTED P-Y CURVES')");
 
-bool two_d() { return RUNCTL.IANTYP == 2; }
-
 // Writes one record on the report units given.
 template <class... A>
 void write_on(std::initializer_list<int> units, const Format& fmt, const A&... args) {
@@ -108,6 +106,28 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
   return case_points(s, c, prescribed, status);
 }
 
+// Solves the loop's current load once with the solver of the model's
+// dimension (kind 0 a point of load case c, 1 a combination with c = 0).
+// False on a non-zero status, with the estimation scratch file closed.
+bool run_solver(LoopState& s, int32_t kind, int32_t c, int32_t& status) {
+  status = 0;
+  if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
+  if (two_d()) {
+    group_solvers.solve2d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP,
+                          s.BCLOC, s.BCIFLG);
+    flush_unit(unit::RUNTIME);
+  } else {
+    group_solvers.solve3d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP,
+                          s.BCLOC, s.BCIFLG);
+  }
+  if (status == 0) return true;
+  if (s.SCROPN == 1) {
+    close_unit(unit::ESTSCR);
+    s.SCROPN = 0;
+  }
+  return false;
+}
+
 // Analyses load combination b once under its total load; the prescribed cap
 // values of the load cases never apply to a combination.
 bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
@@ -130,23 +150,8 @@ bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
   SMOVEM(b);
   refill_base_copies(s, false);
   std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
-  write_formatted(unit::STATUS, FMT_TOTAL_LOAD);
-  status = 0;
-  if (SMOVPRF.NSMJ2 > 0) SMFACT(0);
-  if (two_d()) {
-    group_solvers.solve2d(1, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-    flush_unit(unit::RUNTIME);
-  } else {
-    group_solvers.solve3d(1, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-  }
-  if (status == 0) return true;
-  if (s.SCROPN == 1) {
-    close_unit(unit::ESTSCR);
-    s.SCROPN = 0;
-  }
-  return false;
+  total_load_status_line();
+  return run_solver(s, 1, 0, status);
 }
 
 // The timing block of the case or combination just finished; the next block
@@ -292,28 +297,16 @@ void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
 bool solve_case_point(LoopState& s, int32_t c, int32_t& status) {
   open_unit(unit::EQSTIFF, FILNAM.NAME[namesdat::EQSTIFF]);
   write_formatted(unit::EQSTIFF, FMT_CASE_NUMBER, c);
-  status = 0;
-  if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
-  if (two_d()) {
-    group_solvers.solve2d(0, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-    flush_unit(unit::RUNTIME);
-  } else {
-    group_solvers.solve3d(0, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-  }
+  const bool solved = run_solver(s, 0, c, status);
   close_unit(unit::EQSTIFF);
-  if (status == 0) return true;
-  if (s.SCROPN == 1) {
-    close_unit(unit::ESTSCR);
-    s.SCROPN = 0;
-  }
-  close_unit(unit::KMATRIX);
-  return false;
+  if (!solved) close_unit(unit::KMATRIX);
+  return solved;
 }
 
 GroupSolvers run_group_solvers() { return {solve3d_run, solve2d_standin}; }
 GroupSolvers group_solvers = run_group_solvers();
+
+void total_load_status_line() { write_formatted(unit::STATUS, FMT_TOTAL_LOAD); }
 
 void ANALYS(int32_t ipyprt, int32_t& status) {
   LoopState s;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "common/runctl.h"
+
 namespace korva {
 
 // The state of one call of the loop: the load vectors handed to the solver
@@ -36,11 +38,16 @@ void case_load_setup(LoopState& s, int32_t c, bool prescribed);
 // solver left a non-zero status: the loop then ends with it.
 bool solve_case_point(LoopState& s, int32_t c, int32_t& status);
 
+// The status file's line of an analysis under the total load.
+void total_load_status_line();
+// True for a two-dimensional model.
+inline bool two_d() { return RUNCTL.IANTYP == 2; }
+
 // ---- the point loops of a load case (points.cpp) ----
 
 // False, with the status and its detail, for a case that asks for points
-// its model cannot run (stiffness estimation or pushover with the flexible
-// cap; stiffness estimation and pushover in one case).
+// its model cannot run (a stiffness estimation, target deflection or
+// pushover with the flexible cap, whose solver gives none of their records).
 bool case_points_allowed(int32_t c, int32_t& status);
 // Runs every point of load case c (its controls in CURCTL, its first load
 // set-up and base copies in s): the points of the stiffness estimation or

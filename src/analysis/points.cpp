@@ -29,7 +29,6 @@ const Format FMT_FLEX_HEAD("(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
 const Format FMT_POINTS_CASE("(5X,'LOAD CASE=',I5,5X,'NPOINTS=',I5)");
 const Format FMT_TOTAL_RUNTIME("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
 const Format FMT_TOTAL_DEBUG("(5X,'ANALYSIS DUE TO TOTAL LOAD')");
-const Format FMT_TOTAL_STATUS("(6X,'ANALYSIS DUE TO TOTAL LOAD')");
 const Format FMT_TOTAL_REPORTS("(/,/,5X,'* ANALYSIS DUE TO TOTAL LOAD *',/)");
 const Format FMT_STIFF_POINT_RUNTIME(
     "(/,5X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)");
@@ -50,7 +49,6 @@ const Format FMT_FAILED_POINT("(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_POINT_MARK("(5X,'POINT=',I5)");
 const Format FMT_TARGET_WARNING("(/,5X,'** WARNING **  ',A,/,5X,'               ',A)");
 
-bool two_d() { return RUNCTL.IANTYP == 2; }
 int32_t cap_dofs() { return two_d() ? 3 : 6; }
 
 void runtime_line(const Format& fmt, auto&&... args) {
@@ -302,7 +300,7 @@ bool whole_load_point(LoopState& s, int32_t c, bool prescribed, int32_t& status)
       flush_unit(unit::DEBUG);
       for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_TOTAL_REPORTS);
     }
-    write_formatted(unit::STATUS, FMT_TOTAL_STATUS);
+    total_load_status_line();
   }
   return solve_case_point(s, c, status);
 }
@@ -407,7 +405,7 @@ bool case_points(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
     refill_base_copies(s, prescribed);
     if (mode >= 11) {
       runtime_line(FMT_TOTAL_RUNTIME);
-      write_formatted(unit::STATUS, FMT_TOTAL_STATUS);
+      total_load_status_line();
       for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_TOTAL_REPORTS);
       std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
       if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
