@@ -103,6 +103,59 @@ TEST(PointsRun, StiffnessAtEachLoadedStateCarriesItsDisplacementToItsLoad) {
   }
 }
 
+// The 6 x 6 cap stiffness matrix of loaded-state point `point` from the
+// second report file (internal units).
+std::vector<std::vector<double>> point_matrix(const std::vector<std::string>& r2, int point) {
+  std::size_t at = 0;
+  for (int p = 1; p <= point; ++p) at = find_line(r2, "        1   N:", p == 1 ? 0 : at + 1);
+  std::vector<std::vector<double>> K;
+  if (at + 12 >= r2.size()) return K;
+  for (int i = 0; i < 6; ++i) {
+    auto row = numbers(r2[at + 6 + std::size_t(i)]);
+    if (row.size() != 7u) return {};
+    K.emplace_back(row.begin() + 1, row.end());
+  }
+  return K;
+}
+
+TEST(PointsRun, LateralStiffnessOfALongPileInSandIsTheClosedForm) {
+  // One long vertical pile at the cap origin in sand whose subgrade modulus
+  // grows with depth, k = nh x (nh = 90 lb/in3), loaded so lightly that
+  // every p-y curve is on its initial slope: the soil is linear, and the
+  // lateral block of the cap stiffness at the origin is the pile head's.
+  // Closed form of a long pile (L / T > 5) on k = nh x, T = (EI / nh)^(1/5):
+  //   y     =  2.435 H T3 / EI + 1.623 M T2 / EI
+  //   -dy/dx = 1.623 H T2 / EI + 1.750 M T / EI
+  // Inverting the flexibility (determinant 2.435 x 1.750 - 1.623^2 = 1.6274):
+  //   K(y, y) = 1.750 / 1.6274 EI / T3 = 1.0753 EI / T3
+  //   K(r, r) = 2.435 / 1.6274 EI / T  = 1.4963 EI / T
+  //   |K(y, r)| = 1.623 / 1.6274 EI / T2 = 0.9973 EI / T2
+  // EI = 29.0E6 lb/in2 x 2549 in4 = 7.3921E10 lb-in2; T = 60.64 in; the pile
+  // is 600 in long (L / T = 9.9) in 200 increments of 3 in (T / 20).
+  std::string input = model(11, {0.5, 1.0}, {}, " 0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+  input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
+  input.replace(input.find(" 29000.0 "), 9, " 29.0E6 ");
+  input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
+  test::InputRun run(input);
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+  const double EI = 29.0e6 * 2549.0, T = std::pow(EI / 90.0, 0.2);
+  const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
+               kyr = 1.623 / 1.6274 * EI / (T * T);
+  for (int point = 1; point <= 2; ++point) {
+    SCOPED_TRACE(point);
+    const auto K = point_matrix(r2, point);
+    ASSERT_EQ(K.size(), 6u);
+    // Along Y with the rotation about Z; along Z with the rotation about Y.
+    for (const auto& [t, r] : {std::pair{1, 5}, std::pair{2, 4}}) {
+      EXPECT_NEAR(K[t][t], kyy, 0.01 * kyy);
+      EXPECT_NEAR(K[r][r], krr, 0.01 * krr);
+      EXPECT_NEAR(std::fabs(K[t][r]), kyr, 0.01 * kyr);
+      EXPECT_NEAR(std::fabs(K[r][t]), kyr, 0.01 * kyr);
+    }
+  }
+}
+
 TEST(PointsRun, TargetDeflectionIsReachedWithinItsTolerance) {
   // One level of 1.0, then the target block: basis 1, DOF 2 (along Y) with
   // 0.2 in at the full load, 5 per cent, at most 8 trials, no axial terms,
