@@ -118,11 +118,10 @@ std::vector<std::vector<double>> point_matrix(const std::vector<std::string>& r2
   return K;
 }
 
-TEST(PointsRun, LateralStiffnessOfALongPileInSandIsTheClosedForm) {
-  // One long vertical pile at the cap origin in sand whose subgrade modulus
-  // grows with depth, k = nh x (nh = 90 lb/in3), loaded so lightly that
-  // every p-y curve is on its initial slope: the soil is linear, and the
-  // lateral block of the cap stiffness at the origin is the pile head's.
+TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) {
+  // One long vertical pile in sand whose subgrade modulus grows with depth,
+  // k = nh x (nh = 90 lb/in3), loaded so lightly that every p-y curve is on
+  // its initial slope: the soil is linear.
   // Closed form of a long pile (L / T > 5) on k = nh x, T = (EI / nh)^(1/5):
   //   y     =  2.435 H T3 / EI + 1.623 M T2 / EI
   //   -dy/dx = 1.623 H T2 / EI + 1.750 M T / EI
@@ -132,26 +131,46 @@ TEST(PointsRun, LateralStiffnessOfALongPileInSandIsTheClosedForm) {
   //   |K(y, r)| = 1.623 / 1.6274 EI / T2 = 0.9973 EI / T2
   // EI = 29.0E6 lb/in2 x 2549 in4 = 7.3921E10 lb-in2; T = 60.64 in; the pile
   // is 600 in long (L / T = 9.9) in 200 increments of 3 in (T / 20).
-  std::string input = model(11, {0.5, 1.0}, {}, " 0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
-  input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
-  input.replace(input.find(" 29000.0 "), 9, " 29.0E6 ");
-  input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
-  test::InputRun run(input);
-  ASSERT_EQ(run.status, 0) << run.end_message().back();
-  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+  // A head at Y = a moves by u + theta x (0, a, 0) for a cap displacement u,
+  // theta at the origin: X by -a thetaZ, Z by a thetaX, Y not at all. So with
+  // the axial term Kax = K(1,1) and the head's lateral blocks:
+  //   K(6,6) = K(r,r) + a^2 Kax,  |K(1,6)| = a Kax,
+  //   |K(3,4)| = a K(3,3),        |K(4,5)| = a |K(3,5)|,
+  // and K(2,2), K(2,6), K(3,3), K(3,5), K(5,5) the head's own.
   const double EI = 29.0e6 * 2549.0, T = std::pow(EI / 90.0, 0.2);
   const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
                kyr = 1.623 / 1.6274 * EI / (T * T);
-  for (int point = 1; point <= 2; ++point) {
-    SCOPED_TRACE(point);
-    const auto K = point_matrix(r2, point);
-    ASSERT_EQ(K.size(), 6u);
-    // Along Y with the rotation about Z; along Z with the rotation about Y.
-    for (const auto& [t, r] : {std::pair{1, 5}, std::pair{2, 4}}) {
-      EXPECT_NEAR(K[t][t], kyy, 0.01 * kyy);
-      EXPECT_NEAR(K[r][r], krr, 0.01 * krr);
-      EXPECT_NEAR(std::fabs(K[t][r]), kyr, 0.01 * kyr);
-      EXPECT_NEAR(std::fabs(K[r][t]), kyr, 0.01 * kyr);
+  for (const double a_ft : {0.0, 3.0}) {
+    SCOPED_TRACE(a_ft);
+    const double a = 12.0 * a_ft;
+    std::string input = model(11, {0.5, 1.0}, {}, " 0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+    input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
+    input.replace(input.find(" 29000.0 "), 9, " 29.0E6 ");
+    input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
+    const std::string head = "\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n";
+    input.replace(input.find(head), head.size(), "\n 0.0 " + std::to_string(a_ft) + " 0.0 0.0 90.0 0.0 0.0\n");
+    test::InputRun run(input);
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+    for (int point = 1; point <= 2; ++point) {
+      SCOPED_TRACE(point);
+      const auto K = point_matrix(r2, point);
+      ASSERT_EQ(K.size(), 6u);
+      const double kax = K[0][0];
+      ASSERT_GT(kax, 0.0);
+      const auto near = [](double value, double expected) { EXPECT_NEAR(value, expected, 0.01 * expected); };
+      near(K[1][1], kyy);
+      near(K[2][2], kyy);
+      near(K[4][4], krr);
+      near(K[5][5], krr + a * a * kax);
+      for (const auto& [i, j] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{2, 4}, std::pair{4, 2}}) {
+        near(std::fabs(K[std::size_t(i)][std::size_t(j)]), kyr);
+      }
+      if (a > 0.0) {
+        near(std::fabs(K[0][5]), a * kax);
+        near(std::fabs(K[2][3]), a * K[2][2]);
+        near(std::fabs(K[3][4]), a * std::fabs(K[2][4]));
+      }
     }
   }
 }
