@@ -16,10 +16,6 @@ void solve2d_standin(int32_t /*KIND*/, int32_t& /*PYFLG*/, int32_t& /*STATUS*/,
   if (TGTHIST.ITGSW == 1) TGTHIST.ITGST = -1;
 }
 
-void pyprt_standin(int32_t& /*status*/) {}
-
-void curve_export_standin(int32_t& /*status*/) {}
-
 void envewr2d_standin(int32_t /*KIND*/, int32_t /*MM*/) {}
 
 }  // namespace korva
