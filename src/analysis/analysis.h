@@ -14,12 +14,13 @@ void ANALYS(int32_t ipyprt, int32_t& status);
 
 // A group solver as the loop calls it, three- or two-dimensional:
 // (KIND 0 load case ICASE, 1 load combination; a cell the 2D solver
-// overwrites; the run status; the cap values returned for the point loops
-// (two vectors of 6); the load at the cap origin (6); the prescribed cap
-// forces, displacements, their point and the displacement-or-force flags).
-using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6],
-                             double FCAP[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
-                             double BCLOC[6], int32_t BCIFLG[6]);
+// overwrites; the run status; the load and the displacement of the cap at
+// the origin that the solver hands back to the point loops (6 each); the
+// load at the cap origin (6); the prescribed cap forces, displacements,
+// their point and the displacement-or-force flags).
+using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[6],
+                             double disp_out[6], double FLOAD[6], double BCFRC[6],
+                             double BCDISP[6], double BCLOC[6], int32_t BCIFLG[6]);
 
 // The solvers the loop calls. A run uses the group solvers of src/solver/;
 // a test may put its own here to follow the loop without a pile model, and
@@ -38,14 +39,5 @@ GroupSolvers run_group_solvers();
 // first one in pile order is kept) and the later blocks are still written;
 // a write that fails ends the file and sets FILE_WRITE, naming the file.
 void write_curve_export(int32_t& status);
-
-// ---- stand-ins of routines built later (analysis/standins.cpp) ----
-// Each does nothing yet; the loop already calls them where they belong. They
-// carry names of their own, so that the routines they stand for can land
-// beside them.
-
-// Stand-in of the points of a load case before its total-load point (cap
-// stiffness estimation by DOF or at loaded states, pushover steps).
-void points_before_last_standin(int32_t& status);
 
 }  // namespace korva

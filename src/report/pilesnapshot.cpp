@@ -35,7 +35,7 @@ void take_snapshot(PileSnapshot& s, int32_t p, int32_t MM) {
   s.ILSCRV = PILTAB.ILSCRV(p);
 }
 
-void report2_row(const double* top, int n, double stress) {
+void report2_row(const double* top, double stress, int n) {
   const int u = unit::REPORT2;
   OUTBLK(u, 5);
   for (int k = 0; k < n; ++k) {

@@ -29,9 +29,9 @@ void pile_nodes(int32_t p, int32_t& last, double& HINC);
 void take_snapshot(PileSnapshot& s, int32_t p, int32_t MM);
 
 // One row of the second report file: 5 blanks, the n displacements and
-// rotations (6 in three dimensions, 3 in two), 5 blanks, the n forces and
-// moments that follow them in `top`, the stress.
-void report2_row(const double* top, int n, double stress);
+// rotations (3D 6, 2D 3), 5 blanks, the n forces and moments that follow
+// them in `top`, the stress.
+void report2_row(const double* top, double stress, int n = 6);
 
 // ---- the pieces that the results writers in two and three dimensions share ----
 

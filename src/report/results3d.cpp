@@ -229,9 +229,9 @@ void report2_pile_block(const PileSnapshot& s, int n) {
   const double stress = s.TG[2 * n];
   write_formatted(u, FMT_PILE, s.ip);
   write_formatted(u, FMT_TOP_GLOBAL_REPORT2);
-  report2_row(s.TG, n, stress);
+  report2_row(s.TG, stress, n);
   write_formatted(u, FMT_TOP_LOCAL_REPORT2);
-  report2_row(s.TL, n, stress);
+  report2_row(s.TL, stress, n);
   write_formatted(u, FMT_EFFECTS_REPORT2);
   ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
 }

@@ -329,10 +329,11 @@ void solve_end(SolveState& s, int32_t& status) {
       write_status_line(SolveStatus::completed);
       const double* load = s.load_out != nullptr ? s.load_out : P;
       PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U);
-      // The plane pushover writer is not built yet: a plane step reports
-      // its heading only (the point loops that run pushover steps are not
-      // built either).
-      if (s.ncap != 3) ENVEWRP();
+      if (s.ncap == 3) {
+        ENVEWR2DP();
+      } else {
+        ENVEWRP();
+      }
     }
   } else if (TGTHIST.ITGSW == 1 && TGTHIST.ITGST > 0) {
     double P[6];
