@@ -167,6 +167,7 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
   write_formatted(unit::SUMLINES, FMT_CASE_LINES, c);
   write_formatted(unit::DEBUG, FMT_CASE_NUMBER, c);
   copy_case_controls(c);
+  if (refuse_not_built(NotBuiltAt::load_case, status)) return false;
   ANCTL.NPOINT = case_points();
   CURCTL.ILINSP = 0;
 
@@ -206,6 +207,7 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
 bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
   write_formatted(unit::SUMLINES, FMT_COMB_LINES, b);
   copy_combination_controls(b);
+  if (refuse_not_built(NotBuiltAt::combination, status)) return false;
   ANCTL.IPOINT = 1;
   ANCTL.IDOF = 1;
   ANCTL.ISTFLP = 0;
@@ -384,6 +386,7 @@ void ANALYS(int32_t ipyprt, int32_t& status) {
     pyprt_standin(status);
   }
   if (RUNCTL.ICRV28 == 1) curve_export_standin(status);
+  refuse_not_built(NotBuiltAt::end_of_analysis, status);
   if (RUNCTL.IPYPRT == 1) RUNCTL.IPYPRT = 0;
   RUNCTL.IPRINT = 0;
 }

@@ -31,6 +31,20 @@ struct GroupSolvers {
 extern GroupSolvers group_solvers;
 GroupSolvers run_group_solvers();
 
+// ---- features not built yet (analysis/standins.cpp) ----
+
+// Where the analysis loop looks for features not built yet: before a load
+// case or a load combination is analysed, and after every analysis (the
+// printing and export that follow them). Features of every analysis are
+// looked for before each case and combination.
+enum class NotBuiltAt { load_case, combination, end_of_analysis, every_analysis };
+
+// When the current case, combination or run asks for a feature that this
+// version does not build, writes "* ... IS NOT AVAILABLE IN THIS VERSION *"
+// on the results and runtime files, names it in the error detail, sets the
+// status to 50 and returns true.
+bool refuse_not_built(NotBuiltAt at, int32_t& status);
+
 // ---- stand-ins of routines built later (analysis/standins.cpp) ----
 // Each does nothing yet; the loop already calls them where they belong. They
 // carry names of their own, so that the routines they stand for can land

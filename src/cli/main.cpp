@@ -111,6 +111,32 @@ std::string lower(std::string s) {
   return s;
 }
 
+// ---- bounded reads of the run's files ----
+
+// No line of Names.dat, the runtime or the progress file that the runner
+// shows comes near this length; the rest of a longer line is passed over.
+constexpr std::size_t kMaxLine = 4096;
+
+// True for a regular file: only those are read, so that a device or a pipe
+// named in Names.dat (/dev/zero, say) cannot make a read endless.
+bool regular_file(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+// Reads the next line of `in` without its line feed, keeping at most kMaxLine
+// characters; false at the end of the file.
+bool read_line(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kMaxLine) line.push_back(char(c));
+  }
+  return any;
+}
+
 // ---- command line ----
 
 void print_help(std::ostream& out) {
@@ -189,11 +215,12 @@ bool write_names_file(const fs::path& path, const RunNames& names) {
 // Reads the file names of records 5..28; names the file lacks stay empty
 // (the engine reports an incomplete Names.dat itself).
 bool read_names_file(const fs::path& path, RunNames& names) {
+  if (!regular_file(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   names.assign(kLastRecord + 1, std::string());
   std::string line;
-  for (int r = 1; r <= kLastRecord && std::getline(in, line); ++r) {
+  for (int r = 1; r <= kLastRecord && read_line(in, line); ++r) {
     if (r >= kFirstName) names[r] = trim_right(line);
   }
   return !in.bad();
@@ -264,10 +291,10 @@ class RunWatcher {
   // The latest line of the progress file (it holds that line and an empty
   // record), or "" when there is none yet.
   std::string latest_progress() const {
-    if (progress_.empty()) return {};
+    if (progress_.empty() || !regular_file(progress_)) return {};
     std::ifstream in(progress_, std::ios::binary);
     std::string line;
-    while (std::getline(in, line)) {
+    while (read_line(in, line)) {
       line = trim(line);
       if (!line.empty()) return line;
     }
@@ -323,11 +350,11 @@ void catch_interrupt(bool on) {
 // without its leading blank; empty when there is no such record.
 std::vector<std::string> end_of_run_message(const std::string& runtime) {
   std::vector<std::string> lines;
-  if (runtime.empty()) return lines;
+  if (runtime.empty() || !regular_file(runtime)) return lines;
   std::ifstream in(runtime, std::ios::binary);
   std::string line;
   bool seen = false;
-  while (std::getline(in, line)) {
+  while (read_line(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == "     ") {
       seen = true;
@@ -356,9 +383,10 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
   fs::current_path(dir, ec);
   if (ec) return usage_error("cannot enter the directory " + dir.string() + ": " + ec.message());
 
-  // A stop request left from an earlier run must not stop this one.
+  // A stop request left from an earlier run must not stop this one (the
+  // engine itself refuses a stop-request file that is not a regular file).
   const std::string& stop = names[kStopRecord];
-  if (!stop.empty() && fs::exists(stop, ec)) {
+  if (!stop.empty() && regular_file(stop)) {
     std::ofstream out(stop, std::ios::binary | std::ios::trunc);
     if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
   }

@@ -13,6 +13,7 @@ namespace korva {
 namespace {
 
 const Format FMT_READING("(5X,'READING ',A80)");
+const Format FMT_VALUE("(1PE24.16)");
 
 // The section being read, for the messages.
 int section_number = 0;
@@ -51,7 +52,8 @@ bool read_line80(int32_t& status, std::string_view what, std::string& line) {
   status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
   add_error_detail(where(input_line()) + ":");
   add_error_detail(rc == IO_END ? "  THE FILE ENDS WHERE " + std::string(what) + " IS EXPECTED"
-                                : "  " + std::string(what) + " CANNOT BE READ");
+                                : "  " + std::string(what) + " CANNOT BE READ (" +
+                                      unit_error_text(rc) + ")");
   return false;
 }
 
@@ -75,7 +77,8 @@ bool read_items(int32_t& status, std::string_view what, std::span<const ListItem
     add_error_detail("  THE FILE ENDS WHERE " + item + " IS EXPECTED (" + upper(error.expected) + ")");
   } else if (error.column > 0) {
     add_error_detail(where(error.record) + ", COLUMN " + std::to_string(error.column) + ":");
-    add_error_detail("  " + item + ": EXPECTED " + upper(error.expected) + ", FOUND '" + error.found + "'");
+    add_error_detail("  " + item + ": EXPECTED " + upper(error.expected) + ", FOUND '" +
+                     shown_value(error.found) + "'");
   } else {
     add_error_detail(where(error.record) + ":");
     add_error_detail("  " + item + " CANNOT BE READ (" + describe(error) + ")");
@@ -96,6 +99,14 @@ void refuse_value(int32_t& status, std::string_view what, std::string_view why) 
   status = status::BAD_CONTROL;
   add_error_detail(where(input_line()) + ":");
   add_error_detail("  " + std::string(what) + ": " + std::string(why));
+}
+
+void refuse_converted_value(int32_t& status, std::string_view group, double value) {
+  status = status::BAD_VALUE;
+  add_error_detail("INPUT DATA FILE " + FILNAM.NAME[5] + ", " + std::string(group) + ":");
+  std::string text = format_text(FMT_VALUE, value);
+  text.erase(0, text.find_first_not_of(' '));
+  add_error_detail("  THE VALUE " + text + " IS NO FINITE NUMBER IN INTERNAL UNITS");
 }
 
 void refuse_reference(int32_t& status, std::string_view what, std::string_view why) {

@@ -324,7 +324,8 @@ TEST_F(AnalysisLoop, PrintingModeIsRestoredAtTheEnd) {
     ASSERT_NE(at, std::string::npos);
     text.replace(at, control.size(), std::string(" 1 3 0 0 0 0 0 1 0 0 0 ") + row.item12 + " 0");
     test::InputRun run(text);
-    EXPECT_EQ(run.status, 0);
+    // The printing itself is not built yet: a run that asks for it says so.
+    EXPECT_EQ(run.status, row.table_n ? status::NOT_AVAILABLE : status::OK);
     EXPECT_EQ(RUNCTL.IPYPRT, row.ipyprt);
     const auto echo = read_lines(run_file(run.dir, 6));
     ASSERT_GE(echo.size(), 6u);
