@@ -335,6 +335,50 @@ TEST_F(AnalysisLoop, PrintingModeIsRestoredAtTheEnd) {
   }
 }
 
+// A case that asks for a feature not built yet is not analysed silently: the
+// results and runtime files say so, nothing is solved, and the run ends with
+// status 50 instead of "ANALYSIS COMPLETED".
+TEST_F(AnalysisLoop, FeaturesNotBuiltAreRefused) {
+  struct Row {
+    const char* feature;
+    std::string input;
+    std::vector<std::pair<std::string, std::string>> edits;  // text replaced in the input
+    bool run_solvers;  // with the run's own group solvers
+  };
+  const std::string one_case = model({{"LATERAL LOAD"}});
+  const Row rows[] = {
+      // Record 5 of the case: the pushover switch is its tenth value.
+      {"PUSHOVER ANALYSIS", one_case, {{" 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n", " 2 1 1.0 0 0.0 0.0 0 0 0 1 0\n"}}, false},
+      // Record 4 of the case: mode 1, the flexibility estimation.
+      {"CAP STIFFNESS ESTIMATION", one_case, {{"\n 1 0 0 0 0 0 0 0\n", "\n 1 1 0 0 0 0 0 0\n"}}, false},
+      // Control item 4 and the flexible-cap record after the cap record.
+      {"FLEXIBLE PILE CAP", one_case,
+       {{" 1 3 0 0 0", " 1 3 0 1 0"}, {" 10.0 10.0 3.0 0.0 0.0 0\n", " 10.0 10.0 3.0 0.0 0.0 0\n 0.0 0.0 2 2 4000000.0 0.2\n"}},
+       false},
+      {"TWO-DIMENSIONAL ANALYSIS", model({{"LATERAL LOAD"}}, {}, "echo-2d.inp"), {}, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.feature);
+    REC = Recorder{};
+    group_solvers = row.run_solvers ? run_group_solvers() : GroupSolvers{recording_solver, recording_solver};
+    std::string text = row.input;
+    for (const auto& [from, to] : row.edits) {
+      const auto at = text.find(from);
+      ASSERT_NE(at, std::string::npos) << from;
+      text.replace(at, from.size(), to);
+    }
+    test::InputRun run(text);
+    EXPECT_EQ(run.status, status::NOT_AVAILABLE);
+    EXPECT_TRUE(REC.calls.empty());
+    const std::string note = std::string("     * ") + row.feature + " IS NOT AVAILABLE IN THIS VERSION *";
+    EXPECT_EQ(count(read_lines(run_file(run.dir, RESULTS_REC)), note), 1);
+    EXPECT_EQ(count(run.runtime, note), 1);
+    EXPECT_EQ(count(run.runtime, "     ANALYSIS COMPLETED"), 0);
+    EXPECT_EQ(count(run.end_message(), std::string("     LOAD CASE 1: ") + row.feature +
+                                           " IS NOT AVAILABLE IN THIS VERSION"), 1);
+  }
+}
+
 TEST_F(AnalysisLoop, TwoDimensionalSolverReadsTheMomentAboutZThird) {
   // SI model of three pile rows: a vertical load of 1000 kN, a horizontal
   // load of 200 kN and a moment of 300 kN-m, applied 1 m below the origin

@@ -211,7 +211,9 @@ TEST(FileUnits, AccessDecidesCreationAndWhatFailuresAreKept) {
     int rc = write_record(U, "A LINE");
     if (rc == 0) rc = flush_unit(U);
     EXPECT_EQ(rc != 0, c.fails) << c.name;
-    if (c.fails) EXPECT_EQ(rc, ENOSPC);
+    if (c.fails) {
+      EXPECT_EQ(rc, ENOSPC);
+    }
     write_record(U, "ANOTHER LINE");
     EXPECT_EQ(close_unit(U) != 0, c.fails) << c.name;
     const std::vector<WriteFailure> failed = write_failures();

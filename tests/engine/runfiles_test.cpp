@@ -147,16 +147,23 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
     // failure.
     const bool on_error = out.runtime.empty() || f.status == status::WRITE_FAILED;
     for (const std::string& part : f.message) {
-      if (on_error) EXPECT_NE(out.error.find(part), std::string::npos) << out.error;
-      if (!out.runtime.empty()) EXPECT_NE(out.runtime.find(part), std::string::npos) << part;
+      if (on_error) {
+        EXPECT_NE(out.error.find(part), std::string::npos) << out.error;
+      }
+      if (!out.runtime.empty()) {
+        EXPECT_NE(out.runtime.find(part), std::string::npos) << part;
+      }
     }
     EXPECT_NE((out.runtime + out.error).find("* ERROR IN ANALYSIS *"), std::string::npos);
     EXPECT_EQ(out.runtime.find("ANALYSIS COMPLETED"), std::string::npos);
     EXPECT_EQ(out.error.find("ANALYSIS COMPLETED"), std::string::npos);
     // Nothing overwritten: the input keeps its bytes, a missing one is not
     // created, and Names.dat is as written.
-    if (f.input) EXPECT_EQ(read_file(run_file(dir, INPUT_REC)), input);
-    if (!f.input) EXPECT_FALSE(std::filesystem::exists(run_file(dir, INPUT_REC)));
+    if (f.input) {
+      EXPECT_EQ(read_file(run_file(dir, INPUT_REC)), input);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(run_file(dir, INPUT_REC)));
+    }
     EXPECT_EQ(read_file(dir.file("Names.dat")), names);
     for (int u = 1; u <= MAX_UNIT; ++u) EXPECT_FALSE(unit_is_open(u)) << "unit " << u;
   }

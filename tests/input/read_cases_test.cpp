@@ -140,8 +140,10 @@ TEST(ReadInput, PileCapRecordsFollowTheCapOptions) {
     // The records are read whatever follows; an embedded cap (options 2 and
     // 3) then needs soil below it, which this fixture has none of, so its
     // analysis ends with the node status of the cap's passive element.
+    // The flexible cap is read but not built yet.
     const bool embedded = std::string(c.icapop) == "2" || std::string(c.icapop) == "3";
-    ASSERT_EQ(run.status, embedded ? 3 : 0) << c.icapop << " " << c.extra;
+    const bool flexible = std::string(c.iflxcp) != "0";
+    ASSERT_EQ(run.status, embedded ? 3 : flexible ? status::NOT_AVAILABLE : 0) << c.icapop << " " << c.extra;
     // The run converts the cap's feet to inches after reading; item 5 stays.
     EXPECT_EQ(RUNCTL.CAPDIM[1], 120.0);
     EXPECT_EQ(RUNCTL.CAPDIM[4], 54.0);
@@ -233,7 +235,7 @@ TEST(ReadInput, PrescribedCapValuesPushoverFactorsAndAssignments) {
   in.tail = "DISTRIBUTED LOAD SETS\n 1\n 2\n 0.0 1.0\n 10.0 1.0\n"
             "SOIL MOVEMENT SETS\n 1\n 2\n 0.0 0.5\n 10.0 0.5\n" + after_sets;
   InputRun run(in.text());
-  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.status, status::NOT_AVAILABLE);  // read; the pushover points are not built yet
   EXPECT_EQ(LCASE.LCNDST(1), 1);
   EXPECT_EQ(LCASE.LCDIST(1, 1).AXIS, 2);
   EXPECT_EQ(LCASE.LCDIST(1, 1).FACTOR_Y, 0.5);
