@@ -241,7 +241,11 @@ class RunWatcher {
   RunWatcher(std::string progress, std::string stop)
       : progress_(std::move(progress)), stop_(std::move(stop)), tty_(isatty(STDERR_FILENO) != 0) {}
 
-  void start() { thread_ = std::thread([this] { loop(); }); }
+  // Starts the watch; a line left from an earlier run is not shown.
+  void start() {
+    last_ = latest_progress();
+    thread_ = std::thread([this] { loop(); });
+  }
 
   // Ends the watch after the run: one last look at the progress file, and
   // the line on a terminal is closed.
@@ -369,6 +373,24 @@ std::vector<std::string> end_of_run_message(const std::string& runtime) {
   return lines;
 }
 
+// What tells whether a run wrote a file: its size and time of last change.
+struct FileState {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  fs::file_time_type time{};
+  bool operator==(const FileState&) const = default;
+};
+
+FileState file_state(const std::string& name) {
+  FileState st;
+  std::error_code ec;
+  if (name.empty() || !regular_file(name)) return st;
+  st.size = fs::file_size(name, ec);
+  if (!ec) st.time = fs::last_write_time(name, ec);
+  st.exists = !ec;
+  return st;
+}
+
 // The exit status of a run status: 0 and the codes that fit as they are,
 // others clamped to 1..255.
 int exit_status(int32_t status) {
@@ -391,6 +413,10 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
     if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
   }
 
+  // A runtime file that the run does not write (a run that ends while it
+  // opens its files) holds an earlier run's message: it is not shown, and
+  // neither are the reports.
+  const FileState runtime_before = file_state(names[kRuntimeRecord]);
   RunWatcher watcher(names[kProgressRecord], stop);
   stop_signal.store(false);
   catch_interrupt(true);
@@ -399,7 +425,9 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
   watcher.finish();
   catch_interrupt(false);
 
-  std::vector<std::string> message = end_of_run_message(names[kRuntimeRecord]);
+  const bool runtime_written = file_state(names[kRuntimeRecord]) != runtime_before;
+  std::vector<std::string> message;
+  if (runtime_written) message = end_of_run_message(names[kRuntimeRecord]);
   if (message.empty()) {
     std::cout << "run ended with status " << status << "\n";
   } else {
@@ -416,6 +444,7 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
                                 {"runtime    ", kRuntimeRecord}};
   bool heading = false;
   for (const Report& r : reports) {
+    if (!runtime_written) break;
     const std::string& name = names[r.record];
     if (name.empty() || !fs::exists(name, ec)) continue;
     if (!heading) std::cout << "\nReports:\n";

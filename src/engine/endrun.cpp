@@ -97,7 +97,7 @@ std::vector<std::string> status_message(int32_t code) {
     case 36: return {ERROR_HEAD, "     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"};
     // The engine's own codes: input and files that the run cannot use. The
     // routine that failed adds lines that name the file, record and value.
-    case status::NAMES_FILE: return {ERROR_HEAD, "    THE RUN FILE LIST Names.dat CANNOT BE READ"};
+    case status::NAMES_FILE: return {ERROR_HEAD, "    THE RUN FILE LIST Names.dat CANNOT BE USED"};
     case status::FILE_OPEN: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE OPENED"};
     case status::BAD_VALUE: return {ERROR_HEAD, "    A VALUE OF THE INPUT DATA FILE CANNOT BE READ"};
     case status::EARLY_END: return {ERROR_HEAD, "    THE INPUT DATA FILE ENDS BEFORE ITS LAST RECORD"};
