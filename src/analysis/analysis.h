@@ -39,10 +39,10 @@ GroupSolvers run_group_solvers();
 // looked for before each case and combination.
 enum class NotBuiltAt { load_case, combination, end_of_analysis, every_analysis };
 
-// When the current case, combination or run asks for a feature that this
-// version does not build, writes "* ... IS NOT AVAILABLE IN THIS VERSION *"
-// on the results and runtime files, names it in the error detail, sets the
-// status to 50 and returns true.
+// For each feature not built in this version that the current case,
+// combination or run asks for, writes "* ... IS NOT AVAILABLE IN THIS VERSION *"
+// on the results and runtime files and names it in the error detail; then
+// the status is 50 and the result true.
 bool refuse_not_built(NotBuiltAt at, int32_t& status);
 
 // ---- stand-ins of routines built later (analysis/standins.cpp) ----

@@ -51,6 +51,7 @@ const NotBuilt NOT_BUILT[] = {
 }  // namespace
 
 bool refuse_not_built(NotBuiltAt at, int32_t& status) {
+  bool refused = false;
   for (const NotBuilt& row : NOT_BUILT) {
     const bool here = row.at == at || (row.at == NotBuiltAt::every_analysis &&
                                        at != NotBuiltAt::end_of_analysis);
@@ -63,9 +64,9 @@ bool refuse_not_built(NotBuiltAt at, int32_t& status) {
     if (at == NotBuiltAt::combination) where = "LOAD COMBINATION " + std::to_string(CURCTL.ICOMB) + ": ";
     add_error_detail(where + row.feature + " IS NOT AVAILABLE IN THIS VERSION");
     status = status::NOT_AVAILABLE;
-    return true;
+    refused = true;
   }
-  return false;
+  return refused;
 }
 
 void solve2d_standin(int32_t /*KIND*/, int32_t& /*PYFLG*/, int32_t& /*STATUS*/, double* /*UCAP*/,
