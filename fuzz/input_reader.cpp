@@ -39,15 +39,14 @@ class Workspace {
     std::ofstream names(dir_ / "Names.dat", std::ios::binary);
     names << "FUZZ\n\n\n\n";
     for (int rec = 5; rec <= 28; ++rec) names << "run.r" << rec << "\n";
-    fs::current_path(dir_);
     korva::group_solvers = {no_solve, no_solve};
   }
   ~Workspace() {
     std::error_code ec;
-    fs::current_path(dir_.parent_path(), ec);
     fs::remove_all(dir_, ec);
   }
   bool ready() const { return !dir_.empty(); }
+  const fs::path& dir() const { return dir_; }
 
  private:
   fs::path dir_;
@@ -59,9 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static Workspace workspace;
   if (!workspace.ready()) return 0;
   {
-    std::ofstream input("run.r5", std::ios::binary | std::ios::trunc);
+    std::ofstream input(workspace.dir() / "run.r5", std::ios::binary | std::ios::trunc);
     input.write(reinterpret_cast<const char*>(data), std::streamsize(size));
   }
-  IKORVA();
+  // The run in its working directory; the fuzzer's own files (corpus, seeds)
+  // are named relative to the directory it started in.
+  std::error_code ec;
+  const fs::path started = fs::current_path(ec);
+  fs::current_path(workspace.dir(), ec);
+  if (!ec) IKORVA();
+  fs::current_path(started, ec);
   return 0;
 }
