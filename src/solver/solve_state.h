@@ -19,7 +19,11 @@
 
 #include <cstdint>
 
+#include "solver/stepping.h"
+
 namespace korva {
+
+struct GroupModel;
 
 struct SolveState {
   // ---- arguments of SOLVE ----
@@ -60,9 +64,7 @@ struct SolveState {
   int32_t outcome = 0;
 
   // ---- convergence measures of the last iteration ----
-  double ErrDsp = 0.0, IncDsp = 0.0, TotDsp = 0.0;
-  double ErrRot = 0.0, IncRot = 0.0, TotRot = 0.0;
-  double MaxDsp = 0.0, MaxRot = 0.0;
+  CapMeasures measures;
 
   // Newton matrix as assembled in the last iteration that reached the solve,
   // before the first-iteration symmetrising and limits.
@@ -79,11 +81,20 @@ struct SolveState {
   double r2[12] = {};      // augmented resisting vector (OUT of those rules)
   double y_step[12] = {};  // sum of y over the step
   double y_case[12] = {};  // sum of y over the case
+  double y_case_start[12] = {};  // case sum of y at the start of the step
 
   // ---- flags ----
   int32_t torsion_only = 0;     // 1 when P0 is a pure torsion about X
   int32_t soil_movement = 0;    // 1 when any pile has a non-zero soil movement
   int32_t stiffness_flag = 0;   // flag passed to the stiffness routines
+
+  // ---- working cells of the Newton iteration ----
+  const GroupModel* model = nullptr;  // the group seen by the stepping
+  double K[36] = {};      // Newton matrix; inverted in place
+  double Kp[36] = {};     // passive term
+  double Kr[36] = {};     // reduction-factor term
+  double A[144] = {};     // augmented matrix of the point of definition; inverted in place
+  double A_built[144] = {};  // A as built, for the debug trace
 
   // Group force evaluation of the results and equivalent-stiffness passes
   // (FVEC when not set).

@@ -1,0 +1,220 @@
+// Records and small rules of the load stepping that the cap solvers share:
+// the progress pairs, the runtime lines of the steps and iterations, the
+// warnings of a singular matrix and of an abandoned stepping, the pile
+// warnings file, the stop poll, the load of a fraction and the matrix rules
+// of a step's first iteration.
+#include "solver/stepping.h"
+
+#include <cmath>
+#include <string>
+
+#include "common/anctl.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/inputtables.h"
+#include "engine/engine.h"
+#include "input/loads.h"
+
+namespace korva {
+
+namespace {
+
+// Soil movement is ramped in over the first iterations of a step, and the
+// step is not tested for convergence before the ramp has settled.
+constexpr int32_t RAMP_ITERATIONS = 10;
+constexpr int32_t LAST_UNTESTED_WITH_MOVEMENT = 11;
+
+const Format FMT_OPENING("(/,'     GLOBAL ITERATIONS')");
+const Format FMT_STEP("(/,5X,'STEP ',I5,', TCUR ',F10.4,', DTCUR ',F10.4)");
+const Format FMT_ITERATION("(5X,'ITERATION ',I4)");
+const Format FMT_ERRDSP("(19X,'- ErrDsp ',E13.5,', IncDsp ',E13.5,', TotDsp ',E13.5)");
+const Format FMT_ERRROT("(19X,'- ErrRot ',E13.5,', IncRot ',E13.5,', TotRot ',E13.5)");
+const Format FMT_MAXDSP("(19X,'- MaxDsp ',E13.5,', MaxRot ',E13.5)");
+const Format FMT_SINGULAR_RESULTS(
+    "(5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO',/)");
+const Format FMT_SINGULAR_RUNTIME(
+    "(/,/,5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO',/)");
+const Format FMT_ABANDON_TEXT("(/,/,5X,'** WARNING **  ',A,/)");
+const Format FMT_ABANDON_ITERATIONS(
+    "(/,/,5X,'** WARNING **  ','PILE CAP DISPL DOES NOT CONVERGE AFTER,',I5,2X,'ITERATIONS',/)");
+const Format FMT_DETAIL_VALUE("(1PG14.6)");
+
+const Format FMT_PROGRESS_CASE("(A,I3,'/',I3,' (',I2,'/',I2,' proc.)')");
+const Format FMT_PROGRESS_STEP("(' STEP:',I5)");
+const Format FMT_PROGRESS_POINT("(' POINT:',I3,'/',I3,' STEP:',I5)");
+const Format FMT_PROGRESS_DOF("(' DOF:',I3,'/',I3,' STEP:',I5)");
+const Format FMT_PROGRESS_TCUR_WIDE("(' TCUR:',F10.4)");
+const Format FMT_PROGRESS_TCUR_NARROW("(' TCUR:',F9.3)");
+const Format FMT_PROGRESS_ITERATION("(' ITERATION:',I5)");
+
+}  // namespace
+
+CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t ndof) {
+  CapMeasures m;
+  if (ndof == 3) {
+    VNORM2D(dU, m.IncDsp, m.IncRot);
+    VNORM2D(dUstep, m.TotDsp, m.TotRot);
+    CAPMAX2D(dU, m.MaxDsp, m.MaxRot);
+  } else {
+    VNORM(dU, m.IncDsp, m.IncRot);
+    VNORM(dUstep, m.TotDsp, m.TotRot);
+    CAPMAX(dU, m.MaxDsp, m.MaxRot);
+  }
+  m.ErrDsp = m.TotDsp != 0.0 ? m.IncDsp / m.TotDsp : m.IncDsp;
+  m.ErrRot = m.TotRot != 0.0 ? m.IncRot / m.TotRot : m.IncRot;
+  return m;
+}
+
+IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged) {
+  if (iteration == 1) return IterationEnd::go_on;
+  if (soil_movement == 1 && iteration <= LAST_UNTESTED_WITH_MOVEMENT) return IterationEnd::go_on;
+  if (converged) return IterationEnd::converged;
+  const int32_t limit = std::min(CURCTL.MAXITC, stepping_detail::MAX_STEP_ITERATIONS);
+  return iteration > limit ? IterationEnd::exhausted : IterationEnd::go_on;
+}
+
+// Writes the progress pair: the case line and the step line of the point
+// loop, then an empty record. The file holds only the latest pair; a file
+// that cannot be opened or written is passed over.
+void write_solver_progress(int32_t combination, int32_t step, double fraction, int32_t iteration,
+                           Progress kind) {
+  std::string first = format_text(
+      FMT_PROGRESS_CASE, combination == 0 ? "- ANALYSIS FOR LOAD CASE " : "- ANALYSIS FOR LOAD COMB ",
+      CURCTL.ICASE, combination == 0 ? LCASE.NLCASE : LCOMB.NLCOMB, RUNTIM.NTHRUN, RUNTIM.NPROC);
+
+  std::string second;
+  bool wide = false;
+  if (ANCTL.NPOINT == 1 || ANCTL.IPOINT == ANCTL.NPOINT) {
+    second = format_text(FMT_PROGRESS_STEP, step);
+    wide = true;
+  } else if (ANCTL.IINCPT == 1) {
+    second = format_text(FMT_PROGRESS_POINT, ANCTL.IPOINT, ANCTL.NPOINT - 1, step);
+  } else if (TGTHIST.ITGSW == 1) {
+    second = format_text(FMT_PROGRESS_POINT, ANCTL.IPOINT, ANCTL.IDOF, step);
+  } else {
+    second = format_text(FMT_PROGRESS_DOF, ANCTL.IPOINT, ANCTL.IDOF, step);
+  }
+  const Format& tcur = wide ? FMT_PROGRESS_TCUR_WIDE : FMT_PROGRESS_TCUR_NARROW;
+  switch (kind) {
+    case Progress::iteration:
+      second += format_text(tcur, fraction);
+      second += format_text(FMT_PROGRESS_ITERATION, iteration);
+      break;
+    case Progress::step_end:
+      second += format_text(tcur, fraction);
+      second += " COMPLETED";
+      break;
+    case Progress::final:
+      second += " COMPLETED";
+      break;
+  }
+
+  write_progress_records({first, second}, 1);
+}
+
+void write_solver_opening() {
+  write_formatted(unit::RUNTIME, FMT_OPENING);
+  flush_unit(unit::RUNTIME);
+}
+
+void write_step_line(int32_t step, double TCUR, double DTCUR) {
+  write_formatted(unit::RUNTIME, FMT_STEP, step, TCUR, DTCUR);
+  flush_unit(unit::RUNTIME);
+}
+
+void write_iteration_lines(int32_t iteration, const CapMeasures& m) {
+  write_formatted(unit::RUNTIME, FMT_ITERATION, iteration);
+  flush_unit(unit::RUNTIME);
+  write_formatted(unit::RUNTIME, FMT_ERRDSP, m.ErrDsp, m.IncDsp, m.TotDsp);
+  write_formatted(unit::RUNTIME, FMT_ERRROT, m.ErrRot, m.IncRot, m.TotRot);
+  if (CURCTL.IALTOL == 1) write_formatted(unit::RUNTIME, FMT_MAXDSP, m.MaxDsp, m.MaxRot);
+  flush_unit(unit::RUNTIME);
+}
+
+void write_singular_warning() {
+  write_formatted(unit::RESULTS, FMT_SINGULAR_RESULTS);
+  write_formatted(unit::RUNTIME, FMT_SINGULAR_RUNTIME);
+  flush_unit(unit::RUNTIME);
+}
+
+// None after a singular matrix; on the results file only in a plain
+// analysis outside a pushover run.
+void write_abandon_warning() {
+  const int32_t code = RUNCTL.IPILER;
+  if (code == 2) return;
+  const bool on_results = CURCTL.IMODE <= 0 && ANCTL.IINCPT <= 0;
+  auto put = [&](int u) {
+    if (code == 1) {
+      write_formatted(u, FMT_ABANDON_TEXT, "NO CLOSURE ON LATERAL PILE ANALYSIS    ");
+    } else if (code == 5) {
+      write_formatted(u, FMT_ABANDON_TEXT, "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)");
+    } else {
+      write_formatted(u, FMT_ABANDON_ITERATIONS, CURCTL.MAXITC);
+    }
+  };
+  if (on_results) put(unit::RESULTS);
+  put(unit::RUNTIME);
+  flush_unit(unit::RUNTIME);
+}
+
+bool open_pile_warnings(int32_t& status) {
+  if (open_unit(unit::PWARN, FILNAM.NAME[21]) == 0) return true;
+  status = status::FILE_OPEN;
+  add_error_detail("FILE OF Names.dat RECORD 21 (PILE WARNINGS) CANNOT BE OPENED: '" +
+                   FILNAM.NAME[21] + "'");
+  return false;
+}
+
+void close_pile_warnings() { close_unit(unit::PWARN); }
+
+bool poll_stop_request() { return stop_requested(); }
+
+// A load fraction that never grows would never end the stepping; the input
+// refuses such a factor, and so does the solver for any caller.
+bool increment_factor_usable(int32_t combination, int32_t& status) {
+  if (CURCTL.FINCR > 0.0) return true;
+  status = status::BAD_CONTROL;
+  add_error_detail(std::string(combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
+                   std::to_string(CURCTL.ICASE) + ": LOAD INCREMENT FACTOR " +
+                   format_text(FMT_DETAIL_VALUE, CURCTL.FINCR) + ", EXPECTED A VALUE ABOVE 0");
+  return false;
+}
+
+// Distributed loads follow the fraction of the step; soil movements are
+// ramped from the last converged fraction over the first iterations.
+void apply_load_fraction(double TCUR, double last_fraction, int32_t iteration) {
+  const int npts = std::min(SMOVPRF.NSMJ2, MXSMJ2);
+  for (int k = 1; k <= npts; ++k) {
+    SMOVPRF.SMJMVY(k) = SMOVPRF.SMJFCY(k) * TCUR;
+    SMOVPRF.SMJMVZ(k) = SMOVPRF.SMJFCZ(k) * TCUR;
+  }
+  const double ramp = iteration <= RAMP_ITERATIONS
+                          ? last_fraction + iteration * (TCUR - last_fraction) / RAMP_ITERATIONS
+                          : TCUR;
+  DLSTEP(TCUR);
+  SMSTEP(ramp);
+}
+
+void symmetrise(ColMatrix K, int32_t n) {
+  for (int32_t j = 2; j <= n; ++j) {
+    for (int32_t i = 1; i < j; ++i) {
+      const double mean = 0.5 * (K(i, j) + K(j, i));
+      K(i, j) = mean;
+      K(j, i) = mean;
+    }
+  }
+}
+
+void limit_coupling(ColMatrix K, int32_t n) {
+  for (int32_t i = 1; i <= n; ++i) {
+    const double bound = 0.5 * std::fabs(K(i, i));
+    for (int32_t j = 1; j <= n; ++j) {
+      if (j == i || !(std::fabs(K(i, j)) > bound)) continue;
+      const double v = std::copysign(bound, K(i, j));
+      K(i, j) = v;
+      K(j, i) = v;
+    }
+  }
+}
+
+}  // namespace korva

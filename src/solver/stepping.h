@@ -1,0 +1,254 @@
+// Load stepping of the cap solvers. The driver applies the load at the cap
+// origin in steps of the load fraction TCUR, from FINCR up to 1, and retries
+// a step that does not converge from the last converged state with half the
+// increment, until the increment falls below FINCMN. Around every Newton
+// iteration it writes the progress pair, polls the stop request, keeps the
+// pile warnings file open for the one force evaluation that collects the
+// warnings, and writes the iteration lines of the runtime file; the debug
+// trace goes through the solver's own writer.
+//
+// A solver hands the driver its Newton iteration as routines that touch no
+// file (NewtonIteration). The driver is a template over the solver's state,
+// which must hold these members (the number of cap degrees of freedom is
+// the length of the cap vectors: 6 in three dimensions, 3 in two):
+//   int32_t combination, step, iteration, outcome, soil_movement;
+//   double TCUR, DTCUR, last_fraction;
+//   double U[n], Ustart[n], dU[n], dUstep[n];
+//   double y_step[m], y_case[m], y_case_start[m];  (point-of-definition sums)
+//   CapMeasures measures;
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+
+#include "common/envtables.h"
+#include "common/numeric.h"
+#include "common/runctl.h"
+#include "common/status.h"
+
+namespace korva {
+
+// Convergence measures of one iteration: norms of the translations and of
+// the rotations of the increment (Inc), of the step sum (Tot), their ratio
+// (Err) and the largest single translation and rotation of the increment.
+struct CapMeasures {
+  double ErrDsp = 0.0, IncDsp = 0.0, TotDsp = 0.0;
+  double ErrRot = 0.0, IncRot = 0.0, TotRot = 0.0;
+  double MaxDsp = 0.0, MaxRot = 0.0;
+};
+
+// The measures of increment dU and step sum dUstep of a cap vector of
+// `ndof` components (6: three translations, three rotations; 3: two
+// translations and the rotation). A zero step sum leaves Err at Inc.
+CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t ndof);
+
+// How one Newton iteration ended.
+enum class IterationEnd {
+  converged,     // the step has converged
+  go_on,         // not converged: the next iteration follows
+  exhausted,     // not converged and past the iteration limit: the step fails
+  pile_failure,  // a pile failed (IPILER 1 or 5): the step fails at once
+  singular,      // the cap matrix is singular (IPILER 2): the step fails at once
+  leave,         // the run status is set: the solver returns at once
+};
+
+// The verdict of an iteration whose increment was applied: iteration 1 is
+// never tested, nor, with soil movement, any iteration up to 11; after the
+// test, an iteration past the limit (MAXITC, bounded) fails the step.
+IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged);
+
+// The Newton iteration of a solver, in the order the driver calls it.
+template <class State>
+struct NewtonIteration {
+  // The loads of the iteration's load fraction (and whatever the solver sets
+  // before its first force evaluation).
+  void (*prepare)(State& s);
+  // The force evaluation during which the single piles write their warnings.
+  void (*collect)(State& s, int32_t& status);
+  // The rest of the iteration: stiffness, solution, update, measures and
+  // verdict (iteration_verdict), or pile_failure when a pile failed during
+  // the stiffness evaluations (the driver tests the pile error word after
+  // `collect` itself).
+  IterationEnd (*solve)(State& s, int32_t& status);
+  // The debug trace records of the iteration, after `solve` (or after a pile
+  // failure found by the driver).
+  void (*trace)(const State& s, IterationEnd end);
+  // Whether the progress file also gets the " COMPLETED" pairs after every
+  // step and at the end of the stepping.
+  bool completed_progress;
+};
+
+// ---- records of the stepping (stepping.cpp) ----
+
+enum class Progress { iteration, step_end, final };
+
+// The progress pair of the point loop and the empty record after it; the
+// fraction is TCUR (iteration) or the last converged one (step end).
+void write_solver_progress(int32_t combination, int32_t step, double fraction, int32_t iteration,
+                           Progress kind);
+// Runtime file: the opening line of the global iterations.
+void write_solver_opening();
+// Runtime file: the line at the start of every step.
+void write_step_line(int32_t step, double TCUR, double DTCUR);
+// Runtime file: the iteration number and its convergence measures.
+void write_iteration_lines(int32_t iteration, const CapMeasures& m);
+// Results and runtime files: the zero-determinant warnings.
+void write_singular_warning();
+// The warning that ends an abandoned stepping, chosen by the pile error word.
+void write_abandon_warning();
+// Opens the pile warnings file for the evaluation that collects the warnings
+// (false, with the run status set, when it cannot be opened) and closes it.
+bool open_pile_warnings(int32_t& status);
+void close_pile_warnings();
+// Polls the stop-request file: true on a stop request.
+bool poll_stop_request();
+// Refuses a load increment factor that would never end the stepping.
+bool increment_factor_usable(int32_t combination, int32_t& status);
+// Sets the soil-movement points and rescales the distributed loads (with
+// TCUR) and the soil movements (ramped from the last converged fraction
+// over the first iterations) for iteration `iteration` of a step.
+void apply_load_fraction(double TCUR, double last_fraction, int32_t iteration);
+
+// ---- matrix rules of the first iteration of a step ----
+
+// Each off-diagonal pair of the n x n matrix K takes the mean of the two.
+void symmetrise(ColMatrix K, int32_t n);
+// Limits the coupling terms of a symmetric K row by row: a term larger in
+// magnitude than half the row's diagonal is set, with its mirror, to that
+// bound with its own sign. After the n rows every term is within half of
+// both diagonals that it couples.
+void limit_coupling(ColMatrix K, int32_t n);
+
+// ---- the driver ----
+
+namespace stepping_detail {
+
+// Bounds of the loops: step attempts of one solve (a load increment of
+// 1.0E-4 with every step retried a few times stays well inside), and
+// iterations of one step whatever the iteration limit of the input asks.
+inline constexpr int32_t MAX_STEP_ATTEMPTS = 10000;
+inline constexpr int32_t MAX_STEP_ITERATIONS = 100000;
+// Load fraction that ends an abandoned stepping (single precision).
+inline constexpr double FRACTION_ABANDONED = double(1.1f);
+
+template <class A>
+void clear(A& a) {
+  std::fill(std::begin(a), std::end(a), 0.0);
+}
+template <class A, class B>
+void assign(const A& from, B& to) {
+  std::copy(std::begin(from), std::end(from), std::begin(to));
+}
+
+// The iterations of one load step, from the state at its start.
+template <class State>
+IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status) {
+  while (s.iteration <= MAX_STEP_ITERATIONS) {
+    ++s.iteration;
+    RUNCTL.IPILER = 0;
+    RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
+
+    write_solver_progress(s.combination, s.step, s.TCUR, s.iteration, Progress::iteration);
+    if (poll_stop_request()) {
+      status = status::STOPPED;
+      return IterationEnd::leave;
+    }
+
+    r.prepare(s);
+    // The one evaluation of the iteration that collects the pile warnings;
+    // the file then holds the warnings of the latest iteration.
+    if (!open_pile_warnings(status)) return IterationEnd::leave;
+    RUNCTL.IWRN25 = 1;
+    r.collect(s, status);
+    RUNCTL.IWRN25 = 0;
+    close_pile_warnings();
+    if (status != 0) return IterationEnd::leave;
+
+    const bool pile_failed = RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5;
+    const IterationEnd end = pile_failed ? IterationEnd::pile_failure : r.solve(s, status);
+    if (end == IterationEnd::leave) return end;
+    if (end == IterationEnd::singular) write_singular_warning();
+    r.trace(s, end);
+    if (end == IterationEnd::pile_failure || end == IterationEnd::singular) {
+      // The iteration counts as the one after the limit, without
+      // convergence, so the step fails at once.
+      s.iteration = std::min(CURCTL.MAXITC, MAX_STEP_ITERATIONS) + 1;
+      return IterationEnd::exhausted;
+    }
+    write_iteration_lines(s.iteration, s.measures);
+    if (end != IterationEnd::go_on) return end;
+  }
+  return IterationEnd::exhausted;
+}
+
+}  // namespace stepping_detail
+
+// Runs the load steps of one solve from the state that the solver set up
+// (TCUR = DTCUR = FINCR, U = Ustart = 0, step 0, last converged fraction 0).
+// With FINCR above 1 no step runs (iteration 0, outcome 0). Returns false
+// when the solver must return at once (a stop request or a fatal run status:
+// no reports); otherwise the state holds the outcome (1 full load reached,
+// -1 abandoned, 0 not run) and the solution at the last converged fraction.
+template <class State>
+bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) {
+  using namespace stepping_detail;
+  if (CURCTL.FINCR > 1.0) {
+    s.iteration = 0;
+    s.outcome = 0;
+  } else {
+    int32_t attempts = 0;
+    while (s.TCUR <= 1.0) {
+      ++attempts;
+      ++s.step;
+      write_step_line(s.step, s.TCUR, s.DTCUR);
+
+      clear(s.dU);
+      clear(s.dUstep);
+      clear(s.y_step);
+      s.iteration = 0;
+
+      const IterationEnd end = run_step(s, r, status);
+      if (end == IterationEnd::leave) return false;
+
+      bool abandon = false;
+      if (end == IterationEnd::converged) {
+        s.last_fraction = s.TCUR;
+        for (std::size_t i = 0; i < std::size(s.U); ++i) s.Ustart[i] += s.dUstep[i];
+        assign(s.Ustart, s.U);
+        for (std::size_t i = 0; i < std::size(s.y_step); ++i) s.y_case_start[i] += s.y_step[i];
+        assign(s.y_case_start, s.y_case);
+        s.TCUR += s.DTCUR;
+        if (s.TCUR > 1.0 && s.last_fraction < 1.0 - MODCOM.EPS14) s.TCUR = 1.0;
+        s.outcome = 1;
+      } else {
+        s.DTCUR *= 0.5;
+        assign(s.Ustart, s.U);
+        assign(s.y_case_start, s.y_case);
+        s.outcome = -1;
+        // An increment that has vanished can never reach the full load.
+        abandon = CURCTL.FINCMN > s.DTCUR || !(s.DTCUR > 0.0);
+        if (!abandon) {
+          s.TCUR -= s.DTCUR;
+          --s.step;
+        }
+      }
+      if (!abandon && s.TCUR <= 1.0 && attempts >= MAX_STEP_ATTEMPTS) abandon = true;
+      if (abandon) {
+        write_abandon_warning();
+        s.TCUR = FRACTION_ABANDONED;
+        s.outcome = -1;
+      }
+      if (r.completed_progress) {
+        write_solver_progress(s.combination, s.step, s.last_fraction, s.iteration,
+                              Progress::step_end);
+      }
+    }
+  }
+  if (r.completed_progress) {
+    write_solver_progress(s.combination, s.step, s.TCUR, s.iteration, Progress::final);
+  }
+  return true;
+}
+
+}  // namespace korva

@@ -1,0 +1,170 @@
+// The load-stepping driver with a cap of three degrees of freedom (the form
+// of a two-dimensional solver), and the matrix and measure rules it shares
+// with the solvers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "common/anctl.h"
+#include "common/envtables.h"
+#include "common/fileunits.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "solver/stepping.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+// A solver of three cap components whose "solution" moves U(1) by the
+// change of the load fraction; it fails the first attempt at the fraction
+// `fail_at`, and with `piles_fail` every force call sets the pile error word.
+struct State3 {
+  int32_t combination = 0, step = 0, iteration = 0, outcome = 0, soil_movement = 0;
+  double TCUR = 0.0, DTCUR = 0.0, last_fraction = 0.0;
+  double U[3] = {}, Ustart[3] = {}, dU[3] = {}, dUstep[3] = {};
+  double y_step[6] = {}, y_case[6] = {}, y_case_start[6] = {};
+  CapMeasures measures;
+
+  double fail_at = -1.0;
+  bool piles_fail = false;
+  int force_calls = 0;
+  std::vector<double> fractions;  // TCUR of every step attempt
+  std::vector<int> steps;         // its step number
+};
+
+void prepare(State3& s) {
+  if (s.iteration == 1) {
+    s.fractions.push_back(s.TCUR);
+    s.steps.push_back(s.step);
+  }
+}
+void collect(State3& s, int32_t&) {
+  ++s.force_calls;
+  if (s.piles_fail) RUNCTL.IPILER = 5;
+}
+IterationEnd solve(State3& s, int32_t&) {
+  if (s.TCUR == s.fail_at) {
+    s.fail_at = -1.0;
+    return IterationEnd::exhausted;
+  }
+  s.dU[0] = s.iteration == 1 ? s.TCUR - s.last_fraction : 0.0;
+  for (int i = 0; i < 3; ++i) {
+    s.U[i] += s.dU[i];
+    s.dUstep[i] += s.dU[i];
+  }
+  s.measures = measure_increment(s.dU, s.dUstep, 3);
+  return iteration_verdict(s.iteration, s.soil_movement, s.measures.IncDsp == 0.0);
+}
+void trace(const State3&, IterationEnd) {}
+
+constexpr NewtonIteration<State3> STEPS3{prepare, collect, solve, trace, false};
+
+class Stepping : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset_input_tables();
+    reset_run_control();
+    reset_envelope_tables();
+    reset_analysis_state();
+    FILNAM.NAME[13] = dir.file("progress");
+    FILNAM.NAME[18] = dir.file("stop");
+    FILNAM.NAME[21] = dir.file("pilewarn");
+    ASSERT_EQ(open_unit(unit::RUNTIME, dir.file("runtime")), 0);
+    ASSERT_EQ(open_unit(unit::RESULTS, dir.file("results")), 0);
+    CURCTL.ICASE = 1;
+    LCASE.NLCASE = 1;
+    CURCTL.FINCMN = 0.1;
+    CURCTL.MAXITC = 10;
+  }
+  void TearDown() override { close_all_units(); }
+
+  bool run(State3& s, double fincr) {
+    CURCTL.FINCR = fincr;
+    s.TCUR = s.DTCUR = fincr;
+    return run_load_steps(s, STEPS3, status);
+  }
+
+  test::TempDir dir;
+  int32_t status = 0;
+};
+
+TEST_F(Stepping, FailedStepIsRetriedWithHalfTheIncrementOnThreeComponents) {
+  // FINCR 0.5, FINCMN 0.1, the first step fails: 0.5 (failed), then 0.25,
+  // 0.5, 0.75, 1.0 with the halved increment, the step number kept by the
+  // retry; U(1) sums the converged fractions' changes to the full load.
+  State3 s;
+  s.fail_at = 0.5;
+  ASSERT_TRUE(run(s, 0.5));
+  EXPECT_EQ(s.fractions, (std::vector<double>{0.5, 0.25, 0.5, 0.75, 1.0}));
+  EXPECT_EQ(s.steps, (std::vector<int>{1, 1, 2, 3, 4}));
+  EXPECT_EQ(s.outcome, 1);
+  EXPECT_EQ(s.last_fraction, 1.0);
+  EXPECT_DOUBLE_EQ(s.U[0], 1.0);
+  EXPECT_EQ(s.U[1], 0.0);
+  EXPECT_EQ(s.U[2], 0.0);
+}
+
+TEST_F(Stepping, PileFailureFailsTheStepAndAbandonsBelowTheSmallestIncrement) {
+  // Every force call sets the pile error word 5: 1.0 fails, the halved
+  // increment 0.5 is at least FINCMN 0.1 (retry at 0.5), and so on until
+  // the halved increment falls below it: after attempts at 1.0, 0.5, 0.25
+  // and 0.125 the increment 0.0625 ends the stepping.
+  State3 s;
+  s.piles_fail = true;
+  ASSERT_TRUE(run(s, 1.0));
+  EXPECT_EQ(s.fractions, (std::vector<double>{1.0, 0.5, 0.25, 0.125}));
+  EXPECT_EQ(s.force_calls, 4);  // the rest of a failed iteration is skipped
+  EXPECT_EQ(s.outcome, -1);
+  EXPECT_EQ(s.TCUR, double(1.1f));
+  EXPECT_EQ(s.last_fraction, 0.0);
+  // The iteration counts as the one after the limit.
+  EXPECT_EQ(s.iteration, CURCTL.MAXITC + 1);
+  const std::string runtime = (close_all_units(), test::read_file(dir.file("runtime")));
+  EXPECT_NE(runtime.find("** WARNING **  P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"),
+            std::string::npos);
+}
+
+TEST(SteppingRules, LimitCouplingOfAThreeByThreeMatrix) {
+  // Rows in turn: row 1 bounds |K12|, |K13| by 0.5 |K11| = 2, so K12 = 3
+  // becomes 2 and K13 = -5 becomes -2 (mirrors too); row 2 bounds by
+  // 0.5 |K22| = 1: K21 = 2 becomes 1, K23 = 0.5 stays; row 3 bounds by
+  // 0.5 |-8| = 4: nothing above it. Diagonal unchanged.
+  double a[9] = {4, 3, -5,    // column 1
+                 3, 2, 0.5,   // column 2
+                 -5, 0.5, -8};  // column 3
+  limit_coupling(ColMatrix{a, 3}, 3);
+  const double expected[9] = {4, 1, -2, 1, 2, 0.5, -2, 0.5, -8};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(a[i], expected[i]) << i;
+}
+
+TEST(SteppingRules, SymmetriseTakesTheMeanOfEachPair) {
+  double a[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};  // K(2,1) = 2, K(1,2) = 4, ...
+  symmetrise(ColMatrix{a, 3}, 3);
+  const double expected[9] = {1, 3, 5, 3, 5, 7, 5, 7, 9};
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(a[i], expected[i]) << i;
+}
+
+TEST(SteppingRules, MeasuresOfTwoAndThreeDimensionalIncrements) {
+  // Three components: translations (3, 4) have norm 5, the rotation -2;
+  // step sum (6, 8, 4): norms 10 and 4, so Err = 0.5 for both.
+  const double dU3[3] = {3, 4, -2}, sum3[3] = {6, 8, 4};
+  const CapMeasures m3 = measure_increment(dU3, sum3, 3);
+  EXPECT_EQ(m3.IncDsp, 5.0);
+  EXPECT_EQ(m3.IncRot, 2.0);
+  EXPECT_EQ(m3.ErrDsp, 0.5);
+  EXPECT_EQ(m3.ErrRot, 0.5);
+  EXPECT_EQ(m3.MaxDsp, 4.0);
+  EXPECT_EQ(m3.MaxRot, 2.0);
+  // Six components with a zero step sum: Err falls back to Inc.
+  const double dU6[6] = {0, 3, -4, 0, 0, 1}, sum6[6] = {};
+  const CapMeasures m6 = measure_increment(dU6, sum6, 6);
+  EXPECT_EQ(m6.ErrDsp, 5.0);
+  EXPECT_EQ(m6.ErrRot, 1.0);
+  EXPECT_EQ(m6.MaxDsp, 4.0);
+}
+
+}  // namespace
+}  // namespace korva
