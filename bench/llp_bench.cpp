@@ -62,7 +62,13 @@ void BM_LLP_soft_clay(benchmark::State& state) {
     int32_t status = 0, ipiler = 0;
     LlpWarning noclose;
     SoilWarnings warn;
-    LLP(1, 0.8, 0.0, 0.0, 0.0, 0.0, 0.0, V1, V2, M1, M2, status, u, RT, AXU, AXN, *ws, ipiler, noclose, warn);
+    LlpHeadForces head;
+    LLP({1, 0.8, 0.0, 0.0, 0.0, 0.0, 0.0, u, RT, AXU, AXN}, head, status,
+        *ws, ipiler, noclose, warn);
+    V1 = head.V1;
+    V2 = head.V2;
+    M1 = head.M1;
+    M2 = head.M2;
     benchmark::DoNotOptimize(V1);
   }
   int32_t released = 0;

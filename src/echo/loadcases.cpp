@@ -13,6 +13,7 @@
 #include "common/runctl.h"
 #include "common/unitconv.h"
 #include "echo/echo.h"
+#include "report/report.h"
 #include "input/input.h"
 #include "input/loads.h"
 
@@ -35,10 +36,6 @@ const Format FMT_CONC_UNITS_3D(
     "(11X,A3,7X,A3,7X,A3,6X,A3,A1,A2,4X,A3,A1,A2,4X,A3,A1,A2,1X,5X,A2,3X,5X,A2,3X,5X,A2)");
 const Format FMT_CONC_HEAD_2D("(5X,'  NL     VERT.LOAD     HOR.LOAD      ','MOMENT      COORD X      COORD Y')");
 const Format FMT_CONC_UNITS_2D("(17X,A3,10X,A3,9X,A3,A1,A2,10X,A2,10X,A2)");
-const Format FMT_EQ_TITLE("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_EQ_FORCES_3D("(/,11X,' VER.LOAD X,',A3,5X,'HOR.LOAD Y,',A3,5X,'HOR.LOAD Z,',A3)");
-const Format FMT_EQ_MOMENTS_3D("(/,11X,' MOMENT X,',A3,A1,A2,3X,' MOMENT Y,',A3,A1,A2,3X,' MOMENT Z,',A3,A1,A2)");
-const Format FMT_EQ_HEAD_2D("(/,13X,' VER.LOAD X,',A3,3X,' HOR.LOAD Y,',A3,3X,' MOMENT,',A3,A1,A2)");
 const Format FMT_SPEC_DISP("(5X,A,5X,A,A3,10X,$)");
 const Format FMT_SPEC_ROT("(5X,A,5X,A,10X,$)");
 const Format FMT_SPEC_MOMENT("(5X,A,5X,A,A3,A1,A2,4X,$)");
@@ -103,22 +100,12 @@ void concentrated_loads(int c, bool three_d) {
 
   double eq[6];
   EQLOADC(c, eq);
-  write_formatted(U, FMT_EQ_TITLE);
   if (three_d) {
-    write_formatted(U, FMT_EQ_FORCES_3D, l.UFOUT3(), l.UFOUT3(), l.UFOUT3());
-    OUTBLK(U, 8);
-    for (int j = 0; j < 3; ++j) OUTREAL(U, 18, 5, UNITKI(eq[j]));
-    OUTEOL(U);
-    write_formatted(U, FMT_EQ_MOMENTS_3D, l.UFOUT3(), l.UDASH(), l.ULEN2(), l.UFOUT3(), l.UDASH(), l.ULEN2(),
-                    l.UFOUT3(), l.UDASH(), l.ULEN2());
-    OUTBLK(U, 8);
-    for (int j = 3; j < 6; ++j) OUTREAL(U, 18, 5, UNITKI(eq[j]));
+    write_cap_table(U, CapTable::echo, 6, eq, nullptr);
   } else {
-    write_formatted(U, FMT_EQ_HEAD_2D, l.UFOUT3(), l.UFOUT3(), l.UFOUT3(), l.UDASH(), l.ULEN2());
-    OUTBLK(U, 8);
-    for (int j : {0, 1, 5}) OUTREAL(U, 18, 5, UNITKI(eq[j]));
+    const double e3[3] = {eq[0], eq[1], eq[5]};
+    write_cap_table(U, CapTable::echo, 3, e3, nullptr);
   }
-  OUTEOL(U);
 }
 
 // The prescribed value of stored degree of freedom d (1 X, 2 Y, 3 rotation

@@ -219,6 +219,213 @@ void results_pass(int32_t p, double P, double T, const double u[6], const double
   ALPSTO(p, n, ws.record);
 }
 
+
+// ---- the steps of LLP ----
+
+// What the steps of one LLP call share about the pile.
+struct LlpPile {
+  int32_t p;          // pile-table row
+  int32_t s;          // its property set
+  int32_t inc;        // number of increments (slots 4 .. inc + 4 hold the pile)
+  bool user_curves;   // moduli from the user p-y set of the pile
+  bool nonlinear_ei;  // rigidities from the moment-curvature data
+};
+
+// The rigidities of one direction (axis 0: bending about z, 1: about y) for
+// its current deflections.
+void rigidities(const LlpPile& pile, double P, int32_t axis, LlpDirection& d, SlotValues& EI) {
+  EIPILE(pile.p, axis, P, all(EI), all(std::as_const(d.y)), std::span<int32_t, MXNODE>(d.hinge));
+}
+
+// The soil movement of the nodes: that of the TABLE J2 profile, replaced by
+// the movement of the case where the pile has one. True when either applies.
+bool node_soil_movement(int32_t p, LlpWorkspace& ws) {
+  const std::span<double> PS(ws.PS.data(), MXNODE);
+  const std::span<double> s1(ws.d1.s.data(), MXNODE);
+  const std::span<double> s2(ws.d2.s.data(), MXNODE);
+  const bool j2 = SMOVPRF.NSMJ2 > 0;
+  if (j2) {
+    SMJ2P(p);
+    ZNODE(p, PS);
+    ZNODEY(p, s1);
+    ZNODEZ(p, s2);
+    SMTABY(p, s1);
+    SMTABZ(p, s2);
+  }
+  if (PILTAB.NSMPT(p) > 0) {
+    ZNODE(p, PS);
+    ZNODEY(p, s1);
+    ZNODEZ(p, s2);
+    SMNODY(p, ws.d1.s.data());
+    SMNODZ(p, ws.d2.s.data());
+  }
+  return j2 || PILTAB.NSMPT(p) > 0;
+}
+
+// The soil moduli of the user p-y set for the resultant deflections yres
+// (node slots 4 .. inc + 4).
+void user_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, SoilWarnings& warn) {
+  PYUSRP(pile.p, std::span<double>(ws.yres.data(), MXNODE), std::span<double>(ws.ES.data(), MXNODE),
+         std::span<double>(ws.d1.s.data(), MXNODE), std::span<double>(ws.d2.s.data(), MXNODE),
+         std::span<double>(ws.work.data(), MXNODE), std::span<double>(ws.PS.data(), MXNODE),
+         MODCOM.CAPDEF, IPILER, warn);
+  for (int32_t j = 4; j <= pile.inc + 4; ++j) ws.k[j - 1] = ws.ES[j - 1];
+}
+
+// The soil moduli before the first solution. A pile with a user p-y set
+// takes the moduli of its curves at zero deflection; otherwise the starting
+// modulus times the depth below the ground line, none above the top of the
+// first layer.
+void initial_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, SoilWarnings& warn) {
+  if (pile.user_curves) {
+    user_moduli(pile, ws, IPILER, warn);
+    return;
+  }
+  const int32_t p = pile.p;
+  int32_t L = 1;
+  for (int32_t j = 4; j <= pile.inc + 4; ++j) {
+    const double z = NODTAB.DNODE(p, j - 3);
+    if (L <= SOILPRF.NLAYER && SOILPRF.LAYTOP(L) <= z) ++L;
+    ws.k[j - 1] = L == 1 ? 0.0 : KINIT(z, warn) * (z - PILTAB.XOFF(p) - PILTAB.GROUND(p));
+  }
+}
+
+// The starting state of the two directions: copies of the axial response,
+// cleared working arrays, soil movement, distributed load, initial soil
+// moduli, axial forces and rigidities. True when the pile has soil movement.
+bool set_up(const LlpPile& pile, const LlpInput& in, LlpWorkspace& ws, int32_t& IPILER,
+            SoilWarnings& warn) {
+  const int32_t p = pile.p, inc = pile.inc, n = inc + 4, last = inc + 7;
+  LlpDirection& d1 = ws.d1;
+  LlpDirection& d2 = ws.d2;
+
+  std::copy(in.AXU, in.AXU + MXNODE, ws.AXU.begin());
+  std::copy(in.AXN, in.AXN + MXNODE, ws.AXN.begin());
+  clear_direction(d1, last);
+  clear_direction(d2, last);
+  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.STRESS, &ws.RB,
+                        &ws.RS, &ws.Ry, &ws.RM, &ws.RV, &ws.RP, &ws.XG, &ws.YG, &ws.ZG, &ws.RG})
+    clear_slots(*a, last);
+
+  const bool movement = node_soil_movement(p, ws);
+
+  if (PILTAB.NDLPT(p) != 0) {
+    DLNODY(p, ws.work.data());
+    for (int32_t i = 1; i <= inc + 1; ++i) d1.q[i + 2] = d1.W[i + 2] = ws.work[i - 1];
+    DLNODZ(p, ws.work.data());
+    for (int32_t i = 1; i <= inc + 1; ++i) d2.q[i + 2] = d2.W[i + 2] = ws.work[i - 1];
+    clear_slots(ws.work, last);
+  }
+
+  initial_moduli(pile, ws, IPILER, warn);
+
+  // Axial force of the slots.
+  if (CURCTL.IAXVAR == 1 && PILTAB.ILSCRV(p) <= 0) {
+    for (int32_t j = 4; j <= n; ++j) ws.Q[j - 1] = ws.AXN[j - 1];
+    ws.Q[2] = ws.AXN[3];
+  } else {
+    for (int32_t j = 3; j <= inc + 6; ++j) ws.Q[j - 1] = in.P;
+  }
+
+  // Elastic rigidities; the fictitious slots take the head or tip value.
+  for (int32_t j = 3; j <= inc + 6; ++j) {
+    const int32_t node = std::clamp(j - 3, 1, inc + 1);
+    const double x = NODTAB.XNODE(p, node);
+    d1.EI[j - 1] = PEIZ(p, pile.s, x);
+    d2.EI[j - 1] = PEIY(p, pile.s, x);
+  }
+
+  // Rigidities at zero curvature.
+  if (pile.nonlinear_ei) {
+    rigidities(pile, in.P, 0, d1, d1.EI);
+    rigidities(pile, in.P, 1, d2, d2.EI);
+    for (int32_t j = 3; j <= last; ++j) {
+      d1.EInext[j - 1] = d1.EI[j - 1];
+      d2.EInext[j - 1] = d2.EI[j - 1];
+    }
+  }
+  return movement;
+}
+
+// The soil moduli for the new deflections: the user curves of the pile's
+// set (whatever the linear-spring switch; deflections and moduli by node
+// slot), or the generated curves (by node) or the linear springs. False
+// when a soil lookup failed (`status` set).
+bool update_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, int32_t& IPILER,
+                   SoilWarnings& warn) {
+  const int32_t p = pile.p, inc = pile.inc;
+  const LlpDirection& d1 = ws.d1;
+  const LlpDirection& d2 = ws.d2;
+  if (pile.user_curves) {
+    for (int32_t j = 4; j <= inc + 4; ++j) {
+      const double a = d1.y[j - 1], b = d2.y[j - 1];
+      ws.yres[j - 1] = std::sqrt(a * a + b * b);
+    }
+    user_moduli(pile, ws, IPILER, warn);
+    return true;
+  }
+  for (int32_t i = 1; i <= inc + 1; ++i) {
+    const double a = d1.y[i + 2], b = d2.y[i + 2];
+    ws.yres[i - 1] = std::sqrt(a * a + b * b);
+  }
+  if (CURCTL.ILINSP == 0) {
+    PYGEN(pile.s, status, p, p, std::span<double>(ws.yres.data(), MXNODE),
+          std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
+          std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
+          std::span<double>(ws.PS.data(), MXNODE), warn);
+    if (status != 0) return false;
+  } else {
+    EQKPIL(p, all(ws.ES));
+  }
+  for (int32_t i = 1; i <= inc + 1; ++i) ws.k[i + 2] = ws.ES[i - 1];
+  return true;
+}
+
+enum class Closure { closed, open, failed };
+
+// The iterations of the two directions with the moduli and rigidities of
+// the last deflections, until both close (within MAXITP), or a soil lookup
+// fails.
+Closure iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& ws, int32_t& status,
+                int32_t& IPILER, SoilWarnings& warn) {
+  const int32_t inc = pile.inc, n = inc + 4;
+  const double h = SECTAB.HINC(pile.s);
+  LlpDirection& d1 = ws.d1;
+  LlpDirection& d2 = ws.d2;
+  const int32_t maxitp = CURCTL.MAXITP;
+  const double tol = CURCTL.TOLPIL;
+  for (int32_t it = 1; it <= maxitp; ++it) {
+    if (pile.nonlinear_ei && CURCTL.IEIPRV == 1) {
+      rigidities(pile, P, 0, d1, d1.EI);
+      rigidities(pile, P, 1, d2, d2.EI);
+    }
+    llp_solve_direction(d1, ws.k, ws.Q, n, h);
+    llp_solve_direction(d2, ws.k, ws.Q, n, h);
+    if (pile.nonlinear_ei && CURCTL.IEIPRV == 0) {
+      rigidities(pile, P, 0, d1, d1.EInext);
+      rigidities(pile, P, 1, d2, d2.EInext);
+    }
+    if (it > 1 && closed(d1, n, tol) && closed(d2, n, tol)) return Closure::closed;
+    if (it == maxitp) break;
+
+    if (!update_moduli(pile, ws, status, IPILER, warn)) return Closure::failed;
+    // Soil-movement load, with the moduli of the last deflections.
+    if (movement) {
+      for (int32_t i = 1; i <= inc + 1; ++i) {
+        d1.W[i + 2] = ws.k[i + 2] * d1.s[i - 1] + d1.q[i + 2];
+        d2.W[i + 2] = ws.k[i + 2] * d2.s[i - 1] + d2.q[i + 2];
+      }
+    }
+    if (pile.nonlinear_ei) {
+      for (int32_t j = 4; j <= n + 1; ++j) {
+        d1.EI[j - 1] = d1.EInext[j - 1];
+        d2.EI[j - 1] = d2.EInext[j - 1];
+      }
+    }
+  }
+  return Closure::open;
+}
+
 }  // namespace
 
 void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
@@ -278,179 +485,31 @@ void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues&
   }
 }
 
-void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, double T,
-         double& V1, double& V2, double& M1, double& M2, int32_t& status, const double u[6],
-         const double RT[36], const double AXU[MXNODE], const double AXN[MXNODE],
-         LlpWorkspace& ws, int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn) {
+void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace& ws,
+         int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn) {
   // Head results are defined on every return.
-  V1 = V2 = M1 = M2 = 0.0;
+  head = LlpHeadForces{};
+  const int32_t p = in.p;
   const int32_t s = PILTAB.IPROP(p);
   const int32_t inc = SECTAB.INC(s);
   if (inc < 1 || inc > MXINC) return;
   const int32_t n = inc + 4;
-  const int32_t last = inc + 7;
   const double h = SECTAB.HINC(s);
   LlpDirection& d1 = ws.d1;
   LlpDirection& d2 = ws.d2;
 
-  // 1. Copies of the axial response; working arrays cleared.
-  std::copy(AXU, AXU + MXNODE, ws.AXU.begin());
-  std::copy(AXN, AXN + MXNODE, ws.AXN.begin());
-  clear_direction(d1, last);
-  clear_direction(d2, last);
-  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.STRESS, &ws.RB,
-                        &ws.RS, &ws.Ry, &ws.RM, &ws.RV, &ws.RP, &ws.XG, &ws.YG, &ws.ZG, &ws.RG})
-    clear_slots(*a, last);
+  const LlpPile pile{p, s, inc, RUNCTL.IUSRPY == 1 && PILTAB.IPYSET(p) > 0, RUNCTL.INLEI > 0};
+  const bool movement = set_up(pile, in, ws, IPILER, warn);
 
-  const std::span<double> PS(ws.PS.data(), MXNODE);
-  const std::span<double> s1(d1.s.data(), MXNODE);
-  const std::span<double> s2(d2.s.data(), MXNODE);
+  // Head rows, formed once with the head rigidity of the set-up.
+  head_rows(d1, PILTAB.IHCON(p), in.yh1, in.th1, PILTAB.HSPRZ(p), h);
+  head_rows(d2, PILTAB.IHCONY(p), in.yh2, in.th2, PILTAB.HSPRY(p), h);
 
-  // 2. Soil movement of the TABLE J2 profile.
-  const bool j2 = SMOVPRF.NSMJ2 > 0;
-  if (j2) {
-    SMJ2P(p);
-    ZNODE(p, PS);
-    ZNODEY(p, s1);
-    ZNODEZ(p, s2);
-    SMTABY(p, s1);
-    SMTABZ(p, s2);
-  }
-  // 3. Soil movement of the case replaces it.
-  if (PILTAB.NSMPT(p) > 0) {
-    ZNODE(p, PS);
-    ZNODEY(p, s1);
-    ZNODEZ(p, s2);
-    SMNODY(p, d1.s.data());
-    SMNODZ(p, d2.s.data());
-  }
-  const bool movement = j2 || PILTAB.NSMPT(p) > 0;
-
-  // 4. Distributed load.
-  if (PILTAB.NDLPT(p) != 0) {
-    DLNODY(p, ws.work.data());
-    for (int32_t i = 1; i <= inc + 1; ++i) d1.q[i + 2] = d1.W[i + 2] = ws.work[i - 1];
-    DLNODZ(p, ws.work.data());
-    for (int32_t i = 1; i <= inc + 1; ++i) d2.q[i + 2] = d2.W[i + 2] = ws.work[i - 1];
-    clear_slots(ws.work, last);
-  }
-
-  // 5. Initial soil moduli. A pile with a user p-y set takes the moduli of
-  // its curves at zero deflection (node slots 4 .. n); otherwise the starting
-  // modulus times the depth below the ground line, none above the top of the
-  // first layer.
-  const bool user_curves = RUNCTL.IUSRPY == 1 && PILTAB.IPYSET(p) > 0;
-  const std::span<double> yres(ws.yres.data(), MXNODE);
-  const std::span<double> ES(ws.ES.data(), MXNODE);
-  const std::span<double> work(ws.work.data(), MXNODE);
-  if (user_curves) {
-    PYUSRP(p, yres, ES, s1, s2, work, PS, MODCOM.CAPDEF, IPILER, warn);
-    for (int32_t j = 4; j <= n; ++j) ws.k[j - 1] = ws.ES[j - 1];
-  } else {
-    int32_t L = 1;
-    for (int32_t j = 4; j <= n; ++j) {
-      const double z = NODTAB.DNODE(p, j - 3);
-      if (L <= SOILPRF.NLAYER && SOILPRF.LAYTOP(L) <= z) ++L;
-      ws.k[j - 1] =
-          L == 1 ? 0.0 : KINIT(z, warn) * (z - PILTAB.XOFF(p) - PILTAB.GROUND(p));
-    }
-  }
-
-  // 6. Axial force of the slots.
-  if (CURCTL.IAXVAR == 1 && PILTAB.ILSCRV(p) <= 0) {
-    for (int32_t j = 4; j <= n; ++j) ws.Q[j - 1] = ws.AXN[j - 1];
-    ws.Q[2] = ws.AXN[3];
-  } else {
-    for (int32_t j = 3; j <= inc + 6; ++j) ws.Q[j - 1] = P;
-  }
-
-  // 7. Elastic rigidities; the fictitious slots take the head or tip value.
-  for (int32_t j = 3; j <= inc + 6; ++j) {
-    const int32_t node = std::clamp(j - 3, 1, inc + 1);
-    const double x = NODTAB.XNODE(p, node);
-    d1.EI[j - 1] = PEIZ(p, s, x);
-    d2.EI[j - 1] = PEIY(p, s, x);
-  }
-
-  // 8. Rigidities at zero curvature.
-  const bool nonlinear_ei = RUNCTL.INLEI > 0;
-  auto eipile = [&](int32_t axis, LlpDirection& d, SlotValues& EI) {
-    EIPILE(p, axis, P, all(EI), all(std::as_const(d.y)), std::span<int32_t, MXNODE>(d.hinge));
-  };
-  if (nonlinear_ei) {
-    eipile(0, d1, d1.EI);
-    eipile(1, d2, d2.EI);
-    for (int32_t j = 3; j <= last; ++j) {
-      d1.EInext[j - 1] = d1.EI[j - 1];
-      d2.EInext[j - 1] = d2.EI[j - 1];
-    }
-  }
-
-  // 9. Head rows, formed once with the head rigidity of the set-up.
-  head_rows(d1, PILTAB.IHCON(p), yh1, th1, PILTAB.HSPRZ(p), h);
-  head_rows(d2, PILTAB.IHCONY(p), yh2, th2, PILTAB.HSPRY(p), h);
-
-  const int32_t maxitp = CURCTL.MAXITP;
-  const double tol = CURCTL.TOLPIL;
-  bool done = false;
-  for (int32_t it = 1; it <= maxitp; ++it) {
-    if (nonlinear_ei && CURCTL.IEIPRV == 1) {
-      eipile(0, d1, d1.EI);
-      eipile(1, d2, d2.EI);
-    }
-    llp_solve_direction(d1, ws.k, ws.Q, n, h);
-    llp_solve_direction(d2, ws.k, ws.Q, n, h);
-    if (nonlinear_ei && CURCTL.IEIPRV == 0) {
-      eipile(0, d1, d1.EInext);
-      eipile(1, d2, d2.EInext);
-    }
-    if (it > 1 && closed(d1, n, tol) && closed(d2, n, tol)) {
-      done = true;
-      break;
-    }
-    if (it == maxitp) break;
-
-    // Soil moduli from the new deflections: the user curves of the pile's
-    // set (whatever the linear-spring switch; deflections and moduli by node
-    // slot), or the generated curves (by node) or the linear springs.
-    if (user_curves) {
-      for (int32_t j = 4; j <= n; ++j) {
-        const double a = d1.y[j - 1], b = d2.y[j - 1];
-        ws.yres[j - 1] = std::sqrt(a * a + b * b);
-      }
-      PYUSRP(p, yres, ES, s1, s2, work, PS, MODCOM.CAPDEF, IPILER, warn);
-      for (int32_t j = 4; j <= n; ++j) ws.k[j - 1] = ws.ES[j - 1];
-    } else {
-      for (int32_t i = 1; i <= inc + 1; ++i) {
-        const double a = d1.y[i + 2], b = d2.y[i + 2];
-        ws.yres[i - 1] = std::sqrt(a * a + b * b);
-      }
-      if (CURCTL.ILINSP == 0) {
-        PYGEN(s, status, p, p, yres, ES, s1, s2, work, PS, warn);
-        if (status != 0) return;
-      } else {
-        EQKPIL(p, all(ws.ES));
-      }
-      for (int32_t i = 1; i <= inc + 1; ++i) ws.k[i + 2] = ws.ES[i - 1];
-    }
-
-    // Soil-movement load, with the moduli of the last deflections.
-    if (movement) {
-      for (int32_t i = 1; i <= inc + 1; ++i) {
-        d1.W[i + 2] = ws.k[i + 2] * d1.s[i - 1] + d1.q[i + 2];
-        d2.W[i + 2] = ws.k[i + 2] * d2.s[i - 1] + d2.q[i + 2];
-      }
-    }
-    if (nonlinear_ei) {
-      for (int32_t j = 4; j <= n + 1; ++j) {
-        d1.EI[j - 1] = d1.EInext[j - 1];
-        d2.EI[j - 1] = d2.EInext[j - 1];
-      }
-    }
-  }
-  if (!done) {
+  const Closure end = iterate(pile, in.P, movement, ws, status, IPILER, warn);
+  if (end == Closure::failed) return;
+  if (end == Closure::open) {
     noclose.pending = true;
-    noclose.iterations = maxitp;
+    noclose.iterations = CURCTL.MAXITP;
     noclose.pile = p;
     IPILER = 1;
     return;
@@ -459,18 +518,18 @@ void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, do
   const double Vh1 = direction_results(d1, ws.k, ws.Q, n, h);
   const double Vh2 = direction_results(d2, ws.k, ws.Q, n, h);
   stresses_and_ratios(p, s, ws, n);
-  V1 = Vh1;
-  V2 = Vh2;
-  M1 = d1.M[3];
-  M2 = d2.M[3];
+  head.V1 = Vh1;
+  head.V2 = Vh2;
+  head.M1 = d1.M[3];
+  head.M2 = d2.M[3];
 
   const int32_t pass = RUNCTL.IPRINT;
   if (pass == 0) return;
   if (pass == 2) {
-    if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(p, P, T, u, ws, n, h);
+    if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(p, in.P, in.T, in.u, ws, n, h);
     return;
   }
-  results_pass(p, P, T, u, RT, movement, ws, n, V1, V2, M1, M2);
+  results_pass(p, in.P, in.T, in.u, in.RT, movement, ws, n, head.V1, head.V2, head.M1, head.M2);
 }
 
 void write_llp_warning(LlpWarning& noclose, int32_t IMODE, int32_t IINCPT) {

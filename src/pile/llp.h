@@ -57,26 +57,40 @@ struct LlpWarning {
   int32_t pile = 0;
 };
 
-// Lateral response of pile p to the head deflections yh1, yh2 and the head
-// rotation arguments th1 (minus the rotation about z) and th2 (the rotation
-// about y), under the axial head force P and torque T. Returns the head
-// shears V1, V2 and head moments M1, M2 in pile axes; by RUNCTL.IPRINT also
-// stores the pile's results (1) or its equivalent stiffnesses (2).
-// u is the head displacement in pile axes, RT the 6 x 6 matrix (by columns)
-// from pile axes to cap axes, AXU and AXN the axial displacement and force
-// per node slot from the axial response (read only).
+// What LLP reads: the pile, its prescribed head state and its axial response.
+struct LlpInput {
+  int32_t p = 0;                // pile-table row
+  double yh1 = 0.0, th1 = 0.0;  // direction 1: head deflection, minus the rotation about z
+  double yh2 = 0.0, th2 = 0.0;  // direction 2: head deflection, the rotation about y
+  double P = 0.0, T = 0.0;      // axial head force and torque
+  const double* u = nullptr;    // 6: head displacement in pile axes
+  const double* RT = nullptr;   // 36: pile axes to cap axes, by columns
+  const double* AXU = nullptr;  // MXNODE: axial displacement per node slot (read only)
+  const double* AXN = nullptr;  // MXNODE: axial force per node slot (read only)
+};
+
+// The head shears and head moments of LLP, in pile axes.
+struct LlpHeadForces {
+  double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+};
+
+// Lateral response of pile in.p to the head deflections yh1, yh2 and the
+// head rotation arguments th1 and th2, under the axial head force P and
+// torque T. Returns the head shears V1, V2 and head moments M1, M2 in
+// `head`; by RUNCTL.IPRINT also stores the pile's results (1) or its
+// equivalent stiffnesses (2), with the head displacement u and the matrix
+// RT.
 // No closure within MAXITP iterations: IPILER = 1, the warning is recorded
 // in `noclose`, and the head results are 0. A soil lookup that fails inside
 // PYGEN sets `status` (its warning in `warn`); LLP then returns with zero
 // head results. A pile with a user p-y set (IUSRPY = 1, IPYSET > 0) takes
 // its moduli from PYUSRP instead, whatever the linear-spring switch, with the
 // cap displacement MODCOM.CAPDEF for the pile-cap pass; curves that end above
-// a node set IPILER to 5 (their message in `warn`) and the pile goes on. INC 0 is refused the same way as a pile without nodes: the
-// head results are 0 and nothing else is done.
-void LLP(int32_t p, double yh1, double th1, double yh2, double th2, double P, double T,
-         double& V1, double& V2, double& M1, double& M2, int32_t& status, const double u[6],
-         const double RT[36], const double AXU[MXNODE], const double AXN[MXNODE],
-         LlpWorkspace& ws, int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn);
+// a node set IPILER to 5 (their message in `warn`) and the pile goes on. INC
+// 0 is refused the same way as a pile without nodes: the head results are 0
+// and nothing else is done.
+void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace& ws,
+         int32_t& IPILER, LlpWarning& noclose, SoilWarnings& warn);
 
 // Solves one direction for the current moduli, rigidities, axial forces and
 // loads: the pentadiagonal system of slots 5 .. n (n = INC + 4) by the

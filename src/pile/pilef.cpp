@@ -56,18 +56,18 @@ void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome&
   out.status = 0;
   NODE(p, out.status, out.node);
 
-  double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
+  LlpHeadForces head;
   // Without its nodes the pile has no lateral analysis to run.
   if (out.status == 0) {
-    LLP(p, u[1], -u[5], u[2], u[4], P, Tq, V1, V2, M1, M2, out.status, u, R, w.AXU.data(),
-        w.AXN.data(), w.llp, out.IPILER, out.noclose, out.soil);
+    LLP({p, u[1], -u[5], u[2], u[4], P, Tq, u, R, w.AXU.data(), w.AXN.data()}, head, out.status,
+        w.llp, out.IPILER, out.noclose, out.soil);
   }
   out.IPILER = merge_pile_error(kept, out.IPILER);
   if (out.status != 0) return;
 
   // Reactions of the head on the cap, pile axes, then structure axes.
   const double n = PILTAB.PNUM(p);
-  const double Fp[6] = {-P * n, -V1 * n, -V2 * n, -Tq * n, M2 * n, -M1 * n};
+  const double Fp[6] = {-P * n, -head.V1 * n, -head.V2 * n, -Tq * n, head.M2 * n, -head.M1 * n};
   AMUL6(F, R, Fp);
 }
 

@@ -38,17 +38,6 @@ namespace {
 const Format FMT_STEP("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_STEP_REPORT2("(4X,'    1','   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_CAP_REPORT2("(6X,'* COMPUTATION ON PILE CAP *')");
-const Format FMT_LOAD_REPORT2("(6X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_DISP_REPORT2("(6X,'* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-const Format FMT_LOAD_TITLE("(/,6X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_DISP_TITLE("(/,6X,'* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-const Format FMT_LOAD_HEAD_3D(
-    "(12X,'   FX,',A3,6X,'   FY,',A3,6X,'   FZ,',A3,4X,'   MX,',A3,A1,A2,3X,'   MY,',A3,A1,A2,3X,"
-    "'   MZ,',A3,A1,A2)");
-const Format FMT_LOAD_HEAD_2D("(12X,'   FX,',A3,6X,'   FY,',A3,2X,'   MZ,',A3,A1,A2)");
-const Format FMT_DISP_HEAD_3D(
-    "(12X,'   UX,',A2,7X,'   UY,',A2,7X,'   UZ,',A2,7X,'   RX,',A3,6X,'   RY,',A3,6X,'   RZ,',A3)");
-const Format FMT_DISP_HEAD_2D("(12X,'   UX,',A2,7X,'   UY,',A2,7X,'   RZ,',A3)");
 
 // ---- piles of a three-dimensional step ----
 
@@ -84,46 +73,6 @@ const Format FMT_HINGE_TITLE("(/,7X,'* FORMATION OF PLASTIC HINGES IN PILES *   
 const Format FMT_HINGE_HEAD_FT("(/,7X,' PILE     DIR          DEPTH  (FT)         ')");
 const Format FMT_HINGE_HEAD_M("(/,7X,' PILE     DIR          DEPTH  (M)          ')");
 const Format FMT_HINGE_ROW("(5X,I6,5X,A5,'     ',$)");
-
-// The value row of the cap tables of the output results and summary files:
-// 7 blanks, then each value in a field of 15 with 5 digits.
-void cap_row(int u, const double* v, int n, bool forces) {
-  OUTBLK(u, 7);
-  for (int k = 0; k < n; ++k) OUTREAL(u, 15, 5, forces ? UNITKI(v[k]) : v[k]);
-  OUTEOL(u);
-}
-
-// The same row on the second report file, unconverted: 7 blanks, then each
-// value in a field of 18 with 8 digits and 5 blanks.
-void cap_row_report2(const double* v, int n) {
-  const int u = unit::REPORT2;
-  OUTBLK(u, 7);
-  for (int k = 0; k < n; ++k) {
-    OUTREAL(u, 18, 8, v[k]);
-    OUTBLK(u, 5);
-  }
-  OUTEOL(u);
-}
-
-// The cap blocks of the step on the output results or summary file.
-void cap_blocks(int u, bool two_d, const double* load, const double* disp, int n) {
-  const UNITLB_T& lb = UNITLB;
-  const auto F3 = lb.UFOUT3(), D1 = lb.UDASH(), L2 = lb.ULEN2(), R3 = lb.URAD();
-  write_formatted(u, FMT_LOAD_TITLE);
-  if (two_d) {
-    write_formatted(u, FMT_LOAD_HEAD_2D, F3, F3, F3, D1, L2);
-  } else {
-    write_formatted(u, FMT_LOAD_HEAD_3D, F3, F3, F3, F3, D1, L2, F3, D1, L2, F3, D1, L2);
-  }
-  cap_row(u, load, n, true);
-  write_formatted(u, FMT_DISP_TITLE);
-  if (two_d) {
-    write_formatted(u, FMT_DISP_HEAD_2D, L2, L2, R3);
-  } else {
-    write_formatted(u, FMT_DISP_HEAD_3D, L2, L2, L2, R3, R3, R3);
-  }
-  cap_row(u, disp, n, false);
-}
 
 // Work item 0: the pile's block of the second report file.
 void write_report2_block(const PileSnapshot& s) {
@@ -216,20 +165,16 @@ int32_t mark_hinge_runs(double* marks, int32_t n) {
 }
 
 void PUSHSTP(int32_t IANTYP, int32_t N, double F, const double* load, const double* disp) {
-  const bool two_d = IANTYP == 2;
-  const int n = two_d ? 3 : 6;
+  const int n = IANTYP == 2 ? 3 : 6;
   write_formatted(unit::SUMMARY, FMT_STEP, N, F);
   write_formatted(unit::RESULTS, FMT_STEP, N, F);
 
   write_formatted(unit::REPORT2, FMT_STEP_REPORT2, N, F);
   write_formatted(unit::REPORT2, FMT_CAP_REPORT2);
-  write_formatted(unit::REPORT2, FMT_LOAD_REPORT2);
-  cap_row_report2(load, n);
-  write_formatted(unit::REPORT2, FMT_DISP_REPORT2);
-  cap_row_report2(disp, n);
+  write_cap_table(unit::REPORT2, CapTable::pushover_report2, n, load, disp);
 
-  cap_blocks(unit::RESULTS, two_d, load, disp, n);
-  cap_blocks(unit::SUMMARY, two_d, load, disp, n);
+  write_cap_table(unit::RESULTS, CapTable::pushover, n, load, disp);
+  write_cap_table(unit::SUMMARY, CapTable::pushover, n, load, disp);
 }
 
 void HINGWR() {

@@ -29,6 +29,67 @@ namespace korva {
 using AlongPileBlock = FixedTable<double, NALPQ, MXNODE>;  // V(quantity, node slot)
 using PrintSwitches = FixedTable<int32_t, NALPQ>;          // greater than 0: print
 
+// ---- cap load and displacement table, TABLE L and TABLE M (captable.cpp) ----
+
+// The forms of the table of the cap load and displacement at the origin:
+// the case reports (output results and summary files), the envelopes on the
+// output results and on the output summary file, the summary lines file,
+// the second report file (values unconverted), a pushover step on the
+// output results and summary files and on the second report file, and the
+// equivalent load of a case in the input echo (the load alone).
+enum class CapTable {
+  case_report, envelope_results, envelope_summary, summary_lines, report2, pushover,
+  pushover_report2, echo
+};
+// Writes the table in form `t` on unit u with n components: 6 in three
+// dimensions (forces X, Y, Z, then moments X, Y, Z; translations, then
+// rotations), 3 in two dimensions (X, Y, then the moment or rotation Z).
+// The labels come from UNITLB; loads pass through UNITKI except on the
+// second report file. With disp nullptr only the load part is written.
+void write_cap_table(int u, CapTable t, int32_t n, const double* load, const double* disp);
+// The TABLE L heading in the form of unit u's file (output results or
+// summary file, summary lines file, second report file).
+void write_table_l_heading(int u);
+// The TABLE M headings of the output results, summary and summary lines
+// files, and of the second report file.
+void write_table_m_headings();
+void write_table_m_report2_heading();
+
+// ---- records that close the solve of a case (casereports.cpp) ----
+
+// The status-file line of a case, combination or point: "1 ANALYSIS
+// COMPLETED", the partial solution at `percent` of the load, "3 NO
+// CONVERGENCE ON PILE CAP", or the open target of "10 ANALYSIS COMPLETED".
+enum class SolveStatus { completed, partial, no_convergence, target_open };
+void write_status_line(SolveStatus s, double percent = 0.0);
+// The warning of a kind of pile warnings (0 bearing, 1 pull-out, 2 torsion)
+// on the runtime file and, with `to_results`, on the output results file.
+void write_pile_warning(int32_t kind, bool to_results);
+// Copies `records` whole records of the pile warnings file to the output
+// results file (with `to_results`) and to the runtime file.
+void copy_pile_warning_records(int64_t records, bool to_results);
+// A record of an estimation or flexibility scratch file: the point number
+// and n (at most 7) values.
+void write_scratch_record(int u, int32_t idof, const double* v, int n);
+// A pushover step without solution: its number and load factor on the
+// output summary file, then the not-achieved lines there and on the output
+// results file.
+void write_step_not_achieved(int32_t point, double factor);
+// The runtime line of a target-deflection point (`limit_reached`: its
+// iteration limit was reached).
+void write_target_line(bool limit_reached, double computed, double target, double error_percent);
+// The equivalent stiffness matrix at the origin, n x n by columns, on unit u.
+void write_equivalent_matrix(int u, const double* K, int n);
+// The group reduction factors of every pile.
+void write_reduction_factors();
+// The passive resistance of an embedded cap: the passive loads along Y and
+// Z and the position of their line of action.
+void write_passive_resistance(const double H[2], double position);
+// The number of global iterations on the output results and runtime files.
+void write_iteration_count(int32_t iterations);
+// The warning of a solution at `percent` of the load.
+void write_partial_warning(double percent);
+
 // ---- pile-cap envelope (capenv.cpp) ----
 
 // Folds the cap load and displacement at the origin of the case just solved

@@ -36,22 +36,6 @@ const Format FMT_ENV_TITLE("(/,/,/,5X,A,A,/,5X,A,A)");
 const Format FMT_ENV_REPORT2("(A,A)");
 const Format FMT_ENV_STATUS("(A,A,/,6X,A,/,'    1 CALCULATED AND PRINTED')");
 
-const Format FMT_TABLE_L("(/,/,/,5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_CAP_LOAD_TITLE("(/,/,5X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_CAP_FORCES("(/,/,11X,'VERT. LOAD,',A4,4X,'HOR. LOAD Y,',A4,3X,'HOR. LOAD Z,',A4)");
-const Format FMT_CAP_MOMENTS(
-    "(/,10X,'MOMENT X ,',A3,A1,A2,4X,'MOMENT Y,',A3,A1,A2,4X,'MOMENT Z,',A3,A1,A2)");
-const Format FMT_CAP_DISP_TITLE(
-    "(/,/,5X,'* DISPLACEMENT OF GROUPED PILE ','FOUNDATION AT ORIGIN *')");
-const Format FMT_CAP_TRANSL(
-    "(/,/,10X,'  VERTICAL ,',A2,6X,'HORIZONTAL Y,',A2,5X,'HORIZONTAL Z,',A2)");
-const Format FMT_CAP_ROT("(/,10X,'ANGLE ROT. X,',A3,4X,'ANGLE ROT. Y,',A3,4X,'ANGLE ROT. Z,',A3)");
-const Format FMT_TABLE_M("(/,/,/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-const Format FMT_TABLE_M_LINES("(/,5X,'* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
-const Format FMT_TABLE_L_REPORT2("(5X,'* TABLE L *   COMPUTATION ON PILE CAP')");
-const Format FMT_CAP_LOAD_REPORT2("('* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
-const Format FMT_CAP_DISP_REPORT2("('* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
-const Format FMT_TABLE_M_REPORT2("('* TABLE M *   COMPUTATION ON INDIVIDUAL PILE')");
 
 // Second report file, one pile.
 const Format FMT_PILE("('* PILE GROUP *',I6)");
@@ -162,16 +146,6 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
   ALPEXT(s.ip, s.last, s.HINC, s.V);
 }
 
-// A value row of the cap table: on the output results file 8 blanks and
-// fields of 18 with 5 digits, on the output summary file 5 blanks and
-// fields of 19 with 4 digits.
-void cap_row(int u, double a, double b, double c) {
-  const bool results = u == unit::RESULTS;
-  OUTBLK(u, results ? 8 : 5);
-  for (double v : {a, b, c}) OUTREAL(u, results ? 18 : 19, results ? 5 : 4, v);
-  OUTEOL(u);
-}
-
 // Envelope headings on four files and the cap table from CAPENVA.
 void envelope_headings(int32_t KIND, int32_t MM) {
   const std::string_view E = KIND == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
@@ -190,40 +164,13 @@ void envelope_headings(int32_t KIND, int32_t MM) {
     L[k - 1] = ENVRES.CAPENVA(load_block, k);
     D[k - 1] = ENVRES.CAPENVA(disp_block, k);
   }
-  const UNITLB_T& lb = UNITLB;
-  for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
-    write_formatted(u, FMT_TABLE_L);
-    write_formatted(u, FMT_CAP_LOAD_TITLE);
-    write_formatted(u, FMT_CAP_FORCES, lb.UFOUT(), lb.UFOUT(), lb.UFOUT());
-    cap_row(u, UNITKI(L[0]), UNITKI(L[1]), UNITKI(L[2]));
-    write_formatted(u, FMT_CAP_MOMENTS, lb.UFOUT3(), lb.UDASH(), lb.ULEN2(), lb.UFOUT3(), lb.UDASH(),
-                    lb.ULEN2(), lb.UFOUT3(), lb.UDASH(), lb.ULEN2());
-    cap_row(u, UNITKI(L[3]), UNITKI(L[4]), UNITKI(L[5]));
-    write_formatted(u, FMT_CAP_DISP_TITLE);
-    write_formatted(u, FMT_CAP_TRANSL, lb.ULEN2(), lb.ULEN2(), lb.ULEN2());
-    cap_row(u, D[0], D[1], D[2]);
-    write_formatted(u, FMT_CAP_ROT, lb.URAD(), lb.URAD(), lb.URAD());
-    cap_row(u, D[3], D[4], D[5]);
-  }
-
-  write_formatted(unit::RESULTS, FMT_TABLE_M);
-  write_formatted(unit::SUMMARY, FMT_TABLE_M);
-  write_formatted(unit::SUMLINES, FMT_TABLE_M_LINES);
-
-  const int u = unit::REPORT2;
-  write_formatted(u, FMT_TABLE_L_REPORT2);
-  write_formatted(u, FMT_CAP_LOAD_REPORT2);
-  for (double v : L) {
-    OUTREAL(u, 18, 8, v);
-    OUTBLK(u, 5);
-  }
-  OUTEOL(u);
-  write_formatted(u, FMT_CAP_DISP_REPORT2);
-  for (double v : D) {
-    OUTREAL(u, 18, 8, v);
-    OUTBLK(u, 5);
-  }
-  OUTEOL(u);
+  write_table_l_heading(unit::RESULTS);
+  write_cap_table(unit::RESULTS, CapTable::envelope_results, NCAPDF, L, D);
+  write_table_l_heading(unit::SUMMARY);
+  write_cap_table(unit::SUMMARY, CapTable::envelope_summary, NCAPDF, L, D);
+  write_table_m_headings();
+  write_table_l_heading(unit::REPORT2);
+  write_cap_table(unit::REPORT2, CapTable::report2, NCAPDF, L, D);
 }
 
 }  // namespace
@@ -263,7 +210,7 @@ void ENVEWR(int32_t KIND, int32_t MM) {
   }
 
   if (MM >= 1) envelope_headings(KIND, MM);
-  write_formatted(unit::REPORT2, FMT_TABLE_M_REPORT2);
+  write_table_m_report2_heading();
 
   // The snapshot is 48 KB: it lives on the heap (no pile is written when
   // it cannot be had).

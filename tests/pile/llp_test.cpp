@@ -73,8 +73,13 @@ class LlpTest : public test::PyTest {
     double RT[36] = {};
     for (int i = 0; i < 6; ++i) RT[i * 7] = 1.0;
     double AXU[MXNODE] = {}, AXN[MXNODE] = {};
-    LLP(1, yh1, th1, yh2, th2, P, 0.0, V1, V2, M1, M2, status, u, RT, AXU, AXN, *ws, ipiler,
-        noclose, warn);
+    LlpHeadForces head;
+    LLP({1, yh1, th1, yh2, th2, P, 0.0, u, RT, AXU, AXN}, head, status,
+        *ws, ipiler, noclose, warn);
+    V1 = head.V1;
+    V2 = head.V2;
+    M1 = head.M1;
+    M2 = head.M2;
   }
   double max_abs_moment1() const {
     double m = 0.0;
@@ -453,8 +458,13 @@ TEST_F(LlpTest, AxialForceAlongThePileFromTheAxialResponse) {
   double RT[36] = {};
   double AXU[MXNODE] = {}, AXN[MXNODE] = {};
   for (int j = 4; j <= 24; ++j) AXN[j - 1] = -100.0 + j;
-  LLP(1, 0.1, 0.0, 0.0, 0.0, -96.0, 0.0, V1, V2, M1, M2, status, u, RT, AXU, AXN, *ws, ipiler,
-      noclose, warn);
+  LlpHeadForces head;
+  LLP({1, 0.1, 0.0, 0.0, 0.0, -96.0, 0.0, u, RT, AXU, AXN}, head, status,
+      *ws, ipiler, noclose, warn);
+  V1 = head.V1;
+  V2 = head.V2;
+  M1 = head.M1;
+  M2 = head.M2;
   ASSERT_EQ(ipiler, 0);
   EXPECT_EQ(ws->Q[2], -96.0);
   for (int j = 4; j <= 24; ++j) EXPECT_EQ(ws->Q[j - 1], -100.0 + j);
@@ -500,8 +510,13 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
         int32_t st = 0, err = 0;
         LlpWarning nc;
         SoilWarnings sw;
-        LLP(p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, v1, v2, m1, m2, st, u, RT, AXU, AXN, *mine,
-            err, nc, sw);
+        LlpHeadForces head;
+        LLP({p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, u, RT, AXU, AXN}, head, st,
+            *mine, err, nc, sw);
+        v1 = head.V1;
+        v2 = head.V2;
+        m1 = head.M1;
+        m2 = head.M2;
         V[pass][p][0] = err == 0 && st == 0 ? v1 : -1.0;
         V[pass][p][1] = m2;
       }

@@ -114,8 +114,13 @@ TEST_F(PilefTest, LateralHeadDisplacementAgreesWithTheLateralPileAlone) {
   int32_t st = 0, err = 0;
   LlpWarning nc;
   SoilWarnings sw;
-  LLP(1, y0, 0.0, 0.0, 0.0, 0.0, 0.0, V1, V2, M1, M2, st, uh, RT, zero.data(), zero.data(), *ws,
-      err, nc, sw);
+  LlpHeadForces head;
+  LLP({1, y0, 0.0, 0.0, 0.0, 0.0, 0.0, uh, RT, zero.data(), zero.data()}, head, st,
+      *ws, err, nc, sw);
+  V1 = head.V1;
+  V2 = head.V2;
+  M1 = head.M1;
+  M2 = head.M2;
   ASSERT_EQ(st, 0);
   // cos(pi/2) is not exactly 0: the rotation leaves traces of 1e-16 of the
   // shear in the axial component.

@@ -1,0 +1,223 @@
+// The records that close the solve of a case, combination or point: the
+// status-file lines, the pile warnings of the last iteration, the records
+// of the estimation scratch files, the lines of a pushover step that found
+// no solution, the target-deflection lines, the equivalent stiffness matrix
+// at the origin, the group reduction factors, the passive resistance of an
+// embedded cap, the number of iterations and the partial-solution warning.
+// The solver decides which of them a case gets; the texts live here.
+#include <cmath>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/envtables.h"
+#include "common/fieldwriters.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/unitconv.h"
+#include "report/report.h"
+
+namespace korva {
+
+namespace {
+
+// ---- status file ----
+
+const Format FMT_STATUS_COMPLETED("('    1 ANALYSIS COMPLETED')");
+const Format FMT_STATUS_PARTIAL("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
+const Format FMT_STATUS_NO_CONVERGENCE("('    3 NO CONVERGENCE ON PILE CAP')");
+const Format FMT_STATUS_TARGET_OPEN("('    10 ANALYSIS COMPLETED')");
+
+// ---- pile warnings ----
+
+const Format FMT_WARNING_FIRST("(/,5X,'** WARNING **  ',A)");
+const Format FMT_WARNING_SECOND("(20X,A)");
+const Format FMT_WARNING_THIRD("(20X,A,A)");
+const Format FMT_WARNING_MAXIMUM("(/,5X,'** WARNING **  ','SOME PILES REACHED MAXIMUM',A)");
+
+struct WarningKind {
+  std::string_view first, second, third, fourth, maximum;
+};
+constexpr WarningKind WARNING_KINDS[3] = {
+    {"SOME PILES MAY FAIL IN BEARING!", "AXIAL DISPLACEMENT ESTIMATED IS LARGER THAN",
+     "MAXIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN BEARING!"},
+    {"SOME PILES MAY FAIL IN PULL OUT!", "AXIAL DISPLACEMENT ESTIMATED IS SMALLER THAN",
+     "MINIMUM DISPLACEMENT DEFINED", " IN AXIAL LOAD-DISPLACEMENT CURVE", " IN PULL OUT!"},
+    {"SOME PILES MAY FAIL IN TORSION!", "TORSIONAL ROTATION ESTIMATED IS LARGER/SMALLER",
+     "THAN MAXIMUM/MINIMUM ROTATION DEFINED", " IN TORQUE-ROTATION CURVE", " IN TORSION!"},
+};
+// Length of one record of the pile warnings file.
+constexpr int WARNING_RECORD_LENGTH = 256;
+
+// ---- scratch files and pushover lines ----
+
+// The point number, then up to seven reals in the general form with 8
+// significant digits, 18 columns each and 3 blanks between.
+const Format FMT_SCRATCH("(5X,I5,2X,1P,7(G18.8,:,3X))");
+const Format FMT_STEP_LINE("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_NOT_ACHIEVED("('    ** SOLUTION NOT ACHIEVED ',/,'    ** NO CONVERGENCE ON PILE CAP')");
+
+// ---- target deflection ----
+
+const Format FMT_TARGET(
+    "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',F11.4,' TARGET DEF.: ',F11.4,' ERROR(%): ',"
+    "F11.4)");
+const Format FMT_TARGET_LIMIT(
+    "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,"
+    "' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)");
+const Format FMT_EQV_MATRIX("(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
+
+// ---- case reports ----
+
+const Format FMT_FACTORS_TITLE(
+    "(/,7X,'REDUCTION FACTORS FOR CLOSELY-SPACED PILE',1X,'GROUPS, COMBINED Y AND Z DIRECTIONS')");
+const Format FMT_FACTORS_PREDEFINED(
+    "(7X,'USING A PREDEFINED MOVEMENT',7X,'                                 ')");
+const Format FMT_FACTORS_ESTIMATED(
+    "(7X,'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP DISPLACEMENTS',/,7X,"
+    "'                                 ')");
+const Format FMT_FACTORS_HEAD("(7X,'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
+const Format FMT_FACTORS_REPORT2("(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
+const Format FMT_ITERATIONS_RESULTS("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
+const Format FMT_ITERATIONS_RUNTIME("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,/)");
+const Format FMT_PARTIAL(
+    "(/,5X,'** WARNING **  ','  KORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
+    "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
+const Format FMT_PASSIVE_TITLE("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
+const Format FMT_PASSIVE_HEAD(
+    "(/,13X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
+const Format FMT_PASSIVE_REPORT2("('* PASSIVE RESISTANCE IN PILE CAP *')");
+
+}  // namespace
+
+void write_status_line(SolveStatus s, double percent) {
+  switch (s) {
+    case SolveStatus::completed: write_formatted(unit::STATUS, FMT_STATUS_COMPLETED); break;
+    case SolveStatus::partial: write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent); break;
+    case SolveStatus::no_convergence: write_formatted(unit::STATUS, FMT_STATUS_NO_CONVERGENCE); break;
+    case SolveStatus::target_open: write_formatted(unit::STATUS, FMT_STATUS_TARGET_OPEN); break;
+  }
+}
+
+void write_pile_warning(int32_t kind, bool to_results) {
+  const WarningKind& w = WARNING_KINDS[kind];
+  if (to_results) {
+    write_formatted(unit::RESULTS, FMT_WARNING_FIRST, w.first);
+    write_formatted(unit::RESULTS, FMT_WARNING_SECOND, w.second);
+    write_formatted(unit::RESULTS, FMT_WARNING_THIRD, w.third, w.fourth);
+  }
+  if (RUNCTL.ICRVMX == 1) {
+    write_formatted(unit::RUNTIME, FMT_WARNING_MAXIMUM, w.maximum);
+  } else {
+    write_formatted(unit::RUNTIME, FMT_WARNING_FIRST, w.first);
+  }
+  flush_unit(unit::RUNTIME);
+}
+
+// A file that holds fewer records gives the records it has.
+void copy_pile_warning_records(int64_t records, bool to_results) {
+  if (open_unit(unit::PWARN, FILNAM.NAME[21]) != 0) return;
+  std::string record;
+  for (int64_t r = 0; r < records; ++r) {
+    if (read_record(unit::PWARN, record, WARNING_RECORD_LENGTH) != 0) break;
+    if (to_results) write_record(unit::RESULTS, record);
+    write_record(unit::RUNTIME, record);
+  }
+  close_unit(unit::PWARN);
+  flush_unit(unit::RUNTIME);
+}
+
+void write_scratch_record(int u, int32_t idof, const double* v, int n) {
+  write_formatted(u, FMT_SCRATCH, idof, std::span<const double>(v, std::size_t(n)));
+}
+
+void write_step_not_achieved(int32_t point, double factor) {
+  write_formatted(unit::SUMMARY, FMT_STEP_LINE, point, factor);
+  write_formatted(unit::SUMMARY, FMT_NOT_ACHIEVED);
+  write_formatted(unit::RESULTS, FMT_NOT_ACHIEVED);
+}
+
+void write_target_line(bool limit_reached, double computed, double target, double error_percent) {
+  write_formatted(unit::RUNTIME, limit_reached ? FMT_TARGET_LIMIT : FMT_TARGET, computed, target,
+                  error_percent);
+  flush_unit(unit::RUNTIME);
+}
+
+void write_equivalent_matrix(int u, const double* K, int n) {
+  write_formatted(u, FMT_EQV_MATRIX);
+  for (int i = 0; i < n; ++i) {
+    OUTBLK(u, 5);
+    for (int j = 0; j < n; ++j) OUTREAL(u, 19, 5, K[n * j + i]);
+    OUTEOL(u);
+  }
+}
+
+void write_reduction_factors() {
+  const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
+  for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
+    write_formatted(u, FMT_FACTORS_TITLE);
+    write_formatted(u, RUNCTL.IGRPRF == 3 || RUNCTL.IGRPRF == 4 ? FMT_FACTORS_PREDEFINED
+                                                                : FMT_FACTORS_ESTIMATED);
+    write_formatted(u, FMT_FACTORS_HEAD);
+  }
+  write_formatted(unit::REPORT2, FMT_FACTORS_REPORT2);
+  for (int32_t p = 1; p <= npile; ++p) {
+    const double pf = PILTAB.PFAC(p), yf = PILTAB.YFAC(p);
+    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
+      OUTBLK(u, 12);
+      OUTINT(u, 5, p);
+      OUTBLK(u, 5);
+      OUTREAL(u, 12, 4, pf);
+      OUTBLK(u, 1);
+      OUTREAL(u, 12, 4, yf);
+      OUTEOL(u);
+    }
+    const int u = unit::REPORT2;
+    OUTINT(u, 10, p);
+    OUTBLK(u, 4);
+    OUTREAL(u, 18, 8, pf);
+    OUTBLK(u, 4);
+    OUTREAL(u, 18, 8, yf);
+    OUTEOL(u);
+  }
+}
+
+void write_passive_resistance(const double H[2], double position) {
+  const UNITLB_T& lb = UNITLB;
+  if (CURCTL.IOUTLV >= 0) {
+    const double v[4] = {UNITKI(H[0]), UNITKI(H[1]), UNITFT(position), UNITFT(RUNCTL.CAPDIM[2])};
+    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
+      write_formatted(u, FMT_PASSIVE_TITLE);
+      write_formatted(u, FMT_PASSIVE_HEAD, lb.UFOUT3(), lb.UFOUT3(), lb.ULENB(), lb.ULENB2());
+      OUTBLK(u, 5);
+      for (double x : v) OUTREAL(u, 19, 5, x);
+      OUTEOL(u);
+    }
+  }
+  const int u = unit::REPORT2;
+  write_formatted(u, FMT_PASSIVE_REPORT2);
+  OUTREAL(u, 18, 8, H[0]);
+  OUTBLK(u, 5);
+  OUTREAL(u, 18, 8, H[1]);
+  OUTBLK(u, 5);
+  OUTREAL(u, 18, 8, position);
+  OUTEOL(u);
+}
+
+void write_iteration_count(int32_t iterations) {
+  write_formatted(unit::RESULTS, FMT_ITERATIONS_RESULTS, iterations);
+  write_formatted(unit::RUNTIME, FMT_ITERATIONS_RUNTIME, iterations);
+  flush_unit(unit::RUNTIME);
+}
+
+void write_partial_warning(double percent) {
+  for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {
+    write_formatted(u, FMT_PARTIAL, percent);
+  }
+  flush_unit(unit::RUNTIME);
+}
+
+}  // namespace korva
