@@ -11,16 +11,20 @@
 #include "analysis/analysis.h"
 #include "common/anctl.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/platform.h"
+#include "common/progress.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/status.h"
-#include "engine/engine.h"
+#include "common/timing.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "input/loads.h"
+#include "plate/plate.h"
 #include "report/report.h"
 #include "solver/solver.h"
 
@@ -123,7 +127,7 @@ void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
 // Solves the current point of load case c once. Returns false when the
 // solver left a non-zero status: the loop then ends with it.
 bool solve_case_point(LoopState& s, int32_t c, int32_t& status) {
-  open_unit(unit::EQSTIFF, FILNAM.NAME[19]);
+  open_unit(unit::EQSTIFF, FILNAM.NAME[namesdat::EQSTIFF]);
   write_formatted(unit::EQSTIFF, FMT_CASE_NUMBER, c);
   status = 0;
   if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
@@ -343,10 +347,17 @@ bool combination_loop(LoopState& s, int32_t& status) {
 }
 
 // The three-dimensional group solver as the loop calls it (it has no use for
-// the 2D solver's printing cell).
+// the 2D solver's printing cell). With the flexible-cap option the case goes
+// to the plate model instead of the rigid-cap solver.
 void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double UCAP[6], double FCAP[6],
                  double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
                  int32_t BCIFLG[6]) {
+  if (RUNCTL.IFLXCP > 0) {
+    reset_case_counters();
+    FLEXCAP(FLOAD, STATUS);
+    RUNCTL.IPRINT = 0;
+    return;
+  }
   SOLVE(KIND, STATUS, UCAP, FCAP, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
 }
 
@@ -370,7 +381,7 @@ void ANALYS(int32_t ipyprt, int32_t& status) {
   reset_analysis_state();  // the point and target cells start clean in every run
 
   // The stiffness matrix file stays open while the load cases run.
-  open_unit(unit::KMATRIX, FILNAM.NAME[20]);
+  open_unit(unit::KMATRIX, FILNAM.NAME[namesdat::KMATRIX]);
   if (!case_loop(s, status)) return;
   close_unit(unit::KMATRIX);
   if (ENVCTL.IENVLC > 0) envelopes(1);

@@ -11,6 +11,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 
@@ -39,7 +40,6 @@ struct NotBuilt {
 const NotBuilt NOT_BUILT[] = {
     {NotBuiltAt::every_analysis, "TWO-DIMENSIONAL ANALYSIS",
      [] { return RUNCTL.IANTYP == 2 && group_solvers.solve2d == solve2d_standin; }},
-    {NotBuiltAt::every_analysis, "FLEXIBLE PILE CAP", [] { return RUNCTL.IFLXCP > 0; }},
     {NotBuiltAt::load_case, "CAP STIFFNESS ESTIMATION",
      [] { return CURCTL.IMODE >= 1 && !asks_target(); }},
     {NotBuiltAt::load_case, "TARGET CAP DEFLECTION", asks_target},

@@ -36,28 +36,38 @@ struct UnitEntry {
   std::mutex lock;
 };
 
-std::array<UnitEntry, MAX_UNIT + 1> units;
 const std::string no_name;
 
-// The write failures of the units opened for writing; units written from
-// different threads may fail at once.
-std::mutex failures_lock;
-std::vector<WriteFailure> failures;
+}  // namespace
+
+// The unit table of the run: one entry per unit number. ENDRUN closes every
+// unit at the end of a run, and the run driver again at the start of the
+// next one, so that no run inherits an open file.
+// The write failures of the units opened for writing are kept for the end
+// of the run; units written from different threads may fail at once.
+struct UNITTAB_T {
+  std::array<UnitEntry, MAX_UNIT + 1> UNIT;
+  std::mutex FAILLOCK;
+  std::vector<WriteFailure> FAILED;
+};
+UNITTAB_T UNITTAB;
+
+namespace {
 
 // Keeps the first write failure of the unit's opening and returns `rc`.
 int failed(UnitEntry& u, int rc) {
   if (rc == 0 || u.error != 0) return rc;
   u.error = rc;
   if (u.access == FileAccess::write) {
-    std::lock_guard<std::mutex> hold(failures_lock);
-    failures.push_back({int(&u - units.data()), u.name, rc});
+    std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+    UNITTAB.FAILED.push_back({int(&u - UNITTAB.UNIT.data()), u.name, rc});
   }
   return rc;
 }
 
 UnitEntry* entry(int unit) {
   if (unit < 1 || unit > MAX_UNIT) return nullptr;
-  UnitEntry& u = units[unit];
+  UnitEntry& u = UNITTAB.UNIT[unit];
   return u.fd < 0 ? nullptr : &u;
 }
 
@@ -162,7 +172,7 @@ int fill(UnitEntry& u, std::size_t need) {
 
 int open_unit(int unit, std::string_view name, FileForm form, FileAccess access) {
   if (unit < 1 || unit > MAX_UNIT) return EBADF;
-  if (units[unit].fd >= 0) close_unit(unit);
+  if (UNITTAB.UNIT[unit].fd >= 0) close_unit(unit);
   std::string path(name);
   if (path.empty()) return ENOENT;
   // A file to be written is opened for writing or not at all. A file only
@@ -188,7 +198,7 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
     return IO_NOT_REGULAR;
   }
   if (access == FileAccess::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  UnitEntry& u = units[unit];
+  UnitEntry& u = UNITTAB.UNIT[unit];
   u.access = access;
   u.regular = regular;
   u.error = 0;
@@ -424,13 +434,13 @@ int read_unformatted(int unit, std::vector<char>& items) {
 }
 
 std::vector<WriteFailure> write_failures() {
-  std::lock_guard<std::mutex> hold(failures_lock);
-  return failures;
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  return UNITTAB.FAILED;
 }
 
 void clear_write_failures() {
-  std::lock_guard<std::mutex> hold(failures_lock);
-  failures.clear();
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  UNITTAB.FAILED.clear();
 }
 
 int write_standard_error(std::string_view text) {
@@ -446,7 +456,7 @@ int write_standard_error(std::string_view text) {
 }
 
 UnitLock::UnitLock(int unit)
-    : m_(unit >= 1 && unit <= MAX_UNIT ? &units[unit].lock : nullptr) {
+    : m_(unit >= 1 && unit <= MAX_UNIT ? &UNITTAB.UNIT[unit].lock : nullptr) {
   if (m_) m_->lock();
 }
 UnitLock::~UnitLock() {

@@ -1,5 +1,8 @@
 #include "common/runctl.h"
 
+#include "common/capdata.h"
+#include "common/constants.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 
 namespace korva {

@@ -1,55 +1,14 @@
-// Run-control cells: the file names of the run, the timing and thread cells,
-// the run switches, and the detail text of an engine error. They are reset
-// at the start of every run, so that two runs in one process write the same
-// files.
+// Run-control cells: the timing and thread cells, the run switches and the
+// detail text of an engine error. They are reset at the start of every run,
+// together with the file names, the constants and the cap data
+// (common/filenames.h, common/constants.h, common/capdata.h), so that two
+// runs in one process write the same files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 namespace korva {
-
-// Units of the run's files (the channel numbers by which every routine
-// addresses them).
-namespace unit {
-inline constexpr int RUNTIME = 10;     // runtime file
-inline constexpr int FLEXSCR = 11;     // flexibility scratch file
-inline constexpr int ESTSCR = 12;      // estimation scratch file
-inline constexpr int TMPTAB = 13;      // temporary table file
-inline constexpr int REPORT2 = 14;     // second report file
-inline constexpr int INPUT = 15;       // input data file
-inline constexpr int RESULTS = 16;     // output results file
-inline constexpr int PLOT = 17;        // plot output file
-inline constexpr int SUMMARY = 18;     // output summary file
-inline constexpr int STATUS = 19;      // status file
-inline constexpr int CRVLST = 20;      // curve listing file
-inline constexpr int PROGRESS = 21;    // progress file
-inline constexpr int STOPREQ = 22;     // stop-request file
-inline constexpr int EQSTIFF = 23;     // equivalent stiffness file
-inline constexpr int KMATRIX = 24;     // stiffness matrix file
-inline constexpr int PWARN = 25;       // pile warnings file
-inline constexpr int DEBUG = 26;       // debug trace file
-inline constexpr int AXDIST = 27;      // axial distribution file
-inline constexpr int EXPORT = 28;      // curve export file
-inline constexpr int POINTS = 29;      // points file
-inline constexpr int SUMLINES = 30;    // summary lines file
-inline constexpr int NAMES = 31;       // Names.dat
-inline constexpr int ECHO = 32;        // output echo file
-inline constexpr int MPHITXT = 33;     // moment-curvature text file
-inline constexpr int TZGEN = 34;       // generated t-z curve file
-}  // namespace unit
-
-// File names of the run, from Names.dat: the version text (record 1) and the
-// names of records 5 to 28, without their trailing blanks.
-struct FILNAM_T {
-  static constexpr int FIRST = 5;
-  static constexpr int LAST = 28;
-  std::string VERSION;             // 12 characters, as read (blank-padded)
-  std::string NAME[LAST + 1];      // NAME[5] .. NAME[28]
-  const std::string& FNPROG() const { return NAME[13]; }  // progress file
-  const std::string& FNSTOP() const { return NAME[18]; }  // stop-request file
-};
-extern FILNAM_T FILNAM;
 
 // Timing and thread cells of the run (seconds of the wall clock).
 struct RUNTIM_T {
@@ -123,50 +82,6 @@ struct RUNCTL_T {
   std::string ERRDET;
 };
 extern RUNCTL_T RUNCTL;
-
-// Small constants and factors of the whole analysis.
-struct MODCOM_T {
-  std::string ENDMRK = "END ";
-  double EPS5 = 1.0e-5;
-  double EPSDEP = 1.0e-6;   // depth tolerance of the soil lookups and criteria
-  double DEFMIN = 1.0e-14;  // deflections below it are not evaluated on a p-y curve
-  double EPS14 = 1.0e-14;   // the solvers' last-step and partial-solution tolerance
-  double GRFAC1 = 1.0;      // reduction factors of the group (options 3 and 4)
-  double GRFAC2 = 1.0;
-  double PI = 0.0;
-  double CAPDEF = 0.0;      // resultant lateral cap displacement, set before the piles are evaluated
-  int32_t NEXPTZ = 0;       // points per exported axial and torsional curve
-};
-extern MODCOM_T MODCOM;
-
-// Passive resistance of the pile cap (pile-cap options 2 and above).
-struct CAPPAS_T {
-  int32_t IPASMD = 0;  // 0 equivalent lateral load, else equivalent lateral springs
-  int32_t IPASSL = 0;  // soil model: 0 from the soil data, 1 FHD from the soil, else FHD with K50..
-  int32_t NPASIN = 2;  // number of increments
-  double PASK50 = 0.0, PASFUL = 0.0, PASYMX = 0.0;  // "K50", "F ULT", "Y MAX"
-};
-extern CAPPAS_T CAPPAS;
-
-// The pile-cap passive-resistance element (pile row NPILE+1), set with the
-// pile table: the X coordinate of its head (the cap thickness above the
-// highest pile head), its length (the cap thickness) and its width (the
-// derived cap width).
-struct CAPELM_T {
-  double XHDEL = 0.0;
-  double ELLEN = 0.0;
-  double ELWID = 0.0;
-};
-extern CAPELM_T CAPELM;
-
-// The flexible-cap record: mesh origin, elements along the length and across
-// the width, Young's modulus and Poisson's ratio of the plate.
-struct CAPDAT_T {
-  double CAPXO = 0.0, CAPYO = 0.0;
-  int32_t NXCAP = 0, NYCAP = 0;
-  double ECAP = 0.0, PRCAP = 0.0;
-};
-extern CAPDAT_T CAPDAT;
 
 // Adds a line to the detail of the run's error (each line is printed as it
 // stands, after four blanks).

@@ -21,8 +21,11 @@ inline constexpr int32_t MISSING_ITEM = 45;   // a reference to an item that doe
 inline constexpr int32_t BAD_CONTROL = 46;    // a control value with no meaning
 inline constexpr int32_t TORSION_RIGIDITY = 47;  // a generated torque curve meets a section without GJ
 inline constexpr int32_t TORQUE_CURVE = 48;   // a generated torque curve cannot be formed
-inline constexpr int32_t WRITE_FAILED = 49;   // a file of the run cannot be written completely
-inline constexpr int32_t NOT_AVAILABLE = 50;  // the input asks for a feature not built in this version
-inline constexpr int32_t INTERNAL = 51;       // the run ended on an exception (memory exhausted, say)
+inline constexpr int32_t PLATE_MODEL = 49;    // the checks of the plate model refuse it
+inline constexpr int32_t PLATE_PIVOT = 50;    // a zero pivot in the plate's equations
+inline constexpr int32_t PLATE_AREA = 51;     // a plate element of zero or negative area
+inline constexpr int32_t FILE_WRITE = 52;     // a file of the run cannot be written completely
+inline constexpr int32_t NOT_AVAILABLE = 53;  // the input asks for a feature not built in this version
+inline constexpr int32_t INTERNAL = 54;       // the run ended on an exception (memory exhausted, say)
 
 }  // namespace korva::status

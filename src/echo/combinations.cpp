@@ -6,9 +6,9 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
-#include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 
 namespace korva {

@@ -48,6 +48,7 @@
 #include "common/runctl.h"
 #include "common/text.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 
 namespace korva {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -22,6 +23,7 @@
 #include "common/runtables.h"
 #include "common/status.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "loadtransfer/loadtransfer.h"
 
@@ -225,8 +227,8 @@ void table_h(int32_t& status) {
   const int32_t count = INPCNT.NLSGIN;
   assign_generated(T.ILSCRV, T.ILSGEN, PILROW.LSGIN, PILROW.LSGLST, count);
 
-  if (open_unit(unit::TZGEN, FILNAM.NAME[28]) != 0) {
-    add_error_detail("FILE: " + FILNAM.NAME[28] + " (RECORD 28 OF Names.dat)");
+  if (open_unit(unit::TZGEN, FILNAM.NAME[namesdat::TZGEN]) != 0) {
+    add_error_detail("FILE: " + FILNAM.NAME[namesdat::TZGEN] + " (RECORD 28 OF Names.dat)");
     add_error_detail("THE GENERATED T-Z CURVE FILE CANNOT BE OPENED");
     status = status::FILE_OPEN;
     return;

@@ -3,10 +3,13 @@
 // the pile cap options (Table B) with the derived cap width.
 #include <cmath>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 
 namespace korva {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/constants.h"
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -15,6 +16,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "input/loads.h"
 #include "soil/soil.h"

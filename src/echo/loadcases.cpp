@@ -12,6 +12,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "report/report.h"
 #include "input/input.h"

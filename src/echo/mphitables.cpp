@@ -17,6 +17,7 @@
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 
 namespace korva {

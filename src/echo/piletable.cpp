@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -18,6 +20,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 
 namespace korva {

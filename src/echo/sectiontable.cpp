@@ -5,11 +5,12 @@
 // "* TABLE E *" and "* PILE SECTIONS *" on the output echo file.
 //
 // Built once per run, on the main thread, before any parallel region; from
-// then on the section lookups (pile/sections.h) only read it.
+// then on the section lookups (common/sections.h) only read it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
+#include "common/capdata.h"
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -17,6 +18,7 @@
 #include "common/runctl.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 
 namespace korva {

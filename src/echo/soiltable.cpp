@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/capdata.h"
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -20,7 +21,9 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "loadtransfer/loadtransfer.h"
 #include "soil/soil.h"
@@ -43,20 +46,21 @@ struct Kept {
 };
 
 Kept kept_columns(int32_t code) {
+  using namespace soiltype;
   switch (code) {
-    case 1:
-    case 3: return {true, false, false, false, true, false};
-    case 2:
-    case 10: return {true, false, true, false, true, false};
-    case 4:
-    case 8: return {false, true, true, false, false, false};
-    case 5:
-    case 11: return {false, false, false, false, false, false};
-    case 6: return {true, false, false, false, false, false};
-    case 7: return {true, true, true, false, true, false};
-    case 9: return {true, false, false, true, true, true};
-    case 13: return {true, false, false, false, true, true};
-    case 14: return {true, false, true, false, true, true};
+    case SOFT_CLAY:
+    case STIFF_CLAY_NO_FREE_WATER: return {true, false, false, false, true, false};
+    case STIFF_CLAY_FREE_WATER:
+    case STIFF_CLAY_INITIAL_K: return {true, false, true, false, true, false};
+    case SAND:
+    case API_SAND: return {false, true, true, false, false, false};
+    case USER_CURVES:
+    case LIQUEFIED_SAND: return {false, false, false, false, false, false};
+    case VUGGY_LIMESTONE: return {true, false, false, false, false, false};
+    case SILT: return {true, true, true, false, true, false};
+    case WEAK_ROCK: return {true, false, false, true, true, true};
+    case SOFT_CLAY_J: return {true, false, false, false, true, true};
+    case SOFT_CLAY_INITIAL_K: return {true, false, true, false, true, true};
     default: return {true, true, true, true, true, true};  // 12 and codes without a criterion
   }
 }
@@ -83,16 +87,16 @@ void build_profile() {
       const int r = 2 * (i - 1) + j;
       S.PRFDEP(r) = j == 1 ? S.LAYTOP(i) : S.LAYBOT(i);
       S.GAMDEP(r) = S.PRFDEP(r);
-      S.PRFGAM(r) = L.LYVAL(i, j, 1);
-      S.PRFCOH(r) = kept.coh ? L.LYVAL(i, j, 2) : 0.0;
-      S.PRFPHI(r) = kept.phi ? L.LYVAL(i, j, 3) * PI_D / 180.0 : 0.0;
-      S.PRFK(r) = kept.k ? L.LYVAL(i, j, 4) : 0.0;
-      S.PRFER(r) = kept.er ? L.LYVAL(i, j, 5) : 0.0;
-      S.PRFE50(r) = kept.e50 ? L.LYVAL(i, j, 6) : 0.0;
-      if (S.LAYCOD(i) == 6) S.PRFE50(r) = 0.0005f;
-      S.PRFJ(r) = kept.j ? L.LYVAL(i, j, 7) : 0.0;
-      S.PRFSKN(r) = L.LYVAL(i, j, 8);
-      S.PRFTIP(r) = L.LYVAL(i, j, 9);
+      S.PRFGAM(r) = L.LYVAL(i, j, soilcol::GAMMA);
+      S.PRFCOH(r) = kept.coh ? L.LYVAL(i, j, soilcol::COHESION) : 0.0;
+      S.PRFPHI(r) = kept.phi ? L.LYVAL(i, j, soilcol::PHI) * PI_D / 180.0 : 0.0;
+      S.PRFK(r) = kept.k ? L.LYVAL(i, j, soilcol::K) : 0.0;
+      S.PRFER(r) = kept.er ? L.LYVAL(i, j, soilcol::ER) : 0.0;
+      S.PRFE50(r) = kept.e50 ? L.LYVAL(i, j, soilcol::E50) : 0.0;
+      if (S.LAYCOD(i) == soiltype::VUGGY_LIMESTONE) S.PRFE50(r) = 0.0005f;
+      S.PRFJ(r) = kept.j ? L.LYVAL(i, j, soilcol::J) : 0.0;
+      S.PRFSKN(r) = L.LYVAL(i, j, soilcol::SKIN);
+      S.PRFTIP(r) = L.LYVAL(i, j, soilcol::TIP);
     }
   }
   if (S.NPTPRF > 0) {
@@ -147,31 +151,27 @@ constexpr std::string_view NOTE_TEXT[7] = {
     "           (T) ULTIMATE UNIT TIP RESISTANCE for Drilled Shafts"};
 
 std::string_view criterion_text(int32_t code) {
+  using namespace soiltype;
   switch (code) {
-    case 1: return "THE SOIL IS A SOFT CLAY";
-    case 2: return "THE SOIL IS A STIFF CLAY WITH FREE WATER";
-    case 3: return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER";
-    case 4: return "THE SOIL IS A SAND";
-    case 5: return "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER";
-    case 6: return "THE LAYER IS A VUGGY LIMESTONE";
-    case 7: return "THE SOIL IS A SILT";
-    case 8: return "THE SOIL IS A SAND USING API CRITERIA";
-    case 9: return "THE LAYER IS A WEAK ROCK";
-    case 10: return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE";
-    case 11: return "THE SOIL IS A LIQUEFIED SAND";
-    case 12: return "THE SOIL IS AN ELASTIC SUBGRADE";
-    case 13: return "THE SOIL IS A SOFT CLAY WITH USER DEFINED J";
-    case 14: return "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE";
+    case SOFT_CLAY: return "THE SOIL IS A SOFT CLAY";
+    case STIFF_CLAY_FREE_WATER: return "THE SOIL IS A STIFF CLAY WITH FREE WATER";
+    case STIFF_CLAY_NO_FREE_WATER: return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER";
+    case SAND: return "THE SOIL IS A SAND";
+    case USER_CURVES: return "THE SOIL-RESISTANCE CURVES SPECIFIED BY THE USER";
+    case VUGGY_LIMESTONE: return "THE LAYER IS A VUGGY LIMESTONE";
+    case SILT: return "THE SOIL IS A SILT";
+    case API_SAND: return "THE SOIL IS A SAND USING API CRITERIA";
+    case WEAK_ROCK: return "THE LAYER IS A WEAK ROCK";
+    case STIFF_CLAY_INITIAL_K:
+      return "THE SOIL IS A STIFF CLAY WITHOUT FREE WATER, USING INITIAL K VALUE";
+    case LIQUEFIED_SAND: return "THE SOIL IS A LIQUEFIED SAND";
+    case ELASTIC_SUBGRADE: return "THE SOIL IS AN ELASTIC SUBGRADE";
+    case SOFT_CLAY_J: return "THE SOIL IS A SOFT CLAY WITH USER DEFINED J";
+    case SOFT_CLAY_INITIAL_K: return "THE SOIL IS A MOD. SOFT CLAY WITH INITIAL K VALUE";
     default: return {};
   }
 }
 
-bool in_list(int32_t code, std::initializer_list<int32_t> codes) {
-  for (int32_t c : codes) {
-    if (c == code) return true;
-  }
-  return false;
-}
 
 // One printed value of a row: the value and, after an estimated value, the
 // marker that names its estimate.
@@ -296,7 +296,7 @@ void k_row(Printer& out, int code, int top, int bottom) {
   }
   out.row(" P-Y SUBGRADE MODULUS          ", stress_unit(false, 3),
           Cell{UNITKI(ks[0]), fs[0] ? K_STATIC : -1}, Cell{UNITKI(ks[1]), fs[1] ? K_STATIC : -1});
-  if ((fs[0] || fs[1]) && code != 4 && code != 8) {
+  if ((fs[0] || fs[1]) && code != soiltype::SAND && code != soiltype::API_SAND) {
     out.continuation(fs[0] != 0, UNITKI(kc[0]), fs[1] != 0, UNITKI(kc[1]), K_CYCLIC);
   }
 }
@@ -328,6 +328,7 @@ void resistance_row(Printer& out, std::string_view label, const PileKinds& kinds
 }
 
 void print_layer(Printer& out, int i, const PileKinds& kinds, int32_t& status) {
+  using namespace soiltype;
   const SOILPRF_T& S = SOILPRF;
   const int u = out.u;
   const int32_t code = S.LAYCOD(i);
@@ -335,9 +336,13 @@ void print_layer(Printer& out, int i, const PileKinds& kinds, int32_t& status) {
   const int bottom = 2 * i;
   const bool has_tip = tip_in_layer(i);
   const bool stress_transfer = S.PRFCOH(top) > 0.0 || S.PRFCOH(bottom) > 0.0;
+  // The soils with an undrained cohesion and an e50.
+  const bool cohesive = one_of(code, {SOFT_CLAY, STIFF_CLAY_FREE_WATER, STIFF_CLAY_NO_FREE_WATER,
+                                      SILT, STIFF_CLAY_INITIAL_K, SOFT_CLAY_J,
+                                      SOFT_CLAY_INITIAL_K});
 
   write_formatted(u, FMT_LAYER, i);
-  if (code == 12 && stress_transfer) {
+  if (code == ELASTIC_SUBGRADE && stress_transfer) {
     write_formatted(u, FMT_CRITERION,
                     "THE SOIL IS AN ELASTIC SUBGRADE WITH MAXIMUM STRESS TRANSFER");
   } else if (!criterion_text(code).empty()) {
@@ -349,27 +354,30 @@ void print_layer(Printer& out, int i, const PileKinds& kinds, int32_t& status) {
           UNITFT(S.LAYBOT(i)));
   out.row(" EFFECTIVE UNIT WEIGHT         ", stress_unit(true, 3), UNITKI(UNITF3(S.PRFGAM(top))),
           UNITKI(UNITF3(S.PRFGAM(bottom))));
-  if (in_list(code, {1, 2, 3, 7, 10, 13, 14})) {
+  if (cohesive) {
     out.row(" UNDRAINED COHESION, C         ", stress_unit(true, 2), per_long_area(S.PRFCOH(top)),
             per_long_area(S.PRFCOH(bottom)));
   }
-  if (code == 6 || code == 9) {
+  if (code == VUGGY_LIMESTONE || code == WEAK_ROCK) {
     out.row(" UNIAXIAL COMPRESSIVE STRENGTH ", stress_unit(false, 2), UNITKI(S.PRFCOH(top)),
             UNITKI(S.PRFCOH(bottom)));
   }
-  if (in_list(code, {4, 7, 8})) {
+  if (one_of(code, {SAND, SILT, API_SAND})) {
     out.row(" FRICTION ANGLE                ", DEGREES, S.PRFPHI(top) * 180.0 / PI_D,
             S.PRFPHI(bottom) * 180.0 / PI_D);
   }
-  if (in_list(code, {2, 4, 7, 8, 10, 14})) k_row(out, code, top, bottom);
-  if (in_list(code, {1, 2, 3, 7, 10, 13, 14})) e50_row(out, code, top, bottom);
-  if (code == 9) {
+  if (one_of(code, {STIFF_CLAY_FREE_WATER, SAND, SILT, API_SAND, STIFF_CLAY_INITIAL_K,
+                    SOFT_CLAY_INITIAL_K})) {
+    k_row(out, code, top, bottom);
+  }
+  if (cohesive) e50_row(out, code, top, bottom);
+  if (code == WEAK_ROCK) {
     out.row(" YOUNG MODULUS,ER              ", stress_unit(false, 2), UNITKI(S.PRFER(top)),
             UNITKI(S.PRFER(bottom)));
     out.row(" KRM                           ", NO_UNIT, S.PRFE50(top), S.PRFE50(bottom));
     out.row(" RQD                           ", PERCENT, S.PRFJ(top), S.PRFJ(bottom));
   }
-  if (code == 12) {
+  if (code == ELASTIC_SUBGRADE) {
     if (stress_transfer) {
       out.row(" MAXIMUM STRESS TRANSFER       ", stress_unit(true, 2), per_long_area(S.PRFCOH(top)),
               per_long_area(S.PRFCOH(bottom)));
@@ -377,7 +385,7 @@ void print_layer(Printer& out, int i, const PileKinds& kinds, int32_t& status) {
     out.row(" ELASTIC SUBGRADE MODULUS      ", stress_unit(false, 3), UNITKI(S.PRFK(top)),
             UNITKI(S.PRFK(bottom)));
   }
-  if (code == 13 || code == 14) {
+  if (code == SOFT_CLAY_J || code == SOFT_CLAY_INITIAL_K) {
     out.row(" J FACTOR                      ", NO_UNIT, S.PRFJ(top), S.PRFJ(bottom));
   }
 

@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/text.h"
+#include "common/timing.h"
+#include "common/unitnumbers.h"
 #include "engine/engine.h"
 
 namespace korva {
@@ -20,44 +23,13 @@ const char* const ERROR_HEAD = "    * ERROR IN ANALYSIS *";
 const char* const STOP_MESSAGE = "     *** ANALYSIS STOPPED BY USER ***";
 const char* const DEPTH_BEYOND = "    CURRENT DEPTH IS BEYOND THE EXTENT";
 
-const Format FMT_MS("(A24,I5,A3)");
-const Format FMT_SEC("(A24,I5,A4,I5,A3)");
-const Format FMT_MIN("(A24,I5,A4,I5,A4,I5,A3)");
-const Format FMT_HR("(A24,I8,A3,I5,A4,I5,A4,I5,A3)");
-const Format FMT_THREADS("(A24,I3,A1,I2)");
-const Format FMT_SPLIT("(A24,F10.3,A4)");
 const Format FMT_SUMMARY_HEAD(
     "(/,/,/,/,17X,'*****',5X,'SUMMARY FOR LOAD CASES AND COMBINATIONS ',5X,'*****')");
-
-const char* const EXEC_TIME = "     Execution Time    :";
-
-// The execution-time line of t seconds.
-void execution_time_line(double t) {
-  const int64_t s = int64_t(t);
-  const int64_t ms = int64_t((t - double(s)) * 1000.0);
-  const int64_t m = s / 60;
-  const int64_t h = m / 60;
-  if (t < 1.0) {
-    write_formatted(unit::RUNTIME, FMT_MS, EXEC_TIME, int64_t(t * 1000.0), " ms");
-  } else if (t < 60.0) {
-    write_formatted(unit::RUNTIME, FMT_SEC, EXEC_TIME, s, "sec", ms, " ms");
-  } else if (t < 3600.0) {
-    write_formatted(unit::RUNTIME, FMT_MIN, EXEC_TIME, m, " min", s % 60, " sec", ms, " ms");
-  } else {
-    write_formatted(unit::RUNTIME, FMT_HR, EXEC_TIME, h, " hr", m % 60, " min", s % 60, " sec", ms,
-                    " ms");
-  }
-}
-
-void thread_line(int32_t threads) {
-  write_formatted(unit::RUNTIME, FMT_THREADS, "     Number Processors :", threads, "/",
-                  RUNTIM.NPROC);
-}
 
 // Copies the summary lines collected during the run into the output summary
 // file, each line up to its 120th character and without trailing blanks.
 void copy_summary_lines() {
-  if (open_unit(unit::SUMLINES, FILNAM.NAME[26]) != 0) return;
+  if (open_unit(unit::SUMLINES, FILNAM.NAME[namesdat::SUMLINES]) != 0) return;
   std::string line;
   while (read_record(unit::SUMLINES, line, 120) == 0) {
     // A blank line keeps its first character.
@@ -106,7 +78,10 @@ std::vector<std::string> status_message(int32_t code) {
     case status::BAD_CONTROL: return {ERROR_HEAD, "    A CONTROL VALUE OF THE INPUT HAS NO MEANING"};
     case status::TORSION_RIGIDITY: return {ERROR_HEAD, "    TORQUE CURVE, GJ(TORSIONAL RIGIDITY) IS ZERO"};
     case status::TORQUE_CURVE: return {ERROR_HEAD, "    TORQUE CURVE CANNOT BE GENERATED"};
-    case status::WRITE_FAILED: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"};
+    case status::PLATE_MODEL: return {ERROR_HEAD, "    THE PLATE MODEL OF THE FLEXIBLE CAP IS REFUSED"};
+    case status::PLATE_PIVOT: return {ERROR_HEAD, "    ZERO PIVOT IN THE EQUATIONS OF THE FLEXIBLE CAP"};
+    case status::PLATE_AREA: return {ERROR_HEAD, "    ZERO OR NEGATIVE AREA OF A FLEXIBLE-CAP ELEMENT"};
+    case status::FILE_WRITE: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"};
     case status::NOT_AVAILABLE: return {ERROR_HEAD, "    THE INPUT ASKS FOR A FEATURE NOT AVAILABLE IN THIS VERSION"};
     case status::INTERNAL: return {ERROR_HEAD, "    THE ANALYSIS ENDED ON AN INTERNAL ERROR"};
     default: {
@@ -126,7 +101,7 @@ namespace {
 void report_write_failures(std::size_t first, int32_t& status) {
   const std::vector<WriteFailure> failed = write_failures();
   if (failed.size() <= first) return;
-  if (status == status::OK || status == status::STOPPED) status = status::WRITE_FAILED;
+  if (status == status::OK || status == status::STOPPED) status = status::FILE_WRITE;
   for (std::size_t k = first; k < failed.size(); ++k) {
     add_error_detail("FILE '" + failed[k].name + "' CANNOT BE WRITTEN COMPLETELY (" +
                      unit_error_text(failed[k].error) + ")");
@@ -166,7 +141,10 @@ void ENDRUN(int32_t& status) {
   write_formatted(unit::SUMMARY, FMT_SUMMARY_HEAD);
   copy_summary_lines();
 
-  for (int u : {15, 16, 32, 18, 17, 19, 14, 11, 20, 26, 27, 28, 29, 30, 33}) close_unit(u);
+  for (int u : {unit::INPUT, unit::RESULTS, unit::ECHO, unit::SUMMARY, unit::PLOT, unit::STATUS,
+                unit::REPORT2, unit::FLEXSCR, unit::CRVLST, unit::DEBUG, unit::AXDIST, unit::EXPORT,
+                unit::POINTS, unit::SUMLINES, unit::MPHITXT})
+    close_unit(u);
   // A work file that a failing routine left open is closed too: after the
   // end of the run no file of the run stays open.
   for (int u = 1; u <= MAX_UNIT; ++u) {
@@ -193,20 +171,6 @@ void ENDRUN(int32_t& status) {
     write_standard_error(text);
   }
   close_all_units();
-}
-
-void EXTIME() {
-  execution_time_line(RUNTIM.TELAPS);
-  thread_line(RUNTIM.NTHRUN);
-}
-
-void TIMREP(int32_t /*kind*/) {
-  execution_time_line(RUNTIM.TCASE);
-  thread_line(RUNTIM.NTHUSD);
-  RUNTIM.TSERIAL = RUNTIM.TCASE - RUNTIM.TPARAL - RUNTIM.TPRINT;
-  write_formatted(unit::RUNTIME, FMT_SPLIT, "     Serial processing :", RUNTIM.TSERIAL, " sec");
-  write_formatted(unit::RUNTIME, FMT_SPLIT, "     Paral. processing :", RUNTIM.TPARAL, " sec");
-  write_formatted(unit::RUNTIME, FMT_SPLIT, "     Print. processing :", RUNTIM.TPRINT, " sec");
 }
 
 }  // namespace korva

@@ -2,9 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace korva {
@@ -42,42 +40,19 @@ void RUNDRV(int32_t& status);
 // progress line and polls the stop-request file once (status 4 on a stop).
 void OPENFILES(int32_t& status);
 
-// Writes the progress file, which holds only the latest lines: opens it,
-// writes `lines` and then `empty` empty records, each only when the record
-// before it was written, and closes it. Every error is passed over: the
-// host only reads the file to follow the run.
-void write_progress_records(std::initializer_list<std::string_view> lines, int empty);
-
-// Reads the stop-request file: true when it holds the value 1. A missing
-// file (created empty by the poll) or one that cannot be read is no stop.
-bool stop_requested();
-
 // ---- end of the run (endrun.cpp) ----
 
 // Writes the stop message to the results and summary files after a stop,
 // copies the summary lines into the output summary file, closes the report
 // files, then writes the status message, the execution time and thread use
 // to the runtime file and closes it. A file of the run that was not written
-// completely turns a completed or stopped run into status 49 (an earlier
+// completely turns a completed or stopped run into status 52 (an earlier
 // error keeps its status) and is named; the message goes to standard error
 // too when the runtime file cannot carry it or a file failed.
 void ENDRUN(int32_t& status);
-// The two end-of-run timing lines (execution time, threads) on the runtime file.
-void EXTIME();
-// The timing block of one load case or combination on the runtime file.
-void TIMREP(int32_t kind);
 
 // The message lines of a run status code, as the runtime file shows them
 // (each line is one free-form record).
 std::vector<std::string> status_message(int32_t code);
-
-// ---- report header (header.cpp) ----
-
-// Writes the banner, the file-name block and the date block at the head of
-// the report files and the version line of the runtime file.
-void write_report_header();
-// The "Time and Date of Analysis" block on the runtime, second report,
-// results, summary and echo files.
-void DATETM();
 
 }  // namespace korva

@@ -9,14 +9,18 @@
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/mphsec.h"
-#include "common/pywhole.h"
 #include "common/platform.h"
+#include "common/pywhole.h"
 #include "common/runctl.h"
-#include "common/status.h"
 #include "common/soilprf.h"
+#include "common/status.h"
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"
+#include "input/reader.h"
+#include "soil/soil.h"
+#include "solver/capelements.h"
+#include "solver/group.h"
 
 namespace korva {
 
@@ -45,7 +49,7 @@ void run_phases(int32_t& status) {
 }
 
 // An exception that reached the driver (memory exhausted, say) ends the run
-// with status 51 and names what happened.
+// with status 54 and names what happened.
 void internal_error(int32_t& status, const std::string& what) {
   status = status::INTERNAL;
   add_error_detail(what);
@@ -61,7 +65,14 @@ void RUNDRV(int32_t& status) {
   reset_input_tables();
   reset_envelope_tables();
   renew(SOILPRF);
+  reset_group_factor_cache();
   reset_whole_curve_controls();
+  renew(READSEC);
+  reset_cap_passive_cells();
+  reset_group_work();
+  // A unit that a host or an earlier run left open is closed before this
+  // run opens its files; the write failures of an earlier run are forgotten.
+  close_all_units();
   clear_write_failures();
 
   const double start = wall_clock();

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/listdirected.h"
+#include "common/progress.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/text.h"
+#include "common/unitnumbers.h"
 #include "engine/engine.h"
 
 namespace korva {
@@ -59,9 +62,9 @@ void read_names(int32_t& status) {
 // file that the run writes.
 const char* read_file_kind(int record) {
   switch (record) {
-    case 5: return "THE INPUT DATA FILE";
-    case 18: return "THE STOP-REQUEST FILE";
-    case 27: return "THE MOMENT-CURVATURE TEXT FILE";
+    case namesdat::INPUT: return "THE INPUT DATA FILE";
+    case namesdat::STOPREQ: return "THE STOP-REQUEST FILE";
+    case namesdat::MPHITXT: return "THE MOMENT-CURVATURE TEXT FILE";
     default: return nullptr;
   }
 }
@@ -125,8 +128,9 @@ void open_run_file(int unit_no, int record, int32_t& failure,
   int rc = name.empty() ? ENOENT : open_unit(unit_no, name, FileForm::formatted, access);
   if (rc == 0 || failure != 0) return;
   failure = status::FILE_OPEN;
-  if (record == 5 && rc == ENOENT) {
-    add_error_detail("THE INPUT DATA FILE OF Names.dat RECORD 5 IS MISSING: '" + name + "'");
+  if (record == namesdat::INPUT && rc == ENOENT) {
+    add_error_detail("THE INPUT DATA FILE OF Names.dat RECORD " + std::to_string(record) +
+                     " IS MISSING: '" + name + "'");
   } else {
     add_open_failure(record, rc);
   }
@@ -143,7 +147,7 @@ void check_stop_file(int32_t& failure) {
   close_unit(unit::STOPREQ);
   if ((rc == IO_NOT_REGULAR || rc == EISDIR) && failure == 0) {
     failure = status::FILE_OPEN;
-    add_open_failure(18, rc);
+    add_open_failure(namesdat::STOPREQ, rc);
   }
 }
 
@@ -160,24 +164,24 @@ void OPENFILES(int32_t& status) {
   // The report files that stay open for the whole run. Every file is tried,
   // so that the runtime file can carry the message when another one fails.
   int32_t failure = 0;
-  open_run_file(unit::INPUT, 5, failure, FileAccess::read);
-  open_run_file(unit::ECHO, 6, failure);
-  open_run_file(unit::RESULTS, 7, failure);
-  open_run_file(unit::SUMMARY, 8, failure);
-  open_run_file(unit::PLOT, 9, failure);
-  open_run_file(unit::RUNTIME, 10, failure);
-  open_run_file(unit::STATUS, 11, failure);
-  open_run_file(unit::REPORT2, 12, failure);
-  open_run_file(unit::CRVLST, 14, failure);
-  open_run_file(unit::MPHITXT, 27, failure, FileAccess::poll);
+  open_run_file(unit::INPUT, namesdat::INPUT, failure, FileAccess::read);
+  open_run_file(unit::ECHO, namesdat::ECHO, failure);
+  open_run_file(unit::RESULTS, namesdat::RESULTS, failure);
+  open_run_file(unit::SUMMARY, namesdat::SUMMARY, failure);
+  open_run_file(unit::PLOT, namesdat::PLOT, failure);
+  open_run_file(unit::RUNTIME, namesdat::RUNTIME, failure);
+  open_run_file(unit::STATUS, namesdat::STATUS, failure);
+  open_run_file(unit::REPORT2, namesdat::REPORT2, failure);
+  open_run_file(unit::CRVLST, namesdat::CRVLST, failure);
+  open_run_file(unit::MPHITXT, namesdat::MPHITXT, failure, FileAccess::poll);
 
   // The start line as a free-form record writes it: one blank before the text.
   write_progress_records({" - ANALYSIS STARTED"}, 1);
 
-  open_run_file(unit::DEBUG, 22, failure);
-  open_run_file(unit::AXDIST, 23, failure);
-  open_run_file(unit::POINTS, 25, failure);
-  open_run_file(unit::SUMLINES, 26, failure);
+  open_run_file(unit::DEBUG, namesdat::DEBUG, failure);
+  open_run_file(unit::AXDIST, namesdat::AXDIST, failure);
+  open_run_file(unit::POINTS, namesdat::POINTS, failure);
+  open_run_file(unit::SUMLINES, namesdat::SUMLINES, failure);
   check_stop_file(failure);
   if (failure != 0) {
     status = failure;
@@ -185,31 +189,6 @@ void OPENFILES(int32_t& status) {
   }
 
   if (stop_requested()) status = status::STOPPED;
-}
-
-void write_progress_records(std::initializer_list<std::string_view> lines, int empty) {
-  if (open_unit(unit::PROGRESS, FILNAM.FNPROG(), FileForm::formatted, FileAccess::follow) != 0) {
-    return;
-  }
-  bool written = true;
-  for (std::string_view line : lines) {
-    written = write_record(unit::PROGRESS, line) == 0;
-    if (!written) break;
-  }
-  for (int k = 0; written && k < empty; ++k) written = write_record(unit::PROGRESS) == 0;
-  close_unit(unit::PROGRESS);
-}
-
-bool stop_requested() {
-  int32_t stop = 0;
-  if (open_unit(unit::STOPREQ, FILNAM.FNSTOP(), FileForm::formatted, FileAccess::poll) != 0) {
-    return false;
-  }
-  ReadError error;
-  int32_t value = 0;
-  if (read_values(unit::STOPREQ, error, value) == 0) stop = value;
-  close_unit(unit::STOPREQ);
-  return stop == 1;
 }
 
 }  // namespace korva

@@ -2,6 +2,7 @@
 // origin of the pile-group axes, and the prescribed cap conditions.
 #include <cmath>
 
+#include "common/constants.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"

@@ -2,6 +2,7 @@
 // nodes of every pile.
 #include <cmath>
 
+#include "common/constants.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"

@@ -1,8 +1,12 @@
 // Sections 1 and 2 of the input data file: the control record, the
 // reduction factors of the group, and the pile cap.
+#include "common/capdata.h"
+#include "common/constants.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "input/reader.h"
 #include "input/sections.h"
@@ -15,11 +19,11 @@ namespace {
 // unformatted when control item 24 is non-zero.
 void open_curve_export(int32_t& status) {
   const FileForm form = RUNCTL.IUNF28 != 0 ? FileForm::unformatted : FileForm::formatted;
-  const std::string& name = FILNAM.NAME[24];
+  const std::string& name = FILNAM.NAME[namesdat::EXPORT];
   int rc = name.empty() ? ENOENT : open_unit(unit::EXPORT, name, form);
   if (rc != 0) {
     status = status::FILE_OPEN;
-    add_open_failure(24, rc);
+    add_open_failure(namesdat::EXPORT, rc);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "common/capdata.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"

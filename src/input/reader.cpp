@@ -2,46 +2,40 @@
 
 #include <cerrno>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
+
+READSEC_T READSEC;
 
 namespace {
 
 const Format FMT_READING("(5X,'READING ',A80)");
 const Format FMT_VALUE("(1PE24.16)");
 
-// The section being read, for the messages.
-int section_number = 0;
-std::string section_name;
-
 std::string where(long line) {
-  std::string s = "INPUT DATA FILE " + FILNAM.NAME[5];
-  if (section_number > 0) {
-    s += ", SECTION " + std::to_string(section_number) + " (" + section_name + ")";
-  } else if (!section_name.empty()) {
-    s += ", " + section_name;
+  std::string s = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT];
+  if (READSEC.NUMBER > 0) {
+    s += ", SECTION " + std::to_string(READSEC.NUMBER) + " (" + READSEC.NAME + ")";
+  } else if (!READSEC.NAME.empty()) {
+    s += ", " + READSEC.NAME;
   }
   if (line > 0) s += ", LINE " + std::to_string(line);
-  return s;
-}
-
-std::string upper(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = char(c - 32);
-  }
   return s;
 }
 
 }  // namespace
 
 void begin_section(int number, std::string_view name) {
-  section_number = number;
-  section_name = name;
+  READSEC.NUMBER = number;
+  READSEC.NAME = name;
 }
 
 long input_line() { return unit_record_number(unit::INPUT); }
@@ -49,11 +43,7 @@ long input_line() { return unit_record_number(unit::INPUT); }
 bool read_line80(int32_t& status, std::string_view what, std::string& line) {
   int rc = read_record(unit::INPUT, line, 80);
   if (rc == 0) return true;
-  status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
-  add_error_detail(where(input_line()) + ":");
-  add_error_detail(rc == IO_END ? "  THE FILE ENDS WHERE " + std::string(what) + " IS EXPECTED"
-                                : "  " + std::string(what) + " CANNOT BE READ (" +
-                                      unit_error_text(rc) + ")");
+  refuse_line(status, rc, input_line(), what, where);
   return false;
 }
 
@@ -69,20 +59,7 @@ bool read_items(int32_t& status, std::string_view what, std::span<const ListItem
   ReadError error;
   int rc = read_list(unit::INPUT, items, error);
   if (rc == 0) return true;
-  status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
-  std::string item = std::string(what);
-  if (items.size() > 1) item += ", VALUE " + std::to_string(error.item);
-  if (rc == IO_END) {
-    add_error_detail(where(error.record) + ":");
-    add_error_detail("  THE FILE ENDS WHERE " + item + " IS EXPECTED (" + upper(error.expected) + ")");
-  } else if (error.column > 0) {
-    add_error_detail(where(error.record) + ", COLUMN " + std::to_string(error.column) + ":");
-    add_error_detail("  " + item + ": EXPECTED " + upper(error.expected) + ", FOUND '" +
-                     shown_value(error.found) + "'");
-  } else {
-    add_error_detail(where(error.record) + ":");
-    add_error_detail("  " + item + " CANNOT BE READ (" + describe(error) + ")");
-  }
+  refuse_read(status, rc, error, what, items.size() > 1, where);
   return false;
 }
 

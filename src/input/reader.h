@@ -16,6 +16,14 @@
 
 namespace korva {
 
+// The section being read, for the messages: its number (0 before the
+// numbered sections) and its name. It starts clean in every run.
+struct READSEC_T {
+  int32_t NUMBER = 0;
+  std::string NAME;
+};
+extern READSEC_T READSEC;
+
 // Names the section being read, for messages and for the runtime file.
 void begin_section(int number, std::string_view name);
 

@@ -1,11 +1,13 @@
 // The input data file reader: the presets, the titles, and the sections in
 // their file order.
+#include "common/banner.h"
+#include "common/constants.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
-#include "engine/engine.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "input/reader.h"
 #include "input/sections.h"

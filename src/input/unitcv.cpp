@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/capdata.h"
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/soiltype.h"
 #include "common/text.h"
 #include "common/unitconv.h"
 #include "input/input.h"
@@ -171,6 +173,11 @@ void UNITCV(int32_t& status) {
   // Pile cap: length, width, thickness, equivalent diameter.
   group = "PILE CAP";
   for (int k = 1; k <= 4; ++k) cnv(CNVF1, C.CAPDIM[k]);
+  // The flexible cap: the place of the plate, and the width as entered
+  // (the echo turns the cap width into its diagonal for the rigid cap).
+  cnv(CNVF1, CAPDAT.CAPXO);
+  cnv(CNVF1, CAPDAT.CAPYO);
+  CAPDAT.CAPWID = C.CAPDIM[2];
 
   // Points of application of the concentrated loads and of the prescribed values.
   group = "LOAD CASES";
@@ -264,10 +271,13 @@ void UNITCV(int32_t& status) {
     cnv(CNVF1, LAYIN.LYXTOP(l));
     cnv(CNVF1, LAYIN.LYXBOT(l));
     for (int j = 1; j <= 2; ++j) {
-      cnv(CNVF3, LAYIN.LYVAL(l, j, 1));
-      if (LAYIN.LYTYPE(l) != 6 && LAYIN.LYTYPE(l) != 9) cnv(CNVF2, LAYIN.LYVAL(l, j, 2));
-      cnv(CNVF2, LAYIN.LYVAL(l, j, 8));
-      cnv(CNVF2, LAYIN.LYVAL(l, j, 9));
+      cnv(CNVF3, LAYIN.LYVAL(l, j, soilcol::GAMMA));
+      const int32_t code = LAYIN.LYTYPE(l);
+      if (code != soiltype::VUGGY_LIMESTONE && code != soiltype::WEAK_ROCK) {
+        cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::COHESION));
+      }
+      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::SKIN));
+      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::TIP));
     }
   }
 

@@ -5,6 +5,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {
@@ -14,7 +15,8 @@ namespace {
 bool si() { return RUNCTL.IUNITS == 2; }
 
 bool sand_like_tip(int32_t code) {
-  return code == 4 || code == 7 || code == 8 || code == 9 || code == 11 || code == 12;
+  using namespace soiltype;
+  return one_of(code, {SAND, SILT, API_SAND, WEAK_ROCK, LIQUEFIED_SAND, ELASTIC_SUBGRADE});
 }
 
 // Driven pile, sand-like tip: movements in inches.
@@ -42,7 +44,7 @@ void scaled_points(QwCurve& qw, double D, double qmax, const double (&wd)[9],
 
 int32_t tip_layer_code(double xt) {
   const SOILPRF_T& S = SOILPRF;
-  if (S.NLAYER < 1) return 0;
+  if (S.NLAYER < 1) return soiltype::NONE;
   for (int i = 1; i <= S.NLAYER; ++i) {
     if (xt < S.LAYBOT(i)) return S.LAYCOD(i);
   }
@@ -81,23 +83,25 @@ void tip_soil(int32_t pile, int32_t set, double area, TipSoil& tip, int32_t& sta
   if (status != 0) return;
   tip.PHIT = PHICUR(tip.XT, status, warn);
   if (status != 0) return;
-  if (tip.CU > double(0.1f) && tip.PHIT < double(1.0e-4f)) tip.CODE = 3;
+  if (tip.CU > double(0.1f) && tip.PHIT < double(1.0e-4f)) {
+    tip.CODE = soiltype::STIFF_CLAY_NO_FREE_WATER;
+  }
 
   tip.QMAX = qp;
   if (!(qp < double(1.0e-10f))) return;
   const double cohesive = 9.0 * tip.CU * area;
   switch (tip.CODE) {
-    case 1:
-    case 2:
-    case 3:
-    case 10:
-    case 13:
-    case 14:
+    case soiltype::SOFT_CLAY:
+    case soiltype::STIFF_CLAY_FREE_WATER:
+    case soiltype::STIFF_CLAY_NO_FREE_WATER:
+    case soiltype::STIFF_CLAY_INITIAL_K:
+    case soiltype::SOFT_CLAY_J:
+    case soiltype::SOFT_CLAY_INITIAL_K:
       tip.QMAX = cohesive;
       break;
-    case 4:
-    case 7:
-    case 8:
+    case soiltype::SAND:
+    case soiltype::SILT:
+    case soiltype::API_SAND:
       if (SECTAB.IPTYPE(set) == 2) {
         tip.QMAX = drilled_sand_bearing(tip.PHIT, area);
       } else {
@@ -105,12 +109,12 @@ void tip_soil(int32_t pile, int32_t set, double area, TipSoil& tip, int32_t& sta
         if (status != 0) return;
         tip.QMAX = sand_bearing_factor(tip.PHIT) * gamma * tip.ZT * area;
       }
-      if (tip.CODE == 7) tip.QMAX += cohesive;
+      if (tip.CODE == soiltype::SILT) tip.QMAX += cohesive;
       break;
-    case 5:
-    case 6:
-    case 9:
-    case 11: {
+    case soiltype::USER_CURVES:
+    case soiltype::VUGGY_LIMESTONE:
+    case soiltype::WEAK_ROCK:
+    case soiltype::LIQUEFIED_SAND: {
       const double again = TIPMX(tip.XT, status, warn) * area;
       if (status != 0) return;
       tip.QMAX = again < double(1.0e-10f) ? cohesive : again;
@@ -126,11 +130,11 @@ void qw_curve(int32_t iptype, int32_t code, double D, double Dt, double qmax, do
   qw.WMAX = double(0.05f) * D;
   qw.QWW(1) = 0.0;
   qw.QWQ(1) = 0.0;
-  if (iptype == 2) {
+  if (iptype == soiltype::STIFF_CLAY_FREE_WATER) {
     scaled_points(qw, D, qmax, SHAFT_W_D, sand_like_tip(code) ? SHAFT_SAND_Q : SHAFT_CLAY_Q);
     return;
   }
-  if (code == 5) {
+  if (code == soiltype::USER_CURVES) {
     scaled_points(qw, D, qmax, USER_W_D, USER_Q);
     return;
   }

@@ -13,8 +13,10 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "common/status.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {
@@ -141,12 +143,12 @@ void tip_checks(int32_t pile, int32_t set, int32_t pass, double Lv, int32_t& sta
   if (e50 <= 0.0) E50SOFT(c, e50, run_units());
   double q = 0.0;
   switch (code) {
-    case 1:
-    case 2:
-    case 3:
-    case 10:
-    case 13:
-    case 14:
+    case soiltype::SOFT_CLAY:
+    case soiltype::STIFF_CLAY_FREE_WATER:
+    case soiltype::STIFF_CLAY_NO_FREE_WATER:
+    case soiltype::STIFF_CLAY_INITIAL_K:
+    case soiltype::SOFT_CLAY_J:
+    case soiltype::SOFT_CLAY_INITIAL_K:
       q = 9.0 * c * area;
       break;
     default:
@@ -154,15 +156,18 @@ void tip_checks(int32_t pile, int32_t set, int32_t pass, double Lv, int32_t& sta
       if (status != 0) return;
       GAMAVG(xt, status, warn);
       if (status != 0) return;
-      if (code == 6 || code == 9) {
+      if (code == soiltype::VUGGY_LIMESTONE || code == soiltype::WEAK_ROCK) {
         q = TIPMX(xt, status, warn) * area;
         if (status != 0) return;
         if (q < double(1.0e-10f)) q = 9.0 * c * area;
       }
       break;
   }
-  const bool clay_tip = code == 1 || code == 2 || code == 3 || code == 6 || code == 10 ||
-                        code == 13 || code == 14;
+  const bool clay_tip =
+      soiltype::one_of(code, {soiltype::SOFT_CLAY, soiltype::STIFF_CLAY_FREE_WATER,
+                              soiltype::STIFF_CLAY_NO_FREE_WATER, soiltype::VUGGY_LIMESTONE,
+                              soiltype::STIFF_CLAY_INITIAL_K, soiltype::SOFT_CLAY_J,
+                              soiltype::SOFT_CLAY_INITIAL_K});
   if (T.IPTYPE(set) == 2 || !clay_tip) return;
   const char* text = nullptr;
   if (std::fabs(e50) < double(1.0e-14f)) {

@@ -7,6 +7,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {
@@ -210,7 +211,7 @@ void QWTIP(int32_t pile, int32_t set, double wh, int32_t& status, AxialTransferW
 
   // A silt tip takes the sand value alone, and a code 12 tip without a
   // profile value takes the sand value too.
-  if (tip.CODE == 7 || tip.CODE == 12) {
+  if (tip.CODE == soiltype::SILT || tip.CODE == soiltype::ELASTIC_SUBGRADE) {
     const double qp = TIPMX(tip.XT, status, warn) * area;
     if (status != 0) return;
     if (qp < double(1.0e-10f)) {

@@ -7,6 +7,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {
@@ -16,11 +17,14 @@ namespace {
 bool si() { return RUNCTL.IUNITS == 2; }
 
 bool clay_code(int32_t code) {
-  return code == 1 || code == 2 || code == 3 || code == 10 || code == 11 || code == 13 ||
-         code == 14;
+  using namespace soiltype;
+  return one_of(code, {SOFT_CLAY, STIFF_CLAY_FREE_WATER, STIFF_CLAY_NO_FREE_WATER,
+                       STIFF_CLAY_INITIAL_K, LIQUEFIED_SAND, SOFT_CLAY_J, SOFT_CLAY_INITIAL_K});
 }
-bool rock_code(int32_t code) { return code == 6 || code == 9; }
-bool sand_code(int32_t code) { return code == 4 || code == 8; }
+bool rock_code(int32_t code) {
+  return code == soiltype::VUGGY_LIMESTONE || code == soiltype::WEAK_ROCK;
+}
+bool sand_code(int32_t code) { return code == soiltype::SAND || code == soiltype::API_SAND; }
 
 // Inches to the internal length.
 double from_inches(double z) { return si() ? z * double(0.0254f) : z; }
@@ -100,7 +104,7 @@ double driven_skin_friction(int32_t code, double x, double zg, bool batter_term,
     return friction * std::cos(batter) +
            gamma * z * std::tan(phi - double(0.087f)) * std::sin(batter);
   }
-  if (code == 7) return friction + alpha * cu;
+  if (code == soiltype::SILT) return friction + alpha * cu;
   return tp;
 }
 
@@ -112,21 +116,21 @@ double drilled_skin_friction(int32_t code, double x, double zg, double zft_depth
       std::clamp(double(1.5f) - double(0.135f) * std::sqrt(zft), 0.25, double(1.2f));
 
   double gamma = 0.0;
-  if (sand_code(code) || code == 7) {
+  if (sand_code(code) || code == soiltype::SILT) {
     gamma = GAMAVG(x, status, warn);
     if (status != 0) return 0.0;
     PHICUR(x, status, warn);  // read as the rule reads it; the angle does not enter
     if (status != 0) return 0.0;
   }
   double cu = 0.0;
-  if (clay_code(code) || rock_code(code) || code == 7) {
+  if (clay_code(code) || rock_code(code) || code == soiltype::SILT) {
     cu = COHES(x, status, warn);
     if (status != 0) return 0.0;
   }
   if (clay_code(code)) return double(0.55f) * cu;
   if (rock_code(code)) return double(0.1f) * cu;
   if (sand_code(code)) return beta * gamma * zg;
-  if (code == 7) return double(0.55f) * cu + beta * gamma * zg;
+  if (code == soiltype::SILT) return double(0.55f) * cu + beta * gamma * zg;
   return tp;
 }
 
@@ -136,18 +140,18 @@ double tz_skin_max(int32_t pile, int32_t iptype, int32_t& code, double x, double
   if (status != 0) return 0.0;
   const double zg = x - PILTAB.XOFF(pile) - PILTAB.GROUND(pile);
   if (zg < 0.0) {
-    code = 0;
+    code = soiltype::NONE;
     return 0.0;
   }
-  if (code == 0) return 0.0;
+  if (code == soiltype::NONE) return 0.0;
   if (!(tp < double(1.0e-10f))) return tp;
-  if (iptype == 2) {
-    if (code == 5 || code == 12) return tp;
+  if (iptype == soiltype::STIFF_CLAY_FREE_WATER) {
+    if (code == soiltype::USER_CURVES || code == soiltype::ELASTIC_SUBGRADE) return tp;
     return drilled_skin_friction(code, x, zg, zft_depth, tp, status, warn);
   }
   const double t = driven_skin_friction(code, x, zg, RUNCTL.IBATAD == 1, PILTAB.BATTER(pile), tp,
                                         status, warn);
-  return (code == 5 || code == 12) ? tp : t;
+  return (code == soiltype::USER_CURVES || code == soiltype::ELASTIC_SUBGRADE) ? tp : t;
 }
 
 double tz_friction_angle(double x, int32_t& status, SoilWarnings& warn) {
@@ -202,20 +206,20 @@ void TZDRSAND(TzCurve& c) {
 
 void tz_shape(int32_t iptype, double D, TzCurve& c) {
   const int32_t code = c.TZCOD;
-  const bool sand = sand_code(code) || code == 7;
-  if (iptype != 2) {
+  const bool sand = sand_code(code) || code == soiltype::SILT;
+  if (iptype != soiltype::STIFF_CLAY_FREE_WATER) {
     if (sand) {
       TZDRSAND(c);
-    } else if (code == 5 || code == 12) {
+    } else if (code == soiltype::USER_CURVES || code == soiltype::ELASTIC_SUBGRADE) {
       TZDRRAT(D, c);
     } else {
       TZDRCLAY(c);
     }
     return;
   }
-  if (sand || (code == 5 && c.TZPHI > 1.0)) {
+  if (sand || (code == soiltype::USER_CURVES && c.TZPHI > 1.0)) {
     TZSHSAND(D, c);
-  } else if (code == 5 && !(c.TZPHI < 1.0)) {
+  } else if (code == soiltype::USER_CURVES && !(c.TZPHI < 1.0)) {
     // Neither shape: a curve without friction.
     const double tmax = c.TZMAX;
     c.TZMAX = 0.0;
@@ -233,7 +237,7 @@ void tz_curve(int32_t pile, int32_t iptype, double D, double x, int32_t code, do
   c.TZPHI = 0.0;
   c.TZMAX = tz_skin_max(pile, iptype, c.TZCOD, x, zft_depth, status, warn);
   if (status != 0) return;
-  if (c.TZCOD != 0) {
+  if (c.TZCOD != soiltype::NONE) {
     if (ground_value) c.TZMAX = double(1.0e-6f);
     c.TZPHI = tz_friction_angle(x, status, warn);
     if (status != 0) return;

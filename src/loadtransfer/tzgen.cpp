@@ -17,6 +17,7 @@
 #include "common/soilprf.h"
 #include "common/status.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {

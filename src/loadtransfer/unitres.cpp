@@ -1,7 +1,7 @@
 // Unit skin friction and unit tip resistance at a coordinate of the soil
 // profile, for both pile types, where the profile leaves them at zero.
-#include "common/runctl.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {
@@ -36,32 +36,32 @@ void UNITRES(int32_t code, double X, int32_t& side, double& tdriven, double& tdr
   const double phi = PHICUR(X, status, warn);
   if (status != 0) return;
   int32_t c = code;
-  if (cu > double(0.1f) && phi < double(1.0e-4f)) c = 3;
+  if (cu > double(0.1f) && phi < double(1.0e-4f)) c = soiltype::STIFF_CLAY_NO_FREE_WATER;
   const double cohesive = 9.0 * cu;
   switch (c) {
-    case 4:
-    case 7:
-    case 8: {
+    case soiltype::SAND:
+    case soiltype::SILT:
+    case soiltype::API_SAND: {
       const double gamma = GAMAVG(X, status, warn);
       if (status != 0) return;
       qdriven = sand_bearing_factor(phi) * gamma * z;
       qdrilled = drilled_sand_bearing(phi, 1.0);
-      if (c == 7) {
+      if (c == soiltype::SILT) {
         qdriven += cohesive;
         qdrilled += cohesive;
       }
       break;
     }
-    case 1:
-    case 2:
-    case 3:
-    case 5:
-    case 6:
-    case 9:
-    case 10:
-    case 11:
-    case 13:
-    case 14:
+    case soiltype::SOFT_CLAY:
+    case soiltype::STIFF_CLAY_FREE_WATER:
+    case soiltype::STIFF_CLAY_NO_FREE_WATER:
+    case soiltype::USER_CURVES:
+    case soiltype::VUGGY_LIMESTONE:
+    case soiltype::WEAK_ROCK:
+    case soiltype::STIFF_CLAY_INITIAL_K:
+    case soiltype::LIQUEFIED_SAND:
+    case soiltype::SOFT_CLAY_J:
+    case soiltype::SOFT_CLAY_INITIAL_K:
       qdriven = cohesive;
       qdrilled = cohesive;
       break;

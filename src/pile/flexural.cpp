@@ -6,7 +6,7 @@
 #include "common/mphsec.h"
 #include "common/runctl.h"
 #include "common/sectab.h"
-#include "pile/sections.h"
+#include "common/sections.h"
 
 namespace korva {
 

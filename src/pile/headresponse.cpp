@@ -23,6 +23,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
+#include "common/unitnumbers.h"
 #include "loadtransfer/loadtransfer.h"
 #include "pile/curves.h"
 #include "pile/pilef.h"

@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -12,12 +13,13 @@
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/sectab.h"
+#include "common/sections.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "pile/curves.h"
 #include "pile/flexural.h"
 #include "pile/nodeloads.h"
-#include "pile/sections.h"
 #include "soil/py.h"
 
 namespace korva {
@@ -369,10 +371,11 @@ bool update_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, int32
     ws.yres[i - 1] = std::sqrt(a * a + b * b);
   }
   if (CURCTL.ILINSP == 0) {
-    PYGEN(pile.s, status, p, p, std::span<double>(ws.yres.data(), MXNODE),
-          std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
-          std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
-          std::span<double>(ws.PS.data(), MXNODE), warn);
+    PyPile py{pile.s, p, p, std::span<double>(ws.yres.data(), MXNODE),
+              std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
+              std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
+              std::span<double>(ws.PS.data(), MXNODE), warn};
+    PYGEN(py, status);
     if (status != 0) return false;
   } else {
     EQKPIL(p, all(ws.ES));

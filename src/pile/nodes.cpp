@@ -11,6 +11,7 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 

@@ -6,7 +6,7 @@
 
 #include "common/numeric.h"
 #include "common/runtables.h"
-#include "solver/solver.h"
+#include "pile/ptrans.h"
 
 namespace korva {
 

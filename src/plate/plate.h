@@ -6,9 +6,11 @@
 
 namespace korva {
 
-// Runs the flexible-cap model of the case with the full load P at the cap
-// origin (forces along X, Y, Z, moments about X, Y, Z). Nothing passes back
-// to the rigid-cap solver.
-void FLEXCAP(const double P[6]);
+// The flexible-cap model of the current case or combination with its full
+// load P at the cap origin (forces along X, Y, Z, moments about X, Y, Z):
+// with the write-only option (2) the plate model of the case is written;
+// with any other positive option it is written and solved, and the case
+// gets its status line. A failure sets the run status.
+void FLEXCAP(const double P[6], int32_t& status);
 
 }  // namespace korva

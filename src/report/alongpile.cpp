@@ -9,8 +9,8 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
-#include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {

@@ -18,6 +18,7 @@
 #include "common/format.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {

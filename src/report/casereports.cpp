@@ -15,9 +15,11 @@
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/filenames.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {
@@ -119,7 +121,7 @@ void write_pile_warning(int32_t kind, bool to_results) {
 
 // A file that holds fewer records gives the records it has.
 void copy_pile_warning_records(int64_t records, bool to_results) {
-  if (open_unit(unit::PWARN, FILNAM.NAME[21]) != 0) return;
+  if (open_unit(unit::PWARN, FILNAM.NAME[namesdat::PWARN]) != 0) return;
   std::string record;
   for (int64_t r = 0; r < records; ++r) {
     if (read_record(unit::PWARN, record, WARNING_RECORD_LENGTH) != 0) break;

@@ -6,6 +6,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {

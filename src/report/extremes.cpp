@@ -4,8 +4,8 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/numeric.h"
-#include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {

@@ -1,8 +1,8 @@
 #include "report/pilesnapshot.h"
 
 #include "common/fieldwriters.h"
-#include "common/runctl.h"
 #include "common/sectab.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 

@@ -18,6 +18,7 @@
 
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -26,6 +27,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/pilesnapshot.h"
 #include "report/report.h"
 
@@ -200,7 +202,7 @@ void ENVEWRP() {
   // The snapshot is 48 KB: it lives on the heap (no pile is written when
   // it cannot be had).
   std::unique_ptr<PileSnapshot> snapshot(new (std::nothrow) PileSnapshot);
-  open_unit(unit::TMPTAB, FILNAM.NAME[17]);
+  open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
     PileSnapshot& s = *snapshot;
     take_snapshot(s, p, 0);
@@ -284,7 +286,7 @@ void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const Pr
   int32_t IMIN[NALPQ], IMAX[NALPQ];
   for (int k = 0; k < NALPQ; ++k) IMIN[k] = IMAX[k] = 1;
   std::string label = "     ";
-  if (open_unit(unit::TMPTAB, FILNAM.NAME[17]) == 0) {
+  if (open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]) == 0) {
     FieldReader in;
     std::string record;
     bool more = true;

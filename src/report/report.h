@@ -6,7 +6,7 @@
 // Files (unit numbers of common/runctl.h): the second report file, the
 // output results and output summary files, the status file and the summary
 // lines file are open for the whole run; the temporary table file is opened
-// by name (FILNAM.NAME[17]) by the writer and by every summary table; the
+// by name (FILNAM.NAME[namesdat::TMPTAB]) by the writer and by every summary table; the
 // equivalent stiffness file is opened by the analysis loop.
 //
 // The along-pile quantities k = 1..29 of a pile are handed over as one

@@ -15,6 +15,7 @@
 
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -23,6 +24,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/pilesnapshot.h"
 #include "report/report.h"
 
@@ -215,7 +217,7 @@ void ENVEWR(int32_t KIND, int32_t MM) {
   // The snapshot is 48 KB: it lives on the heap (no pile is written when
   // it cannot be had).
   std::unique_ptr<PileSnapshot> snapshot(new (std::nothrow) PileSnapshot);
-  open_unit(unit::TMPTAB, FILNAM.NAME[17]);
+  open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
     PileSnapshot& s = *snapshot;
     take_snapshot(s, p, MM);

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/numeric.h"
-#include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {
@@ -181,7 +182,7 @@ void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW) 
 
   // 3.-5. One row per pile read back from the temporary table file. A file
   // that cannot be opened, or that ends early, gives the rows read so far.
-  if (open_unit(unit::TMPTAB, FILNAM.NAME[17]) == 0) {
+  if (open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]) == 0) {
     FieldReader in;
     std::string record, label;
     bool more = true;

@@ -5,6 +5,7 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 
 namespace korva {

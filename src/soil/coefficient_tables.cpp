@@ -1,7 +1,7 @@
 // Coefficient tables of the p-y criteria by the depth ratio: the depth below
 // the pile's ground line divided by the pile diameter.
 #include "common/runtables.h"
-#include "pile/sections.h"
+#include "common/sections.h"
 #include "soil/soil.h"
 
 namespace korva {

@@ -2,6 +2,7 @@
 // stiff clay and of a soil with cohesion and friction. Pure functions of
 // their arguments.
 #include "common/runctl.h"
+#include "common/soiltype.h"
 #include "soil/soil.h"
 
 namespace korva {
@@ -57,8 +58,14 @@ constexpr double FRICTION_K_SI[2][3] = {
     {6786.18017578125, 24430.240234375, 61075.6015625},
     {5428.93994140625, 16286.830078125, 33930.8984375}};
 
-bool soft_clay_type(int32_t type) { return type == 1 || type == 7 || type == 13 || type == 14; }
-bool stiff_clay_type(int32_t type) { return type == 2 || type == 3 || type == 10; }
+bool soft_clay_type(int32_t type) {
+  using namespace soiltype;
+  return one_of(type, {SOFT_CLAY, SILT, SOFT_CLAY_J, SOFT_CLAY_INITIAL_K});
+}
+bool stiff_clay_type(int32_t type) {
+  using namespace soiltype;
+  return one_of(type, {STIFF_CLAY_FREE_WATER, STIFF_CLAY_NO_FREE_WATER, STIFF_CLAY_INITIAL_K});
+}
 
 void stiff_e50(double c, double& e50, UnitSystem units) {
   if (!english_or_si(units)) return;
@@ -154,6 +161,7 @@ void KCPHI(double gamma, double c, double phi, double& ak, UnitSystem units, int
 
 void KDEFLT(double c, double phi, double gamma, double kin, double& kstat, double& kcyc,
             UnitSystem units, int32_t type, int32_t& estimated, int32_t& cyclic) {
+  using namespace soiltype;
   kstat = kin;
   kcyc = kin;
   if (kin > 0.0) {
@@ -164,18 +172,18 @@ void KDEFLT(double c, double phi, double gamma, double kin, double& kstat, doubl
   estimated = 1;
   cyclic = 0;
   switch (type) {
-    case 2:
-    case 10:
-    case 14:
+    case STIFF_CLAY_FREE_WATER:
+    case STIFF_CLAY_INITIAL_K:
+    case SOFT_CLAY_INITIAL_K:
       stiff_clay_k(c, units, false, kstat);
       stiff_clay_k(c, units, true, kcyc);
       cyclic = 1;
       break;
-    case 4:
-    case 8:
+    case SAND:
+    case API_SAND:
       KSANDD(phi, gamma, kstat, units);
       break;
-    case 7:
+    case SILT:
       KCPHI(gamma, c, phi, kstat, units, 1);
       cyclic = 1;
       KCPHI(gamma, c, phi, kcyc, units, 0);

@@ -15,7 +15,9 @@ namespace korva {
 
 namespace {
 
-using py_detail::PyArrays;
+using py_detail::Multipliers;
+using py_detail::PyNode;
+using py_detail::PyPoint;
 
 const double Y1_RATIO = double(0.0004f);   // y1 / D of vuggy limestone
 const double RESIDUAL = double(3.38f);     // residual reaction / (D gamma')
@@ -30,22 +32,38 @@ const Format FMT_VUGGY_HEAD(
     "5X,F10.3,E10.1,/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
 const Format FMT_PLOT_POINT("(1P,1X,2(E15.8,2X))");
 
+// What both curves share: one pass with the section diameter, no equivalent
+// depth, nothing added to the layer resistance, and a plot record of their
+// own for a printed point.
+struct DepthlessCurve {
+  static constexpr py_detail::Course COURSE{.kind = soiltype::VUGGY_LIMESTONE,
+                                            .cap_pass = false,
+                                            .equivalent_depth = false,
+                                            .clear_above_ground = true};
+
+  void add_resistance(double&, const PyNode&) const {}
+  void write_point(double y, double p) const {
+    py_detail::write_echo_point(y, p);
+    write_formatted(unit::PLOT, FMT_PLOT_POINT, y, p);
+  }
+};
+
 // The elastic subgrade at one node: ST the maximum stress transfer, ES the
 // modulus of subgrade reaction.
-struct ElasticCurve {
+struct ElasticCurve : DepthlessCurve {
   double ST = 0.0, ES = 0.0;
   double D = 0.0, kb = 0.0, pmax = 0.0, yel = 0.0;
   bool limited = false;  // a positive stress transfer with a positive modulus
 
-  bool soil(double X, int32_t& status, SoilWarnings& warn) {
-    ST = COHES(X, status, warn);
+  bool soil(const PyNode& n, int32_t& status, SoilWarnings& warn) {
+    ST = COHES(n.X, status, warn);
     if (status != 0) return false;
-    ES = SOILK(X);
-    (void)GAMAVG(X, status, warn);
+    ES = SOILK(n.X);
+    (void)GAMAVG(n.X, status, warn);
     return status == 0;
   }
-  void constants(double d) {
-    D = d;
+  void constants(const PyNode& n) {
+    D = n.D;
     kb = D * ES;
     pmax = D * ST;
     limited = ST > 0.0 && ES > 0.0;
@@ -55,39 +73,42 @@ struct ElasticCurve {
     if (limited && y >= yel) return pmax;
     return kb * y;
   }
-  // Only a deflection of exactly zero takes the initial modulus.
-  bool small(double y) const { return y == 0.0; }
-  double small_modulus() const { return kb; }
+  // Only a deflection of exactly zero takes the initial modulus, divided by
+  // the y-multiplier alone.
+  PyPoint point(double y, const Multipliers& m) const {
+    const double pv = p(y);
+    return {pv, y == 0.0 ? m.with_depth(kb / m.yfac) : m.secant(pv, y), false, false};
+  }
   double default_point(int k) const {
     const double dy = limited ? yel / 10.0 : STEP_RATIO * D;
     return (k - 1) * dy;
   }
-  void write_header(double depth) const {
+  void write_header(const PyNode& n) const {
     const UNITLB_T& u = UNITLB;
     write_formatted(unit::ECHO, FMT_ELASTIC_HEAD, u.ULENB2(), u.ULENS2(), u.UFOUT3(), u.USLASH(),
                     u.ULEN2(), u.UPOW(), u.USQR(), u.UFOUT3(), u.USLASH(), u.ULEN2(), u.UPOW(),
-                    u.UCUB(), UNITFT(depth), UNITM3(D), UNITKI(ST), UNITKI(ES), u.ULEN2(),
+                    u.UCUB(), UNITFT(n.depth), UNITM3(D), UNITKI(ST), UNITKI(ES), u.ULEN2(),
                     u.UFOUT3(), u.USLASH(), u.ULEN2());
   }
 };
 
 // Vuggy limestone at one node: qu the compressive strength, su = qu / 2.
-struct VuggyCurve {
+struct VuggyCurve : DepthlessCurve {
   double su = 0.0, gam = 0.0;
   double D = 0.0, Esi = 0.0, y1 = 0.0, p1 = 0.0, y2 = 0.0, pr = 0.0;
 
-  bool soil(double X, int32_t& status, SoilWarnings& warn) {
-    const double qu = COHES(X, status, warn);
+  bool soil(const PyNode& n, int32_t& status, SoilWarnings& warn) {
+    const double qu = COHES(n.X, status, warn);
     if (status != 0) return false;
     su = 0.5 * qu;
-    (void)COHAVG(X, status, warn);
-    gam = GAMAVG(X, status, warn);
+    (void)COHAVG(n.X, status, warn);
+    gam = GAMAVG(n.X, status, warn);
     if (status != 0) return false;
-    (void)E50CUR(X);
+    (void)E50CUR(n.X);
     return true;
   }
-  void constants(double d) {
-    D = d;
+  void constants(const PyNode& n) {
+    D = n.D;
     Esi = 2000.0 * su;
     y1 = Y1_RATIO * D;
     p1 = Esi * y1;
@@ -101,105 +122,25 @@ struct VuggyCurve {
     if (y < y2) return p1 + 100.0 * su * (y - y1);
     return pr;
   }
-  bool small(double y) const { return y < MODCOM.DEFMIN; }
-  double small_modulus() const { return Esi; }
+  // Below DEFMIN the initial modulus, divided by the y-multiplier alone.
+  PyPoint point(double y, const Multipliers& m) const {
+    const double pv = p(y);
+    return {pv, y < MODCOM.DEFMIN ? m.with_depth(Esi / m.yfac) : m.secant(pv, y), false, false};
+  }
   double default_point(int k) const { return (k - 1) * y2 / 15.0; }
-  void write_header(double depth) const {
+  void write_header(const PyNode& n) const {
     const UNITLB_T& u = UNITLB;
     write_formatted(unit::ECHO, FMT_VUGGY_HEAD, u.ULENB2(), u.ULENS2(), u.UFOUT3(), u.USLASH(),
-                    u.ULEN2(), u.UPOW(), u.USQR(), UNITFT(depth), UNITM3(D), UNITKI(su),
+                    u.ULEN2(), u.UPOW(), u.USQR(), UNITFT(n.depth), UNITM3(D), UNITKI(su),
                     u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
   }
 };
 
-// One printed point of a whole curve: the echo line and the plot record.
-void write_point(double y, double p) {
-  OUTBLK(unit::ECHO, 21);
-  OUTREAL(unit::ECHO, 20, 5, y);
-  OUTREAL(unit::ECHO, 20, 5, UNITKI(p));
-  OUTEOL(unit::ECHO);
-  write_formatted(unit::PLOT, FMT_PLOT_POINT, y, p);
-}
-
-// The one-pass course of both criteria over the nodes of pile IPILE in
-// layer L.
-template <class C>
-void depthless_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
-                     int32_t IPFROW, const PyArrays& a, SoilWarnings& warn) {
-  const RUNCTL_T& R = RUNCTL;
-  const PYWHL_T& W = PYWHL;
-  const bool whole = W.IPYWHL == 1;
-  const double xoff = PILTAB.XOFF(IPILE);
-  const double ground = PILTAB.GROUND(IPILE);
-  const double pfac = PILTAB.PFAC(IPFROW);
-  const double yfac = PILTAB.YFAC(IPFROW);
-  const bool depth_factors = R.IDEPRF == 1 && PILTAB.IRFSET(IPILE) > 0;
-  const bool movement = SMOVPRF.NSMJ2 > 0 || PILTAB.NSMPT(IPILE) > 0;
-
-  const int32_t first = NODTAB.NDLAYF(IPILE, L);
-  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(IPSET) + 1,
-                                 int32_t(MXNODE)});
-  PYLAY.LAYRES(IPILE, L) = 0.0;
-  const int npts = py_detail::point_count(whole);
-
-  for (int32_t i = first; i <= last; ++i) {
-    const bool held = a.holds(i);
-    const std::size_t e = std::size_t(i - 1);
-    if (held) a.ESN[e] = 0.0;
-    const double X = NODEX(IPILE, i);
-    const double XA = NODEZ(IPILE, i);
-    double pfd = 1.0, yfd = 1.0;
-    if (depth_factors) {
-      int32_t irf = 0;
-      PYFDEP(IPILE, irf, X, pfd, yfd);
-    }
-    PYLAY.GRNDX(IPILE) = ground + xoff;
-    const double depth = X - ground - xoff;
-    if (whole && W.IPYSTO == 1) {
-      PYWHL.PYVIS = 6;
-      PYWHL.PYBLW = depth >= py_detail::BELOW_GROUND ? 1 : 0;
-      PYWHL.PYZSTO = depth;
-    }
-    if (depth < py_detail::BELOW_GROUND) continue;  // above the ground line
-    if (!curve.soil(X, ISTAT, warn)) return;
-    curve.constants(PDIAM(IPILE, IPSET, XA));
-    if (!held) continue;
-
-    if (whole && W.IPYSTO == 0) {
-      curve.write_header(depth);
-      write_list(unit::PLOT, ListRecord() << X);
-    }
-    const double ys = movement ? std::sqrt(a.SMN1[e] * a.SMN1[e] + a.SMN2[e] * a.SMN2[e]) : 0.0;
-    for (int k = 1; k <= npts; ++k) {
-      double y = whole ? py_detail::point_deflection(curve, k) : std::fabs(a.YN[e]);
-      if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
-      const double p = curve.p(y);
-      double es = curve.small(y) ? curve.small_modulus() / yfac : p * pfac / y / yfac;
-      if (depth_factors) es = es * pfd / yfd;
-      a.ESN[e] = es;
-      py_detail::store_reaction(a, e, es, ys, p * pfac, movement, depth_factors, pfd);
-      if (!whole) continue;
-      py_detail::whole_curve_point(k, y * yfac, p * pfac, depth_factors, yfd, pfd, write_point);
-    }
-  }
-}
+using py_detail::generate;
 
 }  // namespace
 
-void PYELAS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  depthless_layer(ElasticCurve{}, IPSET, L, ISTAT, IPILE, IPFROW, {YN, ESN, SMN1, SMN2, ESMN, PN},
-                  warn);
-}
-
-void PYVUGGY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-             SoilWarnings& warn) {
-  depthless_layer(VuggyCurve{}, IPSET, L, ISTAT, IPILE, IPFROW, {YN, ESN, SMN1, SMN2, ESMN, PN},
-                  warn);
-}
+void PYELAS(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<ElasticCurve>(pile, L, ISTAT); }
+void PYVUGGY(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<VuggyCurve>(pile, L, ISTAT); }
 
 }  // namespace korva

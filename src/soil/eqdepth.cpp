@@ -11,6 +11,7 @@
 #include "common/envtables.h"
 #include "common/runtables.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 
@@ -143,29 +144,30 @@ double granular_depth(Granular kind, int32_t pile, int32_t set, const EqDepthSoi
 }  // namespace
 
 void EQDEPTH(int32_t IPILE, int32_t L, int32_t IPSET, const EqDepthSoil& soil) {
+  using namespace soiltype;
   double S = 0.0;
   for (int32_t l = 1; l <= L - 1; ++l) S += PYLAY.LAYRES(IPILE, l);
   const bool cyclic = CURCTL.ISTATC == 0;
   double h = 0.0;
   switch (SOILPRF.LAYCOD(L)) {
-    case 13:
-    case 14:
+    case SOFT_CLAY_J:
+    case SOFT_CLAY_INITIAL_K:
       h = soft_clay_depth(soil, soil.AJ, false, cyclic, S);
       break;
-    case 3:
-    case 10:
+    case STIFF_CLAY_NO_FREE_WATER:
+    case STIFF_CLAY_INITIAL_K:
       h = stiff_clay_depth(soil, S);
       break;
-    case 2:
+    case STIFF_CLAY_FREE_WATER:
       h = stiff_clay_free_water_depth(IPILE, IPSET, soil, cyclic, S);
       break;
-    case 4:
+    case SAND:
       h = granular_depth(Granular::SAND, IPILE, IPSET, soil, cyclic, S);
       break;
-    case 8:
+    case API_SAND:
       h = granular_depth(Granular::API_SAND, IPILE, IPSET, soil, cyclic, S);
       break;
-    case 7:
+    case SILT:
       h = granular_depth(Granular::SILT, IPILE, IPSET, soil, cyclic, S);
       break;
     default:

@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
+#include "common/table.h"
+#include "soil/group_factors.h"
 #include "soil/soil.h"
 
 namespace korva {
@@ -144,19 +147,9 @@ void row_factors(bool along_y, double sense, std::vector<double>& rows) {
 
 // The factors depend only on the layout of the group and on the sense of
 // the loading, and the group solution asks for them at every iteration. So
-// the p-multipliers of each axis and sense are formed once and kept with
-// the layout they came from: every value that the pair loop reads (the
-// counts and options, and per row its pile count, plan position, row
-// spacing, property set and head diameter), compared bit for bit at every
-// call. A changed layout (another model, another run) drops every kept set.
-struct GroupFactorCache {
-  std::vector<uint64_t> layout;
-  std::vector<uint64_t> scratch;  // the layout of the current call
-  // [axis: 0 Y, 1 Z][sense: 0 negative, 1 zero, 2 positive]
-  bool valid[2][3] = {};
-  std::vector<double> rows[2][3];
-};
-GroupFactorCache GRPFCC;
+// the p-multipliers of each axis and sense are formed once and kept in
+// GRPFCC with the layout they came from; a changed layout drops every kept
+// set.
 
 uint64_t bits(double v) { return std::bit_cast<uint64_t>(v); }
 
@@ -184,10 +177,11 @@ void group_factors(bool along_y, double direction, Table<double, MXPROW>& pfac,
   // Only the sign of the direction enters the pair factors.
   const int sense = direction > 0.0 ? 2 : (direction < 0.0 ? 0 : 1);
   const int axis = along_y ? 0 : 1;
-  GroupFactorCache& C = GRPFCC;
+  GRPFCC_T& C = GRPFCC;
   current_layout(C.scratch);
   if (C.scratch != C.layout) {
-    reset_group_factor_cache();
+    for (auto& kept : C.valid)
+      for (bool& v : kept) v = false;
     C.layout.swap(C.scratch);
   }
   std::vector<double>& rows = C.rows[axis][sense];
@@ -207,12 +201,9 @@ void group_factors(bool along_y, double direction, Table<double, MXPROW>& pfac,
 
 }  // namespace
 
-void reset_group_factor_cache() {
-  GroupFactorCache& C = GRPFCC;
-  C.layout.clear();
-  for (auto& axis : C.valid)
-    for (bool& v : axis) v = false;
-}
+GRPFCC_T GRPFCC;
+
+void reset_group_factor_cache() { renew(GRPFCC); }
 
 void PMULTY(double direction) { group_factors(true, direction, PILTAB.PFAC, PILTAB.YFAC); }
 

@@ -8,8 +8,10 @@
 // so a shared boundary belongs to the lower layer.
 #include <cmath>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "soil/soil.h"
 
 namespace korva {
@@ -140,12 +142,12 @@ double trapezoid_sum(const Curve& X, const Curve& v, int n, double x, double d, 
 
 int32_t SOILTYP(double x) {
   const SOILPRF_T& S = SOILPRF;
-  if (S.NLAYER < 1) return 0;
-  if (x < S.LAYTOP(1) || x > S.LAYBOT(S.NLAYER)) return 0;
+  if (S.NLAYER < 1) return soiltype::NONE;
+  if (x < S.LAYTOP(1) || x > S.LAYBOT(S.NLAYER)) return soiltype::NONE;
   for (int i = 1; i <= S.NLAYER; ++i) {
     if (S.LAYTOP(i) <= x && x <= S.LAYBOT(i)) return S.LAYCOD(i);
   }
-  return 0;
+  return soiltype::NONE;
 }
 
 double SOILK(double x) { return point_value(SOILPRF.PRFK, x); }

@@ -39,7 +39,29 @@ namespace korva {
 
 // ---- generation for one pile ----
 
-// Evaluates the p-y curve of every node of pile IPILE that lies in a soil
+// One pile's p-y generation: the rows it reads and the node arrays it
+// writes. The caller holds it for a whole analysis of the pile (on the
+// thread that analyses the pile) and hands it to PYGEN at every iteration;
+// PYGEN hands it on to the criterion of each layer.
+struct PyPile {
+  int32_t IPSET = 0;   // property set of the diameter lookups
+  int32_t IPILE = 0;   // row of the pile in NODTAB, PILTAB and PYLAY
+  int32_t IPFROW = 0;  // row of PFAC and YFAC
+  std::span<const double> YN;
+  std::span<double> ESN;
+  std::span<const double> SMN1, SMN2;
+  std::span<double> ESMN, PN;
+  SoilWarnings& warn;
+
+  // True when node i (1-based) has an entry in every array.
+  bool holds(int32_t i) const {
+    const std::size_t n = std::size_t(i);
+    return i >= 1 && n <= YN.size() && n <= ESN.size() && n <= SMN1.size() && n <= SMN2.size() &&
+           n <= ESMN.size() && n <= PN.size();
+  }
+};
+
+// Evaluates the p-y curve of every node of the pile that lies in a soil
 // layer and below the ground line, layer by layer in order, with the
 // multipliers of row IPFROW and the diameters of property set IPSET. A soil
 // lookup beyond its curve sets ISTAT (its warning in `warn`); the remaining
@@ -47,37 +69,22 @@ namespace korva {
 // moduli of nodes above the ground line are set to 0 (a node exactly at it
 // keeps the caller's value) and GRNDX(IPILE) becomes the distance of the
 // ground line below node 1.
-void PYGEN(int32_t IPSET, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-           std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-           std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-           SoilWarnings& warn);
+void PYGEN(PyPile& pile, int32_t& ISTAT);
 
 // The criterion of a soil type code, as PYGEN dispatches it (every code
 // outside 1..14 is soft clay), and the text that names it in the printed
 // curves (code 5 names its two parts in one text).
 const char* py_criterion_text(int32_t code);
 
-// ---- the criteria: PYGEN's arguments with the layer L inserted ----
+// ---- the criteria: the nodes of the pile in soil layer L ----
 
-using PyCriterion = void (*)(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
-                             int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
-                             std::span<const double> SMN1, std::span<const double> SMN2,
-                             std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn);
+using PyCriterion = void (*)(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 // Soft clay (J = 0.5), soft clay with J of the profile, and the latter capped
 // by the initial straight line k z y.
-void PYSCLAY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-             SoilWarnings& warn);
-void PYSCLJ(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
-void PYSCLK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
+void PYSCLAY(PyPile& pile, int32_t L, int32_t& ISTAT);
+void PYSCLJ(PyPile& pile, int32_t L, int32_t& ISTAT);
+void PYSCLK(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 // ---- depth factors of TABLE J1 ----
 
@@ -112,64 +119,28 @@ struct EqDepthSoil {
 // above (0 when they gave none).
 void EQDEPTH(int32_t IPILE, int32_t L, int32_t IPSET, const EqDepthSoil& soil);
 
-// ---- the criteria of weak rock, liquefied sand, elastic subgrade and vuggy
-// limestone: PYGEN's arguments with the layer L inserted ----
-
 // Elastic subgrade (p = D ES y up to D ST) and vuggy limestone.
-void PYELAS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
-void PYVUGGY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-             SoilWarnings& warn);
-
-// ---- the criteria of stiff clay, sand and silt: PYGEN's arguments with the
-// layer L inserted ----
+void PYELAS(PyPile& pile, int32_t L, int32_t& ISTAT);
+void PYVUGGY(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 // Stiff clay with free water, without free water, and the latter capped by
 // the initial straight line k z y.
-void PYSTFW(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
-void PYSTFC(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
-void PYSTFK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
+void PYSTFW(PyPile& pile, int32_t L, int32_t& ISTAT);
+void PYSTFC(PyPile& pile, int32_t L, int32_t& ISTAT);
+void PYSTFK(PyPile& pile, int32_t L, int32_t& ISTAT);
 // Sand (wedge and flow-around resistance with the A and B coefficients) and
 // API sand (status 30 for a zero friction angle below the layer's first node).
-void PYSAND(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
-void PYAPIS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
+void PYSAND(PyPile& pile, int32_t L, int32_t& ISTAT);
+void PYAPIS(PyPile& pile, int32_t L, int32_t& ISTAT);
 // Silt (status 28 for a zero friction angle below the layer's first node, 29
 // for a vanishing sine of the friction angle at any node).
-void PYSILT(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
+void PYSILT(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 // Weak rock; a rock without compressive strength sets status 21.
-void PYROCK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
+void PYROCK(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 // Liquefied sand.
-void PYLIQS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn);
+void PYLIQS(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 // ---- user-defined p-y curves ----
 
@@ -184,13 +155,8 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
             std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
             std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn);
 // The same curves for the nodes of soil layer L (every array holds node n at
-// element n), and its form with PYGEN's arguments (soil type code 5).
-void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<const double> YN,
-            std::span<double> ESN, std::span<const double> SMN1, std::span<const double> SMN2,
-            std::span<double> ESMN, std::span<double> PN, int32_t& IPILER, SoilWarnings& warn);
-void user_curves_criterion(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-                           std::span<const double> YN, std::span<double> ESN,
-                           std::span<const double> SMN1, std::span<const double> SMN2,
-                           std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn);
+// element n), and its form as a criterion of PYGEN (soil type code 5).
+void PYUSER(PyPile& pile, int32_t L, int32_t& IPILER);
+void user_curves_criterion(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 }  // namespace korva

@@ -1,22 +1,30 @@
 // The common course of every generated p-y criterion over the nodes of one
 // pile in one soil layer: passes, node loop, depth and equivalent depth,
-// layer sum, point loop and outputs. A criterion supplies only its curve, as
-// a small value type C with:
+// layer sum, point loop and outputs. A criterion supplies its curve as a
+// small value type C with:
 //
-//   static constexpr int32_t KIND;             curve kind of the export cells
-//   static constexpr bool EQUIVALENT_DEPTH;    below layer 1 the curve depth is
-//                                              the equivalent depth
+//   static constexpr Course COURSE;            where its course departs from
+//                                              the common one (below)
 //   bool soil(const PyNode&, int32_t& status, SoilWarnings&);
 //       the soil properties at the node (false once a lookup set the status)
-//   void eqdepth_soil(const PyNode&, EqDepthSoil&) const;
-//   void constants(const PyNode&);             the curve at the node's depth z
-//   double static_resistance() const;          ultimate resistance per length
-//   double cyclic_resistance() const;          the same under cyclic loading
-//   double p(double y) const;                  the curve, y >= DEFMIN
-//   SmallDeflection small(double y) const;     below DEFMIN
-//   double small_modulus() const;              printed with the warning
+//   void constants(const PyNode&);             the curve at the node
+//   double p(double y) const;                  the curve
 //   double default_point(int k) const;         deflection of point k of 17
 //   void write_header(const PyNode&) const;    echo header of a whole curve
+//
+// and, where it keeps the common rules, with:
+//
+//   void eqdepth_soil(EqDepthSoil&) const;     its soil for the equivalent depth
+//   double static_resistance() const;          ultimate resistance per length
+//   double cyclic_resistance() const;          the same under cyclic loading
+//   SmallDeflection small(double y) const;     below DEFMIN
+//   double small_modulus() const;              printed with the warning
+//
+// or, where it has rules of its own, with:
+//
+//   void add_resistance(double& sum, const PyNode&);    the layer sum
+//   PyPoint point(double y, const Multipliers&) const;  modulus and resistance
+//   void write_point(double y, double p) const;         a printed point
 //
 // Only the criteria's own files include this header.
 #pragma once
@@ -26,8 +34,11 @@
 #include <cstdint>
 #include <span>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fieldwriters.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
@@ -36,9 +47,11 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
+#include "common/sections.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "common/unitconv.h"
-#include "pile/sections.h"
+#include "common/unitnumbers.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 
@@ -47,9 +60,32 @@ namespace korva::py_detail {
 // Depth below the ground line from which a node is evaluated.
 inline const double BELOW_GROUND = double(1.0e-6f);
 
+// Where the course of a criterion departs from the common one.
+struct Course {
+  int32_t kind = 0;  // curve kind of the export cells
+  // A pile-cap pass (ICAPOP > 0) with the cap width as the diameter, also
+  // while the springs of the cap element are generated; without it one pass
+  // with the section diameter and no cap-zone skipping.
+  bool cap_pass = true;
+  // Below layer 1 the curve depth is the equivalent depth.
+  bool equivalent_depth = true;
+  // The modulus of every node of the layer is cleared before the ground-line
+  // test, so a node above the ground line ends with 0.
+  bool clear_above_ground = false;
+  // Outside whole-curve mode the deflection is read through the y-multiplier.
+  bool deflection_over_yfac = false;
+  // The points of the pile-cap pass are printed or stored without
+  // multipliers.
+  bool bare_cap_points = true;
+};
+
 // A node of the pile as the criterion sees it.
 struct PyNode {
   int32_t pile = 0, set = 0, layer = 0, node = 0, pass = 0;
+  int32_t first = 0;   // the layer's first node
+  int32_t last = 0;    // the layer's last node
+  double laytop = 0.0, laybot = 0.0;  // depth coordinates of the layer
+  double h = 0.0;      // the pile's first increment
   double X = 0.0;      // depth coordinate
   double XA = 0.0;     // coordinate along the pile axis
   double depth = 0.0;  // true depth below the ground line
@@ -65,48 +101,43 @@ struct SmallDeflection {
   bool cap_resistance = true;
 };
 
-// The caller's node arrays.
-struct PyArrays {
-  std::span<const double> YN;
-  std::span<double> ESN;
-  std::span<const double> SMN1, SMN2;
-  std::span<double> ESMN, PN;
-  // True when node i (1-based) has an entry in every array.
-  bool holds(int32_t i) const {
-    const std::size_t n = std::size_t(i);
-    return i >= 1 && n <= YN.size() && n <= ESN.size() && n <= SMN1.size() && n <= SMN2.size() &&
-           n <= ESMN.size() && n <= PN.size();
-  }
+// Multiples of the reference deflection (8 y50 of soft clay, 16 y50 of the
+// quarter-power stiff clay curve) of the 17 default points of a whole curve.
+inline const double CLAY_DEFAULT_POINTS[17] = {0.0,   0.00025f, 0.0025f, 0.0075f, 0.02f, 0.04f,
+                                               0.06f, 0.1f,     0.15f,   0.225f,  0.3f,  0.4f,
+                                               0.5,   0.65f,    0.8f,    1.0,     1.2f};
+
+// The multipliers of a node: PFAC and YFAC of the pile's row, and the depth
+// factors where they apply.
+struct Multipliers {
+  double pfac = 1.0, yfac = 1.0, pfd = 1.0, yfd = 1.0;
+  bool depth_factors = false;
+
+  double with_depth(double es) const { return depth_factors ? es * pfd / yfd : es; }
+  // The secant modulus of resistance p at deflection y.
+  double secant(double p, double y) const { return with_depth(p * pfac / y / yfac); }
 };
 
-// The outputs of node element e once its modulus es is set: the
-// soil-movement term, and the reaction pf (the resistance times the
-// p-multiplier) with the node's depth factor, its sign opposite to the
-// deflection relative to the moving soil ys.
-inline void store_reaction(const PyArrays& a, std::size_t e, double es, double ys, double pf,
-                           bool movement, bool depth_factors, double pfd) {
-  if (RUNCTL.IPYPRT == 0 && movement) a.ESMN[e] = es * ys;
-  double pn = a.YN[e] > ys ? -pf : pf;
-  if (depth_factors) pn *= pfd;
-  a.PN[e] = pn;
-}
+// One point of the curve of a node: the resistance (without multipliers),
+// the modulus, whether the small-deflection rule gave them, and whether the
+// resistance is the pile-cap resistance of the cap pass.
+struct PyPoint {
+  double p = 0.0;
+  double es = 0.0;
+  bool small = false;
+  bool cap_resistance = true;
+};
 
-// Point k of a whole curve (deflection yo and resistance po, with the
-// node's multipliers), scaled by the depth factors: kept for the curve
-// export, or printed by the criterion's own writer.
-template <class Write>
-void whole_curve_point(int k, double yo, double po, bool depth_factors, double yfd, double pfd,
-                       Write write) {
-  if (depth_factors) {
-    yo *= yfd;
-    po *= pfd;
+// The common rule of a point: the curve and its secant from DEFMIN up, the
+// criterion's small-deflection rule below.
+template <class C>
+PyPoint defmin_point(const C& curve, double y, const Multipliers& m) {
+  if (y >= MODCOM.DEFMIN) {
+    const double p = curve.p(y);
+    return {p, m.secant(p, y), false, true};
   }
-  if (PYWHL.IPYSTO == 1) {
-    PYWHL.PYSTOY(k) = yo;
-    PYWHL.PYSTOP(k) = po;
-  } else {
-    write(yo, po);
-  }
+  const SmallDeflection s = curve.small(y);
+  return {s.p, s.es, true, s.cap_resistance};
 }
 
 inline const Format FMT_SMALL_DEFLECTION(
@@ -114,13 +145,41 @@ inline const Format FMT_SMALL_DEFLECTION(
     "'USED A SOIL MODULUS OF ',E12.4)");
 inline const Format FMT_PLOT_POINT("(1P,2(1X,E15.8))");
 
-// One printed point of a whole curve: the echo line, the plot record and,
-// for a point below DEFMIN after the first, the warning with the modulus.
-inline void write_curve_point(int k, double y, double p, bool small, double es_small) {
+// The last lines of a criterion's header: the curve depth, and the units of
+// the points in one of three layouts.
+inline const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
+inline const Format FMT_UNITS_AFTER_NAMES("(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)");
+inline const Format FMT_UNITS_BELOW_37("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
+inline const Format FMT_UNITS_BELOW_38("(/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
+
+inline void write_depth_and_units(double z, const Format& units) {
+  const UNITLB_T& u = UNITLB;
+  write_formatted(unit::ECHO, FMT_EQ_DEPTH, UNITFT(z), u.ULENB2());
+  write_formatted(unit::ECHO, units, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+}
+
+// ---- what the clay criteria share ----
+
+// k of the profile, or the default of stiff clay from the strength c under
+// static or cyclic loading.
+inline double clay_k(double X, double c, UnitSystem units, int32_t istatc) {
+  double k = SOILK(X);
+  if (k <= 0.0 && (istatc == 0 || istatc == 1)) stiff_clay_k(c, units, istatc == 0, k);
+  return k;
+}
+
+// The echo line of a printed point: y, and p in the printed force unit.
+inline void write_echo_point(double y, double p) {
   OUTBLK(unit::ECHO, 21);
   OUTREAL(unit::ECHO, 20, 5, y);
   OUTREAL(unit::ECHO, 20, 5, UNITKI(p));
   OUTEOL(unit::ECHO);
+}
+
+// One printed point of a whole curve: the echo line, the plot record and,
+// for a point below DEFMIN after the first, the warning with the modulus.
+inline void write_curve_point(int k, double y, double p, bool small, double es_small) {
+  write_echo_point(y, p);
   write_formatted(unit::PLOT, FMT_PLOT_POINT, y, p);
   if (small && k >= 2) write_formatted(unit::ECHO, FMT_SMALL_DEFLECTION, es_small);
 }
@@ -158,38 +217,82 @@ void fix_equivalent_depth(const C& curve, const PyNode& n) {
     return;
   }
   EqDepthSoil soil;
-  curve.eqdepth_soil(n, soil);
+  soil.D = n.D;
+  soil.ZN = n.depth;
+  curve.eqdepth_soil(soil);
   EQDEPTH(n.pile, L, n.set, soil);
 }
 
-// The criterion of curve type C over the nodes of pile IPILE in layer L.
+// The layer sum of a node: the criterion's own rule, or the ultimate
+// resistance of the loading times the node's tributary length in the layer
+// (h_layer the spacing of the layer's first nodes).
 template <class C>
-void generate_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
-                    int32_t IPFROW, const PyArrays& a, SoilWarnings& warn) {
+void add_resistance(C& curve, double& sum, const PyNode& n, double h_layer) {
+  if constexpr (requires(C& c, double& s, const PyNode& d) { c.add_resistance(s, d); }) {
+    curve.add_resistance(sum, n);
+  } else {
+    double t = std::min(h_layer, n.X - n.laytop);
+    if (n.X + h_layer > n.laybot) t += n.laybot - n.X;
+    const int32_t istatc = CURCTL.ISTATC;
+    if (istatc == 1) {
+      sum += t * curve.static_resistance();
+    } else if (istatc == 0) {
+      sum += t * curve.cyclic_resistance();
+    }
+  }
+}
+
+template <class C>
+PyPoint evaluate_point(const C& curve, double y, const Multipliers& m) {
+  if constexpr (requires(const C& c, const Multipliers& f) { c.point(y, f); }) {
+    return curve.point(y, m);
+  } else {
+    return defmin_point(curve, y, m);
+  }
+}
+
+template <class C>
+void print_point(const C& curve, int k, double y, double p, bool small) {
+  if constexpr (requires(const C& c) { c.write_point(y, p); }) {
+    curve.write_point(y, p);
+  } else {
+    write_curve_point(k, y, p, small, curve.small_modulus());
+  }
+}
+
+// The criterion of curve type C over the nodes of pile a.IPILE in layer L.
+template <class C>
+void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
+  constexpr Course K = C::COURSE;
   const RUNCTL_T& R = RUNCTL;
   const PYWHL_T& W = PYWHL;
+  const int32_t IPILE = a.IPILE;
   const bool whole = W.IPYWHL == 1;
-  const int32_t istatc = CURCTL.ISTATC;
-  const double defmin = MODCOM.DEFMIN;
   const double capwid = R.CAPDIM[2];
   const double capthk = R.CAPDIM[3];
   const double xoff = PILTAB.XOFF(IPILE);
   const double ground = PILTAB.GROUND(IPILE);
-  const double pfac = PILTAB.PFAC(IPFROW);
-  const double yfac = PILTAB.YFAC(IPFROW);
-  const bool depth_factors = R.IDEPRF == 1 && PILTAB.IRFSET(IPILE) > 0;
+  Multipliers m;
+  m.pfac = PILTAB.PFAC(a.IPFROW);
+  m.yfac = PILTAB.YFAC(a.IPFROW);
+  m.depth_factors = R.IDEPRF == 1 && PILTAB.IRFSET(IPILE) > 0;
   const bool movement = SMOVPRF.NSMJ2 > 0 || PILTAB.NSMPT(IPILE) > 0;
-  const double laytop = SOILPRF.LAYTOP(L);
-  const double laybot = SOILPRF.LAYBOT(L);
+  const bool cap_pass = K.cap_pass && R.ICAPOP > 0;
 
-  const int32_t first = NODTAB.NDLAYF(IPILE, L);
-  const int32_t last = std::min({NODTAB.NDLAYL(IPILE, L), SECTAB.INC(IPSET) + 1,
-                                 int32_t(MXNODE)});
+  PyNode n;
+  n.pile = IPILE, n.set = a.IPSET, n.layer = L;
+  n.first = NODTAB.NDLAYF(IPILE, L);
+  n.last = NODTAB.NDLAYL(IPILE, L);
+  n.laytop = SOILPRF.LAYTOP(L);
+  n.laybot = SOILPRF.LAYBOT(L);
+  const int32_t first = n.first;
+  const int32_t last = std::min({n.last, SECTAB.INC(a.IPSET) + 1, int32_t(MXNODE)});
   if (first > last) return;  // no node of the pile in the layer
-  const double h = NODEX(IPILE, first + 1) - NODEX(IPILE, first);
+  n.h = NODEX(IPILE, 2) - NODEX(IPILE, 1);
+  const double h_layer = NODEX(IPILE, first + 1) - NODEX(IPILE, first);
   const int npts = point_count(whole);
 
-  for (int32_t pass = R.ICAPOP > 0 ? 1 : 2; pass <= 2; ++pass) {
+  for (int32_t pass = cap_pass ? 1 : 2; pass <= 2; ++pass) {
     double sum = 0.0;
     for (int32_t i = first; i <= last; ++i) {
       if (pass == 1 && i > 1) break;
@@ -197,49 +300,45 @@ void generate_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t I
         sum = 0.0;
         PYLAY.LAYRES(IPILE, L) = 0.0;
       }
-      PyNode n;
-      n.pile = IPILE, n.set = IPSET, n.layer = L, n.node = i, n.pass = pass;
+      n.node = i, n.pass = pass;
       n.X = NODEX(IPILE, i);
       n.XA = NODEZ(IPILE, i);
-      double pfd = 1.0, yfd = 1.0;
-      if (depth_factors) {
+      m.pfd = 1.0, m.yfd = 1.0;
+      if (m.depth_factors) {
         int32_t irf = 0;
-        PYFDEP(IPILE, irf, n.X, pfd, yfd);
+        PYFDEP(IPILE, irf, n.X, m.pfd, m.yfd);
       }
       PYLAY.GRNDX(IPILE) = ground + xoff;
+      const bool held = a.holds(i);
+      const std::size_t e = std::size_t(i - 1);
+      if (K.clear_above_ground && held) a.ESN[e] = 0.0;
       n.depth = n.X - ground - xoff;
       if (whole && W.IPYSTO == 1) {
-        PYWHL.PYVIS = C::KIND;
+        PYWHL.PYVIS = K.kind;
         PYWHL.PYBLW = n.depth >= BELOW_GROUND ? 1 : 0;
         PYWHL.PYZSTO = n.depth;
       }
       if (n.depth < BELOW_GROUND) continue;  // above the ground line
-      if (whole && R.ICAPOP > 0) {
+      if (cap_pass && whole) {
         const bool in_cap = n.X >= xoff - capthk && n.X <= xoff;
         if (pass == 1 && !in_cap) break;
         if (pass == 2 && in_cap) continue;
       }
-      n.D = (pass == 1 || W.IPYCAP == 1) ? capwid : PDIAM(IPILE, IPSET, n.XA);
-      if (!curve.soil(n, ISTAT, warn)) return;
+      const bool cap_width = K.cap_pass && (pass == 1 || W.IPYCAP == 1);
+      n.D = cap_width ? capwid : PDIAM(IPILE, a.IPSET, n.XA);
+      if (!curve.soil(n, ISTAT, a.warn)) return;
       n.z = n.depth;
-      if (C::EQUIVALENT_DEPTH && L > 1) {
-        if (i == first) fix_equivalent_depth(curve, n);
-        n.z = n.X - laytop + PYLAY.EQDLAY(IPILE, L);
+      if constexpr (K.equivalent_depth) {
+        if (L > 1) {
+          if (i == first) fix_equivalent_depth(curve, n);
+          n.z = n.X - n.laytop + PYLAY.EQDLAY(IPILE, L);
+        }
       }
       curve.constants(n);
-
-      // Resistance of the pile in the layer, node by node.
-      double t = std::min(h, n.X - laytop);
-      if (n.X + h > laybot) t += laybot - n.X;
-      if (istatc == 1) {
-        sum += t * curve.static_resistance();
-      } else if (istatc == 0) {
-        sum += t * curve.cyclic_resistance();
-      }
+      add_resistance(curve, sum, n, h_layer);
       PYLAY.LAYRES(IPILE, L) = sum;
 
-      if (!a.holds(i)) continue;  // not a node of the caller's arrays
-      const std::size_t e = std::size_t(i - 1);
+      if (!held) continue;  // not a node of the caller's arrays
       if (whole && W.IPYSTO == 0) {
         curve.write_header(n);
         write_list(unit::PLOT, ListRecord() << n.X);
@@ -247,43 +346,45 @@ void generate_layer(C curve, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t I
       a.ESN[e] = 0.0;
       const double ys = movement ? std::sqrt(a.SMN1[e] * a.SMN1[e] + a.SMN2[e] * a.SMN2[e]) : 0.0;
       for (int k = 1; k <= npts; ++k) {
-        double y = whole ? point_deflection(curve, k) : std::fabs(a.YN[e]);
-        if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
-        double p = 0.0;
-        bool cap_resistance = true;
-        const bool small = y < defmin;
-        if (!small) {
-          p = curve.p(y);
-          double es = p * pfac / y / yfac;
-          if (depth_factors) es = es * pfd / yfd;
-          a.ESN[e] = es;
-        } else {
-          const SmallDeflection s = curve.small(y);
-          a.ESN[e] = s.es;
-          p = s.p;
-          cap_resistance = s.cap_resistance;
+        double y = std::fabs(a.YN[e]);
+        if (whole) {
+          y = point_deflection(curve, k);
+        } else if (K.deflection_over_yfac) {
+          y /= m.yfac;
         }
-        if (R.ICAPOP == 1 && pass == 1 && cap_resistance) PYLAY.PUCAP(IPILE) = p;
-        store_reaction(a, e, a.ESN[e], ys, p * pfac, movement, depth_factors, pfd);
+        if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
+        const PyPoint pt = evaluate_point(curve, y, m);
+        a.ESN[e] = pt.es;
+        if (R.ICAPOP == 1 && pass == 1 && pt.cap_resistance) PYLAY.PUCAP(IPILE) = pt.p;
+        if (R.IPYPRT == 0 && movement) a.ESMN[e] = pt.es * ys;
+        double pn = a.YN[e] > ys ? -pt.p * m.pfac : pt.p * m.pfac;
+        if (m.depth_factors) pn *= m.pfd;
+        a.PN[e] = pn;
         if (!whole) continue;
-        double yo = y, po = p;
-        if (!(R.ICAPOP == 1 && pass == 1)) {
-          yo = y * yfac;
-          po = p * pfac;
-          if (depth_factors) {
-            yo *= yfd;
-            po *= pfd;
+        double yo = y, po = pt.p;
+        if (!(K.bare_cap_points && R.ICAPOP == 1 && pass == 1)) {
+          yo = y * m.yfac;
+          po = pt.p * m.pfac;
+          if (m.depth_factors) {
+            yo *= m.yfd;
+            po *= m.pfd;
           }
         }
         if (W.IPYSTO == 1) {
           PYWHL.PYSTOY(k) = yo;
           PYWHL.PYSTOP(k) = po;
         } else {
-          write_curve_point(k, yo, po, small, curve.small_modulus());
+          print_point(curve, k, yo, po, pt.small);
         }
       }
     }
   }
+}
+
+// The criterion routine of curve type C.
+template <class C>
+void generate(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  generate_layer(C{}, pile, L, ISTAT);
 }
 
 }  // namespace korva::py_detail

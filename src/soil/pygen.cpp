@@ -7,6 +7,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/soiltype.h"
 #include "soil/py.h"
 
 namespace korva {
@@ -18,8 +19,8 @@ struct CriterionEntry {
   const char* text;
 };
 
-// The dispatch table by soil type code 1..14.
-const CriterionEntry CRITERIA[14] = {
+// The dispatch table by soil type code, from soiltype::FIRST.
+const CriterionEntry CRITERIA[soiltype::LAST - soiltype::FIRST + 1] = {
     {PYSCLAY, "SOFT CLAY CRITERIA"},
     {PYSTFW, "STIFF CLAY WITH FREE WATER CRITERIA"},
     {PYSTFC, "STIFF CLAY WITHOUT FREE WATER CRITERIA"},
@@ -38,18 +39,17 @@ const CriterionEntry CRITERIA[14] = {
 };
 
 const CriterionEntry& criterion(int32_t code) {
-  return (code >= 1 && code <= 14) ? CRITERIA[code - 1] : CRITERIA[0];
+  const bool own = code >= soiltype::FIRST && code <= soiltype::LAST;
+  return CRITERIA[own ? code - soiltype::FIRST : soiltype::SOFT_CLAY - soiltype::FIRST];
 }
 
 }  // namespace
 
 const char* py_criterion_text(int32_t code) { return criterion(code).text; }
 
-void PYGEN(int32_t IPSET, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-           std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-           std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-           SoilWarnings& warn) {
-  const int32_t inc = SECTAB.INC(IPSET);
+void PYGEN(PyPile& pile, int32_t& ISTAT) {
+  const int32_t IPILE = pile.IPILE;
+  const int32_t inc = SECTAB.INC(pile.IPSET);
   // The ground line as a coordinate while the layers are generated.
   const double g = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
   PYLAY.GRNDX(IPILE) = g;
@@ -59,14 +59,13 @@ void PYGEN(int32_t IPSET, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
     const bool holds_nodes = NODTAB.NDLAYF(IPILE, L) != 0 ||
                              (RUNCTL.IPYPRT != 1 && NODTAB.NDLAYL(IPILE, L) != 0);
     if (!holds_nodes) continue;
-    criterion(SOILPRF.LAYCOD(L))
-        .routine(IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN, warn);
+    criterion(SOILPRF.LAYCOD(L)).routine(pile, L, ISTAT);
   }
   if (ISTAT != 0) return;
 
-  const int32_t nodes = std::min({inc + 1, int32_t(MXNODE), int32_t(ESN.size())});
+  const int32_t nodes = std::min({inc + 1, int32_t(MXNODE), int32_t(pile.ESN.size())});
   for (int32_t n = 1; n <= nodes; ++n) {
-    if (NODTAB.DNODE(IPILE, n) < g) ESN[std::size_t(n - 1)] = 0.0;
+    if (NODTAB.DNODE(IPILE, n) < g) pile.ESN[std::size_t(n - 1)] = 0.0;
   }
   PYLAY.GRNDX(IPILE) = g - NODTAB.DNODE(IPILE, 1);
 }

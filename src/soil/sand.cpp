@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "soil/py_skeleton.h"
+#include "soil/sand_wedge.h"
 
 namespace korva {
 
@@ -22,40 +22,10 @@ namespace {
 using py_detail::PyNode;
 using py_detail::SmallDeflection;
 
-const double PI_D = 3.141592653589793;
-const double K0_SAND = double(0.4f);
+using py_detail::SAND_PI;
+using py_detail::SandAngles;
+
 const double SINGLE_1_2 = double(1.2f);
-
-// Depth ratios of the coefficient tables and the coefficients A and B.
-const double XBT[10] = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
-const double SANDAS[10] = {2.83f, 2.48f, 2.11f, 1.76f, 1.48f, 1.23f, 1.06f, 0.90f, 0.88f, 0.88f};
-const double SANDBS[10] = {2.14f, 1.83f, 1.54f, 1.27f, 1.05f, 0.86f, 0.71f, 0.53f, 0.50f, 0.50f};
-const double SANDAC[10] = {0.75f, 0.93f, 1.07f, 1.11f, 1.03f, 0.98f, 0.94f, 0.90f, 0.88f, 0.88f};
-const double SANDBC[10] = {0.53f, 0.72f, 0.83f, 0.86f, 0.82f, 0.77f, 0.70f, 0.55f, 0.55f, 0.55f};
-
-double square(double v) { return v * v; }
-
-// The angles and earth-pressure coefficients of a friction angle.
-struct SandAngles {
-  double alpha = 0.0, beta = 0.0, ka = 0.0, tb = 0.0;
-  explicit SandAngles(double phi)
-      : alpha(phi / 2.0), beta(PI_D / 4.0 + phi / 2.0),
-        ka(square(std::tan(PI_D / 4.0 - phi / 2.0))), tb(std::tan(beta)) {}
-};
-
-void fill_eqdepth_soil(const PyNode& n, double gam, double phi, double K0, EqDepthSoil& s) {
-  const SandAngles a(phi);
-  s.D = n.D;
-  s.GAM = gam;
-  s.PHI = phi;
-  s.ALF = a.alpha;
-  s.BET = a.beta;
-  s.AK0 = K0;
-  s.AKA = a.ka;
-  s.TB2 = a.tb * a.tb;
-  s.ZN = n.depth;
-  std::copy(std::begin(XBT), std::end(XBT), std::begin(s.XBT));
-}
 
 // k of the profile, or the default of sand from the friction angle.
 double sand_k(double X, double phi, double gam) {
@@ -64,43 +34,37 @@ double sand_k(double X, double phi, double gam) {
   return k;
 }
 
-const Format FMT_SAND_HEAD(
-    "(/,11X,'DEPTH BELOW GS',6X,'DIAM',6X,'PHI',5X,'GAMMA',10X,'A',9X,'B',15X,'PCT',7X,'PCD',/,"
-    "17X,A2,13X,A2,13X,A3,A1,A2,A2,A1,/,10X,F10.2,5X,2F10.2,E10.2,2F10.2,10X,2E10.2)");
-const Format FMT_APIS_HEAD(
-    "(/,/,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'PCT',7X,'PCD',/,7X,A2,"
-    "8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3)");
-const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
-const Format FMT_SAND_UNITS("(/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
-const Format FMT_APIS_UNITS("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
-
 // The parameter lines of a whole curve of either criterion.
 struct SandHeader {
   bool api;
   double depth, D, phi, gam, A, B, p1, p2, z;
 };
 
+const Format FMT_SAND_HEAD(
+    "(/,11X,'DEPTH BELOW GS',6X,'DIAM',6X,'PHI',5X,'GAMMA',10X,'A',9X,'B',15X,'PCT',7X,'PCD',/,"
+    "17X,A2,13X,A2,13X,A3,A1,A2,A2,A1,/,10X,F10.2,5X,2F10.2,E10.2,2F10.2,10X,2E10.2)");
+const Format FMT_APIS_HEAD(
+    "(/,/,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'PCT',7X,'PCD',/,7X,A2,"
+    "8X,A2,12X,A3,A1,A2,A2,A1,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3)");
+
 void write_sand_header(const SandHeader& h) {
   const UNITLB_T& u = UNITLB;
-  const int e = unit::ECHO;
-  const double phid = h.phi * 180.0 / PI_D;
+  const double phid = h.phi * 180.0 / SAND_PI;
   const double gam = UNITKI(UNITF3(h.gam));
-  write_formatted(e, h.api ? FMT_APIS_HEAD : FMT_SAND_HEAD, u.ULENB2(), u.ULENS2(), u.UFOUT3(),
-                  u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB(), UNITFT(h.depth), UNITM3(h.D), phid,
-                  gam, h.A, h.B, UNITKI(h.p1), UNITKI(h.p2));
-  write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
-  write_formatted(e, h.api ? FMT_APIS_UNITS : FMT_SAND_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(),
-                  u.ULEN2());
+  write_formatted(unit::ECHO, h.api ? FMT_APIS_HEAD : FMT_SAND_HEAD, u.ULENB2(), u.ULENS2(),
+                  u.UFOUT3(), u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB(), UNITFT(h.depth),
+                  UNITM3(h.D), phid, gam, h.A, h.B, UNITKI(h.p1), UNITKI(h.p2));
+  py_detail::write_depth_and_units(
+      h.z, h.api ? py_detail::FMT_UNITS_BELOW_37 : py_detail::FMT_UNITS_BELOW_38);
 }
 
 // ---- sand ----
 
 struct SandCurve {
-  static constexpr int32_t KIND = 4;
-  static constexpr bool EQUIVALENT_DEPTH = true;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::SAND};
 
-  int32_t istatc = 1;
-  bool cap_pass_tables = false;  // pile-cap option on: pass 1 reads the tables with the cap width
+  int32_t istatc = CURCTL.ISTATC;
+  bool cap_pass_tables = RUNCTL.ICAPOP > 0;  // pass 1 reads the tables with the cap width
   // Soil at the node.
   double gam = 0.0, phi = 0.0, k = 0.0;
   // The curve; m, n and C carry over to a node at zero depth.
@@ -116,36 +80,22 @@ struct SandCurve {
     return true;
   }
 
-  void eqdepth_soil(const PyNode& node, EqDepthSoil& s) const {
-    fill_eqdepth_soil(node, gam, phi, K0_SAND, s);
+  void eqdepth_soil(EqDepthSoil& s) const {
+    py_detail::fill_sand_eqdepth_soil(gam, phi, py_detail::SAND_K0, s);
   }
 
   void constants(const PyNode& node) {
     z = node.z;
     const double D = node.D;
-    const double z0 = node.depth;
-    const SandAngles a(phi);
-    const double tb = a.tb, tp = std::tan(phi), ta = std::tan(a.alpha);
-    const double tbp = std::tan(a.beta - phi), sb = std::sin(a.beta);
     kx = k * z;
-    pst = gam * z *
-          (K0_SAND * z * tp * sb / (tbp * std::cos(a.alpha)) - a.ka * D +
-           (tb / tbp) * (D + z * tb * ta) + K0_SAND * z * tb * (tp * sb - ta));
-    const double tb4 = std::pow(tb, 4);
-    psd = (a.ka * (std::pow(tb, 8) - 1.0) + K0_SAND * tp * tb4) * D * z0 * gam;
+    const py_detail::SandResistance r = py_detail::sand_resistance(phi, gam, z, z, node.depth, D);
+    pst = r.pst;
+    psd = r.psd;
     const double ps = std::min(pst, psd);
-    const bool statics = istatc == 1;
-    const double* tA = statics ? SANDAS : SANDAC;
-    const double* tB = statics ? SANDBS : SANDBC;
-    const double x = PYLAY.GRNDX(node.pile) + z;
-    const std::span<const double, 10> R(XBT);
-    if (cap_pass_tables && node.pass == 1) {
-      A = XBTABD(node.pile, node.set, x, D, std::span<const double, 10>(tA, 10), R);
-      B = XBTABD(node.pile, node.set, x, D, std::span<const double, 10>(tB, 10), R);
-    } else {
-      A = XBTAB(node.pile, node.set, x, std::span<const double, 10>(tA, 10), R);
-      B = XBTAB(node.pile, node.set, x, std::span<const double, 10>(tB, 10), R);
-    }
+    const py_detail::SandCoefficients ab =
+        py_detail::sand_coefficients(node, z, istatc == 1, cap_pass_tables);
+    A = ab.A;
+    B = ab.B;
     pu = A * ps;
     pm = B * ps;
     yu = 3.0 * D / 80.0;
@@ -212,21 +162,15 @@ const double API_A_SLOPE = double(0.8f);
 
 
 struct ApiSandCurve {
-  static constexpr int32_t KIND = 8;
-  static constexpr bool EQUIVALENT_DEPTH = true;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::API_SAND};
 
-  int32_t istatc = 1;
+  int32_t istatc = CURCTL.ISTATC;
   double gam = 0.0, c = 0.0, phi = 0.0, k = 0.0;
   double z = 0.0, pus = 0.0, pud = 0.0, A = 0.0, apu = 0.0, y0 = 0.0;
 
   bool soil(const PyNode& node, int32_t& status, SoilWarnings& warn) {
-    gam = GAMAVG(node.X, status, warn);
-    if (status != 0) return false;
-    c = COHES(node.X, status, warn);
-    if (status != 0) return false;
-    phi = PHICUR(node.X, status, warn);
-    if (status != 0) return false;
-    if (node.node != NODTAB.NDLAYF(node.pile, node.layer) && phi < 1.0e-10) {
+    if (!py_detail::c_phi_soil(node, status, warn, gam, c, phi)) return false;
+    if (py_detail::no_friction_below_first(node, phi)) {
       // No friction below the layer's first node ends the pile with status
       // 30; its warning is written by the caller with the pile's others.
       warn.pending.push_back({SoilWarningKind::SAND_ZERO_PHI});
@@ -236,8 +180,8 @@ struct ApiSandCurve {
     return true;
   }
 
-  void eqdepth_soil(const PyNode& node, EqDepthSoil& s) const {
-    fill_eqdepth_soil(node, gam, phi, 0.4, s);
+  void eqdepth_soil(EqDepthSoil& s) const {
+    py_detail::fill_sand_eqdepth_soil(gam, phi, 0.4, s);
     s.CU = c;
   }
 
@@ -293,27 +237,11 @@ struct ApiSandCurve {
   }
 };
 
+using py_detail::generate;
+
 }  // namespace
 
-void PYSAND(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  SandCurve curve{};
-  curve.istatc = CURCTL.ISTATC;
-  curve.cap_pass_tables = RUNCTL.ICAPOP > 0;
-  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
-                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
-}
-
-void PYAPIS(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  ApiSandCurve curve{};
-  curve.istatc = CURCTL.ISTATC;
-  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
-                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
-}
+void PYSAND(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<SandCurve>(pile, L, ISTAT); }
+void PYAPIS(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<ApiSandCurve>(pile, L, ISTAT); }
 
 }  // namespace korva

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "soil/py_skeleton.h"
+#include "soil/sand_wedge.h"
 
 namespace korva {
 
@@ -17,23 +17,13 @@ namespace {
 using py_detail::PyNode;
 using py_detail::SmallDeflection;
 
-const double PI_D = 3.141592653589793;
-const double K0_SILT = double(0.4f);
-const double ZERO_PHI = 1.0e-10;
-const double ZERO_SINE = double(1.0e-10f);
+using py_detail::SAND_PI;
 
-const double XBT[10] = {0.0, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0};
-const double SILTAS[10] = {2.83f, 2.48f, 2.11f, 1.76f, 1.48f, 1.23f, 1.06f, 0.90f, 0.88f, 0.88f};
-const double SILTBS[10] = {2.14f, 1.83f, 1.54f, 1.27f, 1.05f, 0.86f, 0.71f, 0.53f, 0.50f, 0.50f};
-const double SILTAC[10] = {0.75f, 0.93f, 1.07f, 1.11f, 1.03f, 0.98f, 0.94f, 0.90f, 0.88f, 0.88f};
-const double SILTBC[10] = {0.53f, 0.72f, 0.83f, 0.86f, 0.82f, 0.77f, 0.70f, 0.55f, 0.55f, 0.55f};
+const double ZERO_SINE = double(1.0e-10f);
 
 const Format FMT_HEAD(
     "(/,/,5X,'DEPTH',6X,'DIAM',6X,'PHI',2X,'GAMMA AVG',8X,'A',9X,'B',5X,'Puc',7X,'Puf',/,7X,A2,"
     "8X,A2,12X,A3,A1,A2,A2,A1,22X,A3,A1,A2,4X,A3,A1,A2,/,2F10.2,F10.1,E10.3,2F10.2,2E10.3)");
-const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
-const Format FMT_POINT_UNITS("(/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
-
 
 struct SiltHeader {
   double depth, D, phi, gam, A, B, puc, puf, z;
@@ -44,10 +34,9 @@ void write_silt_header(const SiltHeader& h) {
   const int e = unit::ECHO;
   write_formatted(e, FMT_HEAD, u.ULENB2(), u.ULENS2(), u.UFOUT3(), u.USLASH(), u.ULENB2(),
                   u.UPOW(), u.UCUB(), u.UFOUT3(), u.USLASH(), u.ULEN2(), u.UFOUT3(), u.USLASH(),
-                  u.ULEN2(), UNITFT(h.depth), UNITM3(h.D), h.phi * 180.0 / PI_D,
+                  u.ULEN2(), UNITFT(h.depth), UNITM3(h.D), h.phi * 180.0 / SAND_PI,
                   UNITKI(UNITF3(h.gam)), h.A, h.B, UNITKI(h.puc), UNITKI(h.puf));
-  write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
-  write_formatted(e, FMT_POINT_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+  py_detail::write_depth_and_units(h.z, py_detail::FMT_UNITS_BELOW_37);
 }
 
 // The smaller of a segment and the initial line (the line where the segment
@@ -55,11 +44,10 @@ void write_silt_header(const SiltHeader& h) {
 double capped(double v, double line) { return v < line ? v : line; }
 
 struct SiltCurve {
-  static constexpr int32_t KIND = 7;
-  static constexpr bool EQUIVALENT_DEPTH = true;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::SILT};
 
-  int32_t istatc = 1;
-  bool cap_pass_tables = false;
+  int32_t istatc = CURCTL.ISTATC;
+  bool cap_pass_tables = RUNCTL.ICAPOP > 0;
   // Soil at the node.
   double gam = 0.0, c = 0.0, phi = 0.0, k = 0.0;
   // The curve; the shape and its parameters carry over to a node at zero depth.
@@ -69,13 +57,8 @@ struct SiltCurve {
   double m = 0.0, n = 0.0, C = 0.0, yk = 0.0, yi = 0.0, yp = 0.0;
 
   bool soil(const PyNode& node, int32_t& status, SoilWarnings& warn) {
-    gam = GAMAVG(node.X, status, warn);
-    if (status != 0) return false;
-    c = COHES(node.X, status, warn);
-    if (status != 0) return false;
-    phi = PHICUR(node.X, status, warn);
-    if (status != 0) return false;
-    if (node.node != NODTAB.NDLAYF(node.pile, node.layer) && phi < ZERO_PHI) {
+    if (!py_detail::c_phi_soil(node, status, warn, gam, c, phi)) return false;
+    if (py_detail::no_friction_below_first(node, phi)) {
       status = 28;
     } else if (1.0 - std::cos(phi) * std::cos(phi) < ZERO_SINE) {
       status = 29;
@@ -93,19 +76,9 @@ struct SiltCurve {
     return true;
   }
 
-  void eqdepth_soil(const PyNode& node, EqDepthSoil& s) const {
-    const double tb = std::tan(PI_D / 4.0 + phi / 2.0);
-    s.D = node.D;
+  void eqdepth_soil(EqDepthSoil& s) const {
+    py_detail::fill_sand_eqdepth_soil(gam, phi, py_detail::SAND_K0, s);
     s.CU = c;
-    s.GAM = gam;
-    s.PHI = phi;
-    s.ALF = phi / 2.0;
-    s.BET = PI_D / 4.0 + phi / 2.0;
-    s.AK0 = K0_SILT;
-    s.AKA = std::pow(std::tan(PI_D / 4.0 - phi / 2.0), 2);
-    s.TB2 = tb * tb;
-    s.ZN = node.depth;
-    std::copy(std::begin(XBT), std::end(XBT), std::begin(s.XBT));
   }
 
   void constants(const PyNode& node) {
@@ -113,34 +86,18 @@ struct SiltCurve {
     const double D = node.D;
     const double z0 = node.depth;
     kx = k * z;
-    const double alpha = phi / 2.0, beta = PI_D / 4.0 + phi / 2.0;
-    const double ka = std::pow(std::tan(PI_D / 4.0 - phi / 2.0), 2);
-    const double tb = std::tan(beta), tp = std::tan(phi), ta = std::tan(alpha);
-    const double tbp = std::tan(beta - phi), sb = std::sin(beta);
-    const double pst = gam * z0 *
-                       (K0_SILT * z * tp * sb / (tbp * std::cos(alpha)) - ka * D +
-                        (tb / tbp) * (D + z * tb * ta) + K0_SILT * z * tb * (tp * sb - ta));
-    const double psd =
-        (ka * (std::pow(tb, 8) - 1.0) + K0_SILT * tp * std::pow(tb, 4)) * D * z0 * gam;
-    puf = std::min(pst, psd);
+    const py_detail::SandResistance r = py_detail::sand_resistance(phi, gam, z0, z, z0, D);
+    puf = std::min(r.pst, r.psd);
     if (c > 0.0) {
       const double Np = gam * z / c + 3.0 + 0.5 * z / D;
       puc = Np < 9.0 ? Np * c * D : 9.0 * c * D;
     } else {
       puc = 0.0;
     }
-    const bool statics = istatc == 1;
-    const std::span<const double, 10> tA(statics ? SILTAS : SILTAC, 10);
-    const std::span<const double, 10> tB(statics ? SILTBS : SILTBC, 10);
-    const std::span<const double, 10> R(XBT);
-    const double x = PYLAY.GRNDX(node.pile) + z;
-    if (cap_pass_tables && node.pass == 1) {
-      A = XBTABD(node.pile, node.set, x, D, tA, R);
-      B = XBTABD(node.pile, node.set, x, D, tB, R);
-    } else {
-      A = XBTAB(node.pile, node.set, x, tA, R);
-      B = XBTAB(node.pile, node.set, x, tB, R);
-    }
+    const py_detail::SandCoefficients ab =
+        py_detail::sand_coefficients(node, z, istatc == 1, cap_pass_tables);
+    A = ab.A;
+    B = ab.B;
     pu = A * puf;
     pm = 1.5 * puf + puc;
     yu = 3.0 * D / 80.0;
@@ -228,17 +185,10 @@ struct SiltCurve {
   }
 };
 
+using py_detail::generate;
+
 }  // namespace
 
-void PYSILT(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  SiltCurve curve{};
-  curve.istatc = CURCTL.ISTATC;
-  curve.cap_pass_tables = RUNCTL.ICAPOP > 0;
-  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
-                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
-}
+void PYSILT(PyPile& pile, int32_t L, int32_t& ISTAT) { generate<SiltCurve>(pile, L, ISTAT); }
 
 }  // namespace korva

@@ -16,11 +16,7 @@ using py_detail::PyNode;
 using py_detail::SmallDeflection;
 
 enum class SoftClayKind { FIXED_J, PROFILE_J, INITIAL_K };
-
-// Multiples of 8 y50 of the 17 default points of a whole curve.
-const double DEFAULT_POINTS[17] = {0.0,   0.00025f, 0.0025f, 0.0075f, 0.02f, 0.04f,
-                                   0.06f, 0.1f,     0.15f,   0.225f,  0.3f,  0.4f,
-                                   0.5,   0.65f,    0.8f,    1.0,     1.2f};
+using enum SoftClayKind;
 
 const double ONE_THIRD = double(1.0f / 3.0f);
 const double TWO_THIRDS = double(2.0f / 3.0f);
@@ -35,8 +31,6 @@ const Format FMT_HEAD_J(
     "A1,A2,A2,A1,4X,A3,A1,A2,A2,A1)");
 const Format FMT_VALUES("(8X,F10.2,6X,F10.3,3X,E11.4,2X,E11.4,1X,E12.4)");
 const Format FMT_VALUES_J("(8X,F10.2,6X,F10.3,3X,E11.4,2X,E11.4,1X,E12.4,E12.4)");
-const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
-const Format FMT_POINT_UNITS("(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)");
 
 struct SoftClayHeader {
   SoftClayKind kind;
@@ -57,17 +51,15 @@ void write_soft_clay_header(const SoftClayHeader& h) {
                     u.UPOW(), u.USQR(), u.UFOUT3(), u.USLASH(), u.ULENB2(), u.UPOW(), u.UCUB());
     write_formatted(e, FMT_VALUES_J, UNITFT(h.depth), UNITM3(h.D), c, gam, h.e50, h.J);
   }
-  write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
-  write_formatted(e, FMT_POINT_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+  py_detail::write_depth_and_units(h.z, py_detail::FMT_UNITS_AFTER_NAMES);
 }
 
 // The soft clay curve at one node.
 struct SoftClayCurve {
-  static constexpr int32_t KIND = 1;
-  static constexpr bool EQUIVALENT_DEPTH = true;
+  static constexpr py_detail::Course COURSE{.kind = soiltype::SOFT_CLAY};
 
   SoftClayKind kind;
-  int32_t istatc = 1;
+  int32_t istatc = CURCTL.ISTATC;
   // Soil at the node.
   double c = 0.0, gam = 0.0, e50 = 0.0, J = 0.5, k = 0.0;
   // The curve.
@@ -83,20 +75,11 @@ struct SoftClayCurve {
     J = kind == SoftClayKind::FIXED_J ? 0.5 : JCUR(n.X);
     const UnitSystem units = run_units();
     if (e50 <= 0.0) E50SOFT(c, e50, units);
-    if (kind == SoftClayKind::INITIAL_K) {
-      k = SOILK(n.X);
-      if (k <= 0.0 && (istatc == 0 || istatc == 1)) stiff_clay_k(c, units, istatc == 0, k);
-    }
+    if (kind == SoftClayKind::INITIAL_K) k = py_detail::clay_k(n.X, c, units, istatc);
     return true;
   }
 
-  void eqdepth_soil(const PyNode& n, EqDepthSoil& s) const {
-    s.D = n.D;
-    s.CU = c;
-    s.GAM = gam;
-    s.AJ = J;
-    s.ZN = n.depth;
-  }
+  void eqdepth_soil(EqDepthSoil& s) const { s.CU = c, s.GAM = gam, s.AJ = J; }
 
   void constants(const PyNode& n) {
     z = n.z;
@@ -143,48 +126,21 @@ struct SoftClayCurve {
   }
   double small_modulus() const { return kind == SoftClayKind::INITIAL_K ? kz : es0; }
 
-  double default_point(int n) const { return y8 * DEFAULT_POINTS[n - 1]; }
+  double default_point(int n) const { return y8 * py_detail::CLAY_DEFAULT_POINTS[n - 1]; }
 
   void write_header(const PyNode& n) const {
     write_soft_clay_header({kind, n.depth, n.D, c, gam, e50, J, z});
   }
 };
 
-void soft_clay(SoftClayKind kind, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
-               int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
-               std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-               std::span<double> PN, SoilWarnings& warn) {
-  SoftClayCurve curve{};
-  curve.kind = kind;
-  curve.istatc = CURCTL.ISTATC;
-  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
-                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
+void soft_clay(SoftClayKind kind, PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(SoftClayCurve{kind}, pile, L, ISTAT);
 }
 
 }  // namespace
 
-void PYSCLAY(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-             std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-             std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-             SoilWarnings& warn) {
-  soft_clay(SoftClayKind::FIXED_J, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN,
-            warn);
-}
-
-void PYSCLJ(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  soft_clay(SoftClayKind::PROFILE_J, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN,
-            PN, warn);
-}
-
-void PYSCLK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  soft_clay(SoftClayKind::INITIAL_K, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN,
-            PN, warn);
-}
+void PYSCLAY(PyPile& pile, int32_t L, int32_t& ISTAT) { soft_clay(FIXED_J, pile, L, ISTAT); }
+void PYSCLJ(PyPile& pile, int32_t L, int32_t& ISTAT) { soft_clay(PROFILE_J, pile, L, ISTAT); }
+void PYSCLK(PyPile& pile, int32_t L, int32_t& ISTAT) { soft_clay(INITIAL_K, pile, L, ISTAT); }
 
 }  // namespace korva

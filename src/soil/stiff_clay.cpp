@@ -24,11 +24,7 @@ using py_detail::PyNode;
 using py_detail::SmallDeflection;
 
 enum class StiffClayKind { FREE_WATER, NO_FREE_WATER, INITIAL_K };
-
-// Multiples of y16 of the 17 default points of a whole curve.
-const double QUARTER_POWER_POINTS[17] = {0.0,   0.00025f, 0.0025f, 0.0075f, 0.02f, 0.04f,
-                                         0.06f, 0.1f,     0.15f,   0.225f,  0.3f,  0.4f,
-                                         0.5,   0.65f,    0.8f,    1.0,     1.2f};
+using enum StiffClayKind;
 
 const double F2_83 = double(2.83f);
 const double F0_411 = double(0.411f);
@@ -52,12 +48,9 @@ const Format FMT_WATER_HEAD(
     "2(A3,A1,2A2,A1,2X),A3,A1,2A2,A1,/,9X,F10.2,5X,F10.3,3(1X,E10.2),E12.4)");
 const Format FMT_WATER_COEFFICIENTS(
     "(9X,'AS =',F5.2,',',4X,'AC =',F5.2,',',4X,'EQ. DEPTH =',F8.2,1X,A2)");
-const Format FMT_WATER_UNITS("(/,37X,'Y,',A2,13X,'P,',A3,A1,A2)");
 const Format FMT_DRY_HEAD(
     "(/,10X,'DEPTH BELOW GS',5X,'DIAM',8X,'C',7X,'CAVG',6X,'GAMMA',7X,'E50',/,16X,A2,12X,A2,5X,"
     "3(A3,A1,A2,A2,A1,1X),/,10X,F10.2,5X,F10.3,3E10.2,E12.4)");
-const Format FMT_EQ_DEPTH("(13X,'EQ. DEPTH =',F8.2,1X,A2)");
-const Format FMT_DRY_UNITS("(/,38X,'Y',19X,'P',/,38X,A2,15X,A3,A1,A2)");
 
 struct StiffClayHeader {
   StiffClayKind kind;
@@ -77,21 +70,19 @@ void write_stiff_clay_header(const StiffClayHeader& h) {
                   UNITFT(h.depth), UNITM3(h.D), c, ca, gam, h.e50);
   if (water) {
     write_formatted(e, FMT_WATER_COEFFICIENTS, h.As, h.Ac, UNITFT(h.z), u.ULENB2());
-    write_formatted(e, FMT_WATER_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+    write_formatted(e, py_detail::FMT_UNITS_AFTER_NAMES, u.ULEN2(), u.UFOUT3(), u.USLASH(),
+                    u.ULEN2());
   } else {
-    write_formatted(e, FMT_EQ_DEPTH, UNITFT(h.z), u.ULENB2());
-    write_formatted(e, FMT_DRY_UNITS, u.ULEN2(), u.UFOUT3(), u.USLASH(), u.ULEN2());
+    py_detail::write_depth_and_units(h.z, py_detail::FMT_UNITS_BELOW_38);
   }
 }
 
 // The stiff clay curves at one node.
 struct StiffClayCurve {
-  static constexpr bool EQUIVALENT_DEPTH = true;
-
   StiffClayKind kind;
-  int32_t istatc = 1;
-  double ncycle = 1.0;
-  bool cap_pass_tables = false;  // pile-cap option on: pass 1 reads As, Ac with the cap width
+  int32_t istatc = CURCTL.ISTATC;
+  double ncycle = CURCTL.NCYCLE;
+  bool cap_pass_tables = RUNCTL.ICAPOP > 0;  // pass 1 reads As, Ac with the cap width
   // Soil at the node.
   double c = 0.0, ca = 0.0, gam = 0.0, e50 = 0.0, k = 0.0;
   // Running strength integral of the layer: the strength and node last looked up.
@@ -144,20 +135,11 @@ struct StiffClayCurve {
     const UnitSystem units = run_units();
     e50 = E50CUR(n.X);
     if (e50 <= 0.0) E50CLAY(c, e50, 2, units);
-    if (kind != StiffClayKind::NO_FREE_WATER) {
-      k = SOILK(n.X);
-      if (k <= 0.0 && (istatc == 0 || istatc == 1)) stiff_clay_k(c, units, istatc == 0, k);
-    }
+    if (kind != StiffClayKind::NO_FREE_WATER) k = py_detail::clay_k(n.X, c, units, istatc);
     return true;
   }
 
-  void eqdepth_soil(const PyNode& n, EqDepthSoil& s) const {
-    s.D = n.D;
-    s.CU = c;
-    s.CA = ca;
-    s.GAM = gam;
-    s.ZN = n.depth;
-  }
+  void eqdepth_soil(EqDepthSoil& s) const { s.CU = c, s.CA = ca, s.GAM = gam; }
 
   void constants(const PyNode& n) {
     z = n.z;
@@ -241,7 +223,7 @@ struct StiffClayCurve {
   double small_modulus() const { return kind == StiffClayKind::NO_FREE_WATER ? es_small : kz; }
 
   double default_point(int i) const {
-    if (kind != StiffClayKind::FREE_WATER) return y16 * QUARTER_POWER_POINTS[i - 1];
+    if (kind != StiffClayKind::FREE_WATER) return y16 * py_detail::CLAY_DEFAULT_POINTS[i - 1];
     if (statics()) {
       const double b = As * y50;
       if (i <= 13) return (i - 1) * 0.5 * b;
@@ -258,55 +240,32 @@ struct StiffClayCurve {
   }
 };
 
-// The curve kinds of the export cells: the soil type codes.
-struct FreeWaterCurve : StiffClayCurve {
-  static constexpr int32_t KIND = 2;
-};
-struct NoFreeWaterCurve : StiffClayCurve {
-  static constexpr int32_t KIND = 3;
-};
-struct InitialKCurve : StiffClayCurve {
-  static constexpr int32_t KIND = 10;
+// The three criteria, with the curve kind of the export cells (the soil type
+// code).
+constexpr int32_t export_kind(StiffClayKind kind) {
+  switch (kind) {
+    case FREE_WATER: return soiltype::STIFF_CLAY_FREE_WATER;
+    case NO_FREE_WATER: return soiltype::STIFF_CLAY_NO_FREE_WATER;
+    case INITIAL_K: break;
+  }
+  return soiltype::STIFF_CLAY_INITIAL_K;
+}
+
+template <StiffClayKind KIND>
+struct StiffClayOf : StiffClayCurve {
+  static constexpr py_detail::Course COURSE{.kind = export_kind(KIND)};
+  StiffClayOf() : StiffClayCurve{KIND} {}
 };
 
-template <class C>
-void stiff_clay(StiffClayKind kind, int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE,
-                int32_t IPFROW, std::span<const double> YN, std::span<double> ESN,
-                std::span<const double> SMN1, std::span<const double> SMN2,
-                std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn) {
-  C curve{};
-  curve.kind = kind;
-  curve.istatc = CURCTL.ISTATC;
-  curve.ncycle = CURCTL.NCYCLE;
-  curve.cap_pass_tables = RUNCTL.ICAPOP > 0;
-  py_detail::generate_layer(curve, IPSET, L, ISTAT, IPILE, IPFROW,
-                            {YN, ESN, SMN1, SMN2, ESMN, PN}, warn);
+template <StiffClayKind KIND>
+void stiff_clay(PyPile& pile, int32_t L, int32_t& ISTAT) {
+  py_detail::generate_layer(StiffClayOf<KIND>{}, pile, L, ISTAT);
 }
 
 }  // namespace
 
-void PYSTFW(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  stiff_clay<FreeWaterCurve>(StiffClayKind::FREE_WATER, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN,
-                             SMN1, SMN2, ESMN, PN, warn);
-}
-
-void PYSTFC(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  stiff_clay<NoFreeWaterCurve>(StiffClayKind::NO_FREE_WATER, IPSET, L, ISTAT, IPILE, IPFROW, YN,
-                               ESN, SMN1, SMN2, ESMN, PN, warn);
-}
-
-void PYSTFK(int32_t IPSET, int32_t L, int32_t& ISTAT, int32_t IPILE, int32_t IPFROW,
-            std::span<const double> YN, std::span<double> ESN, std::span<const double> SMN1,
-            std::span<const double> SMN2, std::span<double> ESMN, std::span<double> PN,
-            SoilWarnings& warn) {
-  stiff_clay<InitialKCurve>(StiffClayKind::INITIAL_K, IPSET, L, ISTAT, IPILE, IPFROW, YN, ESN,
-                            SMN1, SMN2, ESMN, PN, warn);
-}
+void PYSTFW(PyPile& pile, int32_t L, int32_t& ISTAT) { stiff_clay<FREE_WATER>(pile, L, ISTAT); }
+void PYSTFC(PyPile& pile, int32_t L, int32_t& ISTAT) { stiff_clay<NO_FREE_WATER>(pile, L, ISTAT); }
+void PYSTFK(PyPile& pile, int32_t L, int32_t& ISTAT) { stiff_clay<INITIAL_K>(pile, L, ISTAT); }
 
 }  // namespace korva

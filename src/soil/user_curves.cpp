@@ -110,16 +110,14 @@ UserPoint evaluate(const UserSet& u, const Bracket& b, double y, double pfac, do
 
 }  // namespace
 
-void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<const double> YN,
-            std::span<double> ESN, std::span<const double> SMN1, std::span<const double> SMN2,
-            std::span<double> ESMN, std::span<double> PN, int32_t& IPILER, SoilWarnings& warn) {
+void PYUSER(PyPile& a, int32_t L, int32_t& IPILER) {
   const RUNCTL_T& R = RUNCTL;
-  const py_detail::PyArrays a{YN, ESN, SMN1, SMN2, ESMN, PN};
+  const int32_t IPILE = a.IPILE, IPSET = a.IPSET;
   if (R.IPYPRT == 0 || R.IPYPRT == 1) PYLAY.GRNDX(IPILE) = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
   const UserSet u(IPILE);
   const double xoff = PILTAB.XOFF(IPILE);
-  const double pfac = PILTAB.PFAC(IPFROW);
-  const double yfac = PILTAB.YFAC(IPFROW);
+  const double pfac = PILTAB.PFAC(a.IPFROW);
+  const double yfac = PILTAB.YFAC(a.IPFROW);
   const bool depth_factors = R.IDEPRF == 1 && PILTAB.IRFSET(IPILE) > 0;
   const bool movement = SMOVPRF.NSMJ2 > 0 || PILTAB.NSMPT(IPILE) > 0;
   const int32_t inc = SECTAB.INC(IPSET);
@@ -152,7 +150,7 @@ void PYUSER(int32_t IPSET, int32_t L, int32_t IPILE, int32_t IPFROW, std::span<c
       Bracket b;
       if (!find_curves(u, x, j, b)) {
         PYLAY.LAYRES(IPILE, L) = sum;
-        warn_short_curves(IPILE, warn);
+        warn_short_curves(IPILE, a.warn);
         IPILER = 5;
         return;
       }
@@ -229,17 +227,13 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
   }
 }
 
-// The user curves as the criterion of a layer of code 5, with PYGEN's
-// arguments. PYGEN hands its criteria no pile error word: a curve set that
-// ends above a node leaves its message with the pile's warnings and the
-// remaining nodes of the layer with the caller's values, and the error word
-// stays with this call.
-void user_curves_criterion(int32_t IPSET, int32_t L, int32_t&, int32_t IPILE, int32_t IPFROW,
-                           std::span<const double> YN, std::span<double> ESN,
-                           std::span<const double> SMN1, std::span<const double> SMN2,
-                           std::span<double> ESMN, std::span<double> PN, SoilWarnings& warn) {
+// The user curves as the criterion of a layer of code 5. PYGEN hands its
+// criteria no pile error word: a curve set that ends above a node leaves its
+// message with the pile's warnings and the remaining nodes of the layer with
+// the caller's values, and the error word stays with this call.
+void user_curves_criterion(PyPile& pile, int32_t L, int32_t&) {
   int32_t pile_error = 0;
-  PYUSER(IPSET, L, IPILE, IPFROW, YN, ESN, SMN1, SMN2, ESMN, PN, pile_error, warn);
+  PYUSER(pile, L, pile_error);
 }
 
 }  // namespace korva

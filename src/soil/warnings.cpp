@@ -6,7 +6,7 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
-#include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "soil/soil.h"
 
 namespace korva {

@@ -5,6 +5,11 @@ namespace korva {
 
 CAPPAV_T CAPPAV;
 
-void reset_cap_passive_cells() { CAPPAV = CAPPAV_T{}; }
+PELWRK_T PELWRK;
+
+void reset_cap_passive_cells() {
+  CAPPAV = CAPPAV_T{};
+  renew(PELWRK);
+}
 
 }  // namespace korva

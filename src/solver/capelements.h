@@ -20,7 +20,11 @@
 // parallel loops (the group force evaluations they make run their own).
 #pragma once
 
+#include <array>
 #include <cstdint>
+
+#include "common/runtables.h"
+#include "soil/soil.h"
 
 namespace korva {
 
@@ -38,7 +42,17 @@ struct CAPPAV_T {
 };
 extern CAPPAV_T CAPPAV;
 
-// Puts the three cells back to zero (start of a run).
+// Work arrays of the passive-resistance element (node n at element n - 1)
+// and its soil warnings, kept between its evaluations so that they are made
+// once.
+struct PELWRK_T {
+  std::array<double, MXNODE> y{}, z{}, s{}, k{}, zero{}, esm{}, pn{};
+  SoilWarnings warn;
+};
+extern PELWRK_T PELWRK;
+
+// Puts the three cells and the element's work back to their state at the
+// start of a run.
 void reset_cap_passive_cells();
 
 // Equivalent lateral load Fp at the origin (a resisting force, in the sense

@@ -15,20 +15,15 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "pile/pilef.h"
-#include "solver/solver.h"
+#include "pile/ptrans.h"
 
 namespace korva {
 
-namespace {
+GROUPWK_T GROUPWK;
 
-// Work of the per-pile loops: one PileWork per thread, made when a thread
-// count is first reached and kept for later calls, and one outcome record
-// per pile row, cleared at the start of every loop.
-struct GroupWork {
-  std::vector<std::unique_ptr<PileWork>> work;
-  std::vector<PileOutcome> outcome;
-};
-GroupWork GROUPWK;
+void reset_group_work() { renew(GROUPWK); }
+
+namespace {
 
 int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
 
@@ -172,6 +167,13 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
   ensure_work(1);
   PileOutcome out;
   PSTIFF(p, Kh, uh, dU, iteration, flag, *GROUPWK.work[0], out);
+  finish_pile(out, status);
+}
+
+void pile_force(int32_t p, double F[6], const double uh[6], int32_t& status) {
+  ensure_work(1);
+  PileOutcome out;
+  PILEF(p, F, uh, *GROUPWK.work[0], out);
   finish_pile(out, status);
 }
 

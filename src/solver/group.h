@@ -27,11 +27,24 @@
 // parallel region.
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "pile/pilef.h"
 
 namespace korva {
 
-struct PileWork;     // pile/pilef.h
-struct PileOutcome;  // pile/pilef.h
+// Work of the per-pile loops: one PileWork per thread, made when a thread
+// count is first reached and kept for the later loops of the run, and one
+// outcome record per pile row, cleared at the start of every loop.
+struct GROUPWK_T {
+  std::vector<std::unique_ptr<PileWork>> work;
+  std::vector<PileOutcome> outcome;
+};
+extern GROUPWK_T GROUPWK;
+
+// Releases the work of the loops (start of a run).
+void reset_group_work();
 
 // Group force F at the origin for the cap displacement U (U is not changed).
 void FVEC(double F[6], const double U[6], int32_t& status);
@@ -49,6 +62,11 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
 // reduced into `status`, RUNCTL.IPILER and the report files as by FVEC.
 void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
             int32_t flag, int32_t& status);
+
+// Force F that pile p exerts on the cap for the head displacement uh
+// (structure axes), for a caller on one thread: the pile's status, error word
+// and warnings are reduced as by PSTIFF.
+void pile_force(int32_t p, double F[6], const double uh[6], int32_t& status);
 
 // The same for callers inside a per-pile parallel loop: the thread's work
 // arrays and the pile's outcome record, which the caller reduces after its

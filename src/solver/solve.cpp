@@ -15,6 +15,7 @@
 #include <span>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -27,8 +28,8 @@
 #include "common/soilprf.h"
 #include "common/status.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
-#include "plate/plate.h"
 #include "soil/soil.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
@@ -249,18 +250,16 @@ constexpr NewtonIteration<SolveState> NEWTON_3D{prepare_iteration, collect_force
 
 const GroupModel& engine_group_model() { return ENGINE_MODEL; }
 
-void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],
-           double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
-           const int32_t pd_flags[6], const GroupModel& model) {
+void reset_case_counters() {
   RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
   RUNCTL.IWRN25 = 0;
   PYWHL.IPYCAP = 0;
+}
 
-  if (RUNCTL.IFLXCP > 0) {
-    FLEXCAP(P);
-    RUNCTL.IPRINT = 0;
-    return;
-  }
+void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],
+           double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
+           const int32_t pd_flags[6], const GroupModel& model) {
+  reset_case_counters();
   if (!increment_factor_usable(combination, status)) return;
 
   SolveState s;

@@ -14,18 +14,23 @@
 #include <cstdint>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "report/report.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
+#include "solver/solver.h"
 
 namespace korva {
 
@@ -55,7 +60,7 @@ void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& st
 // file open around it.
 void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
   double F[6];
-  open_unit(unit::TMPTAB, FILNAM.NAME[17]);
+  open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   RUNCTL.IPRINT = pass;
   force_pass(s, F, s.U, status);
   close_unit(unit::TMPTAB);
@@ -300,6 +305,17 @@ void solve_end(SolveState& s, int32_t& status) {
     case_reports(s, status);
   }
   RUNCTL.IPRINT = 0;
+}
+
+void flexible_cap_outcome(double fraction) {
+  if (fraction >= 1.0 - MODCOM.EPS14) {
+    write_status_line(SolveStatus::completed);
+  } else if (!(fraction > 0.0)) {
+    write_status_line(SolveStatus::no_convergence);
+  } else {
+    write_partial_warning(100.0 * fraction);
+    write_status_line(SolveStatus::partial, 100.0 * fraction);
+  }
 }
 
 }  // namespace korva

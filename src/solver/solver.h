@@ -1,28 +1,6 @@
-// Pile-group solution: the routines that the single-pile analyses share with
-// the solvers of the pile group.
-//
-// Matrices are 6 x 6, stored by columns (element (i, j) at position
-// 6 (j - 1) + i - 1 of the 36 values), as in common/numeric.h.
+// Three-dimensional solver of one load case, combination or point.
 #pragma once
 #include <cstdint>
-
-namespace korva {
-
-// Transformation matrices of pile-table row p (1 .. NPILE, or NPILE + 1 for
-// the pile-cap passive-resistance element), from its head coordinates and
-// its angles ALPHA, BETA, THETA:
-//   T   pile-head forces and moments (structure axes) to the cap origin;
-//   Tt  the transpose of T: a cap-origin displacement to the head's;
-//   R   pile axes to structure axes (one 3 x 3 rotation on both halves);
-//   Rt  the transpose of R: structure axes to pile axes.
-// Every one of the 144 values is written. The routine reads row p of the
-// pile table only and writes only its arguments, so the per-pile parallel
-// loops call it for any number of piles at once.
-void PTRANS(int32_t p, double T[36], double Tt[36], double R[36], double Rt[36]);
-
-}  // namespace korva
-
-// ---- three-dimensional solver of one load case, combination or point ----
 
 namespace korva {
 
@@ -66,9 +44,20 @@ const GroupModel& engine_group_model();
 //                coordinates and flags of the point of definition (a load
 //                case whose prescribed-value flag is set); pd_values is
 //                rescaled with the load fraction.
-// With the flexible-cap option the case goes to the plate model instead.
+// Clears what a case counts from its start: the warning counts of the piles
+// (bearing, pull-out, torsion), the flag of the warning on the cap element
+// and the cap-spring flag of the p-y criteria. SOLVE clears them first, and
+// so does the analysis loop before it hands a case to the flexible cap.
+void reset_case_counters();
+
 void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],
            double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
            const int32_t pd_flags[6], const GroupModel& model = engine_group_model());
+
+// The outcome of a case that the flexible cap solved, as the rigid-cap
+// solver reports its own: the status line of the full load (fraction 1),
+// the warning and status line of a partial solution, or the status line of
+// no convergence (fraction 0).
+void flexible_cap_outcome(double fraction);
 
 }  // namespace korva

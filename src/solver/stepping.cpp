@@ -9,10 +9,13 @@
 #include <string>
 
 #include "common/anctl.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
-#include "engine/engine.h"
+#include "common/progress.h"
+#include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "input/loads.h"
 
 namespace korva {
@@ -158,10 +161,10 @@ void write_abandon_warning() {
 }
 
 bool open_pile_warnings(int32_t& status) {
-  if (open_unit(unit::PWARN, FILNAM.NAME[21]) == 0) return true;
+  if (open_unit(unit::PWARN, FILNAM.NAME[namesdat::PWARN]) == 0) return true;
   status = status::FILE_OPEN;
   add_error_detail("FILE OF Names.dat RECORD 21 (PILE WARNINGS) CANNOT BE OPENED: '" +
-                   FILNAM.NAME[21] + "'");
+                   FILNAM.NAME[namesdat::PWARN] + "'");
   return false;
 }
 

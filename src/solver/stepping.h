@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <iterator>
 
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/numeric.h"
 #include "common/runctl.h"

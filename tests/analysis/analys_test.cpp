@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "analysis/analysis.h"
 #include "common/anctl.h"
+#include "common/capdata.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/inputtables.h"
+#include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "testutil.h"
@@ -337,7 +341,7 @@ TEST_F(AnalysisLoop, PrintingModeIsRestoredAtTheEnd) {
 
 // A case that asks for a feature not built yet is not analysed silently: the
 // results and runtime files say so, nothing is solved, and the run ends with
-// status 50 instead of "ANALYSIS COMPLETED".
+// a status of its own instead of "ANALYSIS COMPLETED".
 TEST_F(AnalysisLoop, FeaturesNotBuiltAreRefused) {
   struct Row {
     const char* feature;
@@ -351,10 +355,6 @@ TEST_F(AnalysisLoop, FeaturesNotBuiltAreRefused) {
       {"PUSHOVER ANALYSIS", one_case, {{" 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n", " 2 1 1.0 0 0.0 0.0 0 0 0 1 0\n"}}, false},
       // Record 4 of the case: mode 1, the flexibility estimation.
       {"CAP STIFFNESS ESTIMATION", one_case, {{"\n 1 0 0 0 0 0 0 0\n", "\n 1 1 0 0 0 0 0 0\n"}}, false},
-      // Control item 4 and the flexible-cap record after the cap record.
-      {"FLEXIBLE PILE CAP", one_case,
-       {{" 1 3 0 0 0", " 1 3 0 1 0"}, {" 10.0 10.0 3.0 0.0 0.0 0\n", " 10.0 10.0 3.0 0.0 0.0 0\n 0.0 0.0 2 2 4000000.0 0.2\n"}},
-       false},
       {"TWO-DIMENSIONAL ANALYSIS", model({{"LATERAL LOAD"}}, {}, "echo-2d.inp"), {}, true},
   };
   for (const Row& row : rows) {
@@ -473,6 +473,42 @@ TEST(CaseControls, CopiedColumnByColumn) {
   renew(LCOMB);
   renew(CURCTL);
   reset_analysis_state();
+}
+
+// With the flexible-cap option the loop's three-dimensional solver hands the
+// case to the plate model: the rigid-cap stepping never starts (it would
+// refuse the load increment of 0 with its control status), the write-only
+// cap writes the case's plate model in the working directory, the case's
+// warning counts and cap-spring flag start from zero and the printing mode
+// ends cleared.
+TEST(FlexibleCap, TakesTheCaseInPlaceOfTheRigidCapSolver) {
+  test::TempDir dir;
+  reset_run_control();
+  reset_whole_curve_controls();
+  RUNCTL.IFLXCP = 2;
+  RUNCTL.IPRINT = 1;
+  RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 3;
+  RUNCTL.IWRN25 = 1;
+  PYWHL.IPYCAP = 1;
+  CURCTL.FINCR = 0.0;
+  CAPDAT.NXCAP = CAPDAT.NYCAP = 1;
+  CAPDAT.ECAP = 3.0e6;
+  CAPDAT.PRCAP = 0.2;
+  CAPDAT.CAPWID = RUNCTL.CAPDIM[1] = RUNCTL.CAPDIM[3] = 10.0;
+  int32_t pyflg = 0, status = 0, flags[6] = {};
+  double ucap[6] = {}, fcap[6] = {}, load[6] = {64, 0, 0, 0, 0, 0}, frc[6] = {}, disp[6] = {},
+         loc[6] = {};
+  {
+    test::InDirectory here(dir);
+    run_group_solvers().solve3d(0, pyflg, status, ucap, fcap, load, frc, disp, loc, flags);
+  }
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("kslab.dat")));
+  EXPECT_EQ(RUNCTL.IPRINT, 0);
+  EXPECT_EQ(RUNCTL.NWBRG + RUNCTL.NWPUL + RUNCTL.NWTOR + RUNCTL.IWRN25 + PYWHL.IPYCAP, 0);
+  CAPDAT = CAPDAT_T{};
+  reset_run_control();
+  renew(CURCTL);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
 #include "testutil.h"
 
 extern char** environ;
@@ -164,9 +165,9 @@ TEST(Runner, MessagesOfRunsThatCannotUseTheirFilesAreShown) {
     int exit;
     const char* shown;
   } const cases[] = {
-      {"a Names.dat of 10 records", 10, {}, 40, "Names.dat HAS 10 RECORDS; 28 ARE EXPECTED"},
-      {"devices as the runtime and progress files", 28, {{10, "/dev/full"}, {13, "/dev/zero"}}, 49,
-       "FILE '/dev/full' CANNOT BE WRITTEN COMPLETELY"},
+      {"a Names.dat of 10 records", 10, {}, status::NAMES_FILE, "Names.dat HAS 10 RECORDS; 28 ARE EXPECTED"},
+      {"devices as the runtime and progress files", 28, {{10, "/dev/full"}, {13, "/dev/zero"}},
+       status::FILE_WRITE, "FILE '/dev/full' CANNOT BE WRITTEN COMPLETELY"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -19,6 +19,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "input/input.h"
 #include "testutil.h"

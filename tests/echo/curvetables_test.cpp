@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "common/runctl.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "loadtransfer/generated_fixture.h"
 
 namespace korva {

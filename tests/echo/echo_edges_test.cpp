@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "input/loads.h"
 #include "common/status.h"

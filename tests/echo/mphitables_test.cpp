@@ -22,6 +22,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "input/input.h"
 #include "testutil.h"

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"

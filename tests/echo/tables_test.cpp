@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"

@@ -2,10 +2,14 @@
 // written into files of a temporary directory.
 #include <gtest/gtest.h>
 
+#include "common/banner.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/listdirected.h"
 #include "common/platform.h"
 #include "common/runctl.h"
+#include "common/timing.h"
+#include "common/unitnumbers.h"
 #include "engine/engine.h"
 #include "testutil.h"
 
@@ -25,10 +29,10 @@ class EndOfRun : public ::testing::Test {
       name += std::to_string(rec);
       FILNAM.NAME[rec] = dir.file(name);
     }
-    open_unit(unit::RUNTIME, FILNAM.NAME[10]);
-    open_unit(unit::RESULTS, FILNAM.NAME[7]);
-    open_unit(unit::SUMMARY, FILNAM.NAME[8]);
-    open_unit(unit::SUMLINES, FILNAM.NAME[26]);
+    open_unit(unit::RUNTIME, FILNAM.NAME[namesdat::RUNTIME]);
+    open_unit(unit::RESULTS, FILNAM.NAME[namesdat::RESULTS]);
+    open_unit(unit::SUMMARY, FILNAM.NAME[namesdat::SUMMARY]);
+    open_unit(unit::SUMLINES, FILNAM.NAME[namesdat::SUMLINES]);
     RUNTIM.NPROC = 8;
   }
   void TearDown() override { close_all_units(); }
@@ -137,8 +141,8 @@ TEST_F(EndOfRun, ReportHeaderForAFixedDate) {
   const DateTime when{2021, 3, 5, 9, 7, 30};
   set_fixed_date_time(&when);
   FILNAM.VERSION = "2019.1.4    ";
-  FILNAM.NAME[5] = "C:\\RUNS\\model.inputs";
-  FILNAM.NAME[6] = "/tmp/out/model.echo";
+  FILNAM.NAME[namesdat::INPUT] = "C:\\RUNS\\model.inputs";
+  FILNAM.NAME[namesdat::ECHO] = "/tmp/out/model.echo";
   for (int u : {unit::REPORT2, unit::ECHO}) open_unit(u, dir.file("u" + std::to_string(u)));
   write_report_header();
   set_fixed_date_time(nullptr);

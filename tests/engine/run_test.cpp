@@ -6,7 +6,6 @@
 
 #include "common/fileunits.h"
 #include "common/platform.h"
-#include "common/runctl.h"
 #include "common/status.h"
 #include "common/table.h"
 #include "engine/engine.h"

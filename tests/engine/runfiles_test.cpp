@@ -95,10 +95,10 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
   // file (about 11 KB) stays below it.
   const FileFault faults[] = {
       {"a full device as the results file", {{7, "/dev/full"}}, 28, true, 0,
-       status::WRITE_FAILED, {"'/dev/full' CANNOT BE WRITTEN COMPLETELY (No space left on device)"}},
+       status::FILE_WRITE, {"'/dev/full' CANNOT BE WRITTEN COMPLETELY (No space left on device)"}},
       {"a full device as the runtime file", {{10, "/dev/full"}}, 28, true, 0,
-       status::WRITE_FAILED, {"'/dev/full' CANNOT BE WRITTEN COMPLETELY"}},
-      {"a file-size limit", {}, 28, true, 64 * 1024, status::WRITE_FAILED,
+       status::FILE_WRITE, {"'/dev/full' CANNOT BE WRITTEN COMPLETELY"}},
+      {"a file-size limit", {}, 28, true, 64 * 1024, status::FILE_WRITE,
        {"'run.r23' CANNOT BE WRITTEN COMPLETELY (File too large)", "'run.r28' CANNOT BE"}},
       {"an endless device as the input", {{5, "/dev/zero"}}, 28, false, 0, status::FILE_OPEN,
        {"RECORD 5 CANNOT BE OPENED: '/dev/zero' (not a regular file)"}},
@@ -145,7 +145,7 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
     // The message stands on the runtime file whenever it can be written, and
     // on standard error when no runtime file carries it and for every write
     // failure.
-    const bool on_error = out.runtime.empty() || f.status == status::WRITE_FAILED;
+    const bool on_error = out.runtime.empty() || f.status == status::FILE_WRITE;
     for (const std::string& part : f.message) {
       if (on_error) {
         EXPECT_NE(out.error.find(part), std::string::npos) << out.error;

@@ -2,6 +2,8 @@
 // cap, load cases and load combinations, read by whole runs of the entry.
 #include <gtest/gtest.h>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
@@ -127,8 +129,9 @@ TEST(ReadInput, PileCapRecordsFollowTheCapOptions) {
       {"3", "0", CAP, " 1 2 6 0.5 7.5 0.25\n", 1, 2, 6, 0.5, 0},
       // Legacy list with a count of 0: one extra record.
       {"0", "0", " 10.0 12.0 3.0 4.5 7.0 1", " 0\n", 0, 0, 2, 0.0, 0},
-      // Legacy list of two blocks of one and two values, then the flexible-cap record.
-      {"0", "1", " 10.0 12.0 3.0 4.5 7.0 1", " 2\n 1\n 5.0\n 2\n 6.0\n 7.0\n -1.0 -2.0 8 6 4000.0 0.2\n",
+      // Legacy list of two blocks of one and two values, then the flexible-cap
+      // record (write-only: the plate model is written, not solved).
+      {"0", "2", " 10.0 12.0 3.0 4.5 7.0 1", " 2\n 1\n 5.0\n 2\n 6.0\n 7.0\n -1.0 -2.0 8 6 4000.0 0.2\n",
        0, 0, 2, 0.0, 8},
   };
   for (const Case& c : cases) {
@@ -140,10 +143,8 @@ TEST(ReadInput, PileCapRecordsFollowTheCapOptions) {
     // The records are read whatever follows; an embedded cap (options 2 and
     // 3) then needs soil below it, which this fixture has none of, so its
     // analysis ends with the node status of the cap's passive element.
-    // The flexible cap is read but not built yet.
     const bool embedded = std::string(c.icapop) == "2" || std::string(c.icapop) == "3";
-    const bool flexible = std::string(c.iflxcp) != "0";
-    ASSERT_EQ(run.status, embedded ? 3 : flexible ? status::NOT_AVAILABLE : 0) << c.icapop << " " << c.extra;
+    ASSERT_EQ(run.status, embedded ? 3 : 0) << c.icapop << " " << c.extra;
     // The run converts the cap's feet to inches after reading; item 5 stays.
     EXPECT_EQ(RUNCTL.CAPDIM[1], 120.0);
     EXPECT_EQ(RUNCTL.CAPDIM[4], 54.0);

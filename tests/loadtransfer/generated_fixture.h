@@ -19,12 +19,16 @@
 #include <string>
 #include <vector>
 
+#include "common/capdata.h"
+#include "common/constants.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "input/input.h"
 #include "testutil.h"
@@ -55,7 +59,7 @@ class GeneratedCurves : public ::testing::Test {
                   unit::RUNTIME}) {
       ASSERT_EQ(open_unit(u, file(u)), 0);
     }
-    FILNAM.NAME[28] = file(unit::TZGEN);
+    FILNAM.NAME[namesdat::TZGEN] = file(unit::TZGEN);
   }
   void TearDown() override {
     close_all_units();

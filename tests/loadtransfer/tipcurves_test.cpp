@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"

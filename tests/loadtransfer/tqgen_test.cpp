@@ -19,9 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "loadtransfer/generated_fixture.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "engine/engine.h"
+#include "loadtransfer/generated_fixture.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {

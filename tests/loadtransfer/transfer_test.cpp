@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"

@@ -17,6 +17,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "pile/pilef.h"
 #include "soil/soil_fixture.h"
 #include "testutil.h"

@@ -14,6 +14,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "soil/py_fixture.h"
 #include "soil/soil_fixture.h"
 #include "testutil.h"

@@ -18,6 +18,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "testutil.h"
 

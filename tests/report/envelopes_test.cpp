@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/runctl.h"
 #include "pile/results.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
@@ -43,7 +45,7 @@ class Envelopes : public test::ReportTest {
   // Fresh report files in a directory of their own.
   void reopen(const test::TempDir& here) {
     close_all_units();
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
   }
 };

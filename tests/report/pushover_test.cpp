@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/runctl.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
 
@@ -214,7 +216,7 @@ TEST_F(PushoverStep, HingeHeadingFollowsTheUnitsSystem) {
     SCOPED_TRACE(c.iunits);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     set_units(c.iunits, 0, 3);
     SECTAB.HINC(1) = c.iunits == 1 ? 12.0 : (c.iunits == 2 ? 0.5 : 18.0);  // generic: inches to feet
@@ -250,7 +252,7 @@ TEST_F(PushoverStep, OutputLevelsOfTheResultsFile) {
     SCOPED_TRACE(c.level);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     CURCTL.IOUTLV = c.level;
     ENVEWRP();
@@ -415,7 +417,7 @@ TEST_F(Pushover, FilesAreTheSameForOneAndTwoThreads) {
   CURCTL.IOUTLV = 2;
 
   auto write_step = [&](const test::TempDir& where) {
-    FILNAM.NAME[17] = where.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = where.file("tmptab");
     for (const auto& [u, name] : test::report_files()) open_unit(u, where.file(name));
     PUSHSTP(3, 2, 0.75, LOAD, DISP);
     ENVEWRP();

@@ -9,12 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
+#include "common/unitnumbers.h"
 #include "engine/engine.h"
 #include "input/input.h"
 #include "testutil.h"
@@ -38,7 +42,7 @@ class ReportTest : public ::testing::Test {
     ALLOCALL(status);
     ASSERT_EQ(status, 0);
     set_units(1, 1, 3);
-    FILNAM.NAME[17] = dir.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = dir.file("tmptab");
     for (const auto& [u, name] : report_files()) ASSERT_EQ(open_unit(u, dir.file(name)), 0) << name;
   }
   void TearDown() override {

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/runctl.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
 
@@ -310,7 +312,7 @@ void fill_group() {
 // Runs a case, a combination and the four envelopes with the writer's
 // files in `where`.
 void write_everything(const test::TempDir& where) {
-  FILNAM.NAME[17] = where.file("tmptab");
+  FILNAM.NAME[namesdat::TMPTAB] = where.file("tmptab");
   for (const auto& [u, name] : test::report_files()) open_unit(u, where.file(name));
   CURCTL.ICOMB = 0;
   ENVEWR(0, 0);

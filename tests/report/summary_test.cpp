@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
 
@@ -131,7 +133,7 @@ class SummaryTables : public test::ReportTest {
  protected:
   void SetUp() override {
     test::ReportTest::SetUp();
-    test::write_file(FILNAM.NAME[17], joined(three_piles()));
+    test::write_file(FILNAM.NAME[namesdat::TMPTAB], joined(three_piles()));
     sw(2) = 1;
     sw(9) = 1;
     sw(19) = 2;
@@ -290,7 +292,7 @@ TEST_F(SummaryTables, MissingOrShortFileGivesTheRowsRead) {
   // Only the first pile's records exist, though three piles are asked for.
   Lines one = three_piles();
   one.resize(8);
-  test::write_file(FILNAM.NAME[17], joined(one));
+  test::write_file(FILNAM.NAME[namesdat::TMPTAB], joined(one));
   TABWR(2, 3, 3, sw);
   const Lines got = lines("summary");
   EXPECT_EQ(got, (Lines{"", "      PILE GROUP   STRESS,KIP/IN**2", "      **********  ****************",
@@ -298,7 +300,7 @@ TEST_F(SummaryTables, MissingOrShortFileGivesTheRowsRead) {
                         piles({"     1"}), label_row("  MAXIMUM  ", {"       12.500"}), piles({"     1"})}));
 
   // No file at all: the headings and the rows of the empty state.
-  FILNAM.NAME[17] = dir.file("no-such-dir/tmptab");
+  FILNAM.NAME[namesdat::TMPTAB] = dir.file("no-such-dir/tmptab");
   ASSERT_EQ(open_unit(unit::SUMMARY, dir.file("summary2")), 0);
   TABWR(1, 1, 3, sw);
   const Lines none = lines("summary2");

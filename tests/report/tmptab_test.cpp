@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/unitnumbers.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
 
@@ -16,7 +18,7 @@ class TempTable : public test::ReportTest {
  protected:
   void SetUp() override {
     test::ReportTest::SetUp();
-    ASSERT_EQ(open_unit(unit::TMPTAB, FILNAM.NAME[17]), 0);
+    ASSERT_EQ(open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]), 0);
   }
   std::vector<std::string> records() { return lines("tmptab"); }
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/fileunits.h"
+#include "common/unitnumbers.h"
 #include "soil/py_fixture.h"
 
 namespace korva {
@@ -64,7 +65,8 @@ class CriterionWarnings : public test::PyTest {
 #pragma omp parallel for schedule(static) num_threads(threads)
     for (int p = 1; p <= NPILES; ++p) {
       test::PyCall& c = calls[std::size_t(p - 1)];
-      PYGEN(1, status[std::size_t(p)], p, p, c.YN, c.ESN, c.SMN1, c.SMN2, c.ESMN, c.PN, c.warn);
+      PyPile py = c.of(1, p);
+      PYGEN(py, status[std::size_t(p)]);
     }
     // Nothing was written inside the loop.
     EXPECT_EQ(test::read_file(dir.file("results")), "");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
 #include "soil/soil.h"

@@ -10,13 +10,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/capdata.h"
+#include "common/constants.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/inputtables.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 #include "soil/soil_fixture.h"
@@ -87,8 +91,13 @@ struct PyCall {
       : YN(nodes, y), ESN(nodes, es), SMN1(nodes, 0.0), SMN2(nodes, 0.0), ESMN(nodes, 0.0),
         PN(nodes, 0.0) {}
 
+  // The generation of pile `pile` with property set `set` on these arrays.
+  PyPile of(int32_t set, int32_t pile) {
+    return PyPile{set, pile, pile, YN, ESN, SMN1, SMN2, ESMN, PN, warn};
+  }
   void run(const PileLayout& p) {
-    PYGEN(p.set, status, p.pile, p.pile, YN, ESN, SMN1, SMN2, ESMN, PN, warn);
+    PyPile py = of(p.set, p.pile);
+    PYGEN(py, status);
   }
   double es(int node) const { return ESN[std::size_t(node - 1)]; }
   double pn(int node) const { return PN[std::size_t(node - 1)]; }

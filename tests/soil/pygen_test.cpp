@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "common/soiltype.h"
 #include "soil/py_fixture.h"
 
 namespace korva {
@@ -171,6 +172,29 @@ TEST_F(PyGeneration, PileCapPassUsesTheCapWidthAtNodeOne) {
   EXPECT_NEAR(PYLAY.PUCAP(1), p_soft(3.0, 0.02, 0.01, 60.0, 12.0, 0.5), 1e-7 * 200.0);
   // Node 1 itself is then evaluated with the pile diameter.
   EXPECT_NEAR(-call.pn(1), p_soft(3.0, 0.02, 0.01, 24.0, 12.0, 0.5), 1e-7 * 120.0);
+}
+
+// Weak rock, liquefied sand, the elastic subgrade and vuggy limestone have no
+// pile-cap resistance: a run with the pile-cap option evaluates node 1 but
+// leaves PUCAP as it was.
+TEST_F(PyGeneration, CriteriaWithoutCapResistanceLeaveItAlone) {
+  pile_.ground = -12.0;
+  for (const int code : {soiltype::VUGGY_LIMESTONE, soiltype::WEAK_ROCK,
+                         soiltype::LIQUEFIED_SAND, soiltype::ELASTIC_SUBGRADE}) {
+    test::SoilLayer l = test::uniform_layer(code, 0.0, 600.0, 0.02, 3.0, 0.0);
+    for (int j = 0; j < 2; ++j) l.k[j] = 100.0, l.er[j] = 1000.0, l.e50[j] = 0.005;
+    test::set_profile({l});
+    test::place_pile(pile_);
+    RUNCTL.ICAPOP = 1;
+    RUNCTL.CAPDIM[2] = 60.0;
+    PYLAY.PUCAP(1) = -1.0;
+    PyCall call(21, 0.5);
+    call.run(pile_);
+    EXPECT_EQ(call.status, 0) << code;
+    EXPECT_EQ(PYLAY.PUCAP(1), -1.0) << code;
+    EXPECT_GT(call.es(1), 0.0) << code;
+  }
+  RUNCTL.ICAPOP = 0;
 }
 
 TEST_F(PyGeneration, DepthFactorsOfTableJ1) {

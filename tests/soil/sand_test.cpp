@@ -13,7 +13,9 @@
 
 #include "common/fileunits.h"
 #include "common/listdirected.h"
+#include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "soil/py_fixture.h"
 

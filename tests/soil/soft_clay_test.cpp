@@ -13,6 +13,8 @@
 
 #include "common/fileunits.h"
 #include "common/listdirected.h"
+#include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "soil/py_fixture.h"
 

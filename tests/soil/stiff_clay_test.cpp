@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "common/fileunits.h"
+#include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "soil/py_fixture.h"
 

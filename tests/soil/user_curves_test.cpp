@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "common/fileunits.h"
+#include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "soil/py_fixture.h"
 
 namespace korva {
@@ -104,7 +106,8 @@ TEST_F(UserCurves, CurvesThatEndAboveANode) {
   layer(480.0);
   PyCall call(21, 1.0, 777.0);
   int32_t err = 0;
-  PYUSER(1, 1, 1, 1, call.YN, call.ESN, call.SMN1, call.SMN2, call.ESMN, call.PN, err, call.warn);
+  PyPile py = call.of(1, 1);
+  PYUSER(py, 1, err);
   // The message waits with the pile's warnings until the caller writes them.
   EXPECT_EQ(test::read_file(dir.file("results")), "");
   ASSERT_EQ(call.warn.pending.size(), 1u);
@@ -126,7 +129,8 @@ TEST_F(UserCurves, SingleCurveSetServesAloneDownToItsDepth) {
   layer(120.0);  // nodes 1..6
   int32_t err = 0;
   PyCall call(21, 1.0, 777.0);
-  PYUSER(1, 1, 1, 1, call.YN, call.ESN, call.SMN1, call.SMN2, call.ESMN, call.PN, err, call.warn);
+  PyPile py = call.of(1, 1);
+  PYUSER(py, 1, err);
   EXPECT_EQ(err, 0);
   EXPECT_TRUE(call.warn.pending.empty());
   for (int n = 1; n <= 6; ++n) EXPECT_DOUBLE_EQ(call.es(n), 100.0) << n;

@@ -7,8 +7,8 @@
 
 #include "common/fileunits.h"
 #include "common/listdirected.h"
-#include "common/runctl.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "soil/soil.h"
 #include "soil/soil_fixture.h"
 #include "testutil.h"

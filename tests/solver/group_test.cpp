@@ -15,11 +15,12 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "pile/pilef.h"
+#include "pile/ptrans.h"
 #include "soil/py_fixture.h"
 #include "soil/soil.h"
 #include "soil/soil_fixture.h"
-#include "solver/solver.h"
 #include "testutil.h"
 
 namespace korva {

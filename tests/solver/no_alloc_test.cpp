@@ -26,6 +26,7 @@
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"

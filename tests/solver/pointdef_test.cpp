@@ -18,6 +18,7 @@
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
+#include "common/unitnumbers.h"
 #include "input/input.h"
 #include "solver/capelements.h"
 #include "testutil.h"

@@ -10,10 +10,13 @@
 #include <vector>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/unitnumbers.h"
 #include "report/report_fixture.h"
 #include "solver/solve_state.h"
 
@@ -66,7 +69,7 @@ class SolveEnd : public test::ReportTest {
     test::ReportTest::SetUp();
     reset_analysis_state();
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, dir.file(name)), 0) << name;
-    FILNAM.NAME[21] = dir.file("pwarn");
+    FILNAM.NAME[namesdat::PWARN] = dir.file("pwarn");
     calls = ForceCalls{};
     s.force = recording_force;
     s.P = P;
@@ -249,7 +252,7 @@ TEST_F(SolveEnd, AbandonedInStepOneWritesNoTables) {
     SCOPED_TRACE(c.istflp * 10 + c.iincpt);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     calls = ForceCalls{};
@@ -345,7 +348,7 @@ TEST_F(SolveEnd, EstimationRecordsOfConvergedPoints) {
     SCOPED_TRACE(c.what);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     calls = ForceCalls{};
@@ -378,7 +381,7 @@ TEST_F(SolveEnd, PileWarningsAreCopiedAfterTheStepping) {
   // more in the file that the counters do not cover.
   std::string file;
   for (int r = 1; r <= 10; ++r) file += "RECORD " + std::to_string(r) + "\n";
-  test::write_file(FILNAM.NAME[21], file);
+  test::write_file(FILNAM.NAME[namesdat::PWARN], file);
   struct Case {
     int32_t imode, icrvmx;
     bool to_results;
@@ -387,7 +390,7 @@ TEST_F(SolveEnd, PileWarningsAreCopiedAfterTheStepping) {
     SCOPED_TRACE(c.imode * 10 + c.icrvmx);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     CURCTL.IMODE = c.imode;
@@ -483,7 +486,7 @@ TEST_F(SolveEnd, TargetDeflectionPoint) {
     SCOPED_TRACE(c.what);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     calls = ForceCalls{};
@@ -553,7 +556,7 @@ TEST_F(SolveEnd, FatalStatusOfTheResultsPassStopsBeforeTheWriters) {
     SCOPED_TRACE(c.what);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     calls = ForceCalls{};
@@ -597,7 +600,7 @@ TEST_F(SolveEnd, ReductionFactorTable) {
     SCOPED_TRACE(c.option);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     RUNCTL.IGRPRF = c.option;
@@ -635,7 +638,7 @@ TEST_F(SolveEnd, PassiveResistanceAndTableMByOutputLevel) {
     SCOPED_TRACE(c.level);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[17] = here.file("tmptab");
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     calls = ForceCalls{};

@@ -12,17 +12,20 @@
 #include <vector>
 
 #include "common/anctl.h"
+#include "common/capdata.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
-#include "common/status.h"
-#include "engine/engine.h"
-#include "input/input.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/status.h"
+#include "common/unitnumbers.h"
+#include "engine/engine.h"
+#include "input/input.h"
 #include "soil/py_fixture.h"
 #include "soil/soil_fixture.h"
 #include "solver/group.h"
@@ -173,10 +176,10 @@ class Solve : public ::testing::Test {
     RUNCTL.IANTYP = 3;
     UNITLBL(1, 0);
     COLLBL(3);
-    FILNAM.NAME[13] = dir.file("progress");
-    FILNAM.NAME[17] = dir.file("tmptab");
-    FILNAM.NAME[18] = dir.file("stop");
-    FILNAM.NAME[21] = dir.file("pilewarn");
+    FILNAM.NAME[namesdat::PROGRESS] = dir.file("progress");
+    FILNAM.NAME[namesdat::TMPTAB] = dir.file("tmptab");
+    FILNAM.NAME[namesdat::STOPREQ] = dir.file("stop");
+    FILNAM.NAME[namesdat::PWARN] = dir.file("pilewarn");
     for (const auto& [u, name] : files()) ASSERT_EQ(open_unit(u, dir.file(name)), 0) << name;
 
     CURCTL.ICASE = 1;
@@ -189,8 +192,8 @@ class Solve : public ::testing::Test {
     RUNTIM.NPROC = 1;
 
     G = SpringGroup{};
-    G.progress_file = FILNAM.NAME[13];
-    G.stop_file = FILNAM.NAME[18];
+    G.progress_file = FILNAM.NAME[namesdat::PROGRESS];
+    G.stop_file = FILNAM.NAME[namesdat::STOPREQ];
     // One pile at the origin; powers of two keep the linear solution exact.
     G.springs.push_back({{0, 0, 0}, {64, 64, 64, 512, 512, 512}});
   }
@@ -748,17 +751,6 @@ TEST_F(Solve, StopRequestBeforeTheFirstEvaluation) {
   EXPECT_EQ(force_calls(), 0);
 }
 
-TEST_F(Solve, FlexibleCapSkipsTheStepping) {
-  RUNCTL.IFLXCP = 1;
-  RUNCTL.IPRINT = 1;
-  const double load[6] = {64, 0, 0, 0, 0, 0};
-  solve(load);
-  EXPECT_EQ(status, 0);
-  EXPECT_TRUE(G.calls.empty());
-  EXPECT_EQ(RUNCTL.IPRINT, 0);
-  EXPECT_TRUE(lines("runtime").empty());
-}
-
 TEST_F(Solve, LoadIncrementOfZeroIsRefused) {
   CURCTL.FINCR = 0.0;
   const double load[6] = {64, 0, 0, 0, 0, 0};
@@ -828,10 +820,10 @@ class SolveWithPiles : public test::PyTest {
     CURCTL.TOLCAP = 1.0e-6;
     CURCTL.IOUTLV = 0;
     CURCTL.NPREVN = 1;
-    FILNAM.NAME[13] = dir.file("progress");
-    FILNAM.NAME[17] = dir.file("tmptab");
-    FILNAM.NAME[18] = dir.file("stop");
-    FILNAM.NAME[21] = dir.file("pilewarn");
+    FILNAM.NAME[namesdat::PROGRESS] = dir.file("progress");
+    FILNAM.NAME[namesdat::TMPTAB] = dir.file("tmptab");
+    FILNAM.NAME[namesdat::STOPREQ] = dir.file("stop");
+    FILNAM.NAME[namesdat::PWARN] = dir.file("pilewarn");
     for (const auto& [u, name] : std::vector<std::pair<int, std::string>>{
              {unit::RUNTIME, "runtime"}, {unit::RESULTS, "results"}, {unit::DEBUG, "debug"},
              {unit::SUMMARY, "summary"}, {unit::REPORT2, "report2"}, {unit::STATUS, "status"},

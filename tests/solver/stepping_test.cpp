@@ -9,9 +9,11 @@
 
 #include "common/anctl.h"
 #include "common/envtables.h"
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
+#include "common/unitnumbers.h"
 #include "solver/stepping.h"
 #include "testutil.h"
 

@@ -1,12 +1,14 @@
 // The header of the report files: the banner with the program's version, the
 // block naming the run's files, and the date and time of the analysis.
+#include "common/banner.h"
+
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
 #include "common/platform.h"
-#include "common/runctl.h"
 #include "common/text.h"
-#include "engine/engine.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 
@@ -55,11 +57,11 @@ void file_block(int u, const PathParts& input) {
   };
   name_line(u, "Path to file locations      : ", {input.drive, input.dir});
   name_line(u, "Name of input data file     : ", {input.name, input.ext.substr(0, 6)});
-  name_line(u, "Name of output echo file    : ", {file_of(6)});
-  name_line(u, "Name of output results file : ", {file_of(7)});
-  name_line(u, "Name of output summary file : ", {file_of(8)});
-  name_line(u, "Name of plot output file    : ", {file_of(9)});
-  name_line(u, "Name of runtime file        : ", {file_of(10)});
+  name_line(u, "Name of output echo file    : ", {file_of(namesdat::ECHO)});
+  name_line(u, "Name of output results file : ", {file_of(namesdat::RESULTS)});
+  name_line(u, "Name of output summary file : ", {file_of(namesdat::SUMMARY)});
+  name_line(u, "Name of plot output file    : ", {file_of(namesdat::PLOT)});
+  name_line(u, "Name of runtime file        : ", {file_of(namesdat::RUNTIME)});
   write_record(u);
   write_record(u);
 }
@@ -72,7 +74,7 @@ void write_report_header() {
   write_formatted(unit::RUNTIME, FMT_RUNTIME_VERSION, FILNAM.VERSION);
   flush_unit(unit::RUNTIME);
 
-  const PathParts input = split_path(FILNAM.NAME[5]);
+  const PathParts input = split_path(FILNAM.NAME[namesdat::INPUT]);
   for (int u : {unit::RESULTS, unit::REPORT2, unit::ECHO}) {
     banner(u);
     file_block(u, input);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "common/capdata.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
@@ -27,6 +28,7 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "soil/py_fixture.h"
 #include "soil/soil_fixture.h"
 #include "solver/capelements.h"

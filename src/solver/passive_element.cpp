@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "common/capdata.h"
 #include "common/envtables.h"
 #include "common/inputtables.h"
 #include "common/numeric.h"
@@ -27,25 +28,15 @@
 #include "common/status.h"
 #include "pile/nodes.h"
 #include "pile/pilef.h"
+#include "pile/ptrans.h"
 #include "soil/py.h"
 #include "soil/soil.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
-#include "solver/solver.h"
 
 namespace korva {
 
 namespace {
-
-// Work arrays of the element (node n at element n - 1), kept between calls.
-struct ElementWork {
-  std::array<double, MXNODE> y{}, z{}, s{}, k{}, zero{}, esm{}, pn{};
-  SoilWarnings warn;
-};
-ElementWork& element_work() {
-  static ElementWork w;
-  return w;
-}
 
 // The element's row, its number of increments N and its node spacing h.
 // A row beyond the node tables or an increment count outside 1 .. MXINC
@@ -95,7 +86,7 @@ double node_lever(int32_t j, int32_t n, double h) {
 // Secant moduli k of the element's springs for the node movements s (3D:
 // the resultant of the two lateral movements; 2D: the signed movement).
 // Returns false when the p-y generation failed (its code in status).
-bool element_springs(const Geometry& g, ElementWork& w, int32_t& status) {
+bool element_springs(const Geometry& g, PELWRK_T& w, int32_t& status) {
   const int32_t nodes = g.n + 1;
   PYWHL.IPYCAP = 1;
   if (CURCTL.ILINSP == 1) {
@@ -105,9 +96,8 @@ bool element_springs(const Geometry& g, ElementWork& w, int32_t& status) {
     std::fill(w.k.begin(), w.k.end(), 0.0);
     std::fill(w.zero.begin(), w.zero.end(), 0.0);
     int32_t st = 0;
-    PYGEN(element_set(), st, g.e, g.e, std::span<const double>(w.s), std::span<double>(w.k),
-          std::span<const double>(w.zero), std::span<const double>(w.zero),
-          std::span<double>(w.esm), std::span<double>(w.pn), w.warn);
+    PyPile py{element_set(), g.e, g.e, w.s, w.k, w.zero, w.zero, w.esm, w.pn, w.warn};
+    PYGEN(py, st);
     if (!w.warn.pending.empty()) write_soil_warnings(w.warn);
     if (st != 0) {
       PYWHL.IPYCAP = 0;
@@ -215,7 +205,7 @@ void PELSOIL(double y0, double r1, double z0, double r2, double& o1, double& o2,
   o1 = o2 = o3 = o4 = 0.0;
   Geometry g;
   if (!element_geometry(g, status)) return;
-  ElementWork& w = element_work();
+  PELWRK_T& w = PELWRK;
   const int32_t n = g.n, nodes = g.n + 1;
   const double h = g.h;
   // The element turns rigidly about its head.
@@ -247,7 +237,7 @@ void PELSOIL2D(double y0, double r, double& V, double& M, int32_t& status) {
   V = M = 0.0;
   Geometry g;
   if (!element_geometry(g, status)) return;
-  ElementWork& w = element_work();
+  PELWRK_T& w = PELWRK;
   const int32_t n = g.n, nodes = g.n + 1;
   const double h = g.h;
   for (int32_t j = 1; j <= nodes; ++j) {

@@ -1,5 +1,5 @@
 // Section properties along a pile, on a section table filled by the test.
-#include "pile/sections.h"
+#include "common/sections.h"
 
 #include <gtest/gtest.h>
 

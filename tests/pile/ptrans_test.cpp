@@ -1,4 +1,4 @@
-#include "solver/solver.h"
+#include "pile/ptrans.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "pile/sections.h"
+#include "common/sections.h"
 
 #include "common/runtables.h"
 #include "common/sectab.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "common/runtables.h"
-#include "solver/solver.h"
+#include "pile/ptrans.h"
 
 namespace korva {
 

@@ -1,0 +1,46 @@
+#include "common/readerror.h"
+
+#include "common/fileunits.h"
+#include "common/runctl.h"
+#include "common/status.h"
+
+namespace korva {
+
+namespace {
+
+std::string upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = char(c - 32);
+  }
+  return s;
+}
+
+}  // namespace
+
+void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_view what,
+                 bool several, const ReadPlace& place) {
+  status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
+  std::string item = std::string(what);
+  if (several) item += ", VALUE " + std::to_string(error.item);
+  if (rc == IO_END) {
+    add_error_detail(place(error.record) + ":");
+    add_error_detail("  THE FILE ENDS WHERE " + item + " IS EXPECTED (" + upper(error.expected) + ")");
+  } else if (error.column > 0) {
+    add_error_detail(place(error.record) + ", COLUMN " + std::to_string(error.column) + ":");
+    add_error_detail("  " + item + ": EXPECTED " + upper(error.expected) + ", FOUND '" +
+                     shown_value(error.found) + "'");
+  } else {
+    add_error_detail(place(error.record) + ":");
+    add_error_detail("  " + item + " CANNOT BE READ (" + describe(error) + ")");
+  }
+}
+
+void refuse_line(int32_t& status, int rc, long line, std::string_view what, const ReadPlace& place) {
+  status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
+  add_error_detail(place(line) + ":");
+  add_error_detail(rc == IO_END ? "  THE FILE ENDS WHERE " + std::string(what) + " IS EXPECTED"
+                                : "  " + std::string(what) + " CANNOT BE READ (" +
+                                      unit_error_text(rc) + ")");
+}
+
+}  // namespace korva

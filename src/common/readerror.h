@@ -1,0 +1,28 @@
+// The end-of-run detail of a failed read: every reader of a user file (the
+// input data file, the plate model file) names the file, the section, the
+// line and the value expected in the same words.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "common/listdirected.h"
+
+namespace korva {
+
+// Names the place of a line of the file being read ("INPUT DATA FILE x,
+// SECTION 3 (PILE DATA), LINE 12"); line 0 leaves the line out.
+using ReadPlace = std::function<std::string(long line)>;
+
+// A free-form read of `what` failed with rc (IO_END or an error): sets the
+// status (EARLY_END at the end of the file, BAD_VALUE otherwise) and adds the
+// detail lines. `several` names the value's position within the read.
+void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_view what,
+                 bool several, const ReadPlace& place);
+
+// A fixed-format read of `what` at `line` failed with rc.
+void refuse_line(int32_t& status, int rc, long line, std::string_view what, const ReadPlace& place);
+
+}  // namespace korva

@@ -1,0 +1,179 @@
+// The plate model of the flexible pile cap: its control cells, its tables,
+// the shared element work area, and the routines of the plate solution
+// (element kernels, element stiffness, frontal solver, model reader and
+// checks, load stepping, reports, model files).
+//
+// The plate lies in the plane of the cap. Plate axes: x along the cap length
+// (the group's Y), y across its width (the group's -Z), z the normal, which
+// points up (against the group's vertical X). Six degrees of freedom per
+// node: u, v (in-plane), w (transverse), the rotations of the normal θx
+// (= ∂w/∂x without shear) and θy (= ∂w/∂y), and the drilling rotation θz.
+//
+// Indices of the tables are 1-based through the accessors; the counts come
+// from the plate model file and are checked against the limits below before
+// any table is created.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <string>
+#include <vector>
+
+#include "common/listdirected.h"
+
+namespace korva {
+
+// Limits of the plate model (the element matrices of all elements stay in
+// memory: 2500 elements of 9 nodes take 58 MB).
+inline constexpr int32_t MXPLEL = 2500;   // elements
+inline constexpr int32_t MXPLNP = 20000;  // nodes
+inline constexpr int32_t MXPLRC = 20000;  // records of each load, stiffness and restraint kind
+inline constexpr int32_t MXPLMT = 100;    // materials
+
+// Shared plate control cells.
+struct PLCTL_T {
+  int32_t NPOIN = 0, NELEM = 0, NMATS = 0, NNODE = 0, NGAUS = 0, NVFIX = 0;
+  int32_t NNLOD = 0, NNSTI = 0, NDLOD = 0, NDSTI = 0, NCLOD = 0, NCSTI = 0;
+  int32_t NELOD = 0, NESTI = 0, NCTSTI = 0, IPILSP = 0;
+  int32_t NDOFN = 6, NDIME = 2, NEVAB = 0, NSTRE = 8, NPROP = 3, NCASE = 1, NTYPE = 0;
+  double DT = 0.0, TINI = 0.0, TEND = 0.0, DTMIN = 0.0;
+  int32_t MAXITER = 0;
+  int32_t ISTEP = 0, ITER = 0;
+  double TCUR = 0.0, DTCUR = 0.0, PLTOL = 1.0e-4;
+  int32_t NFRMAX = 60;
+  double GAUSSP[3] = {}, GAUSSW[3] = {};
+  int32_t PLERR[25] = {};  // PLERR[1..24]
+};
+extern PLCTL_T PLCTL;
+
+// Tables of one plate model.
+struct PLMOD_T {
+  std::vector<double> PCOORD;          // 2 x NPOIN
+  std::vector<int32_t> NODLAB;         // NPOIN
+  std::vector<int32_t> ELLAB, ELMAT;   // NELEM
+  std::vector<int32_t> ELCON;          // NNODE x NELEM
+  std::vector<double> MATPRP;          // 3 x NMATS: E, Poisson's ratio, thickness
+  std::vector<int32_t> RSTNOD;         // NVFIX
+  std::vector<int32_t> RSTCOD;         // 6 x NVFIX
+  std::vector<double> RSTVAL;          // 6 x NVFIX
+  std::vector<int32_t> NLNOD, NSNOD;   // nodes of the nodal loads and stiffnesses
+  std::vector<double> NLVAL, NSVAL;    // 6 per record
+  std::vector<int32_t> DLEL, DSEL;     // elements of the distributed loads and stiffnesses
+  std::vector<double> DLVAL, DSVAL;    // 6 per record
+  std::vector<double> CLXY, CSXY, PPXY;  // 2 per point: x, y; natural s, t once located
+  std::vector<double> CLVAL, CSVAL;    // 6 per record
+  std::vector<int32_t> CLEL, CSEL, PPEL;  // element holding each point (0: none)
+  std::vector<int32_t> EDLREC, EDSREC; // 3 per record: element, side, degree of freedom
+  std::vector<double> EDLVAL, EDSVAL;  // 3 per record
+  std::vector<double> ASDIS, TSDIS, DSDIS, RESID;  // 6 x NPOIN
+  std::vector<double> ELOAD;           // NEVAB x NELEM
+  std::vector<double> ESTIF;           // NEVAB x NEVAB x NELEM, row by row
+  std::vector<double> STRSUM, WGTSUM;  // 8 x NPOIN, NPOIN
+
+  double& X(int32_t n, int32_t i) { return PCOORD[std::size_t(2 * (n - 1) + i - 1)]; }
+  int32_t& CON(int32_t e, int32_t k);
+  double& PROP(int32_t m, int32_t i) { return MATPRP[std::size_t(3 * (m - 1) + i - 1)]; }
+};
+extern PLMOD_T PLMOD;
+
+// Creates every table at the sizes of the control cells (zero-filled).
+void create_plate_tables();
+// Releases the tables and puts the control cells back to their start.
+void release_plate_tables();
+
+// The shared element work area: the current element and integration point.
+struct PLWORK_T {
+  double ELCOD[9][2] = {};   // x, y of the element's nodes
+  double SHAPE[9] = {};      // N_i
+  double DERIV[9][2] = {};   // dN_i/ds, dN_i/dt
+  double CARTD[9][2] = {};   // dN_i/dx, dN_i/dy
+  double GPCOD[9][2] = {};   // x, y of each integration point
+  double DMEM[3][3] = {};    // membrane elasticity per unit thickness
+  double DBND[5][5] = {};    // bending and shear rigidity
+  double BMEM[3][18] = {};   // membrane strain matrix
+  double BBND[5][27] = {};   // bending/shear strain matrix
+  double DBMEM[3][18] = {};  // membrane product
+  double DBBND[5][27] = {};  // bending/shear product
+  int32_t NNODE = 8;
+};
+extern PLWORK_T PLWORK;
+
+// ---- element kernels ----
+void PLSHAP(double s, double t, int32_t nnode);
+// Point coordinates, Jacobian determinant and Cartesian derivatives at the
+// point that PLSHAP has just filled; a determinant that is not positive
+// refuses the element (status PLATE_AREA) with its message.
+void JACOB2(int32_t ielem, double& det, int32_t kgasp, int32_t& status);
+void PLDMEM(int32_t m);
+void PLDBND(int32_t m);
+void PLBMEM();
+void PLBBND();
+void PLDBM();
+void PLDBB();
+
+// ---- element stiffness ----
+// One element's record on the element scratch file, written by the element
+// routine and read by the stress report: per integration point the
+// bending/shear product (5 values a column, 27 columns), the membrane
+// product (3 values a column, 18 columns), and the point's x, y.
+struct ElementRecord {
+  double bend[9][27][5];
+  double memb[9][18][3];
+  double gp[9][2];
+};
+// Turn between plate and structure axes: g = Pᵀ a for a displacement, P f
+// for a force (6 x 6 by columns).
+extern const double PLTURN[36];
+void PLSTIF(int32_t& status);
+// The piles at the final plate displacement, on the plate trace file.
+void PLPILE(int32_t& status);
+// Puts the node coordinates of element e into the work area.
+void element_geometry(int32_t e);
+// Integrates a value that varies along side c (1..4) of the element in the
+// work area (values at its first corner, second corner and mid-side) and
+// hands each node slot of the side its share: fn(slot, share).
+void integrate_side(int32_t c, const double q[3], const std::function<void(int32_t, double)>& fn);
+
+// ---- frontal solver ----
+void PLFRNT(int32_t& status);
+
+// ---- reader and checks ----
+// The place of a line of the plate model file in a message (line 0: none).
+std::string model_place(long line, std::string_view section);
+// One free-form record of a section of the plate model file; false with
+// the status and the message set.
+bool read_model_record(int32_t& status, std::string_view section, std::string_view what,
+                       std::span<const ListItem> items);
+// Refuses the record just read with the status `code`.
+void refuse_model_record(int32_t& status, int32_t code, std::string_view section, std::string_view what);
+// A value for a message, without leading blanks.
+std::string value_text(double v);
+void PLGAUS();
+void PLLOCP(int32_t n, std::vector<double>& XY, std::vector<int32_t>& ELEM);
+void CHECK1(int32_t& status);
+void CHECK2(int32_t& status);
+void PLREAD(int32_t& status);
+
+// ---- load stepping ----
+void PLLOAD(int32_t& status);
+void PLNORM(const std::vector<double>& v, double& tnorm, double& rnorm);
+// Outcome of a plate solution: the load fraction of the last converged step
+// (0 when none converged).
+void PLSOLV(double& fraction, int32_t& status);
+
+// ---- reports ----
+void PLDISP();
+void PLSTRS(int32_t& status);
+
+// ---- model files ----
+// The five files of the plate solution of the current case.
+struct PlateFiles {
+  std::string keyword, model, report, results, log;
+};
+PlateFiles plate_file_names();
+void SLABNM(int32_t& status);
+void SLABWR(const double P[6], int32_t& status);
+
+}  // namespace korva

@@ -1,0 +1,297 @@
+// The plate solution: reads the plate model named by kslab.dat, applies its
+// loads in steps of a pseudo-time with Newton iterations (element matrices,
+// frontal solution), halves a step that does not converge down to the
+// minimum step, reports every converged step and evaluates the piles at the
+// end.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <span>
+
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/listdirected.h"
+#include "common/readerror.h"
+#include "common/runctl.h"
+#include "common/status.h"
+#include "common/text.h"
+#include "common/unitnumbers.h"
+#include "plate/platemodel.h"
+
+namespace korva {
+
+namespace {
+
+const Format FMT_TITLE("(A)");
+const Format FMT_STEP("(/,'STEP ',I5,'   TCUR   =',F10.4,'  DT = ',F10.4)");
+const Format FMT_ITERATION(
+    "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,'      ',5X,"
+    "' ERR2 =',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)");
+const Format FMT_NODE_VECTOR("(I5,6(E13.5))");
+
+constexpr double SMALL10 = double(1.0e-10f);
+constexpr double SMALL30 = double(1.0e-30f);
+
+void refuse_control(int32_t& status, const std::string& what) {
+  refuse_model_record(status, status::BAD_CONTROL, "TIME-STEPPING RECORD", what);
+}
+
+void node_block(const char* title, const std::vector<double>& v, const std::vector<double>* plus = nullptr) {
+  write_list(unit::PLTRACE, ListRecord() << title);
+  for (int32_t n = 1; n <= PLCTL.NPOIN; ++n) {
+    double row[6];
+    for (int d = 0; d < 6; ++d) {
+      const std::size_t k = std::size_t(6 * (n - 1) + d);
+      row[d] = v[k] + (plus ? (*plus)[k] : 0.0);
+    }
+    write_formatted(unit::PLTRACE, FMT_NODE_VECTOR, n, std::span<const double>(row, 6));
+  }
+}
+
+// Opens the files that kslab.dat names; false with the status set.
+bool open_plate_files(int32_t& status) {
+  const auto refuse_open = [&](const std::string& what, const std::string& name) {
+    status = status::FILE_OPEN;
+    add_error_detail(what + " " + name + ": CANNOT BE OPENED");
+    return false;
+  };
+  if (!std::filesystem::exists("kslab.dat")) return refuse_open("PLATE FILE LIST", "kslab.dat");
+  if (open_unit(unit::PLLIST, "kslab.dat") != 0) return refuse_open("PLATE FILE LIST", "kslab.dat");
+  std::string names[5];
+  for (auto& n : names) {
+    const int rc = read_record(unit::PLLIST, n, 128);
+    if (rc != 0) {
+      refuse_line(status, rc, unit_record_number(unit::PLLIST) + 1, "A FILE NAME",
+                  [](long line) { return "PLATE FILE LIST kslab.dat, LINE " + std::to_string(line); });
+      close_unit(unit::PLLIST);
+      return false;
+    }
+    n = std::string(trim_right(n));
+  }
+  close_unit(unit::PLLIST);
+  if (names[1].empty() || !std::filesystem::exists(names[1]))
+    return refuse_open("PLATE MODEL FILE", names[1]);
+  const struct {
+    int unit;
+    const std::string& name;
+    const char* what;
+    FileForm form;
+  } files[] = {{unit::PLMODEL, names[1], "PLATE MODEL FILE", FileForm::formatted},
+               {unit::PLREP, names[2], "PLATE REPORT FILE", FileForm::formatted},
+               {unit::PLRES, names[3], "PLATE RESULTS FILE", FileForm::formatted},
+               {unit::PLLOG, names[4], "PLATE LOG FILE", FileForm::formatted},
+               {unit::PLSCR3, "fort3", "PLATE SCRATCH FILE", FileForm::unformatted},
+               {unit::PLSCR4, "fort4", "PLATE SCRATCH FILE", FileForm::unformatted},
+               {unit::PLSCR2, "fort2", "PLATE SCRATCH FILE", FileForm::unformatted}};
+  for (const auto& f : files) {
+    if (open_unit(f.unit, f.name, f.form) != 0) return refuse_open(f.what, f.name);
+  }
+  for (int u : {unit::PLSCR2, unit::PLSCR3, unit::PLSCR4}) rewind_unit(u);
+  // The trace stays open for the rest of the run; the end of the run closes it.
+  if (!unit_is_open(unit::PLTRACE) && open_unit(unit::PLTRACE, "fort.9") != 0)
+    return refuse_open("PLATE TRACE FILE", "fort.9");
+  return true;
+}
+
+void close_plate_files() {
+  for (int u : {unit::PLMODEL, unit::PLREP, unit::PLRES, unit::PLLOG, unit::PLSCR2, unit::PLSCR3,
+                unit::PLSCR4})
+    close_unit(u);
+  flush_unit(unit::PLTRACE);
+}
+
+// Reads the heading records of the model and checks the step controls.
+bool read_heading(int32_t& status) {
+  PLCTL_T& c = PLCTL;
+  std::string title;
+  const int rc = read_record(unit::PLMODEL, title, 72);
+  if (rc != 0) {
+    refuse_line(status, rc, 1, "THE TITLE", [](long line) { return model_place(line, "TITLE"); });
+    return false;
+  }
+  write_formatted(unit::PLREP, FMT_TITLE, title);
+  int32_t* v[16] = {&c.NPOIN, &c.NELEM, &c.NMATS, &c.NNODE, &c.NGAUS, &c.NVFIX, &c.NNLOD, &c.NNSTI,
+                    &c.NDLOD, &c.NDSTI, &c.NCLOD, &c.NCSTI, &c.NELOD, &c.NESTI, &c.NCTSTI, &c.IPILSP};
+  std::vector<ListItem> items;
+  for (int32_t* p : v) items.push_back(ListItem::of(*p));
+  if (!read_model_record(status, "CONTROL RECORD", "THE SIXTEEN COUNTS", items)) return false;
+  double tol = 0.0;
+  if (!read_model_record(status, "TIME-STEPPING RECORD", "DT, TINI, TEND, DTMIN, MAXITER AND A TOLERANCE",
+                  std::array{ListItem::of(c.DT), ListItem::of(c.TINI), ListItem::of(c.TEND),
+                             ListItem::of(c.DTMIN), ListItem::of(c.MAXITER), ListItem::of(tol)}))
+    return false;
+  if (!(c.DT > 0.0)) {
+    refuse_control(status, "STEP DT " + value_text(c.DT) + ", EXPECTED A VALUE ABOVE 0");
+  } else if (!(c.DTMIN > 0.0)) {
+    refuse_control(status, "MINIMUM STEP DTMIN " + value_text(c.DTMIN) + ", EXPECTED A VALUE ABOVE 0");
+  } else if (!(c.TEND >= c.TINI)) {
+    refuse_control(status, "END TEND " + value_text(c.TEND) + ", EXPECTED A VALUE NOT BELOW THE START TINI " +
+                               value_text(c.TINI));
+  }
+  if (status != 0) return false;
+  c.NDOFN = 6;
+  c.NDIME = 2;
+  c.NEVAB = 6 * c.NNODE;
+  c.NSTRE = 8;
+  c.NPROP = 3;
+  c.NCASE = 1;
+  c.NTYPE = 0;
+  return true;
+}
+
+// One attempt at the step of TCUR: true when it converged.
+bool solve_step(int32_t& status) {
+  PLCTL_T& c = PLCTL;
+  PLMOD_T& m = PLMOD;
+  c.ITER = 0;
+  for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_STEP, c.ISTEP, c.TCUR, c.DTCUR);
+  std::fill(m.TSDIS.begin(), m.TSDIS.end(), 0.0);
+  while (true) {
+    std::fill(m.ELOAD.begin(), m.ELOAD.end(), 0.0);
+    std::fill(m.DSDIS.begin(), m.DSDIS.end(), 0.0);
+    PLSTIF(status);
+    if (status != 0) return false;
+    write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER << c.ISTEP);
+    PLLOAD(status);
+    if (status != 0) return false;
+    std::fill(m.RESID.begin(), m.RESID.end(), 0.0);
+    for (int32_t e = 1; e <= c.NELEM; ++e)
+      for (int32_t s = 1; s <= c.NNODE; ++s)
+        for (int d = 1; d <= 6; ++d)
+          m.RESID[std::size_t(6 * (m.CON(e, s) - 1) + d - 1)] +=
+              m.ELOAD[std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1)];
+    double RHS, RRHS;
+    PLNORM(m.RESID, RHS, RRHS);
+    std::fill(m.RESID.begin(), m.RESID.end(), 0.0);
+    PLFRNT(status);
+    if (status != 0) return false;
+    node_block("DSDIS", m.DSDIS);
+    for (std::size_t k = 0; k < m.TSDIS.size(); ++k) m.TSDIS[k] += m.DSDIS[k];
+    node_block("TSDIS", m.TSDIS);
+    node_block("ASDIS + TSDIS", m.ASDIS, &m.TSDIS);
+    double D, R, U, RU;
+    PLNORM(m.DSDIS, D, R);
+    PLNORM(m.TSDIS, U, RU);
+    ++c.ITER;
+    const double ERR1 = U != 0.0 ? D / U : D;
+    const double ERR2 = RU != 0.0 ? R / RU : R;
+    for (int u : {unit::PLLOG, unit::PLTRACE})
+      write_formatted(u, FMT_ITERATION, c.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS);
+    if (c.ITER == 1) continue;
+    const bool trans = ERR1 <= c.PLTOL || D <= SMALL10 || U <= SMALL10 || RHS <= SMALL10;
+    const bool rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10;
+    if (trans && rot) return true;
+    if (c.ITER > c.MAXITER) return false;
+  }
+}
+
+}  // namespace
+
+void PLNORM(const std::vector<double>& v, double& tnorm, double& rnorm) {
+  double t = 0.0, r = 0.0;
+  for (std::size_t k = 0; k + 5 < v.size(); k += 6) {
+    t += v[k] * v[k] + v[k + 1] * v[k + 1] + v[k + 2] * v[k + 2];
+    r += v[k + 3] * v[k + 3] + v[k + 4] * v[k + 4] + v[k + 5] * v[k + 5];
+  }
+  tnorm = std::sqrt(t);
+  rnorm = std::sqrt(r);
+}
+
+void PLLOAD(int32_t& status) {
+  const PLCTL_T& c = PLCTL;
+  PLMOD_T& m = PLMOD;
+  const double factor = c.TEND == c.TINI ? 1.0 : (c.TCUR - c.TINI) / (c.TEND - c.TINI);
+  const auto add = [&](int32_t e, int32_t s, int d, double v) {
+    if (std::fabs(v) >= SMALL30) m.ELOAD[std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1)] += v;
+  };
+  for (int32_t r = 1; r <= c.NNLOD; ++r) {
+    const int32_t node = m.NLNOD[std::size_t(r - 1)];
+    bool done = false;
+    for (int32_t e = 1; e <= c.NELEM && !done; ++e)
+      for (int32_t s = 1; s <= c.NNODE && !done; ++s) {
+        if (m.CON(e, s) != node) continue;
+        for (int d = 1; d <= 6; ++d) add(e, s, d, factor * m.NLVAL[std::size_t(6 * (r - 1) + d - 1)]);
+        done = true;
+      }
+  }
+  for (int32_t r = 1; r <= c.NDLOD; ++r) {
+    const int32_t e = m.DLEL[std::size_t(r - 1)];
+    element_geometry(e);
+    for (int32_t i = 0; i < c.NGAUS; ++i)
+      for (int32_t j = 0; j < c.NGAUS; ++j) {
+        PLSHAP(c.GAUSSP[i], c.GAUSSP[j], c.NNODE);
+        double det = 0.0;
+        JACOB2(e, det, i * c.NGAUS + j + 1, status);
+        if (status != 0) return;
+        for (int32_t s = 1; s <= c.NNODE; ++s)
+          for (int d = 1; d <= 6; ++d)
+            add(e, s, d, PLWORK.SHAPE[s - 1] * c.GAUSSW[i] * c.GAUSSW[j] * det * factor *
+                             m.DLVAL[std::size_t(6 * (r - 1) + d - 1)]);
+      }
+  }
+  for (int32_t r = 1; r <= c.NCLOD; ++r) {
+    const int32_t e = m.CLEL[std::size_t(r - 1)];
+    PLSHAP(m.CLXY[std::size_t(2 * r - 2)], m.CLXY[std::size_t(2 * r - 1)], c.NNODE);
+    for (int32_t s = 1; s <= c.NNODE; ++s)
+      for (int d = 1; d <= 6; ++d)
+        add(e, s, d, PLWORK.SHAPE[s - 1] * factor * m.CLVAL[std::size_t(6 * (r - 1) + d - 1)]);
+  }
+  // Edge loads along the named side, at the load factor like every other load.
+  for (int32_t r = 1; r <= c.NELOD; ++r) {
+    const int32_t* rec = &m.EDLREC[std::size_t(3 * (r - 1))];
+    element_geometry(rec[0]);
+    double q[3];
+    for (int k = 0; k < 3; ++k) q[k] = factor * m.EDLVAL[std::size_t(3 * (r - 1) + k)];
+    integrate_side(rec[1], q, [&](int32_t s, double v) { add(rec[0], s, rec[2], v); });
+  }
+}
+
+void PLSOLV(double& fraction, int32_t& status) {
+  PLCTL_T& c = PLCTL;
+  PLMOD_T& m = PLMOD;
+  fraction = 0.0;
+  c = PLCTL_T{};
+  if (!open_plate_files(status)) {
+    close_plate_files();
+    return;
+  }
+  if (read_heading(status)) PLREAD(status);
+  close_unit(unit::PLMODEL);
+  if (status == 0) {
+    c.DTCUR = c.DT;
+    c.TCUR = c.TINI + c.DT;
+    c.ISTEP = 1;
+    c.PLTOL = 1.0e-4;
+    double converged_at = c.TINI;
+    while (c.TCUR <= c.TEND) {
+      if (!solve_step(status)) {
+        if (status != 0) break;
+        c.DTCUR /= 2.0;
+        if (c.DTCUR < c.DTMIN) {
+          write_record(unit::PLLOG, "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+          break;
+        }
+        c.TCUR -= c.DTCUR;
+        continue;
+      }
+      for (std::size_t k = 0; k < m.ASDIS.size(); ++k) m.ASDIS[k] += m.TSDIS[k];
+      PLDISP();
+      PLSTRS(status);
+      if (status != 0) break;
+      converged_at = c.TCUR;
+      const double next = c.TCUR + c.DTCUR;
+      c.TCUR = next > c.TEND && c.TCUR < c.TEND ? c.TEND : next;
+      ++c.ISTEP;
+    }
+    if (status == 0 && c.ISTEP > 1) {
+      fraction = c.TEND == c.TINI ? 1.0 : (converged_at - c.TINI) / (c.TEND - c.TINI);
+      PLPILE(status);
+    }
+    write_record(unit::PLRES, "END_STEP_DATA");
+  }
+  close_plate_files();
+  release_plate_tables();
+}
+
+}  // namespace korva

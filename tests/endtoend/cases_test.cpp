@@ -1,0 +1,378 @@
+// Whole runs of the entry on the input data files of examples/ and
+// tests/data/ that have a check file beside them (NAME.check beside
+// NAME.inp): each run happens in a temporary working directory, and the
+// check file lists the quantities to check with their tolerances. A new case
+// is a new pair of files; this driver needs no change.
+//
+// A check file holds one check per line; '#' starts a comment, texts stand
+// in double quotes. Values of the second report file are in the engine's
+// internal units (English: pounds and inches; SI: kilonewtons and metres).
+//   threads N            the run asks for N threads in every load case and
+//                        combination (the third value of their first
+//                        control record), instead of what the input asks
+//   status N             the run status the entry returns
+//   end-message "TEXT"   the first line of the end-of-run message
+//   count FILE "LINE" N  the report FILE holds N lines equal to LINE (FILE is
+//                        results, summary, status, report2, runtime or echo)
+//   analyses "H" ...     the headings of the analyses of the second report,
+//                        in order ("LOAD CASE :     1", "LOAD COMB. :     1")
+//   load A F1 .. F6 TOL  the equivalent load at the origin of analysis A,
+//                        each component within TOL times the largest one
+//   head P X Y Z         the head coordinates of pile P (for equilibrium)
+//   equilibrium TOL      in every analysis the pile-top reactions carried to
+//                        the origin equal the load: forces within TOL times
+//                        the largest force, moments within TOL times the
+//                        largest moment plus the largest force times the
+//                        largest head distance
+//   mirror A P Q TOL     in analysis A, piles P and Q are mirror images about
+//                        the plane Z = 0: translations and forces keep X and
+//                        Y and change the sign of Z, rotations and moments
+//                        keep Z and change the signs of X and Y; each of the
+//                        13 values within TOL times its largest magnitude
+//   positive A K         value K (1 .. 13) of every pile of analysis A is
+//                        above zero
+//   same-reports-with-threads N  a second run asking for N threads writes
+//                        the results, summary, second report and status
+//                        files unchanged, the timing lines aside
+//
+// The pile-top values of the second report, per pile: 6 displacements and
+// rotations, 6 reactions (forces, then moments) in the structure axes, and
+// the stress.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+using test::read_file;
+using test::read_lines;
+using test::run_file;
+
+// Names.dat records of the reports that the checks read.
+constexpr int ECHO_REC = 6, RESULTS_REC = 7, SUMMARY_REC = 8, RUNTIME_REC = 10, STATUS_REC = 11,
+              REPORT2_REC = 12;
+
+// ---- the check file ----
+
+struct Check {
+  int line = 0;                     // line of the check file
+  std::vector<std::string> words;   // the keyword, then its arguments (quotes removed)
+  std::string where;                // "NAME.check:LINE"
+  double number(std::size_t k) const { return std::strtod(words.at(k).c_str(), nullptr); }
+  int integer(std::size_t k) const { return std::atoi(words.at(k).c_str()); }
+};
+
+std::vector<std::string> words_of(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t k = 0;
+  while (k < line.size()) {
+    if (line[k] == ' ' || line[k] == '\t') {
+      ++k;
+    } else if (line[k] == '#') {
+      break;
+    } else if (line[k] == '"') {
+      const std::size_t end = line.find('"', k + 1);
+      out.push_back(line.substr(k + 1, end == std::string::npos ? std::string::npos : end - k - 1));
+      k = end == std::string::npos ? line.size() : end + 1;
+    } else {
+      std::size_t end = line.find_first_of(" \t", k);
+      if (end == std::string::npos) end = line.size();
+      out.push_back(line.substr(k, end - k));
+      k = end;
+    }
+  }
+  return out;
+}
+
+std::vector<Check> read_checks(const std::filesystem::path& path) {
+  std::vector<Check> out;
+  int n = 0;
+  for (const std::string& line : read_lines(path.string())) {
+    ++n;
+    std::vector<std::string> w = words_of(line);
+    if (!w.empty()) out.push_back({n, w, path.filename().string() + ":" + std::to_string(n)});
+  }
+  return out;
+}
+
+// ---- the run and its second report ----
+
+// The input with every load case and combination asking for `threads`
+// threads (the third value of their first control record).
+std::string with_threads(std::string text, int threads) {
+  const std::string from = "\n 0 0 0 1 0 100 100";
+  const std::string to = "\n 0 0 " + std::to_string(threads) + " 1 0 100 100";
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+std::vector<double> numbers(const std::string& line) {
+  std::vector<double> v;
+  std::istringstream in(line);
+  std::string item;
+  while (in >> item) v.push_back(std::strtod(item.c_str(), nullptr));
+  return v;
+}
+
+// One analysis as the second report file gives it.
+struct Analysis {
+  std::string heading;
+  std::vector<double> load;                // equivalent load at the origin (6)
+  std::map<int, std::vector<double>> top;  // pile -> 13 pile-top values
+};
+
+std::vector<Analysis> analyses(const std::vector<std::string>& report2) {
+  std::vector<Analysis> out;
+  Analysis* current = nullptr;
+  int pile = 0;
+  for (std::size_t k = 0; k < report2.size(); ++k) {
+    const std::string& l = report2[k];
+    if (l.rfind("LOAD CASE :", 0) == 0 || l.rfind("LOAD COMB. :", 0) == 0) {
+      out.push_back({l, {}, {}});
+      current = &out.back();
+    } else if (l.rfind("LOAD CASE ENV", 0) == 0 || l.rfind("LOAD COMB. ENV", 0) == 0) {
+      current = nullptr;  // envelopes are not analyses
+    } else if (current != nullptr && k + 1 < report2.size()) {
+      if (l == "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") current->load = numbers(report2[k + 1]);
+      if (l.rfind("* PILE GROUP *", 0) == 0) pile = std::atoi(l.c_str() + 14);
+      if (l == "       * PILE TOP DISP. AND REACT. GLOBAL") current->top[pile] = numbers(report2[k + 1]);
+    }
+  }
+  return out;
+}
+
+struct CaseRun {
+  std::unique_ptr<test::InputRun> run;
+  std::vector<Analysis> results;
+  std::string file(int rec) const { return read_file(run_file(run->dir, rec)); }
+};
+
+CaseRun run_case(const std::string& text) {
+  CaseRun r;
+  r.run = std::make_unique<test::InputRun>(text);
+  r.results = analyses(read_lines(run_file(r.run->dir, REPORT2_REC)));
+  return r;
+}
+
+// The lines of a report without those that state the time or the thread use.
+std::string without_timing(const std::string& text) {
+  std::string out;
+  std::istringstream in(text);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.find("Execution Time") != std::string::npos || line.find("Number Processors") != std::string::npos ||
+        line.find("processing :") != std::string::npos)
+      continue;
+    out += line + "\n";
+  }
+  return out;
+}
+
+int report_record(const std::string& name) {
+  const std::map<std::string, int> records = {
+      {"results", RESULTS_REC}, {"summary", SUMMARY_REC}, {"status", STATUS_REC},
+      {"report2", REPORT2_REC}, {"runtime", RUNTIME_REC}, {"echo", ECHO_REC}};
+  const auto it = records.find(name);
+  return it == records.end() ? 0 : it->second;
+}
+
+using Heads = std::map<int, std::array<double, 3>>;
+
+// Sum of the pile-top reactions carried to the cap origin: the forces, and
+// the moments plus the moment of each force about the origin (r x F).
+std::array<double, 6> group_force(const Analysis& a, const Heads& heads) {
+  std::array<double, 6> s{};
+  for (const auto& [p, v] : a.top) {
+    const auto& r = heads.at(p);
+    const double fx = v[6], fy = v[7], fz = v[8];
+    s[0] += fx;
+    s[1] += fy;
+    s[2] += fz;
+    s[3] += v[9] + r[1] * fz - r[2] * fy;
+    s[4] += v[10] + r[2] * fx - r[0] * fz;
+    s[5] += v[11] + r[0] * fy - r[1] * fx;
+  }
+  return s;
+}
+
+// ---- the checks ----
+
+const Analysis* analysis(const CaseRun& r, const Check& c, std::size_t k) {
+  const int a = c.integer(k);
+  if (a < 1 || std::size_t(a) > r.results.size()) {
+    ADD_FAILURE() << c.where << ": the run has " << r.results.size() << " analyses, not " << a;
+    return nullptr;
+  }
+  return &r.results[std::size_t(a - 1)];
+}
+
+void check_equilibrium(const CaseRun& r, const Check& c, const Heads& heads) {
+  const double tol = c.number(1);
+  double lever = 0.0;
+  for (const auto& [p, h] : heads) lever = std::max(lever, std::hypot(h[0], h[1], h[2]));
+  for (const Analysis& a : r.results) {
+    SCOPED_TRACE(c.where + " " + a.heading);
+    ASSERT_EQ(a.load.size(), 6u);
+    ASSERT_EQ(a.top.size(), heads.size());
+    for (const auto& [p, v] : a.top) ASSERT_TRUE(heads.count(p) == 1 && v.size() >= 12) << "pile " << p;
+    const auto f = group_force(a, heads);
+    const double pmax = std::max({std::abs(a.load[0]), std::abs(a.load[1]), std::abs(a.load[2])});
+    const double mmax = std::max({std::abs(a.load[3]), std::abs(a.load[4]), std::abs(a.load[5])}) + pmax * lever;
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(f[k], a.load[k], tol * pmax) << "force " << k + 1;
+    for (int k = 3; k < 6; ++k) EXPECT_NEAR(f[k], a.load[k], tol * mmax) << "moment " << k - 2;
+  }
+}
+
+void check_mirror(const CaseRun& r, const Check& c) {
+  const Analysis* a = analysis(r, c, 1);
+  if (a == nullptr) return;
+  const int p = c.integer(2), q = c.integer(3);
+  const double tol = c.number(4);
+  ASSERT_TRUE(a->top.count(p) == 1 && a->top.count(q) == 1) << c.where << ": piles " << p << " and " << q;
+  const double mirror[13] = {1, 1, -1, -1, -1, 1, 1, 1, -1, -1, -1, 1, 1};
+  double scale[13] = {};
+  for (const auto& [n, v] : a->top)
+    for (std::size_t k = 0; k < 13 && k < v.size(); ++k) scale[k] = std::max(scale[k], std::abs(v[k]));
+  const auto& u = a->top.at(p);
+  const auto& w = a->top.at(q);
+  ASSERT_TRUE(u.size() >= 13 && w.size() >= 13) << c.where;
+  for (std::size_t k = 0; k < 13; ++k) {
+    EXPECT_NEAR(u[k], mirror[k] * w[k], tol * scale[k] + 1.0e-12)
+        << c.where << ": piles " << p << " and " << q << ", value " << k + 1;
+  }
+}
+
+void check_load(const CaseRun& r, const Check& c) {
+  const Analysis* a = analysis(r, c, 1);
+  if (a == nullptr) return;
+  ASSERT_EQ(a->load.size(), 6u) << c.where;
+  double expected[6], largest = 0.0;
+  for (std::size_t k = 0; k < 6; ++k) largest = std::max(largest, std::abs(expected[k] = c.number(2 + k)));
+  const double tol = c.number(8) * largest;
+  for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(a->load[k], expected[k], tol) << c.where << ": component " << k + 1;
+}
+
+void run_checks(const std::filesystem::path& check_file) {
+  std::filesystem::path input = check_file;
+  input.replace_extension(".inp");
+  const std::vector<Check> checks = read_checks(check_file);
+  std::string text = read_file(input.string());
+  ASSERT_FALSE(text.empty()) << input;
+
+  int threads = -1;
+  for (const Check& c : checks)
+    if (c.words[0] == "threads") threads = c.integer(1);
+  if (threads >= 0) text = with_threads(text, threads);
+  const CaseRun r = run_case(text);
+
+  Heads heads;
+  for (const Check& c : checks) {
+    const std::string& what = c.words[0];
+    const std::size_t n = c.words.size();
+    SCOPED_TRACE(c.where);
+    if (what == "threads" && n == 2) {
+    } else if (what == "status" && n == 2) {
+      EXPECT_EQ(r.run->status, c.integer(1));
+    } else if (what == "end-message" && n == 2) {
+      const auto end = r.run->end_message();
+      ASSERT_FALSE(end.empty());
+      EXPECT_EQ(end.at(0), c.words[1]);
+    } else if (what == "count" && n == 4 && report_record(c.words[1]) > 0) {
+      const auto lines = test::split_lines(r.file(report_record(c.words[1])));
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), c.words[2]), c.integer(3)) << "\"" << c.words[2] << "\"";
+    } else if (what == "analyses") {
+      std::vector<std::string> headings;
+      for (const Analysis& a : r.results) headings.push_back(a.heading);
+      EXPECT_EQ(headings, std::vector<std::string>(c.words.begin() + 1, c.words.end()));
+    } else if (what == "load" && n == 9) {
+      check_load(r, c);
+    } else if (what == "head" && n == 5) {
+      heads[c.integer(1)] = {c.number(2), c.number(3), c.number(4)};
+    } else if (what == "equilibrium" && n == 2) {
+      check_equilibrium(r, c, heads);
+    } else if (what == "mirror" && n == 5) {
+      check_mirror(r, c);
+    } else if (what == "positive" && n == 3) {
+      const Analysis* a = analysis(r, c, 1);
+      const std::size_t k = std::size_t(c.integer(2));
+      ASSERT_TRUE(k >= 1 && k <= 13);
+      if (a != nullptr) {
+        for (const auto& [p, v] : a->top) EXPECT_GT(v.at(k - 1), 0.0) << "pile " << p;
+      }
+    } else if (what == "same-reports-with-threads" && n == 2) {
+      const CaseRun other = run_case(with_threads(read_file(input.string()), c.integer(1)));
+      ASSERT_EQ(other.run->status, r.run->status);
+      for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC}) {
+        EXPECT_EQ(without_timing(other.file(rec)), without_timing(r.file(rec))) << "Names.dat record " << rec;
+      }
+    } else {
+      ADD_FAILURE() << "unknown check or wrong number of values";
+    }
+  }
+}
+
+// ---- one test per check file ----
+
+std::vector<std::string> check_files() {
+  std::vector<std::string> out;
+  const std::string data = KORVA_TEST_DATA;
+  for (const std::string& dir : {data + "/../../examples", data}) {
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+      if (e.path().extension() == ".check") out.push_back(e.path().lexically_normal().string());
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+const DateTime WHEN{2026, 12, 14, 9, 30, 0};
+
+class EndToEnd : public ::testing::TestWithParam<std::string> {
+ protected:
+  void SetUp() override { set_fixed_date_time(&WHEN); }  // the report headers carry the date and time
+  void TearDown() override { set_fixed_date_time(nullptr); }
+};
+
+TEST_P(EndToEnd, Checks) { run_checks(GetParam()); }
+
+std::string case_name(const ::testing::TestParamInfo<std::string>& info) {
+  std::string name = std::filesystem::path(info.param).stem().string();
+  for (char& ch : name)
+    if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, EndToEnd, ::testing::ValuesIn(check_files()), case_name);
+
+// How a check line splits into words: a quoted text keeps its blanks and
+// may be empty, '#' starts a comment.
+TEST(EndToEndDriver, WordsOfACheckLine) {
+  struct Row {
+    std::string line;
+    std::vector<std::string> words;
+  };
+  const Row rows[] = {
+      {"status 0", {"status", "0"}},
+      {"  count status \"    1 ANALYSIS COMPLETED\" 3  # three analyses",
+       {"count", "status", "    1 ANALYSIS COMPLETED", "3"}},
+      {"# only a comment", {}},
+      {"end-message \"\"", {"end-message", ""}},
+  };
+  for (const Row& row : rows) EXPECT_EQ(words_of(row.line), row.words) << row.line;
+}
+
+}  // namespace
+}  // namespace korva

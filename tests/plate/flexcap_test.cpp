@@ -1,0 +1,289 @@
+// The flexible cap through the whole run: a very stiff cap carries its load
+// to the piles as the rigid cap does, a thin cap dishes, the write-only mode
+// keeps one model per case, and a plate model that cannot be used ends the
+// run with an error status and a message.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "common/status.h"
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+struct Group {
+  int n = 2;              // n x n piles
+  double spacing = 6.0;   // ft
+  double cap = 10.0;      // cap length and width, ft
+  double thick = 3.0;     // ft
+  int flex = 0;           // flexible-cap option
+  int mesh = 2;           // elements along each side
+  double E = 3.6e9, nu = 0.2;
+  std::string load = " 100000.0 10000.0 0.0 0.0 250000.0 0.0 0.0 0.0 0.0";
+};
+
+// The one-pile fixture with the control item of the flexible cap, the cap,
+// one load case and an n x n group of fixed-head piles in place of its own.
+std::string input(const Group& g) {
+  std::string t = test::fixture("minimal-3d.inp");
+  const auto replace_line = [&](const std::string& from, const std::string& to) {
+    const auto at = t.find(from);
+    t.replace(at, from.size(), to);
+  };
+  replace_line(" 1 3 0 0 0 0 0 1 0", " 1 3 0 " + std::to_string(g.flex) + " 0 0 0 0 0");
+  std::ostringstream cap;
+  cap << " " << g.cap << " " << g.cap << " " << g.thick << " 0.0 0.0 0";
+  if (g.flex > 0) cap << "\n 0.0 0.0 " << g.mesh << " " << g.mesh << " " << g.E << " " << g.nu;
+  replace_line(" 10.0 10.0 3.0 0.0 0.0 0", cap.str());
+  replace_line(" 0.00001 0.00001 0.1 0.001\nLATERAL", " 0.00001 0.00001 0.5 0.01\nLATERAL");
+  replace_line(" 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", g.load);
+  std::ostringstream piles;
+  piles << "PILE ARRANGEMENT\n " << g.n * g.n << "\n";
+  for (int i = 0; i < g.n; ++i)
+    for (int j = 0; j < g.n; ++j) {
+      const double y = (i - (g.n - 1) / 2.0) * g.spacing, z = (j - (g.n - 1) / 2.0) * g.spacing;
+      piles << " 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 " << y << " " << z
+            << " 0.0 90.0 0.0 0.0\n";
+    }
+  const auto from = t.find("PILE ARRANGEMENT\n"), to = t.find("PILE PROPERTIES\n");
+  return t.substr(0, from) + piles.str() + t.substr(to);
+}
+
+std::vector<double> numbers(const std::string& line) {
+  std::istringstream in(line);
+  std::vector<double> v;
+  std::string w;
+  while (in >> w) v.push_back(std::stod(w));
+  return v;
+}
+
+// Pile-head displacements and forces in structure axes, pile by pile.
+struct Piles {
+  std::vector<std::vector<double>> disp, force;
+};
+
+// Rigid cap: the rows after the structure-axis headings of TABLE M (the
+// pile-axis headings have a lower-case x).
+Piles rigid_piles(const test::InputRun& run) {
+  Piles p;
+  const auto lines = test::read_lines(test::run_file(run.dir, 7));
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    if (lines[k].find("DISP. X,IN") != std::string::npos) p.disp.push_back(numbers(lines[k + 1]));
+    if (lines[k].find("FOR. X,") != std::string::npos) p.force.push_back(numbers(lines[k + 1]));
+  }
+  return p;
+}
+
+// Flexible cap: the final pile evaluation on the plate trace, the force
+// being that of the pile on the cap.
+Piles flexible_piles(const test::InputRun& run) {
+  Piles p;
+  const auto lines = test::read_lines(run.dir.file("fort.9"));
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    if (lines[k + 1].rfind("FFF", 0) != 0) continue;
+    p.disp.push_back(numbers(lines[k].substr(3)));
+    p.force.push_back(numbers(lines[k + 1].substr(3)));
+  }
+  return p;
+}
+
+// Values of node `node` of the last step of the plate results file.
+std::vector<double> plate_node(const test::InputRun& run, int node) {
+  const auto lines = test::read_lines(run.dir.file("flexcap-case1.res"));
+  std::vector<double> last;
+  for (const auto& l : lines) {
+    const auto v = numbers(l.rfind("STEP", 0) == 0 || l.find('_') != std::string::npos ? "" : l);
+    if (v.size() == 15 && int(v[0]) == node) last = v;
+  }
+  return last;
+}
+
+void expect_close(double flex, double rigid, double scale, const char* what) {
+  EXPECT_NEAR(flex, rigid, 0.02 * scale) << what;
+}
+
+TEST(FlexibleCap, VeryStiffCapCarriesTheLoadAsTheRigidCap) {
+  for (int n : {2, 3}) {
+    SCOPED_TRACE(n);
+    Group g;
+    g.n = n;
+    g.spacing = n == 2 ? 6.0 : 3.5;
+    const test::InputRun rigid(input(g));
+    ASSERT_EQ(rigid.status, 0);
+    g.flex = 1;
+    const test::InputRun flex(input(g));
+    ASSERT_EQ(flex.status, 0);
+    EXPECT_EQ(test::read_lines(test::run_file(flex.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+
+    const Piles r = rigid_piles(rigid), f = flexible_piles(flex);
+    ASSERT_EQ(int(r.disp.size()), n * n);
+    ASSERT_EQ(int(f.disp.size()), n * n);
+    // Scales: the largest vertical and lateral values of the group.
+    double dv = 0, dl = 0, fv = 0, fl = 0;
+    for (int p = 0; p < n * n; ++p) {
+      dv = std::max(dv, std::fabs(r.disp[p][0]));
+      dl = std::max(dl, std::fabs(r.disp[p][1]));
+      fv = std::max(fv, std::fabs(r.force[p][0]));
+      fl = std::max(fl, std::fabs(r.force[p][1]));
+    }
+    for (int p = 0; p < n * n; ++p) {
+      SCOPED_TRACE(p + 1);
+      expect_close(f.disp[p][0], r.disp[p][0], dv, "vertical displacement");
+      expect_close(f.disp[p][1], r.disp[p][1], dl, "lateral displacement");
+      expect_close(f.disp[p][2], r.disp[p][2], dl, "lateral displacement Z");
+      // The rigid-cap table prints the reaction on the pile, the trace the
+      // force of the pile on the cap.
+      expect_close(-f.force[p][0], r.force[p][0], fv, "axial force");
+      expect_close(-f.force[p][1], r.force[p][1], fl, "lateral force");
+    }
+    // The cap displacement at the origin: the plate's centre node
+    // (UZ points up, the group's vertical X down).
+    const auto lines = test::read_lines(test::run_file(rigid.dir, 7));
+    std::vector<double> origin;
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k)
+      if (lines[k].find("VERTICAL ,IN") != std::string::npos) origin = numbers(lines[k + 1]);
+    ASSERT_EQ(origin.size(), 3u);
+    const auto centre = plate_node(flex, g.mesh / 2 * (3 * g.mesh + 2) + g.mesh + 1);
+    ASSERT_EQ(centre.size(), 15u);
+    EXPECT_NEAR(-centre[3], origin[0], 0.02 * std::fabs(origin[0]));
+    EXPECT_NEAR(centre[1], origin[1], 0.02 * std::fabs(origin[1]));
+  }
+}
+
+TEST(FlexibleCap, ThinCapDishesUnderItsCentralLoad) {
+  Group g;
+  g.flex = 1;
+  g.spacing = 8.0;
+  g.thick = 0.5;
+  g.E = 3.6e6;
+  g.mesh = 4;
+  g.load = " 100000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  const test::InputRun flex(input(g));
+  ASSERT_EQ(flex.status, 0);
+  const Piles f = flexible_piles(flex);
+  const auto centre = plate_node(flex, g.mesh / 2 * (3 * g.mesh + 2) + g.mesh + 1);
+  ASSERT_EQ(centre.size(), 15u);
+  ASSERT_EQ(f.disp.size(), 4u);
+  // The plate bends between the piles: its centre settles more than the
+  // pile heads by more than 2 % of their settlement (a very stiff cap of
+  // the same group settles evenly, as the test above shows).
+  for (const auto& d : f.disp) EXPECT_GT(-centre[3], 1.02 * d[0]);
+}
+
+// Write-only mode: every case keeps its own model, the mesh and its node
+// lists as laid down, and the torsion carried by eight tangential forces
+// inside the cap whose moment is the torsion.
+TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
+  Group g;
+  g.flex = 2;
+  g.mesh = 1;
+  g.n = 1;
+  g.load = " 100000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  std::string t = input(g);
+  // A second case: the same load with a torsion of 1.0E+05 lb-in about X.
+  const auto from = t.find("LATERAL LOAD AT THE CAP"), to = t.find("LOAD COMBINATIONS");
+  std::string second = " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.5 0.01\n" + t.substr(from, to - from);
+  second.replace(second.find(g.load), g.load.size(), " 100000.0 0.0 0.0 0.0 0.0 1.0e5 0.0 0.0 0.0");
+  t.insert(to, second);
+  t.replace(t.find("LOAD CASES\n 1 0 0 0 0"), 21, "LOAD CASES\n 2 0 0 0 0");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0) << run.end_message().front();
+  const auto stat = test::read_lines(test::run_file(run.dir, 11));
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 2);
+
+  const auto one = test::read_lines(run.dir.file("flexcap-case1.dat"));
+  ASSERT_EQ(one.size(), 3u + 1u + 8u + 1u + 1u + 1u);
+  EXPECT_EQ(one[0], " TEST OF KORVA5_FC");
+  EXPECT_EQ(numbers(one[1]), (std::vector<double>{8, 1, 1, 8, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1}));
+  EXPECT_EQ(numbers(one[3]), (std::vector<double>{1, 1, 1, 6, 8, 3, 1, 7, 5, 2, 4}));
+  // The 10 x 10 ft cap in inches: rows at y = 60, 0, -60.
+  EXPECT_EQ(numbers(one[4]), (std::vector<double>{1, 1, -60, 60}));
+  EXPECT_EQ(numbers(one[8]), (std::vector<double>{5, 5, 60, 0}));
+  EXPECT_EQ(numbers(one[11]), (std::vector<double>{8, 8, 60, -60}));
+  // The vertical load acts across the plate (its normal points up).
+  EXPECT_EQ(numbers(one[13]), (std::vector<double>{0, 0, 0, 0, -100000, 0, 0, 0}));
+
+  const auto two = test::read_lines(run.dir.file("flexcap-case2.dat"));
+  ASSERT_EQ(two.size(), one.size() + 8u);
+  EXPECT_EQ(numbers(two[1])[10], 9);
+  double moment = 0.0;
+  for (std::size_t k = 14; k < 22; ++k) {
+    const auto v = numbers(two[k]);
+    EXPECT_LT(std::hypot(v[0], v[1]), 60.0);
+    moment += v[0] * v[3] - v[1] * v[2];
+  }
+  EXPECT_NEAR(moment, -1.0e5, 1.0);
+  EXPECT_TRUE(test::read_lines(run.dir.file("flexcap-case2.key")).size() > 10u);
+  EXPECT_EQ(test::read_lines(run.dir.file("kslab.dat"))[1], test::pad("flexcap-case2.dat", 75));
+}
+
+TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
+  for (const auto& [mx, nclod] : {std::pair{"1.0e-10", 1}, std::pair{"2.0e-10", 9}}) {
+    Group g;
+    g.flex = 2;
+    g.mesh = 1;
+    g.n = 1;
+    g.load = std::string(" 100000.0 0.0 0.0 0.0 0.0 ") + mx + " 0.0 0.0 0.0";
+    const test::InputRun run(input(g));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(numbers(test::read_lines(run.dir.file("flexcap-case1.dat"))[1])[10], nclod) << mx;
+  }
+}
+
+// A load the piles cannot carry: the failing step is halved and retried,
+// the stepping ends below the minimum step, and the case reports the share
+// of the load that was solved, as the rigid cap does.
+TEST(FlexibleCap, StepsHalvedDownToTheMinimumGiveAPartialSolution) {
+  Group g;
+  g.flex = 1;
+  g.load = " 0.0 160000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  std::string t = input(g);
+  t.replace(t.find(" 0 0 0 1 0 100 100"), 18, " 0 0 0 1 0 8 100");
+  t.replace(t.find(" 0.00001 0.00001 0.5 0.01"), 25, " 0.00001 0.00001 0.5 0.2");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0);
+  const auto log = test::read_lines(run.dir.file("flexcap-case1.log"));
+  std::vector<std::string> steps;
+  for (const auto& l : log)
+    if (l.rfind("STEP ", 0) == 0) steps.push_back(l);
+  ASSERT_GE(steps.size(), 3u);
+  EXPECT_EQ(steps[1], "STEP     2   TCUR   =    1.0000  DT =     0.5000");
+  EXPECT_EQ(steps[2], "STEP     2   TCUR   =    0.7500  DT =     0.2500");
+  EXPECT_EQ(log.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
+  // The share solved is the time of the last converged step.
+  std::string last;
+  for (const auto& l : test::read_lines(run.dir.file("flexcap-case1.rep")))
+    if (l.rfind("   STEP =", 0) == 0) last = l;
+  const double percent = 100.0 * std::stod(last.substr(last.find("TIME =") + 6));
+  const auto stat = test::read_lines(test::run_file(run.dir, 11));
+  char line[64];
+  std::snprintf(line, sizeof line, "    2 SOLUTION AT %8.2f %% OF THE TOTAL LOAD", percent);
+  EXPECT_EQ(stat.back(), line);
+  const auto results = test::read_file(test::run_file(run.dir, 7));
+  EXPECT_NE(results.find("COULD NOT GET SOLUTION FOR 100% OF THE LOAD"), std::string::npos);
+}
+
+// A coordinate too wide for F12.4 is written in the E form, which the
+// free-form reader takes: the mesh 1.0E+06 ft from the cap origin.
+TEST(FlexibleCap, WideCoordinatesAreWrittenInTheExponentForm) {
+  Group g;
+  g.flex = 2;
+  g.mesh = 1;
+  g.n = 1;
+  std::string t = input(g);
+  t.replace(t.find("\n 0.0 0.0 1 1 "), 14, "\n 1.0e6 0.0 1 1 ");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0);
+  const auto model = test::read_lines(run.dir.file("flexcap-case1.dat"));
+  EXPECT_NE(model[4].find("E+07"), std::string::npos) << model[4];
+  // 1.0E+06 ft in inches, less half the cap length of 120 in.
+  EXPECT_NEAR(numbers(model[4])[2], 1.2e7 - 60.0, 1e-4 * 1.2e7);
+  EXPECT_EQ(model[4].find('*'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korva
