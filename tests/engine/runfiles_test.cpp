@@ -12,9 +12,12 @@
 
 #include <cstdio>
 #include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analysis/analysis.h"
 #include "common/fileunits.h"
 #include "common/status.h"
 #include "testutil.h"
@@ -29,7 +32,7 @@ using test::run_file;
 using test::TempDir;
 using test::write_file;
 
-constexpr int INPUT_REC = 5, RUNTIME_REC = 10;
+constexpr int INPUT_REC = 5, RESULTS_REC = 7, RUNTIME_REC = 10;
 
 struct Outcome {
   int32_t status = 0;
@@ -121,13 +124,25 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
       {"a runtime file in a missing directory", {{10, "no/such/dir/run.r10"}}, 28, true, 0,
        status::FILE_OPEN, {"RECORD 10 CANNOT BE OPENED: 'no/such/dir/run.r10'"}},
   };
+  // A read-only results file is opened for writing or not at all (a user
+  // with the right to write every file cannot make it).
+  std::vector<FileFault> cases(std::begin(faults), std::end(faults));
+  if (geteuid() != 0) {
+    cases.push_back({"a read-only results file", {}, 28, true, 0, status::FILE_OPEN,
+                     {"RECORD 7 CANNOT BE OPENED: 'run.r07' (Permission denied)"}});
+  }
   const std::string input = test::fixture("minimal-3d.inp");
-  for (const FileFault& f : faults) {
+  for (const FileFault& f : cases) {
     SCOPED_TRACE(f.what);
     TempDir dir;
     test::write_names_dat(dir, "run", f.names, f.records);
     const std::string names = read_file(dir.file("Names.dat"));
     if (f.input) write_file(run_file(dir, INPUT_REC), input);
+    const bool read_only = std::string(f.what) == "a read-only results file";
+    if (read_only) {
+      write_file(run_file(dir, RESULTS_REC), "AN EARLIER REPORT\n");
+      std::filesystem::permissions(run_file(dir, RESULTS_REC), std::filesystem::perms::owner_read);
+    }
 
     std::string runtime_name = "run.r10";
     for (const auto& [rec, name] : f.names) {
@@ -165,7 +180,50 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
       EXPECT_FALSE(std::filesystem::exists(run_file(dir, INPUT_REC)));
     }
     EXPECT_EQ(read_file(dir.file("Names.dat")), names);
+    if (read_only) {
+      EXPECT_EQ(read_file(run_file(dir, RESULTS_REC)), "AN EARLIER REPORT\n");
+    }
     for (int u = 1; u <= MAX_UNIT; ++u) EXPECT_FALSE(unit_is_open(u)) << "unit " << u;
+  }
+}
+
+void solver_out_of_memory(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*,
+                          double*, int32_t*) {
+  throw std::bad_alloc();
+}
+
+void solver_failing(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*, double*,
+                    int32_t*) {
+  throw std::runtime_error("a fault of the group solver");
+}
+
+// An exception inside the run does not leave the entry: the run ends through
+// its end-of-run report with the status of an internal error and what
+// happened, every file closed, and the next run in the same process works.
+TEST(RunFiles, ExceptionsEndTheRunWithAStatus) {
+  struct Case {
+    const char* what;
+    GroupSolver solver;
+    const char* detail;
+  } const cases[] = {
+      {"memory exhausted", solver_out_of_memory, "    THE MEMORY OF THE PROCESS IS EXHAUSTED"},
+      {"another exception", solver_failing, "    EXCEPTION: a fault of the group solver"},
+  };
+  const std::string input = test::fixture("minimal-3d.inp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    group_solvers = {c.solver, c.solver};
+    test::InputRun failed(input);
+    group_solvers = run_group_solvers();
+    EXPECT_EQ(failed.status, status::INTERNAL);
+    const std::vector<std::string> message = failed.end_message();
+    ASSERT_GE(message.size(), 3u);
+    EXPECT_EQ(message[0], "     * ERROR IN ANALYSIS *");
+    EXPECT_EQ(message[1], "     THE ANALYSIS ENDED ON AN INTERNAL ERROR");
+    EXPECT_EQ(message[2], std::string(" ") + c.detail);
+    for (int u = 1; u <= MAX_UNIT; ++u) EXPECT_FALSE(unit_is_open(u)) << "unit " << u;
+    test::InputRun next(input);
+    EXPECT_EQ(next.status, status::OK);
   }
 }
 
