@@ -34,16 +34,22 @@ GroupSolvers run_group_solvers();
 // ---- features not built yet (analysis/standins.cpp) ----
 
 // Where the analysis loop looks for features not built yet: before a load
-// case or a load combination is analysed, and after every analysis (the
-// printing and export that follow them). Features of every analysis are
+// case or a load combination is analysed. Features of every analysis are
 // looked for before each case and combination.
-enum class NotBuiltAt { load_case, combination, end_of_analysis, every_analysis };
+enum class NotBuiltAt { load_case, combination, every_analysis };
 
-// For each feature not built in this version that the current case,
-// combination or run asks for, writes "* ... IS NOT AVAILABLE IN THIS VERSION *"
+// For each feature not built in this version that the current case or
+// combination asks for, writes "* ... IS NOT AVAILABLE IN THIS VERSION *"
 // on the results and runtime files and names it in the error detail; then
-// the status is 50 and the result true.
+// the status is NOT_AVAILABLE and the result true.
 bool refuse_not_built(NotBuiltAt at, int32_t& status);
+// Writes the curve export file (unit 28, opened by the input reader): the
+// run header (NPILE, IANTYP, IUNITS), then pile by pile the section, p-y,
+// axial and, in three dimensions, torsional blocks. Leaves IPYSTO at 1 and
+// IPYPRT at 1 (0 without piles). A block that fails leaves its status (the
+// first one in pile order is kept) and the later blocks are still written;
+// a write that fails ends the file and sets FILE_WRITE, naming the file.
+void write_curve_export(int32_t& status);
 
 // ---- stand-ins of routines built later (analysis/standins.cpp) ----
 // Each does nothing yet; the loop already calls them where they belong. They
@@ -57,11 +63,6 @@ void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[
 // Stand-in of the points of a load case before its total-load point (cap
 // stiffness estimation by DOF or at loaded states, pushover steps).
 void points_before_last_standin(int32_t& status);
-// Stand-in of PYPRT, the printing of the requested p-y curves on the output
-// echo file.
-void pyprt_standin(int32_t& status);
-// Stand-in of the curve export file (run header and the blocks of every pile).
-void curve_export_standin(int32_t& status);
 // Stand-in of ENVEWR2D, the two-dimensional envelope writer of the load cases
 // (KIND 1) or combinations (KIND 2), minimum (MM 1) or maximum (MM 2).
 void envewr2d_standin(int32_t KIND, int32_t MM);

@@ -44,8 +44,6 @@ const NotBuilt NOT_BUILT[] = {
      [] { return CURCTL.IMODE >= 1 && !asks_target(); }},
     {NotBuiltAt::load_case, "TARGET CAP DEFLECTION", asks_target},
     {NotBuiltAt::load_case, "PUSHOVER ANALYSIS", [] { return CURCTL.IPUSH > 0; }},
-    {NotBuiltAt::end_of_analysis, "PRINTING OF P-Y CURVES", [] { return RUNCTL.IPYPRT != 0; }},
-    {NotBuiltAt::end_of_analysis, "CURVE EXPORT", [] { return RUNCTL.ICRV28 == 1; }},
 };
 
 }  // namespace
@@ -53,8 +51,7 @@ const NotBuilt NOT_BUILT[] = {
 bool refuse_not_built(NotBuiltAt at, int32_t& status) {
   bool refused = false;
   for (const NotBuilt& row : NOT_BUILT) {
-    const bool here = row.at == at || (row.at == NotBuiltAt::every_analysis &&
-                                       at != NotBuiltAt::end_of_analysis);
+    const bool here = row.at == at || row.at == NotBuiltAt::every_analysis;
     if (!here || !row.asked()) continue;
     write_formatted(unit::RESULTS, FMT_NOT_BUILT, row.feature);
     write_formatted(unit::RUNTIME, FMT_NOT_BUILT, row.feature);
@@ -74,10 +71,6 @@ void solve2d_standin(int32_t /*KIND*/, int32_t& /*PYFLG*/, int32_t& /*STATUS*/, 
                      double* /*BCLOC*/, int32_t* /*BCIFLG*/) {}
 
 void points_before_last_standin(int32_t& /*status*/) {}
-
-void pyprt_standin(int32_t& /*status*/) {}
-
-void curve_export_standin(int32_t& /*status*/) {}
 
 void envewr2d_standin(int32_t /*KIND*/, int32_t /*MM*/) {}
 
