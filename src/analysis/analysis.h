@@ -14,12 +14,13 @@ void ANALYS(int32_t ipyprt, int32_t& status);
 
 // A group solver as the loop calls it, three- or two-dimensional:
 // (KIND 0 load case ICASE, 1 load combination; a cell the 2D solver
-// overwrites; the run status; the cap values returned for the point loops
-// (two vectors of 6); the load at the cap origin (6); the prescribed cap
-// forces, displacements, their point and the displacement-or-force flags).
-using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6],
-                             double FCAP[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
-                             double BCLOC[6], int32_t BCIFLG[6]);
+// overwrites; the run status; the load and the displacement of the cap at
+// the origin that the solver hands back to the point loops (6 each); the
+// load at the cap origin (6); the prescribed cap forces, displacements,
+// their point and the displacement-or-force flags).
+using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[6],
+                             double disp_out[6], double FLOAD[6], double BCFRC[6],
+                             double BCDISP[6], double BCLOC[6], int32_t BCIFLG[6]);
 
 // The solvers the loop calls. A run uses the group solvers of src/solver/;
 // a test may put its own here to follow the loop without a pile model, and
@@ -34,14 +35,13 @@ GroupSolvers run_group_solvers();
 // ---- features not built yet (analysis/standins.cpp) ----
 
 // Where the analysis loop looks for features not built yet: before a load
-// case or a load combination is analysed. Features of every analysis are
-// looked for before each case and combination.
-enum class NotBuiltAt { load_case, combination, every_analysis };
+// case or a load combination is analysed.
+enum class NotBuiltAt { load_case, combination };
 
-// For each feature not built in this version that the current case or
-// combination asks for, writes "* ... IS NOT AVAILABLE IN THIS VERSION *"
-// on the results and runtime files and names it in the error detail; then
-// the status is NOT_AVAILABLE and the result true.
+// For each feature not built in this version that the run asks for, writes
+// "* ... IS NOT AVAILABLE IN THIS VERSION *" on the results and runtime
+// files and names it, with the case or combination, in the error detail;
+// then the status is NOT_AVAILABLE and the result true.
 bool refuse_not_built(NotBuiltAt at, int32_t& status);
 // Writes the curve export file (unit 28, opened by the input reader): the
 // run header (NPILE, IANTYP, IUNITS), then pile by pile the section, p-y,
@@ -57,12 +57,9 @@ void write_curve_export(int32_t& status);
 // beside them.
 
 // Stand-in of the two-dimensional group solver SOLVE2D.
-void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6], double FCAP[6],
-                     double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
-                     int32_t BCIFLG[6]);
-// Stand-in of the points of a load case before its total-load point (cap
-// stiffness estimation by DOF or at loaded states, pushover steps).
-void points_before_last_standin(int32_t& status);
+void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[6],
+                     double disp_out[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
+                     double BCLOC[6], int32_t BCIFLG[6]);
 // Stand-in of ENVEWR2D, the two-dimensional envelope writer of the load cases
 // (KIND 1) or combinations (KIND 2), minimum (MM 1) or maximum (MM 2).
 void envewr2d_standin(int32_t KIND, int32_t MM);

@@ -84,6 +84,8 @@ std::vector<std::string> status_message(int32_t code) {
     case status::FILE_WRITE: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"};
     case status::NOT_AVAILABLE: return {ERROR_HEAD, "    THE INPUT ASKS FOR A FEATURE NOT AVAILABLE IN THIS VERSION"};
     case status::INTERNAL: return {ERROR_HEAD, "    THE ANALYSIS ENDED ON AN INTERNAL ERROR"};
+    case status::CONDENSATION: return {ERROR_HEAD, "    PILE-HEAD STIFFNESS CANNOT BE CONDENSED, ZERO PIVOT"};
+    case status::NOT_WITH_OPTION: return {ERROR_HEAD, "    THE LOAD CASE ASKS FOR AN ANALYSIS THE MODEL CANNOT RUN"};
     default: {
       std::string line = "    ";
       put_int(line, code, 12);

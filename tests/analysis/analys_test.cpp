@@ -345,40 +345,18 @@ TEST_F(AnalysisLoop, PrintingModeIsRestoredAtTheEnd) {
 // results and runtime files say so, nothing is solved, and the run ends with
 // a status of its own instead of "ANALYSIS COMPLETED".
 TEST_F(AnalysisLoop, FeaturesNotBuiltAreRefused) {
-  struct Row {
-    const char* feature;
-    std::string input;
-    std::vector<std::pair<std::string, std::string>> edits;  // text replaced in the input
-    bool run_solvers;  // with the run's own group solvers
-  };
-  const std::string one_case = model({{"LATERAL LOAD"}});
-  const Row rows[] = {
-      // Record 5 of the case: the pushover switch is its tenth value.
-      {"PUSHOVER ANALYSIS", one_case, {{" 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n", " 2 1 1.0 0 0.0 0.0 0 0 0 1 0\n"}}, false},
-      // Record 4 of the case: mode 1, the flexibility estimation.
-      {"CAP STIFFNESS ESTIMATION", one_case, {{"\n 1 0 0 0 0 0 0 0\n", "\n 1 1 0 0 0 0 0 0\n"}}, false},
-      {"TWO-DIMENSIONAL ANALYSIS", model({{"LATERAL LOAD"}}, {}, "echo-2d.inp"), {}, true},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.feature);
-    REC = Recorder{};
-    group_solvers = row.run_solvers ? run_group_solvers() : GroupSolvers{recording_solver, recording_solver};
-    std::string text = row.input;
-    for (const auto& [from, to] : row.edits) {
-      const auto at = text.find(from);
-      ASSERT_NE(at, std::string::npos) << from;
-      text.replace(at, from.size(), to);
-    }
-    test::InputRun run(text);
-    EXPECT_EQ(run.status, status::NOT_AVAILABLE);
-    EXPECT_TRUE(REC.calls.empty());
-    const std::string note = std::string("     * ") + row.feature + " IS NOT AVAILABLE IN THIS VERSION *";
-    EXPECT_EQ(count(read_lines(run_file(run.dir, RESULTS_REC)), note), 1);
-    EXPECT_EQ(count(run.runtime, note), 1);
-    EXPECT_EQ(count(run.runtime, "     ANALYSIS COMPLETED"), 0);
-    EXPECT_EQ(count(run.end_message(), std::string("     LOAD CASE 1: ") + row.feature +
-                                           " IS NOT AVAILABLE IN THIS VERSION"), 1);
-  }
+  // The two-dimensional solver is the run's own stand-in.
+  group_solvers = run_group_solvers();
+  test::InputRun run(model({{"LATERAL LOAD"}}, {{"TWICE CASE 1", 1, 2.0}}, "echo-2d.inp"));
+  EXPECT_EQ(run.status, status::NOT_AVAILABLE);
+  const std::string note = "     * TWO-DIMENSIONAL ANALYSIS IS NOT AVAILABLE IN THIS VERSION *";
+  // The first load case is refused; the combination after it is not reached.
+  EXPECT_EQ(count(read_lines(run_file(run.dir, RESULTS_REC)), note), 1);
+  EXPECT_EQ(count(run.runtime, note), 1);
+  EXPECT_EQ(count(run.runtime, "     ANALYSIS COMPLETED"), 0);
+  EXPECT_EQ(count(run.end_message(),
+                  "     LOAD CASE 1: TWO-DIMENSIONAL ANALYSIS IS NOT AVAILABLE IN THIS VERSION"),
+            1);
 }
 
 TEST_F(AnalysisLoop, TwoDimensionalSolverReadsTheMomentAboutZThird) {

@@ -16,7 +16,6 @@
 #include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "input/loads.h"
-#include "common/status.h"
 #include "testutil.h"
 
 namespace korva {
@@ -99,8 +98,7 @@ TEST(EchoEdges, FullListsOfDefaultLevelsAndFactors) {
   text = replaced(text, " 1 0 0 0 0 0 0 0\n 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n",
                   " 1 1 0 0 0 0 0 0\n 2 1 1.0 0 0.0 0.0 0 0 0 1 0\n");
   test::InputRun run(text);
-  // Read and echoed; the estimation and pushover points are not built yet.
-  ASSERT_EQ(run.status, status::NOT_AVAILABLE) << RUNCTL.ERRDET;
+  ASSERT_EQ(run.status, 0) << RUNCTL.ERRDET;
   ASSERT_EQ(LCASE.LCNPTV(1), 10);
   ASSERT_EQ(LCASE.LCNPSF(1), 10);
   EXPECT_EQ(LCASE.LCPTV(1, 1), double(0.1f));

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "common/inputtables.h"
-#include "common/status.h"
 #include "testutil.h"
 
 namespace korva {
@@ -75,8 +74,7 @@ TEST(EchoLoadCases, DefaultStiffnessLevelsAndPushoverFactors) {
   };
   replace(" 1 0 0 0 0 0 0 0\n 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n", " 1 1 0 0 0 0 0 0\n 2 1 1.0 0 0.0 0.0 0 0 0 1 0\n");
   test::InputRun run(text);
-  // Echoed; the estimation and pushover points are not built yet.
-  ASSERT_EQ(run.status, status::NOT_AVAILABLE);
+  ASSERT_EQ(run.status, 0);
   EXPECT_EQ(LCASE.LCNPTV(1), 10);
   EXPECT_EQ(LCASE.LCPTV(1, 1), double(0.1f));
   EXPECT_DOUBLE_EQ(LCASE.LCPTV(1, 2), std::log10(2.0));

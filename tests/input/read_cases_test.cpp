@@ -236,7 +236,7 @@ TEST(ReadInput, PrescribedCapValuesPushoverFactorsAndAssignments) {
   in.tail = "DISTRIBUTED LOAD SETS\n 1\n 2\n 0.0 1.0\n 10.0 1.0\n"
             "SOIL MOVEMENT SETS\n 1\n 2\n 0.0 0.5\n 10.0 0.5\n" + after_sets;
   InputRun run(in.text());
-  ASSERT_EQ(run.status, status::NOT_AVAILABLE);  // read; the pushover points are not built yet
+  ASSERT_EQ(run.status, 0);
   EXPECT_EQ(LCASE.LCNDST(1), 1);
   EXPECT_EQ(LCASE.LCDIST(1, 1).AXIS, 2);
   EXPECT_EQ(LCASE.LCDIST(1, 1).FACTOR_Y, 0.5);
