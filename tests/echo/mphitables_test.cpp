@@ -399,7 +399,7 @@ TEST_F(MomentCurvatureStep, TableJ2) {
 
 TEST(MomentCurvatureEcho, TablesFollowTheSoilProfileInAWholeRun) {
   test::InputRun run(test::fixture("mphi-2d.inp"));
-  ASSERT_EQ(run.status, 0) << RUNCTL.ERRDET;
+  ASSERT_EQ(run.status, status::OK) << RUNCTL.ERRDET;
   const std::vector<std::string> echo = test::read_lines(test::run_file(run.dir, 6));
   auto at = [&](const std::string& line) {
     return std::find(echo.begin(), echo.end(), line) - echo.begin();
