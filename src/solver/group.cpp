@@ -27,6 +27,12 @@ namespace {
 
 int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
 
+// Piles are handed out one at a time as threads free up, so that a thread
+// slowed by other work on its core holds back only its own pile. Which
+// thread analyses a pile does not matter: every pile writes its own row and
+// outcome, and the group totals are summed after the loop in pile order.
+constexpr int PILE_CHUNK = 1;
+
 void clear_outcome(PileOutcome& o) {
   o.status = 0;
   o.IPILER = 0;
@@ -121,7 +127,7 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
 
   const int32_t nthreads = prepare_loop(npile);
   const double t0 = wall_clock();
-#pragma omp parallel for schedule(static) num_threads(nthreads)
+#pragma omp parallel for schedule(dynamic, PILE_CHUNK) num_threads(nthreads)
   for (int32_t p = 1; p <= npile; ++p) {
     PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
     PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
@@ -192,7 +198,7 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
 
   const int32_t nthreads = prepare_loop(npile);
   const double t0 = wall_clock();
-#pragma omp parallel for schedule(static) num_threads(nthreads)
+#pragma omp parallel for schedule(dynamic, PILE_CHUNK) num_threads(nthreads)
   for (int32_t p = 1; p <= npile; ++p) {
     PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
     PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
