@@ -153,6 +153,11 @@ void PROTV(int32_t p, double a, double b, double c, double& X, double& Y, double
   Z = t3 * std::sin(al) + t2 * std::cos(al);
 }
 
+int32_t result_slot_last(int32_t p) {
+  const int32_t s = PILTAB.IPROP(p);
+  return s >= 1 && s <= MXPSET ? std::clamp(SECTAB.INC(s) + 4, 4, MXNODE) : MXNODE;
+}
+
 void clear_current_results(int32_t p) {
   for (int i = 1; i <= NPTOP; ++i) {
     PTRES.PTGC(p, i) = 0.0;
@@ -160,8 +165,7 @@ void clear_current_results(int32_t p) {
   }
   // The slots that a store of this pile writes (its nodes); the others
   // are never written for it, and are left alone.
-  const int32_t s = PILTAB.IPROP(p);
-  const int32_t last = s >= 1 && s <= MXPSET ? std::min(SECTAB.INC(s) + 4, MXNODE) : MXNODE;
+  const int32_t last = result_slot_last(p);
   for (int j = 4; j <= last; ++j) {
     for (int k = 1; k <= NALPQ; ++k) ALPRES.ALPC(p, j, k) = 0.0;
   }

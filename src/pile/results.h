@@ -69,6 +69,11 @@ void STOALP2D(ALPREC& record, NodeValues q2, NodeValues q9, NodeValues q12, Node
 // it) into structure axes X, Y, Z by the pile's angles.
 void PROTV(int32_t p, double a, double b, double c, double& X, double& Y, double& Z);
 
+// The last node slot that the stores of pile p's results write: INC + 4 of
+// its property set (every slot, MXNODE, when the set lies outside the
+// section table). The stores begin at slot 4.
+int32_t result_slot_last(int32_t p);
+
 // Sets the current results of pile p to 0: its rows of PTGC and PTLC and
 // the node slots 4 .. INC + 4 of its row of ALPC.
 // The solver runs it for every pile before a results pass, so that a pile

@@ -127,6 +127,21 @@ TEST_F(CapEnvelope, ClearingTheAccumulators) {
     EXPECT_EQ(ALPRES.ALPMX(p, 207, 29), cleared) << p;
     EXPECT_EQ(ALPRES.ALPMN(p, 4, 9), cleared) << p;
   }
+
+  // A pile of 10 increments has its results in slots 4 to 14: those are
+  // cleared, the slots beyond are never written for it and are left alone.
+  fill();
+  RUNCTL.NPILE = 1;
+  PILTAB.IPROP(1) = 1;
+  SECTAB.INC(1) = 10;
+  ALPRES.ALPMX(1, 14, 29) = ALPRES.ALPMN(1, 14, 1) = 5.0;
+  ENVINIT();
+  EXPECT_EQ(ALPRES.ALPMX(1, 4, 9), 0.0);
+  EXPECT_EQ(ALPRES.ALPMX(1, 14, 29), 0.0);
+  EXPECT_EQ(ALPRES.ALPMN(1, 14, 1), 0.0);
+  EXPECT_EQ(ALPRES.ALPMX(1, 207, 29), 5.0);
+  PILTAB.IPROP(1) = 0;
+  renew(SECTAB);
 }
 
 }  // namespace
