@@ -310,7 +310,7 @@ bool set_up(const LlpPile& pile, const LlpInput& in, LlpWorkspace& ws, int32_t& 
     clear_slots(*a, last);
 
   const bool movement = node_soil_movement(p, ws);
-  ws.py.clear();
+  if (!ws.py.held) ws.py.clear();
 
   if (PILTAB.NDLPT(p) != 0) {
     DLNODY(p, ws.work.data());

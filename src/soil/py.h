@@ -52,7 +52,9 @@ namespace korva {
 // status, or that the store cannot hold, keeps nothing: the analysis then
 // generates every curve anew at every iteration, as it writes the warnings
 // of every iteration. One store per thread, cleared at the start of every
-// analysis of a pile (`clear`); whole-curve printing never uses it.
+// analysis of a pile (`clear`) unless the caller holds it over several
+// analyses of the same pile that differ only in the pile-head displacement;
+// whole-curve printing never uses it.
 
 // Bytes of the largest curve of a criterion at one node.
 inline constexpr std::size_t PY_CURVE_BYTES = 256;
@@ -74,6 +76,7 @@ struct PyCache {
   static constexpr int32_t STEPS = 2 * MXNODE + MXLAYS;
 
   State state = State::empty;
+  bool held = false;  // kept over the analyses of one pile by their caller
   int32_t count = 0;
   // Per layer: whether its generation is kept, its steps [first, end) and
   // the layer sum it left (when it wrote one).

@@ -16,6 +16,7 @@
 #include "common/runtables.h"
 #include "pile/pilef.h"
 #include "pile/ptrans.h"
+#include "soil/py.h"
 
 namespace korva {
 
@@ -153,6 +154,11 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
   double hT, hR;
   difference_steps(dU, iteration, flag, hT, hR);
   const double h[6] = {hT, hT, hT, hR, hR, hR};
+  // The twelve analyses of the pile differ only in its head displacement:
+  // they share the p-y curves that the first of them keeps.
+  PyCache& curves = w.llp.py;
+  curves.clear();
+  curves.held = true;
   double Fplus[6][6], Fminus[6][6], up[6];
   for (int j = 0; j < 6; ++j) {
     std::copy(uh, uh + 6, up);
@@ -164,6 +170,7 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
     up[j] = uh[j] - h[j];
     PILEF(p, Fminus[j], up, w, out);
   }
+  curves.held = false;
   for (int j = 0; j < 6; ++j)
     for (int i = 0; i < 6; ++i) Kh[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
 }
