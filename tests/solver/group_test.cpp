@@ -117,6 +117,19 @@ class GroupTest : public test::PyTest {
     EQSTIF.EQKTOR(p) = 3.0e5;
   }
 
+  // Static soft clay (c = 3, gamma' = 0.02, e50 = 0.01) from 0 down to
+  // 1000; set 1 480 long in 20 increments, set 2 len2 long in inc2, both of
+  // EI 1e10 and 24 across.
+  void soft_clay_sets(int inc2, double len2) {
+    test::SoilLayer l = test::uniform_layer(1, 0.0, 1000.0, 0.02, 3.0, 0.0);
+    l.e50[0] = l.e50[1] = 0.01;
+    test::set_profile({l});
+    test::set_section(1, 20, 480.0, 24.0);
+    test::set_section(2, inc2, len2, 24.0);
+    set_rigidity(1, 1.0e10);
+    set_rigidity(2, 1.0e10);
+  }
+
   int32_t status = 0;
 };
 
@@ -191,13 +204,7 @@ TEST_F(GroupTest, PileAtTheOriginGivesItsHeadForceAndStiffness) {
 // on one workspace (piles of different lengths, ground lines and heads, so
 // that curves kept from the wrong pile would show).
 TEST_F(GroupTest, StiffnessOfNonlinearPilesIsTheDifferenceOfFreshAnalyses) {
-  test::SoilLayer l = test::uniform_layer(1, 0.0, 1000.0, 0.02, 3.0, 0.0);
-  l.e50[0] = l.e50[1] = 0.01;
-  test::set_profile({l});
-  test::set_section(1, 20, 480.0, 24.0);
-  test::set_section(2, 30, 720.0, 24.0);
-  set_rigidity(1, 1.0e10);
-  set_rigidity(2, 1.0e10);
+  soft_clay_sets(30, 720.0);
   for (int32_t p = 1; p <= 3; ++p) {
     add_pile(p, p == 2 ? 2 : 1, 0.0, 36.0 * p, 0.0);
     PILTAB.GROUND(p) = 6.0 * (p - 1);
@@ -411,13 +418,7 @@ TEST_F(GroupFiles, NoClosureOutranksTheAxialCode) {
 // mixed, one pile too long for the profile. The force, the stiffness and
 // every pile's row are the same, bit for bit, on 1, 2 and 8 threads.
 TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
-  test::SoilLayer l = test::uniform_layer(1, 0.0, 1000.0, 0.02, 3.0, 0.0);
-  l.e50[0] = l.e50[1] = 0.01;
-  test::set_profile({l});
-  test::set_section(1, 20, 480.0, 24.0);
-  test::set_section(2, 20, 1200.0, 24.0);
-  set_rigidity(1, 1.0e10);
-  set_rigidity(2, 1.0e10);
+  soft_clay_sets(20, 1200.0);
   constexpr int NP = 50;
   for (int32_t p = 1; p <= NP; ++p) {
     const int32_t r = (p - 1) / 5, c = (p - 1) % 5;
