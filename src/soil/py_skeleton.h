@@ -32,7 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
+#include <new>
 #include <span>
 #include <type_traits>
 
@@ -320,7 +320,8 @@ void node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
 
 template <class C>
 constexpr bool keepable() {
-  return std::is_trivially_copyable_v<C> && sizeof(C) <= PY_CURVE_BYTES &&
+  return std::is_trivially_copyable_v<C> && std::is_trivially_destructible_v<C> &&
+         sizeof(C) <= PY_CURVE_BYTES &&
          alignof(C) <= alignof(std::max_align_t);
 }
 
@@ -343,13 +344,13 @@ void keep_curve(PyCache& c, const C& curve, int32_t node, int32_t pass, const Mu
   if (k == nullptr) return;
   k->pfd = m.pfd;
   k->yfd = m.yfd;
-  std::memcpy(k->curve, static_cast<const void*>(&curve), sizeof(C));
+  ::new (static_cast<void*>(k->curve)) C(curve);
 }
 
 // Layer L again from its kept steps: the same moduli cleared, the kept
 // curves evaluated at the new deflections, the same layer sum.
 template <class C>
-void replay_layer(const C& like, PyPile& a, int32_t L, Multipliers m, const PointRun& run) {
+void replay_layer(PyPile& a, int32_t L, Multipliers m, const PointRun& run) {
   const PyCache& c = *a.cache;
   for (int32_t s = c.first[L]; s < c.end[L]; ++s) {
     const PyKeptNode& k = c.steps[s];
@@ -358,8 +359,7 @@ void replay_layer(const C& like, PyPile& a, int32_t L, Multipliers m, const Poin
       a.ESN[e] = 0.0;
       continue;
     }
-    C curve = like;
-    std::memcpy(static_cast<void*>(&curve), k.curve, sizeof(C));
+    const C& curve = *std::launder(reinterpret_cast<const C*>(k.curve));
     m.pfd = k.pfd;
     m.yfd = k.yfd;
     node_points(curve, a, m, k.pass, e, run);
@@ -390,7 +390,7 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
   static_assert(keepable<C>(), "the curve of a node fits the store of kept curves");
   PyCache* cache = whole ? nullptr : a.cache;
   if (cache != nullptr && cache->state == PyCache::State::ready && cache->kept[L]) {
-    replay_layer(curve, a, L, m, run);
+    replay_layer<C>(a, L, m, run);
     return;
   }
   if (cache != nullptr && cache->state != PyCache::State::filling) cache = nullptr;
