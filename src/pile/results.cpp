@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/envtables.h"
+#include "common/inputtables.h"
 #include "common/numeric.h"
 #include "common/sectab.h"
 
@@ -64,19 +65,23 @@ void PILENV2D(int32_t p, double X1, double X2, double X3, double L1, double L2, 
   store_top(p, 7, G, L);
 }
 
+bool along_pile_envelopes() { return ENVCTL.IENVLC > 0 || ENVCTL.IENVLB > 0; }
+
 void ALPSTO(int32_t p, int32_t jlast, const ALPREC& record) {
   ALPRES_T& A = ALPRES;
   const int32_t last = std::min(jlast, MXNODE);
   if (last < 4) return;
-  if (ENVRES.NCASEA == 1) {
-    for (int j = 4; j <= last; ++j) {
-      for (int k = 1; k <= NALPQ; ++k) A.ALPMX(p, j, k) = A.ALPMN(p, j, k) = record(k, j);
+  if (along_pile_envelopes()) {
+    if (ENVRES.NCASEA == 1) {
+      for (int j = 4; j <= last; ++j) {
+        for (int k = 1; k <= NALPQ; ++k) A.ALPMX(p, j, k) = A.ALPMN(p, j, k) = record(k, j);
+      }
     }
-  }
-  for (int j = 4; j <= last; ++j) {
-    for (int k = 1; k <= NALPQ; ++k) {
-      KEEPMAX(A.ALPMX(p, j, k), record(k, j));
-      KEEPMIN(A.ALPMN(p, j, k), record(k, j));
+    for (int j = 4; j <= last; ++j) {
+      for (int k = 1; k <= NALPQ; ++k) {
+        KEEPMAX(A.ALPMX(p, j, k), record(k, j));
+        KEEPMIN(A.ALPMN(p, j, k), record(k, j));
+      }
     }
   }
   for (int j = 4; j <= last; ++j) {

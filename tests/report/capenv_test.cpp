@@ -93,6 +93,9 @@ TEST_F(CapEnvelope, ClearingTheAccumulators) {
     }
   };
 
+  // A run that prints an envelope of its load cases.
+  ENVCTL.IENVLC = 1;
+
   // Two dimensions, no pile: CAPENVA 1 to 3 alone.
   fill();
   RUNCTL.NPILE = 0;
@@ -142,6 +145,17 @@ TEST_F(CapEnvelope, ClearingTheAccumulators) {
   EXPECT_EQ(ALPRES.ALPMX(1, 207, 29), 5.0);
   PILTAB.IPROP(1) = 0;
   renew(SECTAB);
+
+  // A run that prints no envelope keeps no along-pile envelope: those rows
+  // are left alone, the rest is cleared as before.
+  ENVCTL.IENVLC = 0;
+  fill();
+  RUNCTL.NPILE = 2;
+  ENVINIT();
+  for (int b = 1; b <= 4; ++b) EXPECT_EQ(block(b, 6), std::vector<double>(6, 0.0)) << b;
+  EXPECT_EQ(PTRES.PTGMX(1, 13), 0.0);
+  EXPECT_EQ(ALPRES.ALPMX(1, 4, 9), 5.0);
+  EXPECT_EQ(ALPRES.ALPMN(2, 207, 29), 5.0);
 }
 
 }  // namespace
