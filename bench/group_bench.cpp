@@ -169,13 +169,21 @@ LoadedGroup& group() {
   return g;
 }
 
-void BM_FVEC(benchmark::State& state) {
-  const int n = int(state.range(0));
-  if (!group().load(n)) {
+// Readies the group of the benchmark's pile count (argument 0) with its
+// thread request (argument 1); false, the benchmark skipped, when the group
+// did not load.
+bool start(benchmark::State& state) {
+  if (!group().load(int(state.range(0)))) {
     state.SkipWithError(group().error.c_str());
-    return;
+    return false;
   }
   CURCTL.NTHREQ = int32_t(state.range(1));
+  return true;
+}
+
+void BM_FVEC(benchmark::State& state) {
+  const int n = int(state.range(0));
+  if (!start(state)) return;
   double F[6];
   const double cpu0 = process_cpu();
   for (auto _ : state) {
@@ -189,11 +197,7 @@ void BM_FVEC(benchmark::State& state) {
 
 void BM_STIFF(benchmark::State& state) {
   const int n = int(state.range(0));
-  if (!group().load(n)) {
-    state.SkipWithError(group().error.c_str());
-    return;
-  }
-  CURCTL.NTHREQ = int32_t(state.range(1));
+  if (!start(state)) return;
   double K[36];
   const double cpu0 = process_cpu();
   for (auto _ : state) {
@@ -209,11 +213,7 @@ void BM_STIFF(benchmark::State& state) {
 // evaluation at the same displacement.
 void BM_ITERATION(benchmark::State& state) {
   const int n = int(state.range(0));
-  if (!group().load(n)) {
-    state.SkipWithError(group().error.c_str());
-    return;
-  }
-  CURCTL.NTHREQ = int32_t(state.range(1));
+  if (!start(state)) return;
   double F[6], K[36];
   const double cpu0 = process_cpu();
   for (auto _ : state) {
