@@ -32,8 +32,8 @@
 //   positive A K         value K (1 .. 13) of every pile of analysis A is
 //                        above zero
 //   same-reports-with-threads N  a second run asking for N threads writes
-//                        the results, summary, second report and status
-//                        files unchanged, the timing lines aside
+//                        the results, summary, second report, status, echo
+//                        and runtime files unchanged, the timing lines aside
 //
 // The pile-top values of the second report, per pile: 6 displacements and
 // rotations, 6 reactions (forces, then moments) in the structure axes, and
@@ -316,7 +316,7 @@ void run_checks(const std::filesystem::path& check_file) {
     } else if (what == "same-reports-with-threads" && n == 2) {
       const CaseRun other = run_case(with_threads(read_file(input.string()), c.integer(1)));
       ASSERT_EQ(other.run->status, r.run->status);
-      for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC}) {
+      for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC, ECHO_REC, RUNTIME_REC}) {
         EXPECT_EQ(without_timing(other.file(rec)), without_timing(r.file(rec))) << "Names.dat record " << rec;
       }
     } else {
