@@ -1,6 +1,7 @@
 // The curve export file of whole runs: the order of its headers and blocks
-// in text and unformatted form, the file of a run without piles, a file that
-// cannot be written, and a run whose soil ends above a pile's tip.
+// in text and unformatted form, the direction cosines of a later pile, the
+// file of a run without piles, a file that cannot be written, and a run
+// whose soil ends above a pile's tip.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -131,6 +132,22 @@ TEST(CurveExport, TwoPilesInTwoDimensionsInBothForms) {
     std::vector<double> rest = f.next("i");
     EXPECT_FALSE(f.ok()) << "records after the last block, form " << form;
   }
+}
+
+// Pile 2 of the two-dimensional input stands at 10 degrees: theta = 90 - 10
+// = 80 degrees, cos 80 = 0.17364818, sin 80 = 0.98480775. Its section block
+// follows the axial block of pile 1, which uses pi held in single precision
+// for its shaft areas; the direction cosines still take the run's full pi
+// (with the single-precision pi cos theta would read 1.73648135E-01).
+TEST(CurveExport, ALaterPilesDirectionCosinesTakeTheFullPi) {
+  InputRun run(two_d_input(4, 0));
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> lines = test::read_lines(test::run_file(run.dir, EXPORT_REC));
+  const auto head = std::find(lines.begin(), lines.end(), "         2         4         0");
+  ASSERT_LT(head + 4, lines.end());
+  EXPECT_EQ(head[1], "            1.50000000E+01");
+  EXPECT_EQ(head[3], "            1.73648178E-01  9.84807753E-01");
+  EXPECT_EQ(head[4], "           -9.84807753E-01  1.73648178E-01");
 }
 
 TEST(CurveExport, WithoutPilesOnlyTheRunHeader) {
