@@ -18,7 +18,7 @@ namespace {
 using test::read_lines;
 using test::run_file;
 
-constexpr int RESULTS_REC = 7, REPORT2_REC = 12, POINTS_REC = 25;
+constexpr int RESULTS_REC = 7, SUMMARY_REC = 8, REPORT2_REC = 12, POINTS_REC = 25;
 
 // The one-pile model with its load case replaced: mode, point values,
 // pushover factors and the load record.
@@ -103,16 +103,16 @@ TEST(PointsRun, StiffnessAtEachLoadedStateCarriesItsDisplacementToItsLoad) {
   }
 }
 
-// The 6 x 6 cap stiffness matrix of loaded-state point `point` from the
-// second report file (internal units).
-std::vector<std::vector<double>> point_matrix(const std::vector<std::string>& r2, int point) {
+// The n x n cap stiffness matrix of loaded-state point `point` from the
+// second report file (internal units): 6 x 6, or 3 x 3 in two dimensions.
+std::vector<std::vector<double>> point_matrix(const std::vector<std::string>& r2, int point, int n = 6) {
   std::size_t at = 0;
   for (int p = 1; p <= point; ++p) at = find_line(r2, "        1   N:", p == 1 ? 0 : at + 1);
   std::vector<std::vector<double>> K;
-  if (at + 12 >= r2.size()) return K;
-  for (int i = 0; i < 6; ++i) {
+  if (at + 6 + std::size_t(n) >= r2.size()) return K;
+  for (int i = 0; i < n; ++i) {
     auto row = numbers(r2[at + 6 + std::size_t(i)]);
-    if (row.size() != 7u) return {};
+    if (row.size() != std::size_t(n) + 1) return {};
     K.emplace_back(row.begin() + 1, row.end());
   }
   return K;
@@ -173,6 +173,62 @@ TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) 
       }
     }
   }
+}
+
+// Per pushover step of the output summary file: the largest bending moment
+// along the piles (the y-z column of the extremes' "Max." row) and whether
+// the step has a table of plastic hinges.
+struct StepMoments {
+  std::vector<double> moment;
+  std::vector<bool> hinges;
+};
+StepMoments step_moments(const std::vector<std::string>& sum) {
+  StepMoments out;
+  for (const std::string& l : sum) {
+    if (l.find("       N:") == 0 && l.find("FACTOR :") != std::string::npos) {
+      out.moment.push_back(0.0);
+      out.hinges.push_back(false);
+    } else if (!out.moment.empty() && l.find("          Max.") == 0) {
+      const auto v = numbers(l, 15);
+      if (v.size() >= 6) out.moment.back() = v[5];
+    } else if (!out.moment.empty() && l.find("* FORMATION OF PLASTIC HINGES IN PILES *") != std::string::npos) {
+      out.hinges.back() = true;
+    }
+  }
+  return out;
+}
+
+TEST(PointsRun, APushoverStepMarksAHingeOnceTheMomentReachesTheCapacity) {
+  // The elastic pile's largest moments at factors 0.5, 1 and 2 (run A) give
+  // a capacity between the second and the third. The same pile with that
+  // capacity as an elastic-perfectly-plastic section (run B) responds as in
+  // run A below it: no hinge at the first two steps, a hinge at the third.
+  // Both runs ask for rigidities that follow the sections (control item 9).
+  const std::string load = " 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  auto steel = [](std::string input, double Mp) {
+    const std::string elastic = " 0.0 36.9 2549.0 2549.0 0.0 5098.0 0.0 0.0 29000.0 0.0 75.4 0 0.0 0.0 0\n";
+    std::string t = " 0.0 36.9 2549.0 2549.0 0.0 5098.0 ";
+    t += Mp > 0.0 ? std::to_string(Mp) + " 0.0 29.0E6 0.0 75.4 1 " + std::to_string(Mp) + " 0.0 0\n"
+                  : std::string("0.0 0.0 29.0E6 0.0 75.4 0 0.0 0.0 0\n");
+    input.replace(input.find(elastic), elastic.size(), t);
+    const std::string control = "\n 1 3 0 0 0 0 0 1 0 ";
+    input.replace(input.find(control), control.size(), "\n 1 3 0 0 0 0 0 1 1 ");
+    return input;
+  };
+  test::InputRun a(steel(model(0, {}, {0.5, 1.0, 2.0}, load), 0.0));
+  ASSERT_EQ(a.status, 0) << a.end_message().back();
+  const StepMoments A = step_moments(read_lines(run_file(a.dir, SUMMARY_REC)));
+  ASSERT_EQ(A.moment.size(), 3u);
+  ASSERT_GT(A.moment[2], A.moment[1]);
+  EXPECT_EQ(A.hinges, (std::vector<bool>{false, false, false}));
+  const double Mp = 0.5 * (A.moment[1] + A.moment[2]);
+
+  test::InputRun b(steel(model(0, {}, {0.5, 1.0, 2.0}, load), Mp));
+  ASSERT_EQ(b.status, 0) << b.end_message().back();
+  const StepMoments B = step_moments(read_lines(run_file(b.dir, SUMMARY_REC)));
+  ASSERT_EQ(B.moment.size(), 3u);
+  EXPECT_EQ(B.hinges, (std::vector<bool>{false, false, true})) << Mp << " " << A.moment[2] << " " << B.moment[2];
+  EXPECT_NEAR(B.moment[1], A.moment[1], 1e-6 * A.moment[1]);
 }
 
 TEST(PointsRun, TargetDeflectionIsReachedWithinItsTolerance) {
