@@ -273,6 +273,7 @@ bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, doubl
     clear_slots(*a, last);
 
   const bool movement = node_soil_movement(p, plane, ws);
+  if (!ws.py.held) ws.py.clear();
 
   if (PILTAB.NDLPT(p) != 0) {
     DLNODY(p, ws.work.data());
@@ -326,7 +327,7 @@ bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, Soi
     PyPile py{pile.s, p, p, std::span<double>(ws.yres.data(), MXNODE),
               std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
               std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
-              std::span<double>(ws.PS.data(), MXNODE), warn};
+              std::span<double>(ws.PS.data(), MXNODE), warn, &ws.py};
     PYGEN(py, status);
     if (status != 0) return false;
   } else {
