@@ -118,6 +118,20 @@ std::vector<std::vector<double>> point_matrix(const std::vector<std::string>& r2
   return K;
 }
 
+// The one-pile model in two dimensions: the same pile and soil, one pile in
+// its row with its head at Y = a_ft (feet), vertical.
+std::string model_2d(int mode, const std::vector<double>& values, const std::string& load, double a_ft) {
+  std::string input = model(mode, values, {}, load);
+  const auto swap = [&input](const std::string& from, const std::string& to) {
+    input.replace(input.find(from), from.size(), to);
+  };
+  swap("\n 1 3 0 0 ", "\n 1 2 0 0 ");
+  swap(" 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n",
+       " 2 1 1 0 0 0 1\n 0.0 1.0 1.0 1.0 1.0\n 0.0 " + std::to_string(a_ft) + " 0.0 0.0\n");
+  swap("PILES WITH GENERATED TORQUE CURVES\n 1\n 1\n", "");
+  return input;
+}
+
 TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) {
   // One long vertical pile in sand whose subgrade modulus grows with depth,
   // k = nh x (nh = 90 lb/in3), loaded so lightly that every p-y curve is on
@@ -171,6 +185,40 @@ TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) 
         near(std::fabs(K[2][3]), a * K[2][2]);
         near(std::fabs(K[3][4]), a * std::fabs(K[2][4]));
       }
+    }
+  }
+}
+
+TEST(PointsRun, PlaneCapStiffnessOfALongPileIsItsClosedFormCarriedToTheOrigin) {
+  // The pile, soil and closed form of the test above in two dimensions: the
+  // cap degrees of freedom are X, Y and the rotation about Z, so
+  //   K(2,2) = K(y,y),  |K(2,3)| = |K(y,r)|,  K(3,3) = K(r,r) + a^2 K(1,1),
+  //   |K(1,3)| = a K(1,1).
+  const double EI = 29.0e6 * 2549.0, T = std::pow(EI / 90.0, 0.2);
+  const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
+               kyr = 1.623 / 1.6274 * EI / (T * T);
+  for (const double a_ft : {0.0, 3.0}) {
+    SCOPED_TRACE(a_ft);
+    const double a = 12.0 * a_ft;
+    std::string input = model_2d(11, {0.5, 1.0}, " 0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", a_ft);
+    input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
+    input.replace(input.find(" 29000.0 "), 9, " 29.0E6 ");
+    input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
+    test::InputRun run(input);
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+    for (int point = 1; point <= 2; ++point) {
+      SCOPED_TRACE(point);
+      const auto K = point_matrix(r2, point, 3);
+      ASSERT_EQ(K.size(), 3u);
+      const double kax = K[0][0];
+      ASSERT_GT(kax, 0.0);
+      const auto near = [](double value, double expected) { EXPECT_NEAR(value, expected, 0.01 * expected); };
+      near(K[1][1], kyy);
+      near(K[2][2], krr + a * a * kax);
+      near(std::fabs(K[1][2]), kyr);
+      near(std::fabs(K[2][1]), kyr);
+      if (a > 0.0) near(std::fabs(K[0][2]), a * kax);
     }
   }
 }
