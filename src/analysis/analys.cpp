@@ -26,6 +26,7 @@
 #include "input/loads.h"
 #include "plate/plate.h"
 #include "report/report.h"
+#include "soil/pycurves.h"
 #include "solver/solver.h"
 
 namespace korva {
@@ -392,9 +393,9 @@ void ANALYS(int32_t ipyprt, int32_t& status) {
   if (RUNCTL.IPYPRT != 0) {
     PYWHL.IPYSTO = 0;
     write_formatted(unit::ECHO, FMT_TABLE_N);
-    pyprt_standin(status);
+    PYPRT(status);
   }
-  if (RUNCTL.ICRV28 == 1) curve_export_standin(status);
+  if (RUNCTL.ICRV28 == 1) write_curve_export(status);
   if (RUNCTL.IPYPRT == 1) RUNCTL.IPYPRT = 0;
   RUNCTL.IPRINT = 0;
 }

@@ -31,6 +31,14 @@ struct GroupSolvers {
 extern GroupSolvers group_solvers;
 GroupSolvers run_group_solvers();
 
+// Writes the curve export file (unit 28, opened by the input reader): the
+// run header (NPILE, IANTYP, IUNITS), then pile by pile the section, p-y,
+// axial and, in three dimensions, torsional blocks. Leaves IPYSTO at 1 and
+// IPYPRT at 1 (0 without piles). A block that fails leaves its status (the
+// first one in pile order is kept) and the later blocks are still written;
+// a write that fails ends the file and sets FILE_WRITE, naming the file.
+void write_curve_export(int32_t& status);
+
 // ---- stand-ins of routines built later (analysis/standins.cpp) ----
 // Each does nothing yet; the loop already calls them where they belong. They
 // carry names of their own, so that the routines they stand for can land
@@ -43,11 +51,6 @@ void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[
 // Stand-in of the points of a load case before its total-load point (cap
 // stiffness estimation by DOF or at loaded states, pushover steps).
 void points_before_last_standin(int32_t& status);
-// Stand-in of PYPRT, the printing of the requested p-y curves on the output
-// echo file.
-void pyprt_standin(int32_t& status);
-// Stand-in of the curve export file (run header and the blocks of every pile).
-void curve_export_standin(int32_t& status);
 // Stand-in of ENVEWR2D, the two-dimensional envelope writer of the load cases
 // (KIND 1) or combinations (KIND 2), minimum (MM 1) or maximum (MM 2).
 void envewr2d_standin(int32_t KIND, int32_t MM);

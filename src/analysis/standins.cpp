@@ -11,10 +11,6 @@ void solve2d_standin(int32_t /*KIND*/, int32_t& /*PYFLG*/, int32_t& /*STATUS*/, 
 
 void points_before_last_standin(int32_t& /*status*/) {}
 
-void pyprt_standin(int32_t& /*status*/) {}
-
-void curve_export_standin(int32_t& /*status*/) {}
-
 void envewr2d_standin(int32_t /*KIND*/, int32_t /*MM*/) {}
 
 }  // namespace korva

@@ -115,4 +115,29 @@ double VLEN2(double A, double B) {
   return std::sqrt(a * a + b * b);
 }
 
+double curve_ordinate(const double* x, const double* y, int32_t n, double v) {
+  if (n < 1) return 0.0;
+  if (n == 1) return y[0];
+  int32_t k = 1;
+  while (k < n - 1 && x[k] < v) ++k;
+  const double span = x[k] - x[k - 1];
+  if (span == 0.0) return y[k];
+  return y[k - 1] + (y[k] - y[k - 1]) * (v - x[k - 1]) / span;
+}
+
+void add_curves(const double* xa, const double* ya, const double* xb, const double* yb,
+                int32_t n, double* xs, double* ys) {
+  if (n < 1) return;
+  const bool a_base = xa[n - 1] <= xb[n - 1];
+  const double* bx = a_base ? xa : xb;
+  const double* by = a_base ? ya : yb;
+  const double* ox = a_base ? xb : xa;
+  const double* oy = a_base ? yb : ya;
+  for (int32_t i = 0; i < n; ++i) {
+    const double v = bx[i];
+    ys[i] = by[i] + curve_ordinate(ox, oy, n, v);
+    xs[i] = v;
+  }
+}
+
 }  // namespace korva

@@ -108,6 +108,23 @@ void MNMXIDX(int32_t IROW, int32_t NVAL, int32_t* IMIN, int32_t* IMAX, const dou
 void MNMXLOC(int32_t ROW, int32_t N, const double* R, const double* LOC, int32_t* IMIN,
              int32_t* IMAX, double* VMIN, double* VMAX, double* LOCMIN, double* LOCMAX);
 
+// ---- curves given by points ----
+
+// Ordinate of the curve of n points (x[0..n-1] increasing, y[0..n-1]) at
+// abscissa v: linear between the first point k from the second on with
+// x[k] >= v and the point before it; below the first point along the first
+// segment, beyond the last along the last. Where the two points share their
+// abscissa the ordinate of the later one is taken; a curve of one point is
+// that point's ordinate.
+double curve_ordinate(const double* x, const double* y, int32_t n, double v);
+
+// The sum of two curves of n points each, (xa, ya) and (xb, yb): the base is
+// the curve whose last abscissa is smaller (a when they are equal); the sum
+// keeps the base's abscissas in xs and at each adds to the base's ordinate
+// the other curve's ordinate there (curve_ordinate), in ys.
+void add_curves(const double* xa, const double* ya, const double* xb, const double* yb,
+                int32_t n, double* xs, double* ys);
+
 // ---- difference steps and lengths ----
 
 // Scales the translation and rotation steps H1, H2 of a finite-difference

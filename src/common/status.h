@@ -24,6 +24,7 @@ inline constexpr int32_t TORQUE_CURVE = 48;   // a generated torque curve cannot
 inline constexpr int32_t PLATE_MODEL = 49;    // the checks of the plate model refuse it
 inline constexpr int32_t PLATE_PIVOT = 50;    // a zero pivot in the plate's equations
 inline constexpr int32_t PLATE_AREA = 51;     // a plate element of zero or negative area
+inline constexpr int32_t FILE_WRITE = 52;     // a file of the run cannot be written completely
 inline constexpr int32_t SECTION_VALUES = 57; // a nonlinear cross section lacks a dimension or material
 
 }  // namespace korva::status

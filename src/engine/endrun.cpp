@@ -81,6 +81,7 @@ std::vector<std::string> status_message(int32_t code) {
     case status::PLATE_MODEL: return {ERROR_HEAD, "    THE PLATE MODEL OF THE FLEXIBLE CAP IS REFUSED"};
     case status::PLATE_PIVOT: return {ERROR_HEAD, "    ZERO PIVOT IN THE EQUATIONS OF THE FLEXIBLE CAP"};
     case status::PLATE_AREA: return {ERROR_HEAD, "    ZERO OR NEGATIVE AREA OF A FLEXIBLE-CAP ELEMENT"};
+    case status::FILE_WRITE: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"};
     case status::SECTION_VALUES:
       return {ERROR_HEAD, "    A NONLINEAR CROSS SECTION LACKS A DIMENSION OR MATERIAL VALUE"};
     default: {

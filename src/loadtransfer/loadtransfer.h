@@ -269,4 +269,21 @@ inline constexpr int MXTQMID = 200;  // passes on a segment's middle rotation
 void TQGEN(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& status, int32_t& n,
            GeneratedBranch torques, GeneratedBranch rotations);
 
+// ---- the axial and torsional blocks of the curve export file ----
+//
+// Both run after the analysis on the driver's thread, pile after pile, with
+// IEXPST + 1 stations from the head to the tip spaced LEN / IEXPST apart;
+// a station whose segment middle lies less than 1.0E-6 below the ground
+// line has no spring. A soil lookup beyond its curve (22 to 27, its warning
+// written at once) ends the block with the records written so far; TZPLOT
+// also stops with 32 or 33 at a clay tip of a driven pile. Neither changes
+// the run-wide PI.
+
+// The axial block (kind 2) of pile p: per station the node spring over the
+// half segments next to it (19 points); the tip node adds the end bearing.
+void TZPLOT(int32_t p, int32_t& STATUS);
+// The torsional block (kind 3) of pile p: the same stations with
+// torque-rotation springs; the tip holds the half segment above it.
+void TQPLOT(int32_t p, int32_t& STATUS);
+
 }  // namespace korva

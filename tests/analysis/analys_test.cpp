@@ -315,7 +315,8 @@ TEST_F(AnalysisLoop, ProgressRuntimeAndStatusLinesOfACaseAndACombination) {
 TEST_F(AnalysisLoop, PrintingModeIsRestoredAtTheEnd) {
   // Control item 12: -1 asks for the p-y curve printing without print
   // requests; the mode is off while the cases run and restored at the end,
-  // where the TABLE N heading closes the echo. Mode 0 prints nothing.
+  // where the TABLE N heading and the count of printed curves (none) close
+  // the echo. Mode 0 prints nothing.
   struct Row {
     const char* item12;
     int32_t ipyprt;
@@ -331,9 +332,11 @@ TEST_F(AnalysisLoop, PrintingModeIsRestoredAtTheEnd) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(RUNCTL.IPYPRT, row.ipyprt);
     const auto echo = read_lines(run_file(run.dir, 6));
-    ASSERT_GE(echo.size(), 6u);
-    const std::vector<std::string> tail(echo.end() - 6, echo.end());
-    const std::vector<std::string> table_n = {"", "", "", "", "", "     * TABLE N *   PRINTED P-Y CURVES"};
+    ASSERT_GE(echo.size(), 11u);
+    const std::vector<std::string> tail(echo.end() - 11, echo.end());
+    const std::vector<std::string> table_n = {"", "", "", "", "", "     * TABLE N *   PRINTED P-Y CURVES",
+                                              "", "", "     * GENERATED P-Y CURVES *", "",
+                                              "     NUMBER OF CURVES  :    0"};
     EXPECT_EQ(tail == table_n, row.table_n) << row.item12;
   }
 }

@@ -394,3 +394,49 @@ TEST(NumericSteps, LengthOfTwoVectorIgnoresTinyComponents) {
 
 }  // namespace
 }  // namespace korva
+
+namespace korva {
+namespace {
+
+// Curve (0, 0), (1, 10), (1, 20), (3, 40): linear between the points around
+// an abscissa, along the end segments beyond the ends. Where the first two
+// points share their abscissa (0, 0), (0, 5), (1, 10), the second one's
+// ordinate holds there.
+TEST(CurvesByPoints, OrdinateAtAnAbscissa) {
+  const double x[4] = {0.0, 1.0, 1.0, 3.0};
+  const double y[4] = {0.0, 10.0, 20.0, 40.0};
+  struct Case {
+    double v, expect;
+  };
+  for (const Case c : {Case{0.0, 0.0}, Case{0.5, 5.0}, Case{1.0, 10.0}, Case{2.0, 30.0},
+                       Case{3.0, 40.0}, Case{4.0, 50.0}, Case{-1.0, -10.0}}) {
+    EXPECT_DOUBLE_EQ(curve_ordinate(x, y, 4, c.v), c.expect) << c.v;
+  }
+  const double x0[3] = {0.0, 0.0, 1.0};
+  const double y0[3] = {0.0, 5.0, 10.0};
+  EXPECT_DOUBLE_EQ(curve_ordinate(x0, y0, 3, 0.0), 5.0);
+}
+
+// The sum takes the abscissas of the curve that ends first: a = (0, 0),
+// (1, 1), (2, 2) and b = (0, 0), (2, 4), (4, 4) give at 0, 1, 2 the
+// ordinates 0, 1 + 2, 2 + 4; with the curves swapped the same sum.
+TEST(CurvesByPoints, SumKeepsTheShorterCurvesAbscissas) {
+  const double xa[3] = {0.0, 1.0, 2.0}, ya[3] = {0.0, 1.0, 2.0};
+  const double xb[3] = {0.0, 2.0, 4.0}, yb[3] = {0.0, 4.0, 4.0};
+  const double expect[3] = {0.0, 3.0, 6.0};
+  for (const bool swapped : {false, true}) {
+    double xs[3], ys[3];
+    if (swapped) {
+      add_curves(xb, yb, xa, ya, 3, xs, ys);
+    } else {
+      add_curves(xa, ya, xb, yb, 3, xs, ys);
+    }
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_DOUBLE_EQ(xs[i], xa[i]) << swapped << " " << i;
+      EXPECT_DOUBLE_EQ(ys[i], expect[i]) << swapped << " " << i;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korva

@@ -1,0 +1,59 @@
+// The curve export file at the end of a run: the run header, then for every
+// pile its section, p-y, axial and (in three dimensions) torsional blocks.
+#include <cstring>
+#include <string>
+
+#include "analysis/analysis.h"
+#include "common/exportfile.h"
+#include "common/filenames.h"
+#include "common/fileunits.h"
+#include "common/pywhole.h"
+#include "common/runctl.h"
+#include "common/status.h"
+#include "common/unitnumbers.h"
+#include "loadtransfer/loadtransfer.h"
+#include "soil/pycurves.h"
+
+namespace korva {
+
+namespace {
+
+// One block of pile k, with a status of its own: a block that fails does not
+// cut short the blocks after it, and the first failure is the run's.
+void block(void (*routine)(int32_t, int32_t&), int32_t k, int32_t& status) {
+  int32_t block_status = 0;
+  routine(k, block_status);
+  if (status == 0) status = block_status;
+}
+
+}  // namespace
+
+void write_curve_export(int32_t& status) {
+  RUNCTL_T& R = RUNCTL;
+  EXPFIL.IOERR = 0;
+  export_integers(R.NPILE, R.IANTYP, R.IUNITS);
+  PYWHL.IPYSTO = 1;
+  if (R.NPILE <= 0) {
+    R.IPYPRT = 0;
+  } else {
+    R.IPYPRT = 1;
+    // The curves are generated on this thread, pile after pile (the whole
+    // curves pass through the shared curve store), so the blocks follow
+    // the pile order.
+    for (int32_t k = 1; k <= R.NPILE && EXPFIL.IOERR == 0; ++k) {
+      block(SECTPLT, k, status);
+      block(PYPLOT, k, status);
+      block(TZPLOT, k, status);
+      if (R.IANTYP == 3) block(TQPLOT, k, status);
+    }
+  }
+  const int rc = flush_unit(unit::EXPORT);
+  if (EXPFIL.IOERR == 0) EXPFIL.IOERR = rc;
+  if (EXPFIL.IOERR != 0) {
+    status = status::FILE_WRITE;
+    add_error_detail("FILE '" + FILNAM.NAME[namesdat::EXPORT] + "' CANNOT BE WRITTEN COMPLETELY (" +
+                     std::strerror(EXPFIL.IOERR) + ")");
+  }
+}
+
+}  // namespace korva
