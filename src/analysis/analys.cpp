@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analysis/analysis.h"
+#include "analysis/loop.h"
 #include "common/anctl.h"
 #include "common/envtables.h"
 #include "common/filenames.h"
@@ -55,25 +56,6 @@ const Format FMT_PROGRESS_CASE("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,A)");
 const Format FMT_PROGRESS_COMB("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,A)");
 const Format FMT_TABLE_N("(/,/,/,/,/,5X,'* TABLE N *   PRINTED P-Y CURVES')");
 
-// The state of one call of the loop: the load vectors handed to the solver
-// with their base copies, the prescribed cap values, and the cap values the
-// solver returns for the point loops.
-struct LoopState {
-  double FLOAD[6] = {};
-  double FLOADB[6] = {};
-  double BCFRC[6] = {};
-  double BCDISP[6] = {};
-  double BCLOC[6] = {};
-  int32_t BCIFLG[6] = {};
-  double BCDISB[6] = {};
-  double UCAP[6] = {};
-  double FCAP[6] = {};
-  int32_t PYFLG = 0;
-  int32_t SCROPN = 0;  // 1 while the estimation scratch file is open
-};
-
-bool two_d() { return RUNCTL.IANTYP == 2; }
-
 // Writes one record on the report units given.
 template <class... A>
 void write_on(std::initializer_list<int> units, const Format& fmt, const A&... args) {
@@ -102,78 +84,14 @@ bool stopped(LoopState& s, bool cases, int32_t& status) {
   return true;
 }
 
-// The base copies of the load at the origin and of the prescribed cap
-// displacements; a 2D solver reads the moment about Z in the third place.
-void refill_base_copies(LoopState& s, bool prescribed) {
-  std::copy(s.FLOAD, s.FLOAD + 6, s.FLOADB);
-  if (prescribed) std::copy(s.BCDISP, s.BCDISP + 6, s.BCDISB);
-  if (two_d()) {
-    s.FLOADB[2] = s.FLOAD[5];
-    if (prescribed) s.BCDISB[2] = s.BCDISP[5];
-  }
-}
-
-// The whole load set-up of a load case: the load at the origin (with the
-// prescribed cap values when the case has them), the distributed loads and
-// soil movements on the pile nodes, and the axial resultants of the
-// distributed loads added to the load at the origin.
-void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
-  EQLOADC(c, s.FLOAD);
-  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
-  DLOADC(c);
-  EQLOADD(s.FLOAD);
-  SMOVEC(c);
-}
-
-// Solves the current point of load case c once. Returns false when the
-// solver left a non-zero status: the loop then ends with it.
-bool solve_case_point(LoopState& s, int32_t c, int32_t& status) {
-  open_unit(unit::EQSTIFF, FILNAM.NAME[namesdat::EQSTIFF]);
-  write_formatted(unit::EQSTIFF, FMT_CASE_NUMBER, c);
-  status = 0;
-  if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
-  if (two_d()) {
-    group_solvers.solve2d(0, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-    flush_unit(unit::RUNTIME);
-  } else {
-    group_solvers.solve3d(0, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-  }
-  close_unit(unit::EQSTIFF);
-  if (status == 0) return true;
-  if (s.SCROPN == 1) {
-    close_unit(unit::ESTSCR);
-    s.SCROPN = 0;
-  }
-  close_unit(unit::KMATRIX);
-  return false;
-}
-
-// The number of points of the current load case (its controls in CURCTL):
-// one per cap DOF (flexibility estimation, modes 1 to 10) or per load factor
-// (loaded states, mode 11 and above), plus one per pushover factor, then the
-// total-load point.
-int32_t case_points() {
-  const int32_t mode = CURCTL.IMODE;
-  const int32_t n = CURCTL.NPTVAL;
-  int32_t before = 0;
-  if (mode >= 1 && mode <= 10) {
-    before = two_d() ? 3 : 6;
-  } else if (mode >= 11) {
-    before = n > 12 ? n - 12 : n;
-  }
-  if (CURCTL.IPUSH > 0) before += CURCTL.NPUSHP;
-  return before + 1;
-}
-
-// Analyses load case c: the total-load point after the points before it.
+// Analyses load case c: its points (Part of the point loops), the last
+// one under the total load.
 bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
   write_formatted(unit::SUMLINES, FMT_CASE_LINES, c);
   write_formatted(unit::DEBUG, FMT_CASE_NUMBER, c);
   copy_case_controls(c);
-  ANCTL.NPOINT = case_points();
   CURCTL.ILINSP = 0;
+  if (!case_points_allowed(c, status)) return false;
 
   const bool prescribed = LCASE.LCSPEC(c) == 1;
   EQLOADC(c, s.FLOAD);
@@ -186,24 +104,29 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
     SMZERO();
   }
   refill_base_copies(s, prescribed);
+  return case_points(s, c, prescribed, status);
+}
 
-  if (ANCTL.NPOINT > 1) {
-    points_before_last_standin(status);
-    if (status != 0) return false;
+// Solves the loop's current load once with the solver of the model's
+// dimension (kind 0 a point of load case c, 1 a combination with c = 0).
+// False on a non-zero status, with the estimation scratch file closed.
+bool run_solver(LoopState& s, int32_t kind, int32_t c, int32_t& status) {
+  status = 0;
+  if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
+  if (two_d()) {
+    group_solvers.solve2d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP,
+                          s.BCLOC, s.BCIFLG);
+    flush_unit(unit::RUNTIME);
+  } else {
+    group_solvers.solve3d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP,
+                          s.BCLOC, s.BCIFLG);
   }
-
-  // The total-load point: the load set up anew and solved once.
-  ANCTL.IPOINT = ANCTL.NPOINT;
-  ANCTL.IDOF = 1;
-  ANCTL.ISTFLP = 0;
-  ANCTL.IINCPT = 0;
-  CURCTL.ILINSP = 0;
-  case_load_setup(s, c, prescribed);
-  refill_base_copies(s, prescribed);
-  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
-  if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
-  write_formatted(unit::STATUS, FMT_TOTAL_LOAD);
-  return solve_case_point(s, c, status);
+  if (status == 0) return true;
+  if (s.SCROPN == 1) {
+    close_unit(unit::ESTSCR);
+    s.SCROPN = 0;
+  }
+  return false;
 }
 
 // Analyses load combination b once under its total load; the prescribed cap
@@ -228,23 +151,8 @@ bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
   SMOVEM(b);
   refill_base_copies(s, false);
   std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
-  write_formatted(unit::STATUS, FMT_TOTAL_LOAD);
-  status = 0;
-  if (SMOVPRF.NSMJ2 > 0) SMFACT(0);
-  if (two_d()) {
-    group_solvers.solve2d(1, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-    flush_unit(unit::RUNTIME);
-  } else {
-    group_solvers.solve3d(1, s.PYFLG, status, s.UCAP, s.FCAP, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC,
-                          s.BCIFLG);
-  }
-  if (status == 0) return true;
-  if (s.SCROPN == 1) {
-    close_unit(unit::ESTSCR);
-    s.SCROPN = 0;
-  }
-  return false;
+  total_load_status_line();
+  return run_solver(s, 1, 0, status);
 }
 
 // The timing block of the case or combination just finished; the next block
@@ -348,22 +256,58 @@ bool combination_loop(LoopState& s, int32_t& status) {
 // The three-dimensional group solver as the loop calls it (it has no use for
 // the 2D solver's printing cell). With the flexible-cap option the case goes
 // to the plate model instead of the rigid-cap solver.
-void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double UCAP[6], double FCAP[6],
-                 double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
-                 int32_t BCIFLG[6]) {
+void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double load_out[6],
+                 double disp_out[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
+                 double BCLOC[6], int32_t BCIFLG[6]) {
   if (RUNCTL.IFLXCP > 0) {
     reset_case_counters();
     FLEXCAP(FLOAD, STATUS);
     RUNCTL.IPRINT = 0;
     return;
   }
-  SOLVE(KIND, STATUS, UCAP, FCAP, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
+  SOLVE(KIND, STATUS, load_out, disp_out, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
 }
 
 }  // namespace
 
+// The base copies of the load at the origin and of the prescribed cap
+// displacements; a 2D solver reads the moment about Z in the third place.
+void refill_base_copies(LoopState& s, bool prescribed) {
+  std::copy(s.FLOAD, s.FLOAD + 6, s.FLOADB);
+  if (prescribed) std::copy(s.BCDISP, s.BCDISP + 6, s.BCDISB);
+  if (two_d()) {
+    s.FLOADB[2] = s.FLOAD[5];
+    if (prescribed) s.BCDISB[2] = s.BCDISP[5];
+  }
+}
+
+// The whole load set-up of a load case: the load at the origin (with the
+// prescribed cap values when the case has them), the distributed loads and
+// soil movements on the pile nodes, and the axial resultants of the
+// distributed loads added to the load at the origin.
+void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
+  EQLOADC(c, s.FLOAD);
+  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
+  DLOADC(c);
+  EQLOADD(s.FLOAD);
+  SMOVEC(c);
+}
+
+// Solves the current point of load case c once. Returns false when the
+// solver left a non-zero status: the loop then ends with it.
+bool solve_case_point(LoopState& s, int32_t c, int32_t& status) {
+  open_unit(unit::EQSTIFF, FILNAM.NAME[namesdat::EQSTIFF]);
+  write_formatted(unit::EQSTIFF, FMT_CASE_NUMBER, c);
+  const bool solved = run_solver(s, 0, c, status);
+  close_unit(unit::EQSTIFF);
+  if (!solved) close_unit(unit::KMATRIX);
+  return solved;
+}
+
 GroupSolvers run_group_solvers() { return {solve3d_run, solve2d_standin}; }
 GroupSolvers group_solvers = run_group_solvers();
+
+void total_load_status_line() { write_formatted(unit::STATUS, FMT_TOTAL_LOAD); }
 
 void ANALYS(int32_t ipyprt, int32_t& status) {
   LoopState s;

@@ -14,12 +14,13 @@ void ANALYS(int32_t ipyprt, int32_t& status);
 
 // A group solver as the loop calls it, three- or two-dimensional:
 // (KIND 0 load case ICASE, 1 load combination; a cell the 2D solver
-// overwrites; the run status; the cap values returned for the point loops
-// (two vectors of 6); the load at the cap origin (6); the prescribed cap
-// forces, displacements, their point and the displacement-or-force flags).
-using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6],
-                             double FCAP[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
-                             double BCLOC[6], int32_t BCIFLG[6]);
+// overwrites; the run status; the load and the displacement of the cap at
+// the origin that the solver hands back to the point loops (6 each); the
+// load at the cap origin (6); the prescribed cap forces, displacements,
+// their point and the displacement-or-force flags).
+using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[6],
+                             double disp_out[6], double FLOAD[6], double BCFRC[6],
+                             double BCDISP[6], double BCLOC[6], int32_t BCIFLG[6]);
 
 // The solvers the loop calls. A run uses the group solvers of src/solver/;
 // a test may put its own here to follow the loop without a pile model, and
@@ -45,12 +46,9 @@ void write_curve_export(int32_t& status);
 // beside them.
 
 // Stand-in of the two-dimensional group solver SOLVE2D.
-void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double UCAP[6], double FCAP[6],
-                     double FLOAD[6], double BCFRC[6], double BCDISP[6], double BCLOC[6],
-                     int32_t BCIFLG[6]);
-// Stand-in of the points of a load case before its total-load point (cap
-// stiffness estimation by DOF or at loaded states, pushover steps).
-void points_before_last_standin(int32_t& status);
+void solve2d_standin(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[6],
+                     double disp_out[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
+                     double BCLOC[6], int32_t BCIFLG[6]);
 // Stand-in of ENVEWR2D, the two-dimensional envelope writer of the load cases
 // (KIND 1) or combinations (KIND 2), minimum (MM 1) or maximum (MM 2).
 void envewr2d_standin(int32_t KIND, int32_t MM);

@@ -15,9 +15,9 @@
 
 namespace korva {
 
-// Load factors of the points of a point loop (stiffness levels or pushover
-// factors of the case).
-inline constexpr int MXPNTF = (MXPTV > MXPSF ? MXPTV : MXPSF);
+// Load factors of the points of a point loop: the stiffness levels of the
+// case, then its pushover factors.
+inline constexpr int MXPNTF = MXPTV + MXPSF;
 
 struct ANCTL_T {
   // Estimation mode of the point: 0 ordinary solution, 1 a point of a
@@ -29,8 +29,19 @@ struct ANCTL_T {
   int32_t IPOINT = 0;  // current point; the cap component of an estimation point
   int32_t IDOF = 0;    // the integer at the head of each estimation record
   FixedTable<double, MXPNTF> PNTFAC;  // load factor of each point
+  // The case's point values (stiffness levels, then in the loaded-state mode
+  // the target block), kept from the last case that had any.
+  FixedTable<double, MXPTV> PTVAL;
+  FixedTable<double, MXPSF> PSHFAC;  // pushover load factors of the case
+  // Pushover keep flags: load components X, Y, rotation about Z, Z, rotation
+  // about Y, rotation about X, then the distributed loads and the soil
+  // movements; non-zero keeps the item at its full value.
+  FixedTable<int32_t, 8> KEEPFL;
 };
 inline ANCTL_T ANCTL;
+
+// Trials a target-deflection point keeps.
+inline constexpr int MXTGT = 20;
 
 // The target-deflection iteration: set by the analysis loop, read and
 // written by the solvers.
@@ -44,6 +55,13 @@ struct TGTHIST_T {
   double TGTDEF = 0.0;   // target deflection
   double TGTTOL = 0.0;   // tolerance in per cent
   double TGTCMP = 0.0;   // computed displacement of component ITGCMP
+  // The trials of the point: computed displacement and load factor, kept in
+  // ascending order of factor, with the first pair of the case's first point.
+  int32_t TGTCNT = 0;
+  FixedTable<double, MXTGT> TGTX, TGTF;
+  double TGTX0 = 0.0, TGTF0 = 0.0;
+  double TGTCUR = 0.0;   // load factor of the current trial
+  int32_t TGTSGL = 0;    // 1: only the load component of ITGCMP is scaled
 };
 inline TGTHIST_T TGTHIST;
 

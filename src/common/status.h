@@ -25,6 +25,8 @@ inline constexpr int32_t PLATE_MODEL = 49;    // the checks of the plate model r
 inline constexpr int32_t PLATE_PIVOT = 50;    // a zero pivot in the plate's equations
 inline constexpr int32_t PLATE_AREA = 51;     // a plate element of zero or negative area
 inline constexpr int32_t FILE_WRITE = 52;     // a file of the run cannot be written completely
+inline constexpr int32_t CONDENSATION = 55;   // a pile cannot be condensed to its head (zero pivot)
+inline constexpr int32_t NOT_WITH_OPTION = 56;  // a case asks for what its model cannot give
 inline constexpr int32_t SECTION_VALUES = 57; // a nonlinear cross section lacks a dimension or material
 
 }  // namespace korva::status

@@ -82,6 +82,8 @@ std::vector<std::string> status_message(int32_t code) {
     case status::PLATE_PIVOT: return {ERROR_HEAD, "    ZERO PIVOT IN THE EQUATIONS OF THE FLEXIBLE CAP"};
     case status::PLATE_AREA: return {ERROR_HEAD, "    ZERO OR NEGATIVE AREA OF A FLEXIBLE-CAP ELEMENT"};
     case status::FILE_WRITE: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"};
+    case status::CONDENSATION: return {ERROR_HEAD, "    PILE-HEAD STIFFNESS CANNOT BE CONDENSED, ZERO PIVOT"};
+    case status::NOT_WITH_OPTION: return {ERROR_HEAD, "    THE LOAD CASE ASKS FOR AN ANALYSIS THE MODEL CANNOT RUN"};
     case status::SECTION_VALUES:
       return {ERROR_HEAD, "    A NONLINEAR CROSS SECTION LACKS A DIMENSION OR MATERIAL VALUE"};
     default: {

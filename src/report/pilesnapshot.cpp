@@ -35,15 +35,15 @@ void take_snapshot(PileSnapshot& s, int32_t p, int32_t MM) {
   s.ILSCRV = PILTAB.ILSCRV(p);
 }
 
-void report2_row(const double* top, double stress) {
+void report2_row(const double* top, double stress, int n) {
   const int u = unit::REPORT2;
   OUTBLK(u, 5);
-  for (int k = 0; k < 6; ++k) {
+  for (int k = 0; k < n; ++k) {
     OUTREAL(u, 15, 8, top[k]);
     OUTBLK(u, 2);
   }
   OUTBLK(u, 5);
-  for (int k = 6; k < 12; ++k) {
+  for (int k = n; k < 2 * n; ++k) {
     OUTREAL(u, 15, 8, top[k]);
     OUTBLK(u, 2);
   }

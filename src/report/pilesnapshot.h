@@ -28,8 +28,9 @@ void pile_nodes(int32_t p, int32_t& last, double& HINC);
 // the maxima (MM 2) of the envelope.
 void take_snapshot(PileSnapshot& s, int32_t p, int32_t MM);
 
-// One row of the second report file: 5 blanks, the six displacements and
-// rotations, 5 blanks, the six forces and moments, the stress.
-void report2_row(const double* top, double stress);
+// One row of the second report file: 5 blanks, the n displacements and
+// rotations (3D 6, 2D 3), 5 blanks, the n forces and moments that follow
+// them in `top`, the stress.
+void report2_row(const double* top, double stress, int n = 6);
 
 }  // namespace korva

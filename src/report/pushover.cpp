@@ -8,6 +8,7 @@
 // item 1 its records of the temporary table file and its hinge marks. Each
 // file has a single writer and the piles follow one another, so every file
 // is the same for any thread count.
+#include <algorithm>
 #include <omp.h>
 
 #include <memory>
@@ -60,6 +61,13 @@ const Format FMT_TOP_DISP_HEAD(
 const Format FMT_TOP_REACT_HEAD(
     "(17X,'  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,"
     "1X,'MOM z,',A3,A1,A2)");
+const Format FMT_TOP_DISP_HEAD_2D("(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X)");
+const Format FMT_TOP_REACT_HEAD_2D(
+    "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,"
+    "A2,A1)");
+const Format FMT_MINIMUM_2D("(7X,'  MINIMUM ',2X,$)");
+const Format FMT_MAXIMUM_2D("(7X,'  MAXIMUM ',2X,$)");
+const Format FMT_TOP_PILES_2D("(7X,'  Pile G. ',2X,4(I6,:,7X))");
 const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
 const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
 // Six piles seven blanks apart; the line ends after the last one.
@@ -74,16 +82,20 @@ const Format FMT_DEPTH_ALONG("(9X,A5,$)");
 const Format FMT_HINGE_TITLE("(/,7X,'* FORMATION OF PLASTIC HINGES IN PILES *   ')");
 const Format FMT_HINGE_HEAD_FT("(/,7X,' PILE     DIR          DEPTH  (FT)         ')");
 const Format FMT_HINGE_HEAD_M("(/,7X,' PILE     DIR          DEPTH  (M)          ')");
+const Format FMT_HINGE_HEAD_FT_2D("(/,7X,' PILE                  DEPTH  (FT)         ')");
+const Format FMT_HINGE_HEAD_M_2D("(/,7X,' PILE                  DEPTH  (M)          ')");
 const Format FMT_HINGE_ROW("(5X,I6,5X,A5,'     ',$)");
 
 // Work item 0: the pile's block of the second report file.
-void write_report2_block(const PileSnapshot& s) {
+// The pile-top values of n components (3D 6, 2D 3): n displacements, then
+// n forces, then the stress (of the structure-axes row for both rows).
+void write_report2_block(const PileSnapshot& s, int n) {
   const int u = unit::REPORT2;
   write_formatted(u, FMT_PILE_REPORT2, s.ip);
   write_formatted(u, FMT_TOP_GLOBAL_REPORT2);
-  report2_row(s.TG, s.TG[12]);
+  report2_row(s.TG, s.TG[2 * n], n);
   write_formatted(u, FMT_TOP_LOCAL_REPORT2);
-  report2_row(s.TL, s.TG[12]);
+  report2_row(s.TL, s.TG[2 * n], n);
   write_formatted(u, FMT_EFFECTS_REPORT2);
   ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
 }
@@ -92,32 +104,28 @@ void write_report2_block(const PileSnapshot& s) {
 // 29 for y) from the snapshot; true when the pile has yielded in it.
 bool step_hinges(const PileSnapshot& s, int q, Table<double, MXPILE, MXNODE>& marks,
                  Table<int32_t, MXPROW>& count) {
-  if (s.last < 4) {
-    count(s.ip) = 0;
-    return false;
-  }
-  double row[MXNODE];
-  const int32_t n = s.last - 3;
-  for (int32_t j = 4; j <= s.last; ++j) row[j - 4] = s.V(q, j);
-  count(s.ip) = mark_hinge_runs(row, n);
-  for (int32_t j = 4; j <= s.last; ++j) marks(s.ip, j) = row[j - 4];
-  return count(s.ip) > 0;
+  return hinge_marks(s.ip, s.last, s.V, q, marks, count);
 }
 
 // Work item 1: the pile's records of the temporary table file and its hinge
 // marks; the two hinge counts are the item's own.
-void write_step_records(const PileSnapshot& s, int32_t& hinged_z, int32_t& hinged_y) {
+// n as above; in two dimensions only the z bending direction has hinges.
+void write_step_records(const PileSnapshot& s, int n, int32_t& hinged_z, int32_t& hinged_y) {
   double rec[7];
-  write_top_record(s.ip, s.TG, 6);
-  for (int k = 0; k < 6; ++k) rec[k] = UNITKI(s.TG[6 + k]);
-  rec[6] = UNITKI(s.TG[12]);
-  write_top_record(s.ip, rec, 7);
-  write_top_record(s.ip, s.TL, 6);
-  for (int k = 0; k < 6; ++k) rec[k] = UNITKI(s.TL[6 + k]);
-  write_top_record(s.ip, rec, 7);
+  write_top_record(s.ip, s.TG, n);
+  for (int k = 0; k < n; ++k) rec[k] = UNITKI(s.TG[n + k]);
+  rec[n] = UNITKI(s.TG[2 * n]);
+  write_top_record(s.ip, rec, n + 1);
+  write_top_record(s.ip, s.TL, n);
+  for (int k = 0; k < n; ++k) rec[k] = UNITKI(s.TL[n + k]);
+  write_top_record(s.ip, rec, n + 1);
   ALPEXT(s.ip, s.last, s.HINC, s.V);
 
   if (s.ip > MXPILE) return;
+  if (n == 3) {
+    HINGCNT2D(s.ip, hinged_z, s.last, s.V);
+    return;
+  }
   if (step_hinges(s, 28, HINGES.HINGZ, HINGES.NHINGZ)) ++hinged_z;
   if (step_hinges(s, 29, HINGES.HINGY, HINGES.NHINGY)) ++hinged_y;
 }
@@ -148,6 +156,26 @@ void hinge_rows(const Table<double, MXPILE, MXNODE>& marks, const Table<int32_t,
 }
 
 }  // namespace
+
+bool hinge_marks(int32_t ip, int32_t last, const AlongPileBlock& V, int q,
+                 Table<double, MXPILE, MXNODE>& marks, Table<int32_t, MXPROW>& count) {
+  if (ip < 1 || ip > MXPILE) return false;
+  if (last < 4) {
+    count(ip) = 0;
+    return false;
+  }
+  last = std::min(last, int32_t(MXNODE));
+  double row[MXNODE];
+  const int32_t n = last - 3;
+  for (int32_t j = 4; j <= last; ++j) row[j - 4] = V(q, j);
+  count(ip) = mark_hinge_runs(row, n);
+  for (int32_t j = 4; j <= last; ++j) marks(ip, j) = row[j - 4];
+  return count(ip) > 0;
+}
+
+void HINGCNT2D(int32_t ip, int32_t& hinged, int32_t N, const AlongPileBlock& V) {
+  if (hinge_marks(ip, N, V, 28, HINGES.HINGZ, HINGES.NHINGZ)) ++hinged;
+}
 
 int32_t mark_hinge_runs(double* marks, int32_t n) {
   int32_t count = 0;
@@ -183,7 +211,11 @@ void HINGWR() {
   hinge_rows(HINGES.HINGZ, HINGES.NHINGZ, RUNCTL.IANTYP == 2 ? "     " : "Z-DIR");
 }
 
-void ENVEWRP() {
+namespace {
+
+// The per-pile results of a pushover step, three- or two-dimensional.
+void pushover_step(bool two_d) {
+  const int n = two_d ? 3 : 6;
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
 
   // The axial indicator of the summary tables: 1 when every pile has a user
@@ -211,9 +243,9 @@ void ENVEWRP() {
 #pragma omp parallel for schedule(static, 1)
     for (int item = 0; item < 2; ++item) {
       if (item == 0) {
-        write_report2_block(s);
+        write_report2_block(s, n);
       } else {
-        write_step_records(s, hinged_z, hinged_y);
+        write_step_records(s, n, hinged_z, hinged_y);
       }
     }
     RUNTIM.TPRINT += omp_get_wtime() - start;
@@ -223,15 +255,18 @@ void ENVEWRP() {
   PrintSwitches sw;
   PRTSW(0, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
   const int32_t level = CURCTL.IOUTLV;
-  TABWRP(2, 1, npile, RUNCTL.IANTYP, sw, level);
-  TABWRP(2, 2, npile, RUNCTL.IANTYP, sw, level);
+  const auto table = two_d ? TABWR2DP : TABWRP;
+  table(2, 1, npile, RUNCTL.IANTYP, sw, level);
+  table(2, 2, npile, RUNCTL.IANTYP, sw, level);
   write_formatted(unit::SUMMARY, FMT_EFFECTS);
   if (level >= 2) write_formatted(unit::RESULTS, FMT_EFFECTS);
-  TABWRP(3, 1, npile, RUNCTL.IANTYP, sw, level);
-  TABWRP(3, 2, npile, RUNCTL.IANTYP, sw, level);
+  table(3, 1, npile, RUNCTL.IANTYP, sw, level);
+  table(3, 2, npile, RUNCTL.IANTYP, sw, level);
 
   if (hinged_z + hinged_y > 0) {
-    const Format& head = RUNCTL.IUNITS == 1 ? FMT_HINGE_HEAD_FT : FMT_HINGE_HEAD_M;
+    const bool feet = RUNCTL.IUNITS == 1;
+    const Format& head = two_d ? (feet ? FMT_HINGE_HEAD_FT_2D : FMT_HINGE_HEAD_M_2D)
+                               : (feet ? FMT_HINGE_HEAD_FT : FMT_HINGE_HEAD_M);
     write_formatted(unit::SUMMARY, FMT_HINGE_TITLE);
     write_formatted(unit::SUMMARY, head);
     if (level >= 2) {
@@ -239,13 +274,22 @@ void ENVEWRP() {
       write_formatted(unit::RESULTS, head);
     }
     HINGWR();
-    hinge_rows(HINGES.HINGY, HINGES.NHINGY, "Y-DIR");
+    if (!two_d) hinge_rows(HINGES.HINGY, HINGES.NHINGY, "Y-DIR");
   }
 }
 
-void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const PrintSwitches& IPRSW,
-            int32_t IOUTLV) {
-  (void)IANTYP;  // the headings of the along-pile quantities follow the column labels already set
+}  // namespace
+
+void ENVEWRP() { pushover_step(false); }
+
+void ENVEWR2DP() { pushover_step(true); }
+
+namespace {
+
+// One summary table of a pushover step (the headings of the along-pile
+// quantities follow the column labels already set for the analysis type).
+void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t /*IANTYP*/,
+                    const PrintSwitches& IPRSW, int32_t IOUTLV) {
   int value_record = 0;
   if (COORD == 2 && (ITEM == 1 || ITEM == 2)) {
     value_record = ITEM == 1 ? 3 : 4;
@@ -262,10 +306,22 @@ void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const Pr
   // output results file from output level 1, their rows from level 2.
   const UNITLB_T& lb = UNITLB;
   const auto L2 = lb.ULEN2(), R3 = lb.URAD(), F3 = lb.UFOUT3(), D1 = lb.UDASH();
+  // Pile-top values of the table: 3D six; 2D three displacements, or three
+  // reactions and the stress.
+  const int ntop = two_d ? (ITEM == 1 ? 3 : 4) : 6;
   if (!along) {
     for (int u : {S, R}) {
       if (u == R && IOUTLV < 1) continue;
-      if (ITEM == 1) {
+      if (two_d) {
+        if (ITEM == 1) {
+          write_formatted(u, FMT_TOP_DISP_TITLE);
+          write_formatted(u, FMT_TOP_DISP_HEAD_2D, L2, L2, R3);
+        } else {
+          write_formatted(u, FMT_TOP_REACT_TITLE);
+          write_formatted(u, FMT_TOP_REACT_HEAD_2D, F3, F3, F3, D1, L2, F3, lb.USLASH(), L2,
+                          lb.UPOW(), lb.USQR());
+        }
+      } else if (ITEM == 1) {
         write_formatted(u, FMT_TOP_DISP_TITLE);
         write_formatted(u, FMT_TOP_DISP_HEAD, L2, L2, L2, R3, R3, R3);
       } else {
@@ -301,8 +357,12 @@ void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const Pr
           if (along) {
             read_extreme_record(in, record, ip, VAL);
           } else {
-            read_top_record(in, record, 6, ip, VAL);
-            MNMXIDX(i, 6, IMIN, IMAX, VAL, VMIN, VMAX);
+            if (two_d) {
+              read_top_record_2d(in, record, ip, VAL);
+            } else {
+              read_top_record(in, record, 6, ip, VAL);
+            }
+            MNMXIDX(i, ntop, IMIN, IMAX, VAL, VMIN, VMAX);
           }
         } else if (along && r == value_record + 1) {
           read_depth_record(in, record, label, DEPTH);
@@ -317,7 +377,17 @@ void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const Pr
   // level 2, on the output results file.
   for (int u : {S, R}) {
     if (u == R && IOUTLV < 2) continue;
-    if (!along) {
+    if (!along && two_d) {
+      for (bool low : {true, false}) {
+        write_formatted(u, low ? FMT_MINIMUM_2D : FMT_MAXIMUM_2D);
+        for (int k = 0; k < ntop; ++k) {
+          OUTREAL(u, 11, 4, low ? VMIN[k] : VMAX[k]);
+          OUTBLK(u, 2);
+        }
+        OUTEOL(u);
+        write_formatted(u, FMT_TOP_PILES_2D, std::span<const int32_t>(low ? IMIN : IMAX, std::size_t(ntop)));
+      }
+    } else if (!along) {
       for (bool low : {true, false}) {
         write_formatted(u, low ? FMT_MINIMUM : FMT_MAXIMUM);
         for (int k = 0; k < 6; ++k) OUTREAL(u, 13, 4, low ? VMIN[k] : VMAX[k]);
@@ -347,6 +417,18 @@ void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const Pr
       OUTEOL(u);
     }
   }
+}
+
+}  // namespace
+
+void TABWR2DP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP,
+              const PrintSwitches& IPRSW, int32_t IOUTLV) {
+  pushover_table(true, COORD, ITEM, NPILE, IANTYP, IPRSW, IOUTLV);
+}
+
+void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const PrintSwitches& IPRSW,
+            int32_t IOUTLV) {
+  pushover_table(false, COORD, ITEM, NPILE, IANTYP, IPRSW, IOUTLV);
 }
 
 }  // namespace korva

@@ -205,6 +205,9 @@ void PUSHSTP(int32_t IANTYP, int32_t N, double F, const double* load, const doub
 // file, the hinge marks of both bending directions, the summary tables of
 // extremes and, when any pile has yielded, the table of plastic hinges.
 void ENVEWRP();
+// The same for a two-dimensional step: the pile-top values of three
+// components, the hinges of the z bending direction alone (HINGCNT2D).
+void ENVEWR2DP();
 // One summary table of a pushover step, read back from the temporary table
 // file: (2, 1) pile-top displacements and (2, 2) reactions in pile axes,
 // (3, 1) the smallest along-pile minima and (3, 2) the largest maxima, with
@@ -212,6 +215,11 @@ void ENVEWRP();
 // by output level.
 void TABWRP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP, const PrintSwitches& IPRSW,
             int32_t IOUTLV);
+// The same tables of a two-dimensional step: (2, 1) the three pile-top
+// displacements and (2, 2) the three reactions and the stress in pile axes,
+// with their piles; (3, 1) and (3, 2) as in three dimensions.
+void TABWR2DP(int32_t COORD, int32_t ITEM, int32_t NPILE, int32_t IANTYP,
+              const PrintSwitches& IPRSW, int32_t IOUTLV);
 // The hinge rows of bending direction z (the single direction of a
 // two-dimensional analysis): one per marker in HINGZ of every pile with
 // NHINGZ above 0, with the depth of the marker's node.
@@ -220,6 +228,17 @@ void HINGWR();
 // marker per run of yielded slots (a value above 0), kept at the run's
 // first slot; the others of the run become 0. Returns the number of runs.
 int32_t mark_hinge_runs(double* marks, int32_t n);
+// The hinge marks of pile ip (1 .. MXPILE) in one bending direction from
+// quantity q (28 about z, 29 about y) of its along-pile block, node slots 4
+// to `last`: one marker per run of yielded slots in `marks`, the number of
+// runs in `count` (0 when last < 4, the row then left alone). True when the
+// pile has a hinge.
+bool hinge_marks(int32_t ip, int32_t last, const AlongPileBlock& V, int q,
+                 Table<double, MXPILE, MXNODE>& marks, Table<int32_t, MXPROW>& count);
+// The z-bending hinges of pile ip of a two-dimensional pushover step into
+// HINGZ and NHINGZ, from quantity 28 of its block (slots 4 to N); `hinged`
+// counts the piles with a hinge.
+void HINGCNT2D(int32_t ip, int32_t& hinged, int32_t N, const AlongPileBlock& V);
 
 // ---- three-dimensional results writer (results3d.cpp) ----
 

@@ -438,5 +438,50 @@ TEST_F(Pushover, FilesAreTheSameForOneAndTwoThreads) {
   }
 }
 
+// ---- a two-dimensional step ----
+
+TEST_F(PushoverTables, TwoDimensionalStepHasThreeComponentsAndHingesAboutZ) {
+  set_units(1, 1, 2);
+  // 2D pile-top values: displacement x, y, rotation z, force x, y, moment z
+  // and the stress in column 7. Smallest lateral displacement on pile 2.
+  PTRES.PTLC(1, 2) = 0.5;
+  PTRES.PTLC(2, 2) = -1.0;
+  PTRES.PTLC(1, 4) = -500.0;
+  PTRES.PTLC(2, 4) = 3000.0;
+  PTRES.PTGC(1, 7) = 250.0;
+  ALPRES.ALPC(2, 5, 28) = 1.0;  // pile 2 yields at 1 ft below its head
+  ALPRES.ALPC(2, 6, 28) = 1.0;
+  ENVEWR2DP();
+  EXPECT_EQ(HINGES.NHINGZ(1), 0);
+  EXPECT_EQ(HINGES.NHINGZ(2), 1);
+  const Lines summary = lines("summary");
+  const long disp = index_of(summary, "       * PILE TOP DISPLACEMENTS, LOCAL *");
+  ASSERT_GE(disp, 0);
+  EXPECT_EQ(summary[std::size_t(disp + 2)], "       PILE GROUP  DISP. x,IN   DISP. y,IN   ROT. z,RAD");
+  // Minimum row: 7 blanks, the label, 2 blanks, three values of 11 columns
+  // each followed by 2 blanks, the line end's blank; then the piles, 6
+  // columns 7 blanks apart. Displacement x is 0.25 on both piles: the first
+  // pile is named.
+  const std::string lead = std::string(7, ' ') + "  MINIMUM " + "  ";
+  EXPECT_EQ(summary[std::size_t(disp + 3)],
+            lead + "     0.2500  " + "    -1.0000  " + "     0.0000  " + " ");
+  EXPECT_EQ(summary[std::size_t(disp + 4)], std::string(7, ' ') + "  Pile G. " + "  " + "     1" +
+                                                std::string(7, ' ') + "     2" + std::string(7, ' ') + "     1");
+  const long react = index_of(summary, "       * PILE TOP REACTIONS, LOCAL *");
+  ASSERT_GE(react, 0);
+  EXPECT_EQ(summary[std::size_t(react + 2)],
+            "       PILE GROUP   AXIAL,KIP   LAT. y,KIP   MOM z,KIP-IN  STRESS,KIP/IN**2");
+  // The largest axial force, 3 kips, on pile 2; the stress of pile 1.
+  EXPECT_EQ(summary[std::size_t(react + 5)], std::string(7, ' ') + "  MAXIMUM " + "  " +
+                                                 "     3.0000  " + "     0.0000  " + "     0.0000  " +
+                                                 "     0.2500  " + " ");
+  // One hinge of pile 2 at slot 5, 12 in = 1 ft below its head: 5 blanks,
+  // the pile, 5 blanks, a blank direction, 5 blanks, the depth in 13 columns.
+  const long head = index_of(summary, "        PILE                  DEPTH  (FT)         ");
+  ASSERT_GE(head, 0);
+  EXPECT_EQ(summary[std::size_t(head + 1)],
+            std::string(5, ' ') + "     2" + std::string(15, ' ') + "       1.0000" + " ");
+}
+
 }  // namespace
 }  // namespace korva

@@ -1,0 +1,420 @@
+// The point loops of a load case: the flexibility estimation of the cap
+// (one point per cap DOF, each solved at every point value with that load
+// component alone), the stiffness at loaded states (one point per load
+// level, or per target deflection found by trial factors), the pushover
+// steps, and last the analysis under the total load.
+#include <algorithm>
+#include <string>
+
+#include "analysis/loop.h"
+#include "capstiffness/capstiffness.h"
+#include "common/anctl.h"
+#include "common/envtables.h"
+#include "common/fieldwriters.h"
+#include "common/filenames.h"
+#include "common/fileunits.h"
+#include "common/format.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/status.h"
+#include "common/unitnumbers.h"
+#include "input/loads.h"
+
+namespace korva {
+
+namespace {
+
+const Format FMT_FLEX_HEAD_REPORTS("(/,/,5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
+const Format FMT_FLEX_HEAD("(5X,'* PILE CAP FLEXIBILITY ESTIMATION *')");
+const Format FMT_POINTS_CASE("(5X,'LOAD CASE=',I5,5X,'NPOINTS=',I5)");
+const Format FMT_TOTAL_RUNTIME("(/,5X,'ANALYSIS DUE TO TOTAL LOAD')");
+const Format FMT_TOTAL_DEBUG("(5X,'ANALYSIS DUE TO TOTAL LOAD')");
+const Format FMT_TOTAL_REPORTS("(/,/,5X,'* ANALYSIS DUE TO TOTAL LOAD *',/)");
+const Format FMT_STIFF_POINT_RUNTIME(
+    "(/,5X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)");
+const Format FMT_STIFF_POINT_STATUS(
+    "(6X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)");
+const Format FMT_STIFF_POINT_RESULTS("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_DOF_POINT_RUNTIME("(5X,'DOF : ',I5,' POINT : ',I5)");
+const Format FMT_DOF_POINT_STATUS("(6X,'DOF : ',I5,' POINT : ',I5)");
+const Format FMT_PUSH_POINT_RUNTIME(
+    "(/,5X,'INCREMENTAL/PUSHOVER ANALYSIS, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)");
+const Format FMT_PUSH_POINT_STATUS(
+    "(6X,'INCREMENTAL/PUSHOVER ANALYSIS, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)");
+const Format FMT_ITER_RUNTIME("(/,5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)");
+const Format FMT_ITER_LOAD("(/,5X,'LOAD : ',6E13.5)");
+const Format FMT_ITER_DEBUG("(5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)");
+const Format FMT_ITER_STATUS("(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)");
+const Format FMT_FAILED_POINT("(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_POINT_MARK("(5X,'POINT=',I5)");
+const Format FMT_TARGET_WARNING("(/,5X,'** WARNING **  ',A,/,5X,'               ',A)");
+
+int32_t cap_dofs() { return two_d() ? 3 : 6; }
+
+void runtime_line(const Format& fmt, auto&&... args) {
+  write_formatted(unit::RUNTIME, fmt, args...);
+  flush_unit(unit::RUNTIME);
+}
+
+// The target block of a loaded-state case (all zero when the point values
+// hold no block): the basis (1 target deflection, 0 total load), the
+// controlled cap DOF d and its target at the full load, the tolerance in
+// per cent, the trial limit, the switch of the axial-force terms and the
+// scaling of the controlled component alone.
+struct TargetBlock {
+  int32_t basis = 0;
+  int32_t d = 0;
+  double target = 0.0;
+  double tolerance = 0.0;
+  int32_t trials = 0;
+  int32_t axial_terms = 0;
+  int32_t single = 0;
+};
+
+// The case's point levels m and its target block, from its point values.
+TargetBlock target_block(int32_t& m) {
+  const int32_t n = std::clamp(CURCTL.NPTVAL, int32_t(0), int32_t(MXPTV));
+  m = n > 12 ? n - 12 : n;
+  TargetBlock t;
+  if (n <= 12) return t;
+  const auto v = [m](int k) { return ANCTL.PTVAL(m + k); };
+  t.basis = int32_t(v(1));
+  t.d = int32_t(v(2));
+  // In two dimensions the rotation about Z is the third cap DOF; its target
+  // stands in the place of the rotation about Z.
+  if (two_d() && t.d == 6) t.d = 3;
+  if (t.d >= 1 && t.d <= 6) t.target = (two_d() && t.d == 3) ? v(8) : v(2 + t.d);
+  t.tolerance = v(9);
+  t.trials = int32_t(v(10));
+  t.axial_terms = v(11) > 0.0 ? 1 : 0;
+  t.single = t.basis != 0 ? int32_t(v(12)) : 0;
+  return t;
+}
+
+// Place of structure-axis load component k (1..6) in the vectors the
+// solver reads: in two dimensions the moment about Z stands in place 3.
+int32_t place(int32_t k) { return (two_d() && k == 6) ? 3 : k; }
+
+// The loads of a pushover step: every load component and prescribed cap
+// displacement whose keep flag is 0 scaled by the step's factor, and the
+// distributed loads and soil movements unless kept.
+void pushover_loads(LoopState& s, double P, bool prescribed) {
+  // Keep flags 1..6 belong to the components X, Y, rotation about Z, Z,
+  // rotation about Y, rotation about X.
+  const int32_t component[6] = {1, 2, 6, 3, 5, 4};
+  const int32_t flags = two_d() ? 3 : 6;
+  for (int32_t f = 1; f <= flags; ++f) {
+    if (ANCTL.KEEPFL(f) != 0) continue;
+    const int32_t k = place(component[f - 1]);
+    s.FLOAD[k - 1] *= P;
+    if (prescribed) s.BCDISP[k - 1] *= P;
+  }
+  if (ANCTL.KEEPFL(7) == 0) DLSCAL(P);
+  if (ANCTL.KEEPFL(8) == 0) SMSCAL(P);
+}
+
+// The load of a trial of a target-deflection point: all loads scaled by
+// the trial factor, or the controlled component alone.
+void trial_load(LoopState& s, double factor) {
+  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+  TGTHIST_T& t = TGTHIST;
+  if (t.TGTSGL == 0) {
+    for (double& v : s.FLOAD) v *= factor;
+  } else if (t.ITGCMP >= 1 && t.ITGCMP <= 6) {
+    s.FLOAD[t.ITGCMP - 1] *= factor;
+  }
+}
+
+void target_warning(const char* first, const char* second) {
+  for (int u : {int(unit::RESULTS), int(unit::RUNTIME)}) {
+    write_formatted(u, FMT_TARGET_WARNING, first, second);
+  }
+  flush_unit(unit::RUNTIME);
+}
+
+// The trials of a target-deflection point (or the single solve of a
+// loaded-state point at its level): each trial solved at a factor of the
+// point's load until the solver reports the target met (state 0), the
+// point failed (-1) or the trial limit is reached. False when the run ends.
+bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t nloop,
+                         int32_t& status) {
+  TGTHIST_T& t = TGTHIST;
+  bool last = false;  // a trial forced to be the last one
+  for (int32_t idof = 1; idof <= nloop && !last; ++idof) {
+    ANCTL.IDOF = idof;
+    if (tb.basis == 1) {
+      t.TGTCUR = 1.0;
+      if (t.TGTCNT == 1) {
+        std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+      } else {
+        const double previous = t.TGTCNT > 0 ? t.TGTF(t.TGTCNT) : 1.0;
+        int32_t fail = 0;
+        TGTFAC(fail);
+        if (fail != 0) {
+          // Two trials that bracket the target moved the cap alike: no
+          // factor follows from them. The point ends with one more solve at
+          // the last trial's factor, which gives its stiffness.
+          target_warning("TARGET DEFLECTION: TWO TRIALS GAVE THE SAME DISPLACEMENT,",
+                         "THE POINT ENDS AT THE FACTOR OF THE LAST TRIAL");
+          t.TGTCUR = previous;
+          last = true;
+        }
+        t.TGTSGL = tb.single;
+        trial_load(s, t.TGTCUR);
+      }
+      runtime_line(FMT_ITER_RUNTIME, t.TGTCNT, t.TGTCUR);
+      runtime_line(FMT_ITER_LOAD, std::span<const double>(s.FLOAD, 6));
+      write_formatted(unit::DEBUG, FMT_ITER_DEBUG, t.TGTCNT, t.TGTCUR);
+      flush_unit(unit::DEBUG);
+    } else {
+      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+    }
+    write_formatted(unit::STATUS, FMT_ITER_STATUS, t.TGTCNT, t.TGTCUR);
+    // The state handed to the solver: 2 while trials remain, 1 at the last
+    // one (the point's stiffness follows whether or not the target is met),
+    // 3 for a point at a load level.
+    if (tb.basis == 1) {
+      t.ITGST = (idof < nloop && !last) ? 2 : 1;
+    } else {
+      t.ITGST = 3;
+    }
+    if (!solve_case_point(s, c, status)) return false;
+    if (t.ITGST <= 0) break;
+    if (t.TGTCNT >= MXTGT) break;  // the history is full (the trial limit keeps it below)
+    if (t.TGTCNT == 0) {
+      t.TGTX0 = t.TGTCMP;
+      t.TGTF0 = t.TGTCUR;
+    }
+    ++t.TGTCNT;
+    t.TGTX(t.TGTCNT) = t.TGTCMP;
+    t.TGTF(t.TGTCNT) = t.TGTCUR;
+  }
+  return true;
+}
+
+// A loaded-state point of load case c (not the last point): its load level,
+// its trials and, when its solve converged, its stiffness at the cap origin.
+bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& tb,
+                        int32_t& status) {
+  TGTHIST_T& t = TGTHIST;
+  if (ip == 1) {
+    t.ITGSW = 0;
+    CSEHEAD(tb.basis, RUNCTL.IANTYP);
+  }
+  t.ITGSW = 1;
+  int32_t nloop = 1;
+  if (tb.basis == 1) {
+    nloop = tb.trials;
+    t.TGTTOL = tb.tolerance;
+  } else {
+    t.TGTTOL = 1.0;
+  }
+  if (ip > 1) {
+    t.TGTCNT = 1;
+    t.TGTX(1) = t.TGTX0;
+    t.TGTF(1) = t.TGTF0;
+  } else {
+    t.TGTCNT = 0;
+  }
+  // At least one solve gives the point its stiffness; the history of
+  // trials holds MXTGT pairs, one per trial after those it starts with.
+  const int32_t most = MXTGT - t.TGTCNT;
+  if (nloop > most) {
+    target_warning("TARGET DEFLECTION: MORE TRIALS ASKED THAN THE HISTORY HOLDS,",
+                   ("THE POINT ENDS AFTER " + std::to_string(most) + " TRIALS").c_str());
+    nloop = most;
+  }
+  nloop = std::max(nloop, int32_t(1));
+  t.ITGCMP = tb.d;
+  t.TGTSGL = tb.single;
+  const double F = ANCTL.PTVAL(ip);
+  t.TGTCUR = F;
+  t.TGTDEF = tb.d > 0 ? F * tb.target : 0.0;
+  // The base load of the point: the case's load at the point's level.
+  const double full[6] = {s.FLOAD[0], s.FLOAD[1], s.FLOAD[2], s.FLOAD[3], s.FLOAD[4], s.FLOAD[5]};
+  std::copy(full, full + 6, s.FLOADB);
+  if (two_d()) s.FLOADB[2] = full[5];
+  if (t.TGTSGL == 0) {
+    for (double& v : s.FLOADB) v *= F;
+  } else if (tb.d >= 1 && tb.d <= 6) {
+    s.FLOADB[tb.d - 1] *= F;
+  }
+  const int32_t count = ANCTL.NPOINT - 1;
+  runtime_line(FMT_STIFF_POINT_RUNTIME, ip, count, F);
+  write_formatted(unit::STATUS, FMT_STIFF_POINT_STATUS, ip, count, F);
+  write_formatted(unit::RESULTS, FMT_STIFF_POINT_RESULTS, ip, F);
+
+  if (!loaded_state_trials(s, c, tb, nloop, status)) return false;
+
+  if (t.ITGST < 0) {
+    write_formatted(unit::REPORT2, FMT_FAILED_POINT, ip, F);
+    return true;
+  }
+  EQSTFRD(status);
+  if (status != 0) return false;
+  write_formatted(unit::POINTS, FMT_POINT_MARK, ip);
+  double K[36] = {};
+  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, K);
+  return status == 0;
+}
+
+// One DOF of the flexibility estimation: its points solved with load
+// component `dof` alone at each point value.
+bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
+  const int32_t n = cap_dofs();
+  const int32_t points = std::clamp(CURCTL.NPTVAL, int32_t(0), int32_t(MXPTV));
+  DLZERO();
+  SMZERO();
+  ANCTL.ISTFLP = 2;
+  int32_t skip = 0;
+  CSEDOF(dof, RUNCTL.IANTYP, points, n, s.FLOADB, skip);
+  if (skip == 1) return true;
+  open_unit(unit::ESTSCR, FILNAM.NAME[namesdat::ESTSCR]);
+  s.SCROPN = 1;
+  for (int32_t idof = 1; idof <= points; ++idof) {
+    ANCTL.IDOF = idof;
+    std::fill(s.FLOAD, s.FLOAD + 6, 0.0);
+    s.FLOAD[dof - 1] = ANCTL.PTVAL(idof) * s.FLOADB[dof - 1];
+    runtime_line(FMT_DOF_POINT_RUNTIME, dof, idof);
+    write_formatted(unit::STATUS, FMT_DOF_POINT_STATUS, dof, idof);
+    if (!solve_case_point(s, c, status)) return false;
+  }
+  CSETAB(ANCTL.ISTFLP, dof, points, RUNCTL.IANTYP, n, s.SCROPN);
+  return true;
+}
+
+// The analysis under the case's whole load (a pushover step scales it).
+bool whole_load_point(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
+  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+  if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
+  const int32_t ip = ANCTL.IPOINT;
+  if (ANCTL.IINCPT > 0) {
+    const double P = ANCTL.PNTFAC(ip);
+    pushover_loads(s, P, prescribed);
+    runtime_line(FMT_PUSH_POINT_RUNTIME, ip, ANCTL.NPOINT - 1, P);
+    write_formatted(unit::STATUS, FMT_PUSH_POINT_STATUS, ip, ANCTL.NPOINT - 1, P);
+  } else {
+    if (ip > 1) {
+      runtime_line(FMT_TOTAL_RUNTIME);
+      write_formatted(unit::DEBUG, FMT_TOTAL_DEBUG);
+      flush_unit(unit::DEBUG);
+      for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_TOTAL_REPORTS);
+    }
+    total_load_status_line();
+  }
+  return solve_case_point(s, c, status);
+}
+
+}  // namespace
+
+bool case_points_allowed(int32_t c, int32_t& status) {
+  const bool estimation = CURCTL.IMODE > 0;
+  const bool pushover = CURCTL.IPUSH > 0;
+  const char* why = nullptr;
+  if (RUNCTL.IFLXCP > 0 && (estimation || pushover)) {
+    why = estimation ? "A STIFFNESS ESTIMATION WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)"
+                     : "A PUSHOVER ANALYSIS WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)";
+  }
+  if (why == nullptr) return true;
+  status = status::NOT_WITH_OPTION;
+  add_error_detail("LOAD CASE " + std::to_string(c) + ": " + why +
+                   " CANNOT BE ANALYSED; EXPECTED ANALYSIS MODE 0 OR PUSHOVER FLAG 0");
+  return false;
+}
+
+bool case_points(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
+  const int32_t mode = CURCTL.IMODE;
+  const int32_t n = cap_dofs();
+  const int32_t nptval = std::clamp(CURCTL.NPTVAL, int32_t(0), int32_t(MXPTV));
+  if (mode > 0 && nptval > 0) {
+    for (int32_t k = 1; k <= nptval; ++k) ANCTL.PTVAL(k) = LCASE.LCPTV(c, k);
+  }
+  int32_t m = 0;
+  const TargetBlock tb = target_block(m);
+
+  // The estimation points come first, then the pushover steps (whose
+  // factors follow the estimation's in the point-factor table).
+  int32_t estimation = 0;
+  if (mode >= 1 && mode <= 10) {
+    estimation = n;
+  } else if (mode >= 11) {
+    estimation = m;
+    for (int32_t k = 1; k <= m; ++k) ANCTL.PNTFAC(k) = ANCTL.PTVAL(k);
+  }
+  int32_t before = estimation;
+  if (CURCTL.IPUSH > 0) {
+    const int32_t steps = std::clamp(CURCTL.NPUSHP, int32_t(0), int32_t(MXPSF));
+    for (int32_t k = 1; k <= steps; ++k) {
+      ANCTL.PSHFAC(k) = LCASE.LCPSF(c, k);
+      ANCTL.PNTFAC(estimation + k) = ANCTL.PSHFAC(k);
+    }
+    for (int32_t k = 1; k <= 8; ++k) ANCTL.KEEPFL(k) = LCASE.LCKEEP(c, k);
+    before += steps;
+  }
+  ANCTL.NPOINT = before + 1;
+  TGTHIST.ITGSW = 0;
+
+  if (mode >= 1 && mode <= 10 && ANCTL.NPOINT > 1) {
+    for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_FLEX_HEAD_REPORTS);
+    write_formatted(unit::REPORT2, FMT_FLEX_HEAD);
+    runtime_line(FMT_FLEX_HEAD);
+    // The scratch file starts afresh: this case's records replace any
+    // earlier case's from its first record on.
+    close_unit(unit::FLEXSCR);
+    open_unit(unit::FLEXSCR, FILNAM.NAME[namesdat::FLEXSCR]);
+    renew(CSEFLG);
+  }
+  if (mode >= 11) write_formatted(unit::POINTS, FMT_POINTS_CASE, c, ANCTL.NPOINT - 1);
+
+  for (int32_t ip = 1; ip <= ANCTL.NPOINT; ++ip) {
+    ANCTL.IPOINT = ip;
+    ANCTL.IDOF = 1;
+    CURCTL.ILINSP = 0;
+    ANCTL.ISTFLP = 0;
+    ANCTL.IINCPT = 0;
+    const bool last = ip == ANCTL.NPOINT;
+    if (ip <= estimation && !last) {
+      if (mode <= 10) {
+        TGTHIST.TGTCNT = 0;
+        if (!flexibility_dof(s, c, ip, status)) return false;
+        ANCTL.ISTFLP = 0;
+      } else {
+        case_load_setup(s, c, prescribed);
+        if (!loaded_state_point(s, c, ip, tb, status)) return false;
+      }
+      continue;
+    }
+    TGTHIST.ITGSW = 0;
+    TGTHIST.TGTCNT = 0;
+    if (!last) {
+      // A pushover step.
+      ANCTL.IINCPT = 1;
+      if (ip == estimation + 1) PUSHHEAD();
+      case_load_setup(s, c, prescribed);
+      refill_base_copies(s, prescribed);
+      if (!whole_load_point(s, c, prescribed, status)) return false;
+      write_formatted(unit::POINTS, FMT_POINT_MARK, ip);
+      continue;
+    }
+    // The analysis under the total load.
+    if (mode >= 1 && mode <= 10 && ANCTL.NPOINT > 1) {
+      CSEOUT(LCASE.LCCSE1(c), LCASE.LCCSE2(c), nptval, n, &ANCTL.PTVAL(1));
+      close_unit(unit::FLEXSCR);
+    }
+    case_load_setup(s, c, prescribed);
+    refill_base_copies(s, prescribed);
+    if (mode >= 11) {
+      runtime_line(FMT_TOTAL_RUNTIME);
+      total_load_status_line();
+      for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_TOTAL_REPORTS);
+      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+      if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
+      if (!solve_case_point(s, c, status)) return false;
+    } else if (!whole_load_point(s, c, prescribed, status)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace korva

@@ -1,0 +1,271 @@
+// Whole runs of the one-pile model with stiffness points: the stiffness at
+// the cap origin carries the point's displacement to its load, a target
+// deflection is reached within its tolerance, and the last pushover step
+// stands where a plain run of the factored load does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+using test::read_lines;
+using test::run_file;
+
+constexpr int RESULTS_REC = 7, SUMMARY_REC = 8, REPORT2_REC = 12, POINTS_REC = 25;
+
+// The one-pile model with its load case replaced: mode, point values,
+// pushover factors and the load record.
+std::string model(int mode, const std::vector<double>& values, const std::vector<double>& factors,
+                  const std::string& load) {
+  std::string base = test::fixture("minimal-3d.inp");
+  std::string t = "LOAD CASES\n 1 0 0 0 0\n 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nPOINTS\n";
+  t += " 1 " + std::to_string(mode) + " 0 0 0 0 0 0\n";
+  t += " 2 1 1.0 0 0.0 0.0 0 0 0 " + std::string(factors.empty() ? "0" : "1") + " 0\n 0\n";
+  for (int k = 0; k < 25; ++k) t += " 1";
+  t += "\n 1\n" + load + "\n 0\n " + std::to_string(values.size()) + "\n";
+  for (double v : values) t += " " + std::to_string(v) + "\n";
+  t += " " + std::to_string(factors.size()) + "\n";
+  for (double f : factors) t += " " + std::to_string(f) + "\n";
+  if (!factors.empty()) t += " 0 0 0 0 0 0 0 0\n";
+  t += " 0\nLOAD COMBINATIONS\n 0 0 0 0 0\n";
+  return base.substr(0, base.find("LOAD CASES\n")) + t + base.substr(base.find("DISTRIBUTED LOAD SETS\n"));
+}
+
+std::vector<double> numbers(const std::string& line, std::size_t from = 0) {
+  std::istringstream in(line.substr(std::min(from, line.size())));
+  std::vector<double> v;
+  double x;
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+// Index of the first line at or after `from` that holds `text`.
+std::size_t find_line(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0) {
+  for (std::size_t k = from; k < lines.size(); ++k) {
+    if (lines[k].find(text) != std::string::npos) return k;
+  }
+  return lines.size();
+}
+
+const std::string LOAD = " 10000.0 1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";  // 10 kips down, 1 along Y
+
+TEST(PointsRun, StiffnessAtEachLoadedStateCarriesItsDisplacementToItsLoad) {
+  // Loads small enough for the p-y curves' initial slopes: the secant
+  // springs of the state are the linear model's, and the condensed beam
+  // elements give back the finite-difference pile within 1 % when the pile
+  // has 200 increments (the two discretisations part by about 2 % at 100).
+  std::string input = model(11, {0.5, 1.0, 1.5}, {}, " 100.0 10.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+  input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
+  test::InputRun run(input);
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto points = read_lines(run_file(run.dir, POINTS_REC));
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points[0], "     LOAD CASE=    1     NPOINTS=    3");
+
+  // Second report file, internal units: per point its load, displacement
+  // and matrix rows (5 blanks, the row, 2 blanks, the terms).
+  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+  std::size_t at = 0;
+  for (int point = 1; point <= 3; ++point) {
+    at = find_line(r2, "        1   N:", at);
+    ASSERT_LT(at + 13, r2.size()) << "point " << point;
+    const auto F = numbers(r2[at + 2]);
+    const auto U = numbers(r2[at + 4]);
+    ASSERT_EQ(F.size(), 6u);
+    ASSERT_EQ(U.size(), 6u);
+    const double scale = 0.5 * point;
+    EXPECT_NEAR(F[0], scale * 100.0, 1e-6 * 100.0);
+    EXPECT_NEAR(F[1], scale * 10.0, 1e-6 * 10.0);
+    double K[6][6];
+    for (int i = 0; i < 6; ++i) {
+      const auto row = numbers(r2[at + 6 + std::size_t(i)]);
+      ASSERT_EQ(row.size(), 7u) << r2[at + 6 + std::size_t(i)];
+      EXPECT_EQ(row[0], i + 1);
+      for (int j = 0; j < 6; ++j) K[i][j] = row[std::size_t(j) + 1];
+    }
+    // K U = F, each row within 1 % of its largest term.
+    for (int i = 0; i < 6; ++i) {
+      double Ku = 0.0, largest = std::fabs(F[std::size_t(i)]);
+      for (int j = 0; j < 6; ++j) {
+        Ku += K[i][j] * U[std::size_t(j)];
+        largest = std::max(largest, std::fabs(K[i][j] * U[std::size_t(j)]));
+      }
+      EXPECT_NEAR(Ku, F[std::size_t(i)], 0.01 * largest) << "point " << point << " row " << i + 1;
+    }
+    at += 1;
+  }
+}
+
+// The n x n cap stiffness matrix of loaded-state point `point` from the
+// second report file (internal units): 6 x 6, or 3 x 3 in two dimensions.
+std::vector<std::vector<double>> point_matrix(const std::vector<std::string>& r2, int point, int n = 6) {
+  std::size_t at = 0;
+  for (int p = 1; p <= point; ++p) at = find_line(r2, "        1   N:", p == 1 ? 0 : at + 1);
+  std::vector<std::vector<double>> K;
+  if (at + 6 + std::size_t(n) >= r2.size()) return K;
+  for (int i = 0; i < n; ++i) {
+    auto row = numbers(r2[at + 6 + std::size_t(i)]);
+    if (row.size() != std::size_t(n) + 1) return {};
+    K.emplace_back(row.begin() + 1, row.end());
+  }
+  return K;
+}
+
+TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) {
+  // One long vertical pile in sand whose subgrade modulus grows with depth,
+  // k = nh x (nh = 90 lb/in3), loaded so lightly that every p-y curve is on
+  // its initial slope: the soil is linear.
+  // Closed form of a long pile (L / T > 5) on k = nh x, T = (EI / nh)^(1/5):
+  //   y     =  2.435 H T3 / EI + 1.623 M T2 / EI
+  //   -dy/dx = 1.623 H T2 / EI + 1.750 M T / EI
+  // Inverting the flexibility (determinant 2.435 x 1.750 - 1.623^2 = 1.6274):
+  //   K(y, y) = 1.750 / 1.6274 EI / T3 = 1.0753 EI / T3
+  //   K(r, r) = 2.435 / 1.6274 EI / T  = 1.4963 EI / T
+  //   |K(y, r)| = 1.623 / 1.6274 EI / T2 = 0.9973 EI / T2
+  // EI = 29.0E6 lb/in2 x 2549 in4 = 7.3921E10 lb-in2; T = 60.64 in; the pile
+  // is 600 in long (L / T = 9.9) in 200 increments of 3 in (T / 20).
+  // A head at Y = a moves by u + theta x (0, a, 0) for a cap displacement u,
+  // theta at the origin: X by -a thetaZ, Z by a thetaX, Y not at all. So with
+  // the axial term Kax = K(1,1) and the head's lateral blocks:
+  //   K(6,6) = K(r,r) + a^2 Kax,  |K(1,6)| = a Kax,
+  //   |K(3,4)| = a K(3,3),        |K(4,5)| = a |K(3,5)|,
+  // and K(2,2), K(2,6), K(3,3), K(3,5), K(5,5) the head's own.
+  const double EI = 29.0e6 * 2549.0, T = std::pow(EI / 90.0, 0.2);
+  const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
+               kyr = 1.623 / 1.6274 * EI / (T * T);
+  for (const double a_ft : {0.0, 3.0}) {
+    SCOPED_TRACE(a_ft);
+    const double a = 12.0 * a_ft;
+    std::string input = model(11, {0.5, 1.0}, {}, " 0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
+    input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
+    input.replace(input.find(" 29000.0 "), 9, " 29.0E6 ");
+    input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
+    const std::string head = "\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n";
+    input.replace(input.find(head), head.size(), "\n 0.0 " + std::to_string(a_ft) + " 0.0 0.0 90.0 0.0 0.0\n");
+    test::InputRun run(input);
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+    for (int point = 1; point <= 2; ++point) {
+      SCOPED_TRACE(point);
+      const auto K = point_matrix(r2, point);
+      ASSERT_EQ(K.size(), 6u);
+      const double kax = K[0][0];
+      ASSERT_GT(kax, 0.0);
+      const auto near = [](double value, double expected) { EXPECT_NEAR(value, expected, 0.01 * expected); };
+      near(K[1][1], kyy);
+      near(K[2][2], kyy);
+      near(K[4][4], krr);
+      near(K[5][5], krr + a * a * kax);
+      for (const auto& [i, j] : {std::pair{1, 5}, std::pair{5, 1}, std::pair{2, 4}, std::pair{4, 2}}) {
+        near(std::fabs(K[std::size_t(i)][std::size_t(j)]), kyr);
+      }
+      if (a > 0.0) {
+        near(std::fabs(K[0][5]), a * kax);
+        near(std::fabs(K[2][3]), a * K[2][2]);
+        near(std::fabs(K[3][4]), a * std::fabs(K[2][4]));
+      }
+    }
+  }
+}
+
+// Per pushover step of the output summary file: the largest bending moment
+// along the piles (the y-z column of the extremes' "Max." row) and whether
+// the step has a table of plastic hinges.
+struct StepMoments {
+  std::vector<double> moment;
+  std::vector<bool> hinges;
+};
+StepMoments step_moments(const std::vector<std::string>& sum) {
+  StepMoments out;
+  for (const std::string& l : sum) {
+    if (l.find("       N:") == 0 && l.find("FACTOR :") != std::string::npos) {
+      out.moment.push_back(0.0);
+      out.hinges.push_back(false);
+    } else if (!out.moment.empty() && l.find("          Max.") == 0) {
+      const auto v = numbers(l, 15);
+      if (v.size() >= 6) out.moment.back() = v[5];
+    } else if (!out.moment.empty() && l.find("* FORMATION OF PLASTIC HINGES IN PILES *") != std::string::npos) {
+      out.hinges.back() = true;
+    }
+  }
+  return out;
+}
+
+TEST(PointsRun, APushoverStepMarksAHingeOnceTheMomentReachesTheCapacity) {
+  // The elastic pile's largest moments at factors 0.5, 1 and 2 (run A) give
+  // a capacity between the second and the third. The same pile with that
+  // capacity as an elastic-perfectly-plastic section (run B) responds as in
+  // run A below it: no hinge at the first two steps, a hinge at the third.
+  // Both runs ask for rigidities that follow the sections (control item 9).
+  const std::string load = " 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  auto steel = [](std::string input, double Mp) {
+    const std::string elastic = " 0.0 36.9 2549.0 2549.0 0.0 5098.0 0.0 0.0 29000.0 0.0 75.4 0 0.0 0.0 0\n";
+    std::string t = " 0.0 36.9 2549.0 2549.0 0.0 5098.0 ";
+    t += Mp > 0.0 ? std::to_string(Mp) + " 0.0 29.0E6 0.0 75.4 1 " + std::to_string(Mp) + " 0.0 0\n"
+                  : std::string("0.0 0.0 29.0E6 0.0 75.4 0 0.0 0.0 0\n");
+    input.replace(input.find(elastic), elastic.size(), t);
+    const std::string control = "\n 1 3 0 0 0 0 0 1 0 ";
+    input.replace(input.find(control), control.size(), "\n 1 3 0 0 0 0 0 1 1 ");
+    return input;
+  };
+  test::InputRun a(steel(model(0, {}, {0.5, 1.0, 2.0}, load), 0.0));
+  ASSERT_EQ(a.status, 0) << a.end_message().back();
+  const StepMoments A = step_moments(read_lines(run_file(a.dir, SUMMARY_REC)));
+  ASSERT_EQ(A.moment.size(), 3u);
+  ASSERT_GT(A.moment[2], A.moment[1]);
+  EXPECT_EQ(A.hinges, (std::vector<bool>{false, false, false}));
+  const double Mp = 0.5 * (A.moment[1] + A.moment[2]);
+
+  test::InputRun b(steel(model(0, {}, {0.5, 1.0, 2.0}, load), Mp));
+  ASSERT_EQ(b.status, 0) << b.end_message().back();
+  const StepMoments B = step_moments(read_lines(run_file(b.dir, SUMMARY_REC)));
+  ASSERT_EQ(B.moment.size(), 3u);
+  EXPECT_EQ(B.hinges, (std::vector<bool>{false, false, true})) << Mp << " " << A.moment[2] << " " << B.moment[2];
+  EXPECT_NEAR(B.moment[1], A.moment[1], 1e-6 * A.moment[1]);
+}
+
+TEST(PointsRun, TargetDeflectionIsReachedWithinItsTolerance) {
+  // One level of 1.0, then the target block: basis 1, DOF 2 (along Y) with
+  // 0.2 in at the full load, 5 per cent, at most 8 trials, no axial terms,
+  // every load scaled.
+  const std::vector<double> values = {1.0, 1.0, 2.0, 0.0, 0.2, 0.0, 0.0, 0.0, 0.0, 5.0, 8.0, 0.0, 0.0};
+  test::InputRun run(model(11, values, {}, LOAD));
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto res = read_lines(run_file(run.dir, RESULTS_REC));
+  const std::size_t k = find_line(res, "       DISPLACEMENT Y,  TARGET =");
+  ASSERT_LT(k, res.size());
+  // "  TARGET =" value " IN , COMPUTED =" value " IN"
+  const std::string& line = res[k];
+  const double target = std::stod(line.substr(32, 13));
+  const double computed = std::stod(line.substr(line.find("COMPUTED =") + 10, 13));
+  EXPECT_DOUBLE_EQ(target, 0.2);
+  EXPECT_NEAR(computed, target, 0.05 * target) << line;
+}
+
+TEST(PointsRun, LastPushoverStepStandsWhereThePlainRunOfItsLoadDoes) {
+  test::InputRun push(model(0, {}, {0.5, 1.5}, LOAD));
+  ASSERT_EQ(push.status, 0);
+  test::InputRun plain(model(0, {}, {}, " 15000.0 1500.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"));
+  ASSERT_EQ(plain.status, 0);
+  const auto a = read_lines(run_file(push.dir, REPORT2_REC));
+  const auto b = read_lines(run_file(plain.dir, REPORT2_REC));
+  const std::size_t step = find_line(a, "        1   N:    2");
+  const std::size_t ua = find_line(a, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", step);
+  const std::size_t ub = find_line(b, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  ASSERT_LT(ua + 1, a.size());
+  ASSERT_LT(ub + 1, b.size());
+  const auto Ua = numbers(a[ua + 1]), Ub = numbers(b[ub + 1]);
+  ASSERT_EQ(Ua.size(), 6u);
+  ASSERT_EQ(Ub.size(), 6u);
+  for (int i = 0; i < 2; ++i) EXPECT_NEAR(Ua[std::size_t(i)], Ub[std::size_t(i)], 1e-3 * std::fabs(Ub[std::size_t(i)]));
+}
+
+}  // namespace
+}  // namespace korva
