@@ -90,6 +90,7 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
   write_formatted(unit::SUMLINES, FMT_CASE_LINES, c);
   write_formatted(unit::DEBUG, FMT_CASE_NUMBER, c);
   copy_case_controls(c);
+  if (refuse_not_built(NotBuiltAt::load_case, status)) return false;
   CURCTL.ILINSP = 0;
   if (!case_points_allowed(c, status)) return false;
 
@@ -134,6 +135,7 @@ bool run_solver(LoopState& s, int32_t kind, int32_t c, int32_t& status) {
 bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
   write_formatted(unit::SUMLINES, FMT_COMB_LINES, b);
   copy_combination_controls(b);
+  if (refuse_not_built(NotBuiltAt::combination, status)) return false;
   ANCTL.IPOINT = 1;
   ANCTL.IDOF = 1;
   ANCTL.ISTFLP = 0;

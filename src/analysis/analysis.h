@@ -32,6 +32,17 @@ struct GroupSolvers {
 extern GroupSolvers group_solvers;
 GroupSolvers run_group_solvers();
 
+// ---- features not built yet (analysis/standins.cpp) ----
+
+// Where the analysis loop looks for features not built yet: before a load
+// case or a load combination is analysed.
+enum class NotBuiltAt { load_case, combination };
+
+// For each feature not built in this version that the run asks for, writes
+// "* ... IS NOT AVAILABLE IN THIS VERSION *" on the results and runtime
+// files and names it, with the case or combination, in the error detail;
+// then the status is NOT_AVAILABLE and the result true.
+bool refuse_not_built(NotBuiltAt at, int32_t& status);
 // Writes the curve export file (unit 28, opened by the input reader): the
 // run header (NPILE, IANTYP, IUNITS), then pile by pile the section, p-y,
 // axial and, in three dimensions, torsional blocks. Leaves IPYSTO at 1 and

@@ -1,11 +1,9 @@
 // The curve export file at the end of a run: the run header, then for every
 // pile its section, p-y, axial and (in three dimensions) torsional blocks.
-#include <cstring>
 #include <string>
 
 #include "analysis/analysis.h"
 #include "common/exportfile.h"
-#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
@@ -49,11 +47,9 @@ void write_curve_export(int32_t& status) {
   }
   const int rc = flush_unit(unit::EXPORT);
   if (EXPFIL.IOERR == 0) EXPFIL.IOERR = rc;
-  if (EXPFIL.IOERR != 0) {
-    status = status::FILE_WRITE;
-    add_error_detail("FILE '" + FILNAM.NAME[namesdat::EXPORT] + "' CANNOT BE WRITTEN COMPLETELY (" +
-                     std::strerror(EXPFIL.IOERR) + ")");
-  }
+  // The end of the run names the file and the reason, as it does for every
+  // file of the run whose writes failed.
+  if (EXPFIL.IOERR != 0) status = status::FILE_WRITE;
 }
 
 }  // namespace korva

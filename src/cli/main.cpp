@@ -111,6 +111,32 @@ std::string lower(std::string s) {
   return s;
 }
 
+// ---- bounded reads of the run's files ----
+
+// No line of Names.dat, the runtime or the progress file that the runner
+// shows comes near this length; the rest of a longer line is passed over.
+constexpr std::size_t kMaxLine = 4096;
+
+// True for a regular file: only those are read, so that a device or a pipe
+// named in Names.dat (/dev/zero, say) cannot make a read endless.
+bool regular_file(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+// Reads the next line of `in` without its line feed, keeping at most kMaxLine
+// characters; false at the end of the file.
+bool read_line(std::istream& in, std::string& line) {
+  line.clear();
+  bool any = false;
+  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() < kMaxLine) line.push_back(char(c));
+  }
+  return any;
+}
+
 // ---- command line ----
 
 void print_help(std::ostream& out) {
@@ -189,11 +215,12 @@ bool write_names_file(const fs::path& path, const RunNames& names) {
 // Reads the file names of records 5..28; names the file lacks stay empty
 // (the engine reports an incomplete Names.dat itself).
 bool read_names_file(const fs::path& path, RunNames& names) {
+  if (!regular_file(path)) return false;
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   names.assign(kLastRecord + 1, std::string());
   std::string line;
-  for (int r = 1; r <= kLastRecord && std::getline(in, line); ++r) {
+  for (int r = 1; r <= kLastRecord && read_line(in, line); ++r) {
     if (r >= kFirstName) names[r] = trim_right(line);
   }
   return !in.bad();
@@ -214,7 +241,11 @@ class RunWatcher {
   RunWatcher(std::string progress, std::string stop)
       : progress_(std::move(progress)), stop_(std::move(stop)), tty_(isatty(STDERR_FILENO) != 0) {}
 
-  void start() { thread_ = std::thread([this] { loop(); }); }
+  // Starts the watch; a line left from an earlier run is not shown.
+  void start() {
+    last_ = latest_progress();
+    thread_ = std::thread([this] { loop(); });
+  }
 
   // Ends the watch after the run: one last look at the progress file, and
   // the line on a terminal is closed.
@@ -264,10 +295,10 @@ class RunWatcher {
   // The latest line of the progress file (it holds that line and an empty
   // record), or "" when there is none yet.
   std::string latest_progress() const {
-    if (progress_.empty()) return {};
+    if (progress_.empty() || !regular_file(progress_)) return {};
     std::ifstream in(progress_, std::ios::binary);
     std::string line;
-    while (std::getline(in, line)) {
+    while (read_line(in, line)) {
       line = trim(line);
       if (!line.empty()) return line;
     }
@@ -323,11 +354,11 @@ void catch_interrupt(bool on) {
 // without its leading blank; empty when there is no such record.
 std::vector<std::string> end_of_run_message(const std::string& runtime) {
   std::vector<std::string> lines;
-  if (runtime.empty()) return lines;
+  if (runtime.empty() || !regular_file(runtime)) return lines;
   std::ifstream in(runtime, std::ios::binary);
   std::string line;
   bool seen = false;
-  while (std::getline(in, line)) {
+  while (read_line(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == "     ") {
       seen = true;
@@ -340,6 +371,24 @@ std::vector<std::string> end_of_run_message(const std::string& runtime) {
     if (!l.empty() && l.front() == ' ') l.erase(0, 1);
   }
   return lines;
+}
+
+// What tells whether a run wrote a file: its size and time of last change.
+struct FileState {
+  bool exists = false;
+  std::uintmax_t size = 0;
+  fs::file_time_type time{};
+  bool operator==(const FileState&) const = default;
+};
+
+FileState file_state(const std::string& name) {
+  FileState st;
+  std::error_code ec;
+  if (name.empty() || !regular_file(name)) return st;
+  st.size = fs::file_size(name, ec);
+  if (!ec) st.time = fs::last_write_time(name, ec);
+  st.exists = !ec;
+  return st;
 }
 
 // The exit status of a run status: 0 and the codes that fit as they are,
@@ -356,13 +405,18 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
   fs::current_path(dir, ec);
   if (ec) return usage_error("cannot enter the directory " + dir.string() + ": " + ec.message());
 
-  // A stop request left from an earlier run must not stop this one.
+  // A stop request left from an earlier run must not stop this one (the
+  // engine itself refuses a stop-request file that is not a regular file).
   const std::string& stop = names[kStopRecord];
-  if (!stop.empty() && fs::exists(stop, ec)) {
+  if (!stop.empty() && regular_file(stop)) {
     std::ofstream out(stop, std::ios::binary | std::ios::trunc);
     if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
   }
 
+  // A runtime file that the run does not write (a run that ends while it
+  // opens its files) holds an earlier run's message: it is not shown, and
+  // neither are the reports.
+  const FileState runtime_before = file_state(names[kRuntimeRecord]);
   RunWatcher watcher(names[kProgressRecord], stop);
   stop_signal.store(false);
   catch_interrupt(true);
@@ -371,7 +425,9 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
   watcher.finish();
   catch_interrupt(false);
 
-  std::vector<std::string> message = end_of_run_message(names[kRuntimeRecord]);
+  const bool runtime_written = file_state(names[kRuntimeRecord]) != runtime_before;
+  std::vector<std::string> message;
+  if (runtime_written) message = end_of_run_message(names[kRuntimeRecord]);
   if (message.empty()) {
     std::cout << "run ended with status " << status << "\n";
   } else {
@@ -388,6 +444,7 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
                                 {"runtime    ", kRuntimeRecord}};
   bool heading = false;
   for (const Report& r : reports) {
+    if (!runtime_written) break;
     const std::string& name = names[r.record];
     if (name.empty() || !fs::exists(name, ec)) continue;
     if (!heading) std::cout << "\nReports:\n";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -29,6 +30,9 @@ struct UnitEntry {
   std::size_t rpos = 0;     // read cursor in rbuf
   std::string rbuf;
   long record = 0;          // records read since the start of the file
+  FileAccess access = FileAccess::write;
+  bool regular = true;      // a regular file (else a device: never cut)
+  int error = 0;            // the first write failure of this opening
   std::mutex lock;
 };
 
@@ -39,12 +43,27 @@ const std::string no_name;
 // The unit table of the run: one entry per unit number. ENDRUN closes every
 // unit at the end of a run, and the run driver again at the start of the
 // next one, so that no run inherits an open file.
+// The write failures of the units opened for writing are kept for the end
+// of the run; units written from different threads may fail at once.
 struct UNITTAB_T {
   std::array<UnitEntry, MAX_UNIT + 1> UNIT;
+  std::mutex FAILLOCK;
+  std::vector<WriteFailure> FAILED;
 };
 UNITTAB_T UNITTAB;
 
 namespace {
+
+// Keeps the first write failure of the unit's opening and returns `rc`.
+int failed(UnitEntry& u, int rc) {
+  if (rc == 0 || u.error != 0) return rc;
+  u.error = rc;
+  if (u.access == FileAccess::write) {
+    std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+    UNITTAB.FAILED.push_back({int(&u - UNITTAB.UNIT.data()), u.name, rc});
+  }
+  return rc;
+}
 
 UnitEntry* entry(int unit) {
   if (unit < 1 || unit > MAX_UNIT) return nullptr;
@@ -71,7 +90,7 @@ int flush_writes(UnitEntry& u) {
   int rc = write_all(u.fd, u.wbuf.data(), u.wbuf.size(), u.wbuf_off);
   u.wbuf_off += off_t(u.wbuf.size());
   u.wbuf.clear();
-  return rc;
+  return failed(u, rc);
 }
 
 off_t position(const UnitEntry& u) {
@@ -104,11 +123,11 @@ int seek_for_reading(UnitEntry& u, off_t pos) {
 }
 
 // Enters writing mode: the file is cut at the current position, so that what
-// is written replaces the content from there.
+// is written replaces the content from there (a device is not cut).
 int start_writing(UnitEntry& u) {
   if (u.writing) return 0;
   off_t pos = position(u);
-  if (ftruncate(u.fd, pos) != 0) return errno;
+  if (u.regular && ftruncate(u.fd, pos) != 0) return failed(u, errno);
   u.rbuf.clear();
   u.rpos = 0;
   u.wbuf_off = pos;
@@ -151,22 +170,38 @@ int fill(UnitEntry& u, std::size_t need) {
 
 }  // namespace
 
-int open_unit(int unit, std::string_view name, FileForm form) {
+int open_unit(int unit, std::string_view name, FileForm form, FileAccess access) {
   if (unit < 1 || unit > MAX_UNIT) return EBADF;
   if (UNITTAB.UNIT[unit].fd >= 0) close_unit(unit);
   std::string path(name);
   if (path.empty()) return ENOENT;
-  // Read and write when the file allows it, else read only (an input that
-  // lies in a read-only place).
-  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0 && (errno == EACCES || errno == EROFS)) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // A file to be written is opened for writing or not at all. A file only
+  // read is opened without waiting for a writer, so that a pipe named in its
+  // place is refused instead of blocking the run.
+  int fd = access == FileAccess::read
+               ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
+               : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (fstat(fd, &st) != 0) {
+    const int rc = errno;
+    ::close(fd);
+    return rc;
+  }
+  if (S_ISDIR(st.st_mode)) {
     ::close(fd);
     return EISDIR;
   }
+  const bool regular = S_ISREG(st.st_mode);
+  if (!regular && (access == FileAccess::read || access == FileAccess::poll)) {
+    ::close(fd);
+    return IO_NOT_REGULAR;
+  }
+  if (access == FileAccess::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   UnitEntry& u = UNITTAB.UNIT[unit];
+  u.access = access;
+  u.regular = regular;
+  u.error = 0;
   u.fd = fd;
   u.name = path;
   u.form = form;
@@ -189,7 +224,7 @@ int close_unit(int unit) {
     u->line_open = false;
   }
   int rc = flush_writes(*u);
-  if (::close(u->fd) != 0 && rc == 0) rc = errno;
+  if (::close(u->fd) != 0 && rc == 0) rc = failed(*u, errno);
   u->fd = -1;
   u->name.clear();
   u->writing = false;
@@ -283,17 +318,28 @@ int read_record(int unit, std::string& text) {
     const char* start = u->rbuf.data() + u->rpos;
     std::size_t avail = u->rbuf.size() - u->rpos;
     const void* nl = std::memchr(start, '\n', avail);
+    const std::size_t n = nl != nullptr ? std::size_t(static_cast<const char*>(nl) - start) : avail;
+    // A carriage return may still follow the longest record.
+    if (text.size() + n > MAX_RECORD_LENGTH + 1) {
+      const std::size_t kept = MAX_RECORD_LENGTH - std::min(text.size(), MAX_RECORD_LENGTH);
+      text.append(start, kept);
+      u->rpos += kept;
+      ++u->record;
+      return IO_TOO_LONG;
+    }
+    text.append(start, n);
     if (nl != nullptr) {
-      std::size_t n = std::size_t(static_cast<const char*>(nl) - start);
-      text.append(start, n);
       u->rpos += n + 1;
       break;
     }
-    text.append(start, avail);
     u->rpos += avail;
   }
   if (!text.empty() && text.back() == '\r') text.pop_back();
   ++u->record;
+  if (text.size() > MAX_RECORD_LENGTH) {
+    text.resize(MAX_RECORD_LENGTH);
+    return IO_TOO_LONG;
+  }
   return 0;
 }
 
@@ -302,6 +348,17 @@ int read_record(int unit, std::string& text, int width) {
   if (rc != 0) return rc;
   text.resize(std::size_t(width > 0 ? width : 0), ' ');
   return 0;
+}
+
+std::string unit_error_text(int code) {
+  switch (code) {
+    case 0: return "no error";
+    case IO_END: return "end of file";
+    case IO_TOO_LONG:
+      return "a line longer than " + std::to_string(MAX_RECORD_LENGTH) + " characters";
+    case IO_NOT_REGULAR: return "not a regular file";
+    default: return std::strerror(code);
+  }
 }
 
 int write_open(int unit, std::string_view text) {
@@ -373,6 +430,28 @@ int read_unformatted(int unit, std::vector<char>& items) {
   items.assign(p, p + len);
   u->rpos += std::size_t(len) + 8;
   ++u->record;
+  return 0;
+}
+
+std::vector<WriteFailure> write_failures() {
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  return UNITTAB.FAILED;
+}
+
+void clear_write_failures() {
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  UNITTAB.FAILED.clear();
+}
+
+int write_standard_error(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t k = ::write(STDERR_FILENO, text.data(), text.size());
+    if (k < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    text.remove_prefix(std::size_t(k));
+  }
   return 0;
 }
 

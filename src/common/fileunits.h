@@ -3,12 +3,17 @@
 // A unit is opened by name with status "unknown": a missing file is created
 // empty, an existing file keeps its content until the first write, which
 // replaces the content from the current position on (so a file that a run
-// opens and never writes keeps its bytes). Files are sequential, formatted
+// opens and never writes keeps its bytes). A file that the run only reads is
+// opened for reading alone and must exist. Files are sequential, formatted
 // (text records ended by a line feed) or unformatted (records framed by a
 // 4-byte length before and after their items).
 //
-// Every operation returns 0 on success, IO_END at the end of the file, or a
-// positive error code (an errno value); nothing throws and nothing aborts.
+// Every operation returns 0 on success, IO_END at the end of the file, one of
+// the table's own codes below, or a positive error code (an errno value);
+// nothing throws and nothing aborts. The first failed write, flush or close
+// of a unit opened for writing is also kept in the list of write failures,
+// so that the end of the run can name every file that was not written
+// completely, whoever ignored the failure.
 //
 // Threads: the table itself is changed (open, close) only outside parallel
 // regions. Different units may be written from different threads at once;
@@ -27,10 +32,35 @@ namespace korva {
 
 constexpr int MAX_UNIT = 99;  // units 1..MAX_UNIT
 constexpr int IO_END = -1;    // end of file reached by a read
+constexpr int IO_TOO_LONG = -2;     // a record longer than MAX_RECORD_LENGTH
+constexpr int IO_NOT_REGULAR = -3;  // a file to be read is a device, a pipe or a socket
+
+// No record of a file that the run reads comes near this length: a longer
+// one is refused instead of read into memory without limit.
+constexpr std::size_t MAX_RECORD_LENGTH = 1 << 16;
 
 enum class FileForm { formatted, unformatted };
 
-int open_unit(int unit, std::string_view name, FileForm form = FileForm::formatted);
+enum class FileAccess {
+  // A file the run writes (and may read back): opened for reading and
+  // writing, a missing file created empty; its write failures are kept.
+  write,
+  // A file the run only reads: opened for reading alone; it must exist and
+  // be a regular file.
+  read,
+  // A file the host writes and the run only reads (the stop request): a
+  // missing file is created empty; it must be a regular file.
+  poll,
+  // A file written only for the host to follow (the progress file): like
+  // `write`, but its failures are the writer's own affair and not kept.
+  follow,
+};
+
+int open_unit(int unit, std::string_view name, FileForm form = FileForm::formatted,
+              FileAccess access = FileAccess::write);
+// The text of a status of the unit table ("No space left on device", "the
+// file is not a regular file", ...).
+std::string unit_error_text(int code);
 // Ends an open line, writes what is buffered and closes; a unit that is not
 // open is left alone.
 int close_unit(int unit);
@@ -49,10 +79,11 @@ long unit_record_number(int unit);
 // ---- formatted records ----
 
 // Reads the next record without its line end (a carriage return before the
-// line feed is dropped).
+// line feed is dropped). A record longer than MAX_RECORD_LENGTH returns
+// IO_TOO_LONG with its first MAX_RECORD_LENGTH characters in `text`.
 int read_record(int unit, std::string& text);
 // Reads the next record as a field of `width` characters: a shorter record is
-// padded with blanks, a longer one is cut.
+// padded with blanks, a longer one is cut (up to MAX_RECORD_LENGTH, as above).
 int read_record(int unit, std::string& text, int width);
 // Writes text into the open line of the unit without ending it (a write that
 // ends with `$` in a format).
@@ -98,5 +129,22 @@ class UnitLock {
 
 // Closes every unit (end of a run, or a test's clean-up).
 void close_all_units();
+
+// ---- write failures ----
+
+// A unit opened for writing whose write, flush or close failed: the unit,
+// the name of its file and the error (the first one of that opening).
+struct WriteFailure {
+  int unit;
+  std::string name;
+  int error;
+};
+// The write failures since the last clear, in the order they happened.
+std::vector<WriteFailure> write_failures();
+void clear_write_failures();
+
+// Writes text to the standard error of the process (messages that no file
+// of the run can carry); returns 0 or an errno value.
+int write_standard_error(std::string_view text);
 
 }  // namespace korva

@@ -330,28 +330,25 @@ int read_list_lines(std::span<const std::string> lines, std::size_t& next_line,
   return read_items(source, items, error);
 }
 
+std::string shown_value(std::string_view value) {
+  constexpr std::size_t SHOWN = 40;
+  if (value.size() <= SHOWN) return std::string(value);
+  return std::string(value.substr(0, SHOWN)) + "...";
+}
+
 std::string describe(const ReadError& error) {
   std::string s;
   if (error.record > 0) s = "line " + std::to_string(error.record);
   if (error.column > 0) {
-    // A long value is shown by its start.
-    constexpr std::size_t SHOWN = 40;
     if (!s.empty()) s += ", ";
     s += "column " + std::to_string(error.column) + ": expected ";
     s += error.expected.empty() ? std::string("a value") : error.expected;
-    s += ", found '";
-    if (error.found.size() > SHOWN) {
-      s.append(error.found, 0, SHOWN);
-      s += "...";
-    } else {
-      s += error.found;
-    }
-    s += "'";
+    s += ", found '" + shown_value(error.found) + "'";
     return s;
   }
   if (!s.empty()) s += ": ";
-  if (error.status > 0) {
-    s += "the file cannot be read (" + std::generic_category().message(error.status) + ")";
+  if (error.status != 0 && error.status != IO_END) {
+    s += "the file cannot be read (" + unit_error_text(error.status) + ")";
     return s;
   }
   s += "end of file";

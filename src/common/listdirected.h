@@ -79,6 +79,10 @@ int read_values(int unit, ReadError& error, T&... targets) {
 int read_list_lines(std::span<const std::string> lines, std::size_t& next_line,
                     std::span<const ListItem> items, ReadError& error);
 
+// A value as a message shows it: a long one (a bad token of any length) by
+// its first 40 characters and "...".
+std::string shown_value(std::string_view value);
+
 // A readable message for an error: "line 12, column 7: expected an integer,
 // found '1.0'", or "line 12: end of file while expecting a real number (item 3)".
 std::string describe(const ReadError& error);

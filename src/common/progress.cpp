@@ -10,7 +10,9 @@
 namespace korva {
 
 void write_progress_records(std::initializer_list<std::string_view> lines, int empty) {
-  if (open_unit(unit::PROGRESS, FILNAM.FNPROG()) != 0) return;
+  if (open_unit(unit::PROGRESS, FILNAM.FNPROG(), FileForm::formatted, FileAccess::follow) != 0) {
+    return;
+  }
   bool written = true;
   for (std::string_view line : lines) {
     written = write_record(unit::PROGRESS, line) == 0;
@@ -22,7 +24,9 @@ void write_progress_records(std::initializer_list<std::string_view> lines, int e
 
 bool stop_requested() {
   int32_t stop = 0;
-  if (open_unit(unit::STOPREQ, FILNAM.FNSTOP()) != 0) return false;
+  if (open_unit(unit::STOPREQ, FILNAM.FNSTOP(), FileForm::formatted, FileAccess::poll) != 0) {
+    return false;
+  }
   ReadError error;
   int32_t value = 0;
   if (read_values(unit::STOPREQ, error, value) == 0) stop = value;

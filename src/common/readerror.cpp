@@ -37,7 +37,8 @@ void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_vi
     add_error_detail("  THE FILE ENDS WHERE " + item + " IS EXPECTED (" + upper(error.expected) + ")");
   } else if (error.column > 0) {
     add_error_detail(place(error.record) + ", COLUMN " + std::to_string(error.column) + ":");
-    add_error_detail("  " + item + ": EXPECTED " + upper(error.expected) + ", FOUND '" + error.found + "'");
+    add_error_detail("  " + item + ": EXPECTED " + upper(error.expected) + ", FOUND '" +
+                     shown_value(error.found) + "'");
   } else {
     add_error_detail(place(error.record) + ":");
     add_error_detail("  " + item + " CANNOT BE READ (" + describe(error) + ")");
@@ -48,7 +49,8 @@ void refuse_line(int32_t& status, int rc, long line, std::string_view what, cons
   status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
   add_error_detail(place(line) + ":");
   add_error_detail(rc == IO_END ? "  THE FILE ENDS WHERE " + std::string(what) + " IS EXPECTED"
-                                : "  " + std::string(what) + " CANNOT BE READ");
+                                : "  " + std::string(what) + " CANNOT BE READ (" +
+                                      unit_error_text(rc) + ")");
 }
 
 }  // namespace korva

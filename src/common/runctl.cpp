@@ -3,6 +3,7 @@
 #include "common/capdata.h"
 #include "common/constants.h"
 #include "common/filenames.h"
+#include "common/fileunits.h"
 
 namespace korva {
 
@@ -17,6 +18,11 @@ CAPDAT_T CAPDAT;
 void add_error_detail(const std::string& line) {
   RUNCTL.ERRDET += line;
   RUNCTL.ERRDET += '\n';
+}
+
+void add_open_failure(int record, int error) {
+  add_error_detail("FILE OF Names.dat RECORD " + std::to_string(record) + " CANNOT BE OPENED: '" +
+                   FILNAM.NAME[record] + "' (" + unit_error_text(error) + ")");
 }
 
 void reset_run_control() {

@@ -86,6 +86,9 @@ extern RUNCTL_T RUNCTL;
 // Adds a line to the detail of the run's error (each line is printed as it
 // stands, after four blanks).
 void add_error_detail(const std::string& line);
+// Adds the detail of a file of the run that cannot be opened: its Names.dat
+// record, its name and why (`error`, a status of the unit table).
+void add_open_failure(int record, int error);
 
 // Puts every run-control cell back to its state before a run.
 void reset_run_control();

@@ -69,7 +69,7 @@ std::vector<std::string> status_message(int32_t code) {
     case 36: return {ERROR_HEAD, "     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"};
     // The engine's own codes: input and files that the run cannot use. The
     // routine that failed adds lines that name the file, record and value.
-    case status::NAMES_FILE: return {ERROR_HEAD, "    THE RUN FILE LIST Names.dat CANNOT BE READ"};
+    case status::NAMES_FILE: return {ERROR_HEAD, "    THE RUN FILE LIST Names.dat CANNOT BE USED"};
     case status::FILE_OPEN: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE OPENED"};
     case status::BAD_VALUE: return {ERROR_HEAD, "    A VALUE OF THE INPUT DATA FILE CANNOT BE READ"};
     case status::EARLY_END: return {ERROR_HEAD, "    THE INPUT DATA FILE ENDS BEFORE ITS LAST RECORD"};
@@ -82,6 +82,8 @@ std::vector<std::string> status_message(int32_t code) {
     case status::PLATE_PIVOT: return {ERROR_HEAD, "    ZERO PIVOT IN THE EQUATIONS OF THE FLEXIBLE CAP"};
     case status::PLATE_AREA: return {ERROR_HEAD, "    ZERO OR NEGATIVE AREA OF A FLEXIBLE-CAP ELEMENT"};
     case status::FILE_WRITE: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"};
+    case status::NOT_AVAILABLE: return {ERROR_HEAD, "    THE INPUT ASKS FOR A FEATURE NOT AVAILABLE IN THIS VERSION"};
+    case status::INTERNAL: return {ERROR_HEAD, "    THE ANALYSIS ENDED ON AN INTERNAL ERROR"};
     case status::CONDENSATION: return {ERROR_HEAD, "    PILE-HEAD STIFFNESS CANNOT BE CONDENSED, ZERO PIVOT"};
     case status::NOT_WITH_OPTION: return {ERROR_HEAD, "    THE LOAD CASE ASKS FOR AN ANALYSIS THE MODEL CANNOT RUN"};
     case status::SECTION_VALUES:
@@ -95,21 +97,43 @@ std::vector<std::string> status_message(int32_t code) {
   }
 }
 
-void ENDRUN(int32_t status) {
-  write_list(unit::RUNTIME, ListRecord() << "    ");
-  for (const std::string& line : status_message(status)) write_list(unit::RUNTIME, ListRecord() << line);
-  // What failed, where and what was expected, as the failing routine said it.
+namespace {
+
+// Names the files whose writes failed, from the `first`-th failure of the
+// run on; a run that had completed or was stopped ends with the status of a
+// write failure instead, an earlier error keeps its own status.
+void report_write_failures(std::size_t first, int32_t& status) {
+  const std::vector<WriteFailure> failed = write_failures();
+  if (failed.size() <= first) return;
+  if (status == status::OK || status == status::STOPPED) status = status::FILE_WRITE;
+  for (std::size_t k = first; k < failed.size(); ++k) {
+    add_error_detail("FILE '" + failed[k].name + "' CANNOT BE WRITTEN COMPLETELY (" +
+                     unit_error_text(failed[k].error) + ")");
+  }
+}
+
+// The message lines of the status and then the lines of what failed.
+std::vector<std::string> end_message(int32_t status) {
+  std::vector<std::string> lines = status_message(status);
   std::size_t at = 0;
   const std::string& detail = RUNCTL.ERRDET;
   while (at < detail.size()) {
     std::size_t nl = detail.find('\n', at);
     if (nl == std::string::npos) nl = detail.size();
-    write_list(unit::RUNTIME, ListRecord() << "    " << std::string_view(detail).substr(at, nl - at));
+    lines.push_back("    " + detail.substr(at, nl - at));
     at = nl + 1;
   }
-  flush_unit(unit::RUNTIME);
-  EXTIME();
+  return lines;
+}
 
+}  // namespace
+
+void ENDRUN(int32_t& status) {
+  const bool runtime_open = unit_is_open(unit::RUNTIME);
+
+  // The report files are finished and closed before the runtime file
+  // receives the status message, so that the message can say whether every
+  // file was written completely.
   if (status == status::STOPPED) {
     for (int u : {unit::RESULTS, unit::SUMMARY}) {
       write_list(u, ListRecord() << "     ");
@@ -121,12 +145,35 @@ void ENDRUN(int32_t status) {
   write_formatted(unit::SUMMARY, FMT_SUMMARY_HEAD);
   copy_summary_lines();
 
-  for (int u : {unit::INPUT, unit::RESULTS, unit::ECHO, unit::SUMMARY, unit::PLOT, unit::RUNTIME,
-                unit::STATUS, unit::REPORT2, unit::FLEXSCR, unit::CRVLST, unit::DEBUG, unit::AXDIST,
-                unit::EXPORT, unit::POINTS, unit::SUMLINES, unit::MPHITXT})
+  for (int u : {unit::INPUT, unit::RESULTS, unit::ECHO, unit::SUMMARY, unit::PLOT, unit::STATUS,
+                unit::REPORT2, unit::FLEXSCR, unit::CRVLST, unit::DEBUG, unit::AXDIST, unit::EXPORT,
+                unit::POINTS, unit::SUMLINES, unit::MPHITXT})
     close_unit(u);
   // A work file that a failing routine left open is closed too: after the
   // end of the run no file of the run stays open.
+  for (int u = 1; u <= MAX_UNIT; ++u) {
+    if (u != unit::RUNTIME) close_unit(u);
+  }
+  report_write_failures(0, status);
+  const std::size_t before_message = write_failures().size();
+
+  write_list(unit::RUNTIME, ListRecord() << "    ");
+  for (const std::string& line : end_message(status)) {
+    write_list(unit::RUNTIME, ListRecord() << line);
+  }
+  flush_unit(unit::RUNTIME);
+  EXTIME();
+  close_unit(unit::RUNTIME);
+  // The runtime file itself may fail on its last lines.
+  report_write_failures(before_message, status);
+
+  // A message that the runtime file cannot carry, and any write failure,
+  // goes to the standard error of the host as well.
+  if (!runtime_open || !write_failures().empty()) {
+    std::string text;
+    for (const std::string& line : end_message(status)) text += line + "\n";
+    write_standard_error(text);
+  }
   close_all_units();
 }
 

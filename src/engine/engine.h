@@ -42,11 +42,14 @@ void OPENFILES(int32_t& status);
 
 // ---- end of the run (endrun.cpp) ----
 
-// Writes the status message, the execution time and thread use to the
-// runtime file, the stop message to the results and summary files after a
-// stop, copies the summary lines into the output summary file and closes
-// every file of the run.
-void ENDRUN(int32_t status);
+// Writes the stop message to the results and summary files after a stop,
+// copies the summary lines into the output summary file, closes the report
+// files, then writes the status message, the execution time and thread use
+// to the runtime file and closes it. A file of the run that was not written
+// completely turns a completed or stopped run into status 52 (an earlier
+// error keeps its status) and is named; the message goes to standard error
+// too when the runtime file cannot carry it or a file failed.
+void ENDRUN(int32_t& status);
 
 // The message lines of a run status code, as the runtime file shows them
 // (each line is one free-form record).

@@ -1,6 +1,8 @@
 // The exported entry of the engine library.
 #include <cstdint>
 
+#include "common/fileunits.h"
+#include "common/status.h"
 #include "engine/engine.h"
 
 // One complete run per call, in the working directory that holds Names.dat.
@@ -10,6 +12,21 @@
 // say the same in words.
 extern "C" __attribute__((visibility("default"))) int32_t IKORVA() {
   int32_t status = 0;
-  korva::RUNDRV(status);
+  // No exception leaves the library: one that escaped the run driver's own
+  // handling (while the tables are created or released, or in the
+  // end-of-run report) closes every file
+  // and becomes the status of an internal error.
+  try {
+    korva::RUNDRV(status);
+  } catch (...) {
+    korva::close_all_units();
+    int32_t release = 0;
+    try {
+      korva::FREEALL(release);
+    } catch (...) {
+    }
+    korva::write_standard_error("    * ERROR IN ANALYSIS *\n    THE RUN ENDED ON AN INTERNAL ERROR\n");
+    status = korva::status::INTERNAL;
+  }
   return status;
 }

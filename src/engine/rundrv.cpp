@@ -1,5 +1,9 @@
 // The run driver: the phases of one run in their fixed order, with one run
 // status cell threaded through all of them.
+#include <exception>
+#include <new>
+#include <string>
+
 #include "analysis/analysis.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
@@ -9,6 +13,7 @@
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
+#include "common/status.h"
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"
@@ -19,33 +24,11 @@
 
 namespace korva {
 
-void RUNDRV(int32_t& status) {
-  status = 0;
-  // Every run starts from clean input and control tables, so that two runs
-  // in one process give the same files.
-  reset_run_control();
-  reset_input_tables();
-  reset_envelope_tables();
-  renew(SOILPRF);
-  reset_group_factor_cache();
-  reset_whole_curve_controls();
-  renew(READSEC);
-  reset_cap_passive_cells();
-  reset_group_work();
-  // A unit that a host or an earlier run left open is closed before this
-  // run opens its files.
-  close_all_units();
+namespace {
 
-  const double start = wall_clock();
-  RUNTIM.TELAPS = start;
-  RUNTIM.TACCUM = 0.0;
-  RUNTIM.TPARAL = 0.0;
-  RUNTIM.TSERIAL = 0.0;
-  RUNTIM.TPRINT = 0.0;
-
-  ALLOCALL(status);
-  if (status > 0) return;  // no file is touched; the tables are already released
-
+// The phases between the opening of the files and the end of the run; each
+// runs only while the status is 0.
+void run_phases(int32_t& status) {
   OPENFILES(status);
   if (status == 0) READIN(status);
 
@@ -62,6 +45,56 @@ void RUNDRV(int32_t& status) {
     RUNCTL.IPYPRT = 0;
     RUNCTL.IPRINT = 0;
     ANALYS(ipyprt, status);
+  }
+}
+
+// An exception that reached the driver (memory exhausted, say) ends the run
+// with status 54 and names what happened.
+void internal_error(int32_t& status, const std::string& what) {
+  status = status::INTERNAL;
+  add_error_detail(what);
+}
+
+}  // namespace
+
+void RUNDRV(int32_t& status) {
+  status = 0;
+  // Every run starts from clean input and control tables, so that two runs
+  // in one process give the same files.
+  reset_run_control();
+  reset_input_tables();
+  reset_envelope_tables();
+  renew(SOILPRF);
+  reset_group_factor_cache();
+  reset_whole_curve_controls();
+  renew(READSEC);
+  reset_cap_passive_cells();
+  reset_group_work();
+  // A unit that a host or an earlier run left open is closed before this
+  // run opens its files; the write failures of an earlier run are forgotten.
+  close_all_units();
+  clear_write_failures();
+
+  const double start = wall_clock();
+  RUNTIM.TELAPS = start;
+  RUNTIM.TACCUM = 0.0;
+  RUNTIM.TPARAL = 0.0;
+  RUNTIM.TSERIAL = 0.0;
+  RUNTIM.TPRINT = 0.0;
+
+  ALLOCALL(status);
+  if (status > 0) return;  // no file is touched; the tables are already released
+
+  // The library never ends its host: an exception of a phase ends the run
+  // through its normal end-of-run report.
+  try {
+    run_phases(status);
+  } catch (const std::bad_alloc&) {
+    internal_error(status, "THE MEMORY OF THE PROCESS IS EXHAUSTED");
+  } catch (const std::exception& e) {
+    internal_error(status, std::string("EXCEPTION: ") + e.what());
+  } catch (...) {
+    internal_error(status, "AN UNKNOWN EXCEPTION");
   }
 
   RUNTIM.TELAPS = wall_clock() - start;

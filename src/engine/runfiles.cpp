@@ -1,9 +1,11 @@
 // The run's files: Names.dat, the report files that stay open for the whole
 // run, and the two small protocols through which the host follows and stops
 // a run (the progress file and the stop-request file).
-#include <unistd.h>
+#include <sys/stat.h>
 
-#include <cstring>
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "common/filenames.h"
 #include "common/fileunits.h"
@@ -24,15 +26,11 @@ constexpr const char* NAMES_DAT = "Names.dat";
 // Reads the 28 records of Names.dat. A missing file is not created; a missing
 // record is an error of the run (status 40) that names the record.
 void read_names(int32_t& status) {
-  if (access(NAMES_DAT, F_OK) != 0) {
-    status = status::NAMES_FILE;
-    add_error_detail("Names.dat IS MISSING FROM THE WORKING DIRECTORY");
-    return;
-  }
-  int rc = open_unit(unit::NAMES, NAMES_DAT);
+  int rc = open_unit(unit::NAMES, NAMES_DAT, FileForm::formatted, FileAccess::read);
   if (rc != 0) {
     status = status::NAMES_FILE;
-    add_error_detail("Names.dat CANNOT BE OPENED: " + std::string(std::strerror(rc)));
+    add_error_detail(rc == ENOENT ? std::string("Names.dat IS MISSING FROM THE WORKING DIRECTORY")
+                                  : "Names.dat CANNOT BE OPENED: " + unit_error_text(rc));
     return;
   }
   // Record widths: the version text, two records of 256 characters and one of
@@ -43,8 +41,11 @@ void read_names(int32_t& status) {
     rc = read_record(unit::NAMES, text, width);
     if (rc != 0) {
       status = status::NAMES_FILE;
-      add_error_detail("Names.dat HAS " + std::to_string(rec - 1) +
-                       " RECORDS; 28 ARE EXPECTED (RECORD " + std::to_string(rec) + " IS MISSING)");
+      add_error_detail(rc == IO_END ? "Names.dat HAS " + std::to_string(rec - 1) +
+                                          " RECORDS; 28 ARE EXPECTED (RECORD " +
+                                          std::to_string(rec) + " IS MISSING)"
+                                    : "Names.dat RECORD " + std::to_string(rec) +
+                                          " CANNOT BE READ: " + unit_error_text(rc));
       break;
     }
     if (rec == 1) {
@@ -56,15 +57,97 @@ void read_names(int32_t& status) {
   close_unit(unit::NAMES);
 }
 
+// The files of the run that it only reads: the input data file, the stop
+// request and the moment-curvature text file. Every other record names a
+// file that the run writes.
+const char* read_file_kind(int record) {
+  switch (record) {
+    case namesdat::INPUT: return "THE INPUT DATA FILE";
+    case namesdat::STOPREQ: return "THE STOP-REQUEST FILE";
+    case namesdat::MPHITXT: return "THE MOMENT-CURVATURE TEXT FILE";
+    default: return nullptr;
+  }
+}
+
+// What identifies a named file: its device and inode when it exists, else
+// its absolute path without "." and ".." steps.
+struct FileKey {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  std::string path;
+  bool operator==(const FileKey& o) const {
+    return exists == o.exists && (exists ? dev == o.dev && ino == o.ino : path == o.path);
+  }
+};
+
+FileKey file_key(const std::string& name) {
+  FileKey key;
+  struct stat st;
+  if (stat(name.c_str(), &st) == 0) {
+    key.exists = true;
+    key.dev = st.st_dev;
+    key.ino = st.st_ino;
+  } else {
+    std::error_code ec;
+    key.path = std::filesystem::absolute(name, ec).lexically_normal().string();
+    if (ec) key.path = name;
+  }
+  return key;
+}
+
+// Refuses (status 40) a Names.dat in which a file that the run writes is
+// named twice, or is a file that the run reads: one would overwrite the other.
+void check_names(int32_t& status) {
+  FileKey keys[FILNAM_T::LAST + 1];
+  for (int rec = FILNAM_T::FIRST; rec <= FILNAM_T::LAST; ++rec) {
+    if (!FILNAM.NAME[rec].empty()) keys[rec] = file_key(FILNAM.NAME[rec]);
+  }
+  for (int rec = FILNAM_T::FIRST; rec <= FILNAM_T::LAST; ++rec) {
+    if (FILNAM.NAME[rec].empty()) continue;
+    for (int other = FILNAM_T::FIRST; other < rec; ++other) {
+      if (FILNAM.NAME[other].empty() || !(keys[rec] == keys[other])) continue;
+      const char* read_rec = read_file_kind(other) ? read_file_kind(other) : read_file_kind(rec);
+      const char* read_other = read_file_kind(other) ? read_file_kind(rec) : read_file_kind(other);
+      if (read_rec != nullptr && read_other != nullptr) continue;  // two files only read
+      status = status::NAMES_FILE;
+      add_error_detail("Names.dat RECORDS " + std::to_string(other) + " AND " + std::to_string(rec) +
+                       " NAME ONE FILE: '" + FILNAM.NAME[rec] + "'");
+      add_error_detail(read_rec != nullptr
+                           ? std::string("  A FILE THE RUN WRITES WOULD OVERWRITE ") + read_rec
+                           : std::string("  TWO FILES THE RUN WRITES WOULD OVERWRITE EACH OTHER"));
+    }
+  }
+}
+
 // Opens one file of the run by the name of its Names.dat record; the first
 // failure of the run is kept as status 41 with the name of the file.
-void open_run_file(int unit_no, int record, int32_t& failure) {
+void open_run_file(int unit_no, int record, int32_t& failure,
+                   FileAccess access = FileAccess::write) {
   const std::string& name = FILNAM.NAME[record];
-  int rc = name.empty() ? ENOENT : open_unit(unit_no, name);
-  if (rc != 0 && failure == 0) {
+  int rc = name.empty() ? ENOENT : open_unit(unit_no, name, FileForm::formatted, access);
+  if (rc == 0 || failure != 0) return;
+  failure = status::FILE_OPEN;
+  if (record == namesdat::INPUT && rc == ENOENT) {
+    add_error_detail("THE INPUT DATA FILE OF Names.dat RECORD " + std::to_string(record) +
+                     " IS MISSING: '" + name + "'");
+  } else {
+    add_open_failure(record, rc);
+  }
+}
+
+// Tries the stop-request file as the polls open it: a file that cannot be
+// opened is no stop request, but a name that can never serve as one (a
+// device or a directory, whose reads would not end) is refused here rather
+// than passed over at every poll.
+void check_stop_file(int32_t& failure) {
+  const std::string& name = FILNAM.FNSTOP();
+  if (name.empty()) return;
+  const int rc = open_unit(unit::STOPREQ, name, FileForm::formatted, FileAccess::poll);
+  close_unit(unit::STOPREQ);
+  if ((rc == IO_NOT_REGULAR || rc == EISDIR) && failure == 0) {
     failure = status::FILE_OPEN;
-    add_error_detail("FILE OF Names.dat RECORD " + std::to_string(record) + " CANNOT BE OPENED: '" +
-                     name + "' (" + std::strerror(rc) + ")");
+    add_open_failure(namesdat::STOPREQ, rc);
   }
 }
 
@@ -75,12 +158,13 @@ void OPENFILES(int32_t& status) {
   RUNCTL.ITRMOD = 1;
 
   read_names(status);
+  if (status == 0) check_names(status);
   if (status != 0) return;
 
   // The report files that stay open for the whole run. Every file is tried,
   // so that the runtime file can carry the message when another one fails.
   int32_t failure = 0;
-  open_run_file(unit::INPUT, namesdat::INPUT, failure);
+  open_run_file(unit::INPUT, namesdat::INPUT, failure, FileAccess::read);
   open_run_file(unit::ECHO, namesdat::ECHO, failure);
   open_run_file(unit::RESULTS, namesdat::RESULTS, failure);
   open_run_file(unit::SUMMARY, namesdat::SUMMARY, failure);
@@ -89,7 +173,7 @@ void OPENFILES(int32_t& status) {
   open_run_file(unit::STATUS, namesdat::STATUS, failure);
   open_run_file(unit::REPORT2, namesdat::REPORT2, failure);
   open_run_file(unit::CRVLST, namesdat::CRVLST, failure);
-  open_run_file(unit::MPHITXT, namesdat::MPHITXT, failure);
+  open_run_file(unit::MPHITXT, namesdat::MPHITXT, failure, FileAccess::poll);
 
   // The start line as a free-form record writes it: one blank before the text.
   write_progress_records({" - ANALYSIS STARTED"}, 1);
@@ -98,6 +182,7 @@ void OPENFILES(int32_t& status) {
   open_run_file(unit::AXDIST, namesdat::AXDIST, failure);
   open_run_file(unit::POINTS, namesdat::POINTS, failure);
   open_run_file(unit::SUMLINES, namesdat::SUMLINES, failure);
+  check_stop_file(failure);
   if (failure != 0) {
     status = failure;
     return;

@@ -1,7 +1,5 @@
 // Sections 1 and 2 of the input data file: the control record, the
 // reduction factors of the group, and the pile cap.
-#include <cstring>
-
 #include "common/capdata.h"
 #include "common/constants.h"
 #include "common/filenames.h"
@@ -25,8 +23,7 @@ void open_curve_export(int32_t& status) {
   int rc = name.empty() ? ENOENT : open_unit(unit::EXPORT, name, form);
   if (rc != 0) {
     status = status::FILE_OPEN;
-    add_error_detail("FILE OF Names.dat RECORD 24 CANNOT BE OPENED: '" + name + "' (" +
-                     std::strerror(rc) + ")");
+    add_open_failure(namesdat::EXPORT, rc);
   }
 }
 

@@ -18,6 +18,7 @@ READSEC_T READSEC;
 namespace {
 
 const Format FMT_READING("(5X,'READING ',A80)");
+const Format FMT_VALUE("(1PE24.16)");
 
 std::string where(long line) {
   std::string s = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT];
@@ -82,6 +83,14 @@ void refuse_section_value(int32_t& status, std::string_view what, std::string_vi
   // The whole file has been read: the section names the place, not a line.
   add_error_detail(where(0) + ":");
   add_error_detail("  " + std::string(what) + ": " + std::string(why));
+}
+
+void refuse_converted_value(int32_t& status, std::string_view group, double value) {
+  status = status::BAD_VALUE;
+  add_error_detail("INPUT DATA FILE " + FILNAM.NAME[5] + ", " + std::string(group) + ":");
+  std::string text = format_text(FMT_VALUE, value);
+  text.erase(0, text.find_first_not_of(' '));
+  add_error_detail("  THE VALUE " + text + " IS NO FINITE NUMBER IN INTERNAL UNITS");
 }
 
 void refuse_reference(int32_t& status, std::string_view what, std::string_view why) {

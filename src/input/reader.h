@@ -82,6 +82,11 @@ void refuse_section_value(int32_t& status, std::string_view what, std::string_vi
 // and item that refer) and `why` (what is missing and what exists).
 void refuse_reference(int32_t& status, std::string_view what, std::string_view why);
 
+// Refuses a value that is no finite number once converted to internal units
+// (status 42, as a value that cannot be read): the message names the input
+// data file, the group of values and the value as read.
+void refuse_converted_value(int32_t& status, std::string_view group, double value);
+
 // The line number of the last record read, for messages of later checks.
 long input_line();
 

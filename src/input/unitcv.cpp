@@ -1,6 +1,8 @@
 // The unit labels of the reports and the along-pile column headings; the
 // conversion of the input to internal units.
+#include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "common/capdata.h"
 #include "common/format.h"
@@ -11,6 +13,7 @@
 #include "common/text.h"
 #include "common/unitconv.h"
 #include "input/input.h"
+#include "input/reader.h"
 
 namespace korva {
 
@@ -155,12 +158,20 @@ void COLLBL(int32_t antyp) {
   }
 }
 
-void UNITCV(int32_t& /*status*/) {
+void UNITCV(int32_t& status) {
   RUNCTL_T& C = RUNCTL;
   const bool two_d = C.IANTYP == 2;
-  const auto cnv = [](double (*f)(double), double& v) { v = f(v); };
+  // A value too large for the internal units (1E308 feet in inches) is
+  // refused as a value that cannot be read; `group` names where it stands.
+  std::string_view group;
+  const auto cnv = [&](double (*f)(double), double& v) {
+    const double read = v;
+    v = f(v);
+    if (!std::isfinite(v) && status == 0) refuse_converted_value(status, group, read);
+  };
 
   // Pile cap: length, width, thickness, equivalent diameter.
+  group = "PILE CAP";
   for (int k = 1; k <= 4; ++k) cnv(CNVF1, C.CAPDIM[k]);
   // The flexible cap: the place of the plate, and the width as entered
   // (the echo turns the cap width into its diagonal for the rigid cap).
@@ -169,6 +180,7 @@ void UNITCV(int32_t& /*status*/) {
   CAPDAT.CAPWID = C.CAPDIM[2];
 
   // Points of application of the concentrated loads and of the prescribed values.
+  group = "LOAD CASES";
   for (int i = 1; i <= LCASE.NLCASE; ++i) {
     for (int j = 1; j <= LCASE.LCNCON(i); ++j) {
       for (int k = 7; k <= (two_d ? 8 : 9); ++k) cnv(CNVF1, LCASE.LCCONC(i, j, k));
@@ -179,6 +191,7 @@ void UNITCV(int32_t& /*status*/) {
   }
 
   // Depths of the load sets.
+  group = "LOAD SETS";
   for (int s = 1; s <= INPCNT.NDLSTS; ++s) {
     for (int p = 1; p <= LDSETS.NDLSET(s); ++p) cnv(CNVF1, LDSETS.DLSET(s, p, 1));
   }
@@ -187,6 +200,7 @@ void UNITCV(int32_t& /*status*/) {
   }
 
   // Pile arrangement: spacing, head coordinates and ground.
+  group = "PILE ARRANGEMENT";
   if (two_d) {
     C.NPILE = INPCNT.NPIL2D;
     for (int p = 1; p <= INPCNT.NPIL2D; ++p) {
@@ -200,6 +214,7 @@ void UNITCV(int32_t& /*status*/) {
   }
 
   // Pile properties: length and section ends.
+  group = "PILE PROPERTIES";
   for (int p = 1; p <= PILPRP.NPPROP; ++p) {
     cnv(CNVF1, PILPRP.PPLEN(p));
     for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
@@ -209,6 +224,7 @@ void UNITCV(int32_t& /*status*/) {
   }
 
   // Cross sections: lengths, areas and second moments of area.
+  group = "CROSS SECTIONS";
   XSECIN_T& X = XSECIN;
   for (int s = 1; s <= X.NXSEC; ++s) {
     for (int k = 1; k <= 8; ++k) {
@@ -250,6 +266,7 @@ void UNITCV(int32_t& /*status*/) {
   // Soil layers: the coordinates, the unit weight, the second property (not
   // for vuggy limestone and weak rock, soil types 6 and 9), and the ultimate
   // side friction and tip resistance, at both points.
+  group = "SOIL LAYERS";
   for (int l = 1; l <= LAYIN.NLAYIN; ++l) {
     cnv(CNVF1, LAYIN.LYXTOP(l));
     cnv(CNVF1, LAYIN.LYXBOT(l));
@@ -264,21 +281,25 @@ void UNITCV(int32_t& /*status*/) {
     }
   }
 
+  group = "P-Y PRINT REQUESTS";
   if (C.IPYPRT == 1) {
     for (int r = 1; r <= PYREQ.NPYREQ; ++r) cnv(CNVF1, PYREQ.PRDEPT(r));
   }
+  group = "USER P-Y CURVES";
   if (C.IUSRPY == 1) {
     C.NPYSET = PYUSR.NPYUSR;
     for (int s = 1; s <= PYUSR.NPYUSR; ++s) {
       for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) cnv(CNVF1, PYUSR.PUXCRV(s, k));
     }
   }
+  group = "DEPTH REDUCTION FACTORS";
   if (C.IDEPRF == 1) {
     C.NJ1SET = DEPRF.NDRFS;
     for (int s = 1; s <= DEPRF.NDRFS; ++s) {
       for (int k = 1; k <= DEPRF.DRNPT(s); ++k) cnv(CNVF1, DEPRF.DRDEP(s, k));
     }
   }
+  group = "SOIL MOVEMENT PROFILE";
   if (C.IJ2SM == 1) {
     for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) cnv(CNVF1, SMOVPRF.SMJDEP(k));
   }

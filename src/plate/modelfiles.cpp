@@ -148,13 +148,11 @@ bool open_for_writing(int unit, const std::string& name, const char* what, int32
   return false;
 }
 
-bool close_written(int unit, const char* what, int32_t& status) {
-  const std::string name = unit_file_name(unit);
+// A file not written completely ends the case; the end of the run names it
+// with the reason, as it names every file of the run whose writes failed.
+bool close_written(int unit, int32_t& status) {
   if (close_unit(unit) == 0) return true;
-  if (status == 0) {
-    status = status::FILE_OPEN;
-    add_error_detail(std::string(what) + " " + name + ": CANNOT BE WRITTEN COMPLETELY");
-  }
+  if (status == 0) status = status::FILE_WRITE;
   return false;
 }
 
@@ -181,7 +179,7 @@ void SLABNM(int32_t& status) {
   if (!open_for_writing(unit::PLLIST, "kslab.dat", "PLATE FILE LIST", status)) return;
   for (const std::string* n : {&f.keyword, &f.model, &f.report, &f.results, &f.log})
     write_formatted(unit::PLLIST, FMT_NAME, fixed_length(*n, 75));
-  close_written(unit::PLLIST, "PLATE FILE LIST", status);
+  close_written(unit::PLLIST, status);
 }
 
 void SLABWR(const double P[6], int32_t& status) {
@@ -226,7 +224,7 @@ void SLABWR(const double P[6], int32_t& status) {
     pile_point(p, x, y, d, f);
     write_formatted(u, FMT_POINT, x, y, std::span<const double>(d, 3), f, f, f);
   }
-  if (!close_written(u, "PLATE MODEL FILE", status)) return;
+  if (!close_written(u, status)) return;
 
   if (!open_for_writing(unit::PLKEYW, names.keyword, "KEYWORD MODEL FILE", status)) return;
   const int k = unit::PLKEYW;
@@ -263,7 +261,7 @@ void SLABWR(const double P[6], int32_t& status) {
   write_formatted(k, FMT_TIME, CURCTL.FINCR, 0.0, 1.0, CURCTL.FINCMN, CURCTL.MAXITC, CURCTL.TOLCAP);
   kw("END_TIME_STEPPING_DATA");
   kw("END_DATA");
-  close_written(k, "KEYWORD MODEL FILE", status);
+  close_written(k, status);
 }
 
 }  // namespace korva

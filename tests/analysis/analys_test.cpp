@@ -341,6 +341,24 @@ TEST_F(AnalysisLoop, PrintingModeIsRestoredAtTheEnd) {
   }
 }
 
+// A case that asks for a feature not built yet is not analysed silently: the
+// results and runtime files say so, nothing is solved, and the run ends with
+// a status of its own instead of "ANALYSIS COMPLETED".
+TEST_F(AnalysisLoop, FeaturesNotBuiltAreRefused) {
+  // The two-dimensional solver is the run's own stand-in.
+  group_solvers = run_group_solvers();
+  test::InputRun run(model({{"LATERAL LOAD"}}, {{"TWICE CASE 1", 1, 2.0}}, "echo-2d.inp"));
+  EXPECT_EQ(run.status, status::NOT_AVAILABLE);
+  const std::string note = "     * TWO-DIMENSIONAL ANALYSIS IS NOT AVAILABLE IN THIS VERSION *";
+  // The first load case is refused; the combination after it is not reached.
+  EXPECT_EQ(count(read_lines(run_file(run.dir, RESULTS_REC)), note), 1);
+  EXPECT_EQ(count(run.runtime, note), 1);
+  EXPECT_EQ(count(run.runtime, "     ANALYSIS COMPLETED"), 0);
+  EXPECT_EQ(count(run.end_message(),
+                  "     LOAD CASE 1: TWO-DIMENSIONAL ANALYSIS IS NOT AVAILABLE IN THIS VERSION"),
+            1);
+}
+
 TEST_F(AnalysisLoop, TwoDimensionalSolverReadsTheMomentAboutZThird) {
   // SI model of three pile rows: a vertical load of 1000 kN, a horizontal
   // load of 200 kN and a moment of 300 kN-m, applied 1 m below the origin

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/status.h"
 #include "testutil.h"
 
 extern char** environ;
@@ -151,6 +152,35 @@ TEST(Runner, DirectoryWithNamesFileRuns) {
   EXPECT_EQ(read_file(dir.file("Names.dat")), names);
   EXPECT_TRUE(std::filesystem::exists(dir.file("model.run")));
   EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+}
+
+// What the engine could not write to a runtime file reaches the user, a
+// report left by an earlier run is not shown as this run's, and devices named
+// in Names.dat do not hold the runner.
+TEST(Runner, MessagesOfRunsThatCannotUseTheirFilesAreShown) {
+  struct Case {
+    const char* what;
+    int records;                                      // of Names.dat
+    std::vector<std::pair<int, std::string>> names;   // records replaced
+    int exit;
+    const char* shown;
+  } const cases[] = {
+      {"a Names.dat of 10 records", 10, {}, status::NAMES_FILE, "Names.dat HAS 10 RECORDS; 28 ARE EXPECTED"},
+      {"devices as the runtime and progress files", 28, {{10, "/dev/full"}, {13, "/dev/zero"}},
+       status::FILE_WRITE, "FILE '/dev/full' CANNOT BE WRITTEN COMPLETELY"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::write_names_dat(dir, "run", c.names, c.records);
+    write_file(test::run_file(dir, 5), test::fixture("minimal-3d.inp"));
+    // The runtime file of an earlier, completed run.
+    write_file(test::run_file(dir, 10), "     \n     ANALYSIS COMPLETED\n");
+    std::string out;
+    EXPECT_EQ(run_korva({dir.path().string()}, out), c.exit) << out;
+    EXPECT_TRUE(contains(out, c.shown)) << out;
+    EXPECT_FALSE(contains(out, "ANALYSIS COMPLETED")) << out;
+  }
 }
 
 }  // namespace

@@ -151,5 +151,81 @@ TEST(FileUnits, FailuresAreReturnedNotThrown) {
   EXPECT_NE(open_unit(MAX_UNIT + 1, dir.file("a")), 0);
 }
 
+// Reads are bounded whatever a name points to: the longest record passes
+// (a carriage return after it included), one character more is refused with
+// the record's start kept.
+TEST(FileUnits, RecordsLongerThanTheLimitAreRefused) {
+  const std::string longest(MAX_RECORD_LENGTH, '7');
+  struct Case {
+    std::string content;
+    int rc;
+    std::size_t length;  // of the text returned
+  } const cases[] = {
+      {longest + "\nNEXT\n", 0, MAX_RECORD_LENGTH},
+      {longest + "\r\nNEXT\n", 0, MAX_RECORD_LENGTH},
+      {longest, 0, MAX_RECORD_LENGTH},
+      {longest + "8\nNEXT\n", IO_TOO_LONG, MAX_RECORD_LENGTH},
+      {longest + "8", IO_TOO_LONG, MAX_RECORD_LENGTH},
+      {std::string(10 * MAX_RECORD_LENGTH, 'x'), IO_TOO_LONG, MAX_RECORD_LENGTH},
+  };
+  for (const Case& c : cases) {
+    test::TempDir dir;
+    test::write_file(dir.file("in.txt"), c.content);
+    ASSERT_EQ(open_unit(U, dir.file("in.txt"), FileForm::formatted, FileAccess::read), 0);
+    std::string text;
+    EXPECT_EQ(read_record(U, text), c.rc) << c.content.size();
+    EXPECT_EQ(text.size(), c.length) << c.content.size();
+    EXPECT_EQ(text.substr(0, 1), c.content.substr(0, 1));
+    close_unit(U);
+  }
+  // A device that never ends a line is refused as a file to read.
+  EXPECT_EQ(open_unit(U, "/dev/zero", FileForm::formatted, FileAccess::read), IO_NOT_REGULAR);
+  EXPECT_EQ(open_unit(U, "/dev/zero", FileForm::formatted, FileAccess::poll), IO_NOT_REGULAR);
+  EXPECT_FALSE(unit_is_open(U));
+}
+
+// A file read is opened for reading alone and never created; a file written
+// is opened for writing or not at all; devices are written without being cut.
+TEST(FileUnits, AccessDecidesCreationAndWhatFailuresAreKept) {
+  test::TempDir dir;
+  clear_write_failures();
+  EXPECT_EQ(open_unit(U, dir.file("missing.inp"), FileForm::formatted, FileAccess::read), ENOENT);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("missing.inp")));
+  EXPECT_EQ(open_unit(U, dir.file("stop.txt"), FileForm::formatted, FileAccess::poll), 0);
+  close_unit(U);
+  EXPECT_TRUE(std::filesystem::exists(dir.file("stop.txt")));
+
+  struct Case {
+    const char* name;
+    FileAccess access;
+    bool fails;  // the write fails
+    bool kept;   // the failure is in the list
+  } const cases[] = {
+      {"/dev/null", FileAccess::write, false, false},
+      {"/dev/full", FileAccess::write, true, true},
+      {"/dev/full", FileAccess::follow, true, false},
+  };
+  for (const Case& c : cases) {
+    clear_write_failures();
+    ASSERT_EQ(open_unit(U, c.name, FileForm::formatted, c.access), 0) << c.name;
+    int rc = write_record(U, "A LINE");
+    if (rc == 0) rc = flush_unit(U);
+    EXPECT_EQ(rc != 0, c.fails) << c.name;
+    if (c.fails) {
+      EXPECT_EQ(rc, ENOSPC);
+    }
+    write_record(U, "ANOTHER LINE");
+    EXPECT_EQ(close_unit(U) != 0, c.fails) << c.name;
+    const std::vector<WriteFailure> failed = write_failures();
+    ASSERT_EQ(failed.size(), c.kept ? 1u : 0u) << c.name;
+    if (c.kept) {
+      EXPECT_EQ(failed[0].unit, U);
+      EXPECT_EQ(failed[0].name, c.name);
+      EXPECT_EQ(failed[0].error, ENOSPC);
+    }
+  }
+  clear_write_failures();
+}
+
 }  // namespace
 }  // namespace korva

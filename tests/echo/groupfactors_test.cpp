@@ -16,6 +16,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "echo/echo.h"
+#include "common/status.h"
 #include "testutil.h"
 
 namespace korva {
@@ -165,7 +166,7 @@ std::string three_rows(const std::string& option) {
 
 TEST(EchoGroupFactors, TwoDimensionalRows) {
   test::InputRun run(three_rows("1"));
-  ASSERT_EQ(run.status, 0);
+  ASSERT_EQ(run.status, status::NOT_AVAILABLE);  // echoed; the 2D analysis is not built yet
   expect_block(run, {"", "", "", HEAD, "", b(7) + "PILE DIAMETER =    300.000  MM", "", TITLE,
                      BLANKS, COLUMNS, "", row(1, "0.7588", "1.0000"), row(2, "0.8101", "1.0000"),
                      row(3, "1.0000", "1.0000")});

@@ -26,6 +26,7 @@
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"
+#include "common/status.h"
 #include "testutil.h"
 
 namespace korva {
@@ -595,7 +596,8 @@ std::vector<std::string> concat(std::vector<std::string> a, const std::vector<st
 // lines before "* TABLE D *" on, as many as expected.
 std::vector<std::string> echo_tables(const std::string& text, std::size_t count) {
   test::InputRun run(text);
-  EXPECT_EQ(run.status, 0);
+  // A 2D model is echoed whole; its analysis is not built yet.
+  EXPECT_EQ(run.status, RUNCTL.IANTYP == 2 ? status::NOT_AVAILABLE : status::OK);
   const std::vector<std::string> echo = test::read_lines(test::run_file(run.dir, 6));
   const std::string title = b(5) + "* TABLE D *   ARRANGEMENT OF PILE GROUPS";
   for (std::size_t k = 3; k < echo.size(); ++k) {

@@ -72,7 +72,8 @@ TEST_F(EndOfRun, EveryStatusCodePrintsItsLines) {
   };
   for (const auto& [code, message] : cases) {
     SetUp();
-    ENDRUN(code);
+    int32_t status = code;
+    ENDRUN(status);
     auto runtime = lines(10);
     // A record of four blanks (five with the record's own), the message, two timing lines.
     ASSERT_EQ(runtime.size(), message.size() + 3) << "code " << code;
@@ -92,7 +93,8 @@ TEST_F(EndOfRun, ExecutionTimeLines) {
     SetUp();
     RUNTIM.TELAPS = t;
     RUNTIM.NTHRUN = 3;
-    ENDRUN(0);
+    int32_t status = 0;
+    ENDRUN(status);
     auto runtime = lines(10);
     ASSERT_EQ(runtime.size(), 4u);
     EXPECT_EQ(runtime[2], line);
@@ -119,7 +121,8 @@ TEST_F(EndOfRun, SummaryLinesAreCopiedUnderTheirHeading) {
   write_record(unit::SUMLINES, "");
   write_record(unit::SUMLINES, "abc");
   write_record(unit::SUMLINES, std::string(150, 'x'));
-  ENDRUN(0);
+  int32_t status = 0;
+  ENDRUN(status);
   const std::vector<std::string> expected = {
       "", "", "", "",
       std::string(17, ' ') + "*****" + std::string(5, ' ') + "SUMMARY FOR LOAD CASES AND COMBINATIONS " +
@@ -129,7 +132,8 @@ TEST_F(EndOfRun, SummaryLinesAreCopiedUnderTheirHeading) {
 }
 
 TEST_F(EndOfRun, EmptySummaryLinesStillGiveTheHeading) {
-  ENDRUN(0);
+  int32_t status = 0;
+  ENDRUN(status);
   EXPECT_EQ(lines(8).size(), 5u);
 }
 

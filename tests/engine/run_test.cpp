@@ -131,6 +131,7 @@ TEST(Run, MissingOrShortNamesFileIsAnErrorOfTheRun) {
 TEST(Run, FileThatCannotBeOpenedEndsTheRunWithItsName) {
   TempDir dir;
   test::write_names_dat(dir, "run", {{RESULTS_REC, "missing/results.out"}});
+  write_file(run_file(dir, 5), "TITLE\n");
   EXPECT_EQ(run_in(dir), status::FILE_OPEN);
   EXPECT_FALSE(any_unit_open());
   const std::string runtime = read_file(run_file(dir, RUNTIME_REC));

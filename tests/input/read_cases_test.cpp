@@ -292,6 +292,17 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
       {"letter", &Input::control, " 1 3 0 0 X 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", status::BAD_VALUE,
        "INPUT DATA FILE run.r05, SECTION 1 (CONTROL), LINE 4, COLUMN 10:",
        "CONTROL RECORD, VALUE 5: EXPECTED AN INTEGER, FOUND 'X'"},
+      // A bad token is shown by its start; a line beyond the longest record
+      // is refused as it is read.
+      {"long token", &Input::control, " 1 3 0 0 " + std::string(50000, 'X') + " 0", status::BAD_VALUE,
+       "INPUT DATA FILE run.r05, SECTION 1 (CONTROL), LINE 4, COLUMN 10:",
+       "CONTROL RECORD, VALUE 5: EXPECTED AN INTEGER, FOUND 'XXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXXX...'"},
+      {"million-character line", &Input::control, " 1 3 0 0 " + std::string(1000000, 'X'),
+       status::BAD_VALUE, "INPUT DATA FILE run.r05, SECTION 1 (CONTROL), LINE 4:",
+       "(a line longer than 65536 characters)"},
+      // 1E308 feet is beyond the largest number in inches.
+      {"infinite once converted", &Input::cap, " 1.0E308 12.0 3.0 4.5 7.0 0", status::BAD_VALUE,
+       "INPUT DATA FILE run.r05, PILE CAP:", "IS NO FINITE NUMBER IN INTERNAL UNITS"},
       {"real for integer", &Input::cases_count, " 1.0 0 0 0 0", status::BAD_VALUE,
        "INPUT DATA FILE run.r05, SECTION 3 (LOAD CASES), LINE 8, COLUMN 2:",
        "LOAD CASES, COUNT RECORD, VALUE 1: EXPECTED AN INTEGER, FOUND '1.0'"},
@@ -336,6 +347,7 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
     EXPECT_NE(message[3].find(c.message), std::string::npos) << c.what << ": " << message[3];
     EXPECT_EQ(message[message.size() - 2].rfind("     Execution Time", 0), 0u) << c.what;
     for (int u = 1; u <= MAX_UNIT; ++u) EXPECT_FALSE(unit_is_open(u)) << c.what << " unit " << u;
+    for (const std::string& line : run.runtime) EXPECT_LT(line.size(), 200u) << c.what;
   }
 }
 
