@@ -18,7 +18,6 @@
 // the group force and every pile's row are computed on one and on eight
 // threads and compared bit for bit; a difference fails the benchmark.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdint>
@@ -41,11 +40,14 @@
 #include "engine/engine.h"
 #include "input/input.h"
 #include "solver/group.h"
+#include "cpu_time.h"
 #include "testutil.h"
 
 namespace {
 
 using namespace korva;
+using korva::bench::cpu_counters;
+using korva::bench::process_cpu;
 
 constexpr double SPACING_FT = 3.0 * 14.0 / 12.0;
 
@@ -162,35 +164,26 @@ struct LoadedGroup {
   }
 };
 
-// Processor time of the whole process (every thread), user and system, in seconds.
-double process_cpu() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-         1.0e-6 * double(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
-}
-
-// The process's processor time per evaluation (ms, all threads), and the
-// cores it had on average (processor time over wall time): on a busy machine
-// a thread count above the free cores shows as fewer cores than threads.
-void cpu_counters(benchmark::State& state, double cpu0) {
-  const double cpu = process_cpu() - cpu0;
-  state.counters["cpu_ms"] = 1.0e3 * cpu / double(state.iterations());
-  state.counters["cores"] = benchmark::Counter(cpu, benchmark::Counter::kIsRate);
-}
-
 LoadedGroup& group() {
   static LoadedGroup g;
   return g;
 }
 
-void BM_FVEC(benchmark::State& state) {
-  const int n = int(state.range(0));
-  if (!group().load(n)) {
+// Readies the group of the benchmark's pile count (argument 0) with its
+// thread request (argument 1); false, the benchmark skipped, when the group
+// did not load.
+bool start(benchmark::State& state) {
+  if (!group().load(int(state.range(0)))) {
     state.SkipWithError(group().error.c_str());
-    return;
+    return false;
   }
   CURCTL.NTHREQ = int32_t(state.range(1));
+  return true;
+}
+
+void BM_FVEC(benchmark::State& state) {
+  const int n = int(state.range(0));
+  if (!start(state)) return;
   double F[6];
   const double cpu0 = process_cpu();
   for (auto _ : state) {
@@ -198,17 +191,13 @@ void BM_FVEC(benchmark::State& state) {
     FVEC(F, U, status);
     benchmark::DoNotOptimize(F);
   }
-  cpu_counters(state, cpu0);
+  cpu_counters(state, cpu0, n);  // cpu_us_per_item: per pile
   state.SetItemsProcessed(state.iterations() * n);  // piles per second
 }
 
 void BM_STIFF(benchmark::State& state) {
   const int n = int(state.range(0));
-  if (!group().load(n)) {
-    state.SkipWithError(group().error.c_str());
-    return;
-  }
-  CURCTL.NTHREQ = int32_t(state.range(1));
+  if (!start(state)) return;
   double K[36];
   const double cpu0 = process_cpu();
   for (auto _ : state) {
@@ -216,7 +205,25 @@ void BM_STIFF(benchmark::State& state) {
     STIFF(K, U, DU, 4, 0, status);
     benchmark::DoNotOptimize(K);
   }
-  cpu_counters(state, cpu0);
+  cpu_counters(state, cpu0, n);
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+// One Newton iteration of the cap: a group force and a cap stiffness
+// evaluation at the same displacement.
+void BM_ITERATION(benchmark::State& state) {
+  const int n = int(state.range(0));
+  if (!start(state)) return;
+  double F[6], K[36];
+  const double cpu0 = process_cpu();
+  for (auto _ : state) {
+    int32_t status = 0;
+    FVEC(F, U, status);
+    STIFF(K, U, DU, 4, 0, status);
+    benchmark::DoNotOptimize(F);
+    benchmark::DoNotOptimize(K);
+  }
+  cpu_counters(state, cpu0, n);
   state.SetItemsProcessed(state.iterations() * n);
 }
 
@@ -242,6 +249,11 @@ BENCHMARK(BM_STIFF)->Apply([](benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_STIFF)->Apply([](benchmark::internal::Benchmark* b) {
   cases(b, {1000, 2500});
   b->Iterations(1);
+});
+
+BENCHMARK(BM_ITERATION)->Apply([](benchmark::internal::Benchmark* b) {
+  for (int t : {1, 8}) b->Args({2500, t});
+  b->ArgNames({"piles", "threads"})->UseRealTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 });
 
 }  // namespace

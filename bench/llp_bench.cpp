@@ -17,6 +17,8 @@
 #include "pile/llp.h"
 #include "soil/py_fixture.h"
 
+#include "cpu_time.h"
+
 namespace {
 
 using namespace korva;
@@ -58,6 +60,7 @@ void BM_LLP_soft_clay(benchmark::State& state) {
   for (int i = 0; i < 6; ++i) RT[i * 7] = 1.0;
   double AXU[MXNODE] = {}, AXN[MXNODE] = {};
   double V1 = 0, V2 = 0, M1 = 0, M2 = 0;
+  const double cpu0 = bench::process_cpu();
   for (auto _ : state) {
     int32_t status = 0, ipiler = 0;
     LlpWarning noclose;
@@ -71,6 +74,7 @@ void BM_LLP_soft_clay(benchmark::State& state) {
     M2 = head.M2;
     benchmark::DoNotOptimize(V1);
   }
+  bench::cpu_counters(state, cpu0);  // cpu_ms: per analysis
   int32_t released = 0;
   FREEALL(released);
 }

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -487,9 +488,26 @@ int run_directory(const fs::path& dir) {
   return run_in(dir, dir, names);
 }
 
+// ---- waiting threads ----
+
+// The engine's threads wait passively between and at the end of its
+// parallel loops, so that threads without work give their cores to the
+// threads that have some (and to other runs on the same machine). The
+// OpenMP runtime reads its wait policy from the environment once, when it is
+// loaded with the engine library, before main runs: without a policy in the
+// environment the runner sets the passive one and starts itself again (the
+// same process, arguments and files). A policy the user set is kept; where
+// the new start is refused the run goes on with the runtime's default.
+void wait_passively(char** argv) {
+  if (std::getenv("OMP_WAIT_POLICY") != nullptr) return;
+  if (setenv("OMP_WAIT_POLICY", "PASSIVE", 1) != 0) return;
+  execv("/proc/self/exe", argv);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  wait_passively(argv);
   if (argc < 2) {
     print_help(std::cerr);
     return kUsageExit;

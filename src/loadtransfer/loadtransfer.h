@@ -197,11 +197,24 @@ void QWTIP(int32_t pile, int32_t set, double wh, int32_t& status, AxialTransferW
 // Unit skin friction of one curve at movement z: linear between its points,
 // the last point's value beyond the last point.
 double curve_friction(const TzCurve& c, double z);
-// Unit skin friction at movement z and vertical coordinate x from the node
-// curves 1..nc of the work storage: interpolated in x between the two curves
-// around x, the curve itself at its coordinate or below the last curve, 0
+// The node curve that the friction at vertical coordinate x reads: the
+// first of the node curves 1..nc of the work storage at or below x, curve
+// nc below the last. A pass looks up its segments one after another with
+// one walk, which steps from the curve found last where the coordinates of
+// the curves are in order (a pass costs then a step or two per segment) and
+// searches from curve 1 otherwise.
+struct NodeCurveWalk {
+  int nc = 0;
+  bool ordered = false;
+  int k = 0;  // the curve found last
+};
+NodeCurveWalk node_curve_walk(const AxialTransferWork& w, int nc);
+int node_curve(const AxialTransferWork& w, NodeCurveWalk& walk, double x);
+// Unit skin friction at movement z and vertical coordinate x, with curve k
+// the node curve of x: interpolated in x between curve k - 1 and curve k
+// around x, curve k itself at its coordinate or below the last curve, 0
 // above the first curve.
-double node_friction(const AxialTransferWork& w, int nc, double z, double x);
+double node_friction(const AxialTransferWork& w, int k, double z, double x);
 // A section list's value at distance s along the axis from the head (SECBND
 // in `bnd`): linear within the section that holds s, the bottom value of the
 // upper section at a boundary.

@@ -197,7 +197,9 @@ bool torsion_pass(int32_t pile, int32_t set, const TqgenWork& g, double R, doubl
   double thb = theta_tip;
   double xc = PILTAB.XOFF(pile) + Lv - 0.5 * hv;
   double sc = SECTAB.LEN(set) - 0.5 * h;
+  NodeCurveWalk walk = node_curve_walk(w, inc + 1);
   for (int seg = inc; seg >= 1; --seg) {
+    const int k = node_curve(w, walk, xc);
     const double P = section_list_value(w.SECBND, w.SECPER, nsect, sc);
     const double GJ = section_list_value(w.SECBND, g.SECGJ, nsect, sc);
     double ths = thb;
@@ -205,7 +207,7 @@ bool torsion_pass(int32_t pile, int32_t set, const TqgenWork& g, double R, doubl
     double tht = thb;
     bool settled = false;
     for (int pass = 1; pass <= MXTQMID && !settled; ++pass) {
-      const double t = node_friction(w, inc + 1, R * ths, xc);
+      const double t = node_friction(w, k, R * ths, xc);
       const double dT = t * P * R * h;
       Tt = Tb + dT;
       tht = thb + (Tb + 0.5 * dT) * h / GJ;

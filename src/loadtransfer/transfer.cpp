@@ -40,17 +40,40 @@ double curve_friction(const TzCurve& c, double z) {
   return c.TZT(n);
 }
 
-// Unit skin friction at movement z and vertical coordinate x from the node
-// curves 1..nc: interpolated in x between the curves around x, 0 above the
-// first curve.
-double node_friction(const AxialTransferWork& w, int nc, double z, double x) {
-  int k = nc;
-  for (int i = 1; i <= nc; ++i) {
-    if (w.TZ(i).TZDEP >= x) {
-      k = i;
-      break;
+NodeCurveWalk node_curve_walk(const AxialTransferWork& w, int nc) {
+  NodeCurveWalk walk;
+  walk.nc = nc;
+  walk.k = nc >= 1 ? 1 : nc;
+  walk.ordered = nc >= 1;
+  for (int i = 2; i <= nc && walk.ordered; ++i) walk.ordered = w.TZ(i - 1).TZDEP <= w.TZ(i).TZDEP;
+  return walk;
+}
+
+int node_curve(const AxialTransferWork& w, NodeCurveWalk& walk, double x) {
+  const int nc = walk.nc;
+  int k = walk.k;
+  if (walk.ordered) {
+    // Coordinates in order: the first curve at or below x is found by a
+    // step up or down from the last one found.
+    if (w.TZ(k).TZDEP >= x) {
+      while (k > 1 && w.TZ(k - 1).TZDEP >= x) --k;
+    } else {
+      while (k < nc && w.TZ(k).TZDEP < x) ++k;
+    }
+  } else {
+    k = nc;
+    for (int i = 1; i <= nc; ++i) {
+      if (w.TZ(i).TZDEP >= x) {
+        k = i;
+        break;
+      }
     }
   }
+  walk.k = k;
+  return k;
+}
+
+double node_friction(const AxialTransferWork& w, int k, double z, double x) {
   const TzCurve& ck = w.TZ(k);
   if (ck.TZDEP > x) {
     if (k == 1) return 0.0;
@@ -119,13 +142,15 @@ bool transfer_pass(int32_t pile, int32_t set, const AxialTransferWork& w, double
   double Wb = wt;
   double xc = PILTAB.XOFF(pile) + vertical_length(pile, set) - 0.5 * hv;
   double sc = SECTAB.LEN(set) - 0.5 * h;
+  NodeCurveWalk walk = node_curve_walk(w, nc);
   for (int seg = inc; seg >= 1; --seg) {
     double ws = Wb;
     double Ft = Fb;
     double Wt = Wb;
     bool settled = false;
+    const int k = node_curve(w, walk, xc);
     for (int it = 1; it <= MXAXMID; ++it) {
-      const double t = node_friction(w, nc, ws, xc);
+      const double t = node_friction(w, k, ws, xc);
       double P = 0.0;
       double AE = 0.0;
       section_at(w, nsect, sc, P, AE);

@@ -310,6 +310,7 @@ bool set_up(const LlpPile& pile, const LlpInput& in, LlpWorkspace& ws, int32_t& 
     clear_slots(*a, last);
 
   const bool movement = node_soil_movement(p, ws);
+  if (!ws.py.held) ws.py.clear();
 
   if (PILTAB.NDLPT(p) != 0) {
     DLNODY(p, ws.work.data());
@@ -374,7 +375,7 @@ bool update_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, int32
     PyPile py{pile.s, p, p, std::span<double>(ws.yres.data(), MXNODE),
               std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
               std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
-              std::span<double>(ws.PS.data(), MXNODE), warn};
+              std::span<double>(ws.PS.data(), MXNODE), warn, &ws.py};
     PYGEN(py, status);
     if (status != 0) return false;
   } else {

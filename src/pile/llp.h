@@ -20,6 +20,7 @@
 
 #include "common/runtables.h"
 #include "pile/results.h"
+#include "soil/py.h"
 #include "soil/soil.h"
 
 namespace korva {
@@ -48,6 +49,7 @@ struct LlpWorkspace {
   SlotValues STRESS, RB, RS;
   SlotValues Ry, RM, RV, RP, XG, YG, ZG, RG;
   ALPREC record;
+  PyCache py;  // the p-y curves of the pile analysed, kept between its iterations
 };
 
 // The no-closure warning of one pile, kept until the caller writes it.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/envtables.h"
+#include "common/inputtables.h"
 #include "common/numeric.h"
 #include "common/sectab.h"
 
@@ -64,19 +65,23 @@ void PILENV2D(int32_t p, double X1, double X2, double X3, double L1, double L2, 
   store_top(p, 7, G, L);
 }
 
+bool along_pile_envelopes() { return ENVCTL.IENVLC > 0 || ENVCTL.IENVLB > 0; }
+
 void ALPSTO(int32_t p, int32_t jlast, const ALPREC& record) {
   ALPRES_T& A = ALPRES;
   const int32_t last = std::min(jlast, MXNODE);
   if (last < 4) return;
-  if (ENVRES.NCASEA == 1) {
-    for (int j = 4; j <= last; ++j) {
-      for (int k = 1; k <= NALPQ; ++k) A.ALPMX(p, j, k) = A.ALPMN(p, j, k) = record(k, j);
+  if (along_pile_envelopes()) {
+    if (ENVRES.NCASEA == 1) {
+      for (int j = 4; j <= last; ++j) {
+        for (int k = 1; k <= NALPQ; ++k) A.ALPMX(p, j, k) = A.ALPMN(p, j, k) = record(k, j);
+      }
     }
-  }
-  for (int j = 4; j <= last; ++j) {
-    for (int k = 1; k <= NALPQ; ++k) {
-      KEEPMAX(A.ALPMX(p, j, k), record(k, j));
-      KEEPMIN(A.ALPMN(p, j, k), record(k, j));
+    for (int j = 4; j <= last; ++j) {
+      for (int k = 1; k <= NALPQ; ++k) {
+        KEEPMAX(A.ALPMX(p, j, k), record(k, j));
+        KEEPMIN(A.ALPMN(p, j, k), record(k, j));
+      }
     }
   }
   for (int j = 4; j <= last; ++j) {
@@ -153,6 +158,11 @@ void PROTV(int32_t p, double a, double b, double c, double& X, double& Y, double
   Z = t3 * std::sin(al) + t2 * std::cos(al);
 }
 
+int32_t result_slot_last(int32_t p) {
+  const int32_t s = PILTAB.IPROP(p);
+  return s >= 1 && s <= MXPSET ? std::clamp(SECTAB.INC(s) + 4, 4, MXNODE) : MXNODE;
+}
+
 void clear_current_results(int32_t p) {
   for (int i = 1; i <= NPTOP; ++i) {
     PTRES.PTGC(p, i) = 0.0;
@@ -160,8 +170,7 @@ void clear_current_results(int32_t p) {
   }
   // The slots that a store of this pile writes (its nodes); the others
   // are never written for it, and are left alone.
-  const int32_t s = PILTAB.IPROP(p);
-  const int32_t last = s >= 1 && s <= MXPSET ? std::min(SECTAB.INC(s) + 4, MXNODE) : MXNODE;
+  const int32_t last = result_slot_last(p);
   for (int j = 4; j <= last; ++j) {
     for (int k = 1; k <= NALPQ; ++k) ALPRES.ALPC(p, j, k) = 0.0;
   }

@@ -42,10 +42,17 @@ void PILENV(int32_t p, double stress, const double gdisp[6], const double ldisp[
 void PILENV2D(int32_t p, double X1, double X2, double X3, double L1, double L2, double L3,
               double F1, double F2, double F3, double R1, double R2, double R3, double stress);
 
+// Whether the run prints an envelope of its load cases or of its load
+// combinations: only then are the along-pile envelopes ALPMX and ALPMN kept
+// (and cleared at the start of a series); nothing else reads them, and a
+// large group saves their pages.
+bool along_pile_envelopes();
+
 // Along-pile results of pile p for node slots 4 .. jlast (INC + 4 of its
-// property set); nothing when jlast < 4, slots beyond MXNODE are never
-// written. The analysis type and the caller's value that the lateral
-// analyses pass are not part of the store.
+// property set): the current values, and the envelopes where the run prints
+// them; nothing when jlast < 4, slots beyond MXNODE are never written. The
+// analysis type and the caller's value that the lateral analyses pass are
+// not part of the store.
 void ALPSTO(int32_t p, int32_t jlast, const ALPREC& record);
 
 // Assembles the record of a three-dimensional analysis, each array copied
@@ -68,6 +75,11 @@ void STOALP2D(ALPREC& record, NodeValues q2, NodeValues q9, NodeValues q12, Node
 // Turns a vector of pile p in pile axes (a along the axis, b and c across
 // it) into structure axes X, Y, Z by the pile's angles.
 void PROTV(int32_t p, double a, double b, double c, double& X, double& Y, double& Z);
+
+// The last node slot that the stores of pile p's results write: INC + 4 of
+// its property set (every slot, MXNODE, when the set lies outside the
+// section table). The stores begin at slot 4.
+int32_t result_slot_last(int32_t p);
 
 // Sets the current results of pile p to 0: its rows of PTGC and PTLC and
 // the node slots 4 .. INC + 4 of its row of ALPC.

@@ -5,6 +5,7 @@
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "pile/results.h"
 #include "report/report.h"
 
 namespace korva {
@@ -37,10 +38,13 @@ void clear(double& v) {
   if (v != 0.0 || std::signbit(v)) v = 0.0;
 }
 
-// Clears pile-top values 1..ntop and along-pile quantities 1..nq of every
-// node slot of the envelope tables of piles 1..NPILE.
+// Clears pile-top values 1..ntop of piles 1..NPILE and, in a run that
+// prints envelopes, their along-pile quantities 1..nq in the node slots that
+// their results are stored in (the other slots of their rows are never
+// written).
 void clear_pile_envelopes(int ntop, int nq) {
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
+  const bool along = along_pile_envelopes();
   for (int32_t p = 1; p <= npile; ++p) {
     for (int k = 1; k <= ntop; ++k) {
       clear(PTRES.PTGMX(p, k));
@@ -48,7 +52,9 @@ void clear_pile_envelopes(int ntop, int nq) {
       clear(PTRES.PTLMX(p, k));
       clear(PTRES.PTLMN(p, k));
     }
-    for (int j = 1; j <= MXNODE; ++j) {
+    if (!along) continue;
+    const int32_t last = result_slot_last(p);
+    for (int32_t j = 1; j <= last; ++j) {
       for (int q = 1; q <= nq; ++q) {
         clear(ALPRES.ALPMX(p, j, q));
         clear(ALPRES.ALPMN(p, j, q));

@@ -30,19 +30,73 @@
 // the driver's thread only.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
+#include "common/runtables.h"
 #include "soil/soil.h"
 
 namespace korva {
+
+// ---- the curves of one pile analysis, kept between its iterations ----
+
+// Everything of a node's curve that does not depend on the deflection (the
+// soil at the node, the criterion's constants, the depth factors) is the
+// same at every iteration of one analysis of a pile. The first generation of
+// an analysis keeps, node by node and in its order, the curve of every node
+// it evaluates, the moduli it clears and the layer sums; the later ones of
+// the same analysis evaluate the kept curves at the new deflections with the
+// same operations in the same order, so that they give the same moduli and
+// reactions bit for bit. A generation that raised a soil warning or a
+// status, or that the store cannot hold, keeps nothing: the analysis then
+// generates every curve anew at every iteration, as it writes the warnings
+// of every iteration. One store per thread, cleared at the start of every
+// analysis of a pile (`clear`) unless the caller holds it over several
+// analyses of the same pile that differ only in the pile-head displacement;
+// whole-curve printing never uses it.
+
+// Bytes of the largest curve of a criterion at one node.
+inline constexpr std::size_t PY_CURVE_BYTES = 256;
+
+// One step of a kept generation: the modulus of node `node` set to 0
+// (pass 0), or the curve of the node in pass 1 (the pile-cap pass) or 2,
+// with the node's depth factors.
+struct PyKeptNode {
+  int32_t node = 0;
+  int32_t pass = 0;
+  double pfd = 1.0, yfd = 1.0;
+  alignas(std::max_align_t) unsigned char curve[PY_CURVE_BYTES];
+};
+
+struct PyCache {
+  enum class State : int32_t { empty, filling, ready, off };
+  // A node appears once per pass, and only node 1 in the pile-cap pass of a
+  // layer; a modulus cleared above the ground line takes one more step.
+  static constexpr int32_t STEPS = 2 * MXNODE + MXLAYS;
+
+  State state = State::empty;
+  bool held = false;  // kept over the analyses of one pile by their caller
+  int32_t count = 0;
+  // Per layer: whether its generation is kept, its steps [first, end) and
+  // the layer sum it left (when it wrote one).
+  bool kept[MXLAYS + 1] = {};
+  int32_t first[MXLAYS + 1] = {}, end[MXLAYS + 1] = {};
+  bool sum_written[MXLAYS + 1] = {};
+  double layres[MXLAYS + 1] = {};
+  PyKeptNode steps[STEPS];
+
+  // Forgets the kept generation (a new analysis of a pile begins).
+  void clear() { state = State::empty; }
+};
 
 // ---- generation for one pile ----
 
 // One pile's p-y generation: the rows it reads and the node arrays it
 // writes. The caller holds it for a whole analysis of the pile (on the
 // thread that analyses the pile) and hands it to PYGEN at every iteration;
-// PYGEN hands it on to the criterion of each layer.
+// PYGEN hands it on to the criterion of each layer. `cache`, where the
+// caller has one, keeps the curves between the iterations of the analysis.
 struct PyPile {
   int32_t IPSET = 0;   // property set of the diameter lookups
   int32_t IPILE = 0;   // row of the pile in NODTAB, PILTAB and PYLAY
@@ -52,6 +106,7 @@ struct PyPile {
   std::span<const double> SMN1, SMN2;
   std::span<double> ESMN, PN;
   SoilWarnings& warn;
+  PyCache* cache = nullptr;
 
   // True when node i (1-based) has an entry in every array.
   bool holds(int32_t i) const {

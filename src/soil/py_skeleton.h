@@ -32,7 +32,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <span>
+#include <type_traits>
 
 #include "common/capdata.h"
 #include "common/constants.h"
@@ -260,6 +262,111 @@ void print_point(const C& curve, int k, double y, double p, bool small) {
   }
 }
 
+// What the points of a node read besides the curve: whole-curve mode, the
+// soil movement of the pile, the number of points of a node.
+struct PointRun {
+  bool whole = false;
+  bool movement = false;
+  int npts = 1;
+};
+
+// The modulus, the reaction (and the moving-soil modulus) of node e + 1 of
+// the caller's arrays from its curve, in pass `pass`; in whole-curve mode
+// every point of the curve, printed or stored.
+template <class C>
+void node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, std::size_t e,
+                 const PointRun& run) {
+  constexpr Course K = C::COURSE;
+  const RUNCTL_T& R = RUNCTL;
+  const PYWHL_T& W = PYWHL;
+  const bool whole = run.whole, movement = run.movement;
+  a.ESN[e] = 0.0;
+  const double ys = movement ? std::sqrt(a.SMN1[e] * a.SMN1[e] + a.SMN2[e] * a.SMN2[e]) : 0.0;
+  for (int k = 1; k <= run.npts; ++k) {
+    double y = std::fabs(a.YN[e]);
+    if (whole) {
+      y = point_deflection(curve, k);
+    } else if (K.deflection_over_yfac) {
+      y /= m.yfac;
+    }
+    if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
+    const PyPoint pt = evaluate_point(curve, y, m);
+    a.ESN[e] = pt.es;
+    if (R.ICAPOP == 1 && pass == 1 && pt.cap_resistance) PYLAY.PUCAP(a.IPILE) = pt.p;
+    if (R.IPYPRT == 0 && movement) a.ESMN[e] = pt.es * ys;
+    double pn = a.YN[e] > ys ? -pt.p * m.pfac : pt.p * m.pfac;
+    if (m.depth_factors) pn *= m.pfd;
+    a.PN[e] = pn;
+    if (!whole) continue;
+    double yo = y, po = pt.p;
+    if (!(K.bare_cap_points && R.ICAPOP == 1 && pass == 1)) {
+      yo = y * m.yfac;
+      po = pt.p * m.pfac;
+      if (m.depth_factors) {
+        yo *= m.yfd;
+        po *= m.pfd;
+      }
+    }
+    if (W.IPYSTO == 1) {
+      PYWHL.PYSTOY(k) = yo;
+      PYWHL.PYSTOP(k) = po;
+    } else {
+      print_point(curve, k, yo, po, pt.small);
+    }
+  }
+}
+
+// ---- the curves kept between the iterations of an analysis ----
+
+template <class C>
+constexpr bool keepable() {
+  return std::is_trivially_copyable_v<C> && std::is_trivially_destructible_v<C> &&
+         sizeof(C) <= PY_CURVE_BYTES &&
+         alignof(C) <= alignof(std::max_align_t);
+}
+
+// Keeps one step of layer L's generation; a store that is full keeps
+// nothing more for this analysis.
+inline PyKeptNode* keep_step(PyCache& c, int32_t node, int32_t pass) {
+  if (c.count >= PyCache::STEPS) {
+    c.state = PyCache::State::off;
+    return nullptr;
+  }
+  PyKeptNode& k = c.steps[c.count++];
+  k.node = node;
+  k.pass = pass;
+  return &k;
+}
+
+template <class C>
+void keep_curve(PyCache& c, const C& curve, int32_t node, int32_t pass, const Multipliers& m) {
+  PyKeptNode* k = keep_step(c, node, pass);
+  if (k == nullptr) return;
+  k->pfd = m.pfd;
+  k->yfd = m.yfd;
+  ::new (static_cast<void*>(k->curve)) C(curve);
+}
+
+// Layer L again from its kept steps: the same moduli cleared, the kept
+// curves evaluated at the new deflections, the same layer sum.
+template <class C>
+void replay_layer(PyPile& a, int32_t L, Multipliers m, const PointRun& run) {
+  const PyCache& c = *a.cache;
+  for (int32_t s = c.first[L]; s < c.end[L]; ++s) {
+    const PyKeptNode& k = c.steps[s];
+    const std::size_t e = std::size_t(k.node - 1);
+    if (k.pass == 0) {
+      a.ESN[e] = 0.0;
+      continue;
+    }
+    const C& curve = *std::launder(reinterpret_cast<const C*>(k.curve));
+    m.pfd = k.pfd;
+    m.yfd = k.yfd;
+    node_points(curve, a, m, k.pass, e, run);
+  }
+  if (c.sum_written[L]) PYLAY.LAYRES(a.IPILE, L) = c.layres[L];
+}
+
 // The criterion of curve type C over the nodes of pile a.IPILE in layer L.
 template <class C>
 void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
@@ -278,6 +385,25 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
   m.depth_factors = R.IDEPRF == 1 && PILTAB.IRFSET(IPILE) > 0;
   const bool movement = SMOVPRF.NSMJ2 > 0 || PILTAB.NSMPT(IPILE) > 0;
   const bool cap_pass = K.cap_pass && R.ICAPOP > 0;
+  const PointRun run{whole, movement, point_count(whole)};
+
+  static_assert(keepable<C>(), "the curve of a node fits the store of kept curves");
+  PyCache* cache = whole ? nullptr : a.cache;
+  if (cache != nullptr && cache->state == PyCache::State::ready && cache->kept[L]) {
+    replay_layer<C>(a, L, m, run);
+    return;
+  }
+  if (cache != nullptr && cache->state != PyCache::State::filling) cache = nullptr;
+  bool sum_written = false;
+  // Ends the layer's kept steps (the layer ran to its end).
+  auto keep_layer = [&] {
+    if (cache == nullptr || cache->state != PyCache::State::filling) return;
+    cache->end[L] = cache->count;
+    cache->kept[L] = true;
+    cache->sum_written[L] = sum_written;
+    cache->layres[L] = sum_written ? PYLAY.LAYRES(IPILE, L) : 0.0;
+  };
+  if (cache != nullptr) cache->first[L] = cache->count;
 
   PyNode n;
   n.pile = IPILE, n.set = a.IPSET, n.layer = L;
@@ -287,10 +413,12 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
   n.laybot = SOILPRF.LAYBOT(L);
   const int32_t first = n.first;
   const int32_t last = std::min({n.last, SECTAB.INC(a.IPSET) + 1, int32_t(MXNODE)});
-  if (first > last) return;  // no node of the pile in the layer
+  if (first > last) {  // no node of the pile in the layer
+    keep_layer();
+    return;
+  }
   n.h = NODEX(IPILE, 2) - NODEX(IPILE, 1);
   const double h_layer = NODEX(IPILE, first + 1) - NODEX(IPILE, first);
-  const int npts = point_count(whole);
 
   for (int32_t pass = cap_pass ? 1 : 2; pass <= 2; ++pass) {
     double sum = 0.0;
@@ -299,6 +427,7 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
       if (i == first) {
         sum = 0.0;
         PYLAY.LAYRES(IPILE, L) = 0.0;
+        sum_written = true;
       }
       n.node = i, n.pass = pass;
       n.X = NODEX(IPILE, i);
@@ -311,7 +440,10 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
       PYLAY.GRNDX(IPILE) = ground + xoff;
       const bool held = a.holds(i);
       const std::size_t e = std::size_t(i - 1);
-      if (K.clear_above_ground && held) a.ESN[e] = 0.0;
+      if (K.clear_above_ground && held) {
+        a.ESN[e] = 0.0;
+        if (cache != nullptr) keep_step(*cache, i, 0);
+      }
       n.depth = n.X - ground - xoff;
       if (whole && W.IPYSTO == 1) {
         PYWHL.PYVIS = K.kind;
@@ -337,48 +469,18 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
       curve.constants(n);
       add_resistance(curve, sum, n, h_layer);
       PYLAY.LAYRES(IPILE, L) = sum;
+      sum_written = true;
 
       if (!held) continue;  // not a node of the caller's arrays
       if (whole && W.IPYSTO == 0) {
         curve.write_header(n);
         write_list(unit::PLOT, ListRecord() << n.X);
       }
-      a.ESN[e] = 0.0;
-      const double ys = movement ? std::sqrt(a.SMN1[e] * a.SMN1[e] + a.SMN2[e] * a.SMN2[e]) : 0.0;
-      for (int k = 1; k <= npts; ++k) {
-        double y = std::fabs(a.YN[e]);
-        if (whole) {
-          y = point_deflection(curve, k);
-        } else if (K.deflection_over_yfac) {
-          y /= m.yfac;
-        }
-        if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
-        const PyPoint pt = evaluate_point(curve, y, m);
-        a.ESN[e] = pt.es;
-        if (R.ICAPOP == 1 && pass == 1 && pt.cap_resistance) PYLAY.PUCAP(IPILE) = pt.p;
-        if (R.IPYPRT == 0 && movement) a.ESMN[e] = pt.es * ys;
-        double pn = a.YN[e] > ys ? -pt.p * m.pfac : pt.p * m.pfac;
-        if (m.depth_factors) pn *= m.pfd;
-        a.PN[e] = pn;
-        if (!whole) continue;
-        double yo = y, po = pt.p;
-        if (!(K.bare_cap_points && R.ICAPOP == 1 && pass == 1)) {
-          yo = y * m.yfac;
-          po = pt.p * m.pfac;
-          if (m.depth_factors) {
-            yo *= m.yfd;
-            po *= m.pfd;
-          }
-        }
-        if (W.IPYSTO == 1) {
-          PYWHL.PYSTOY(k) = yo;
-          PYWHL.PYSTOP(k) = po;
-        } else {
-          print_point(curve, k, yo, po, pt.small);
-        }
-      }
+      if (cache != nullptr) keep_curve(*cache, curve, i, pass, m);
+      node_points(curve, a, m, pass, e, run);
     }
   }
+  keep_layer();
 }
 
 // The criterion routine of curve type C.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/inputtables.h"
+#include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
@@ -54,12 +55,25 @@ void PYGEN(PyPile& pile, int32_t& ISTAT) {
   const double g = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
   PYLAY.GRNDX(IPILE) = g;
 
+  // The first generation of an analysis keeps its curves for the later ones.
+  PyCache* cache = PYWHL.IPYWHL == 1 ? nullptr : pile.cache;
+  if (cache != nullptr && cache->state == PyCache::State::empty) {
+    cache->state = PyCache::State::filling;
+    cache->count = 0;
+    std::fill(std::begin(cache->kept), std::end(cache->kept), false);
+  }
+  const std::size_t warnings = pile.warn.pending.size();
+
   const int32_t nlayer = std::min(SOILPRF.NLAYER, int32_t(MXLAYS));
   for (int32_t L = 1; L <= nlayer; ++L) {
     const bool holds_nodes = NODTAB.NDLAYF(IPILE, L) != 0 ||
                              (RUNCTL.IPYPRT != 1 && NODTAB.NDLAYL(IPILE, L) != 0);
     if (!holds_nodes) continue;
     criterion(SOILPRF.LAYCOD(L)).routine(pile, L, ISTAT);
+  }
+  if (cache != nullptr && cache->state == PyCache::State::filling) {
+    const bool clean = ISTAT == 0 && pile.warn.pending.size() == warnings;
+    cache->state = clean ? PyCache::State::ready : PyCache::State::off;
   }
   if (ISTAT != 0) return;
 

@@ -88,10 +88,14 @@ void PELSUM2D(double F[3], const double U[3], int32_t& status);
 // place and restored. V, iter and flag scale the steps (TOLSCL).
 void PELJAC(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
             int32_t& status);
-// PELJAC with `force` in place of the group force evaluation FVEC that
-// accompanies every perturbed state.
+// A force on the cap at the origin for the cap displacement U (PELSUM, or a
+// model of known response).
+using ElementForceFn = void (*)(double F[6], const double U[6], int32_t& status);
+// PELJAC with `element` in place of PELSUM, the force evaluated at each of
+// the twelve perturbed states (every component increased, then every
+// component decreased).
 void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
-                      int32_t& status, GroupForceFn force);
+                      int32_t& status, ElementForceFn element);
 // Force F of the element at its head (structure axes) for its head
 // displacement u (structure axes).
 void PELFOR(double F[6], const double u[6], int32_t& status);

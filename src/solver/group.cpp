@@ -16,6 +16,7 @@
 #include "common/runtables.h"
 #include "pile/pilef.h"
 #include "pile/ptrans.h"
+#include "soil/py.h"
 
 namespace korva {
 
@@ -26,6 +27,12 @@ void reset_group_work() { renew(GROUPWK); }
 namespace {
 
 int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
+
+// Piles are handed out one at a time as threads free up, so that a thread
+// slowed by other work on its core holds back only its own pile. Which
+// thread analyses a pile does not matter: every pile writes its own row and
+// outcome, and the group totals are summed after the loop in pile order.
+constexpr int PILE_CHUNK = 1;
 
 void clear_outcome(PileOutcome& o) {
   o.status = 0;
@@ -121,7 +128,7 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
 
   const int32_t nthreads = prepare_loop(npile);
   const double t0 = wall_clock();
-#pragma omp parallel for schedule(static) num_threads(nthreads)
+#pragma omp parallel for schedule(dynamic, PILE_CHUNK) num_threads(nthreads)
   for (int32_t p = 1; p <= npile; ++p) {
     PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
     PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];
@@ -147,6 +154,11 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
   double hT, hR;
   difference_steps(dU, iteration, flag, hT, hR);
   const double h[6] = {hT, hT, hT, hR, hR, hR};
+  // The twelve analyses of the pile differ only in its head displacement:
+  // they share the p-y curves that the first of them keeps.
+  PyCache& curves = w.llp.py;
+  curves.clear();
+  curves.held = true;
   double Fplus[6][6], Fminus[6][6], up[6];
   for (int j = 0; j < 6; ++j) {
     std::copy(uh, uh + 6, up);
@@ -158,6 +170,7 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
     up[j] = uh[j] - h[j];
     PILEF(p, Fminus[j], up, w, out);
   }
+  curves.held = false;
   for (int j = 0; j < 6; ++j)
     for (int i = 0; i < 6; ++i) Kh[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
 }
@@ -192,7 +205,7 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
 
   const int32_t nthreads = prepare_loop(npile);
   const double t0 = wall_clock();
-#pragma omp parallel for schedule(static) num_threads(nthreads)
+#pragma omp parallel for schedule(dynamic, PILE_CHUNK) num_threads(nthreads)
   for (int32_t p = 1; p <= npile; ++p) {
     PileWork& w = *GROUPWK.work[std::size_t(omp_get_thread_num())];
     PileOutcome& o = GROUPWK.outcome[std::size_t(p - 1)];

@@ -321,20 +321,20 @@ void PELSUM2D(double F[3], const double U[3], int32_t& status) {
 }
 
 void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
-                      int32_t& status, GroupForceFn force) {
+                      int32_t& status, ElementForceFn element) {
   double bt = 0.0, br = 0.0;
   difference_steps(V, iter, flag, bt, br);
   const double b[6] = {bt, bt, bt, br, br, br};
   const std::array<double, 6> U0{U[0], U[1], U[2], U[3], U[4], U[5]};
 
-  // Every perturbed state also refreshes the group force of the piles, as
-  // the other Jacobians of the cap do; its value is not used here.
-  double Fplus[6][6], Fminus[6][6], Fg[6];
+  // Only the element's own force is evaluated at the perturbed states: the
+  // element reads nothing of the piles, so the group force of the piles at
+  // those states would not change the tangent.
+  double Fplus[6][6], Fminus[6][6];
   for (int sign = 0; sign < 2; ++sign) {
     for (int k = 0; k < 6; ++k) {
       U[k] = sign == 0 ? U0[std::size_t(k)] + b[k] : U0[std::size_t(k)] - b[k];
-      force(Fg, U, status);
-      PELSUM(sign == 0 ? Fplus[k] : Fminus[k], U, status);
+      element(sign == 0 ? Fplus[k] : Fminus[k], U, status);
       U[k] = U0[std::size_t(k)];
     }
   }
@@ -346,7 +346,7 @@ void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter
 
 void PELJAC(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
             int32_t& status) {
-  element_jacobian(K, U, V, iter, flag, status, FVEC);
+  element_jacobian(K, U, V, iter, flag, status, PELSUM);
 }
 
 }  // namespace korva

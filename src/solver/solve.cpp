@@ -181,6 +181,14 @@ bool solve_increment(SolveState& s) {
   return true;
 }
 
+// Whether the increments are bounded by the guard of the stepping: on the
+// ordinary path (not a stiffness-column point, no point of definition, whose
+// increments follow prescribed values) and without soil movement (whose ramp
+// changes the pile forces between iterations whatever the cap does).
+bool increment_guarded(const SolveState& s) {
+  return ANCTL.ISTFLP != 1 && s.pd_path == 0 && s.soil_movement == 0;
+}
+
 // The Newton iteration after the force that collected the warnings: the
 // applied load of the fraction, the Newton matrix with its passive and
 // reduction-factor terms, the increment, the update and the convergence test.
@@ -220,7 +228,19 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
 
-  if (!solve_increment(s)) {
+  // The out-of-balance load in the sense of the applied load.
+  double Q[6];
+  for (int i = 0; i < 6; ++i) Q[i] = -s.R[i];
+  const bool guarded = increment_guarded(s);
+  if (it == 1) start_step(s.guard);
+  if (guarded && increment_overshoots(s.guard, Q, s.dU, 6)) {
+    halve_increment(s.guard, s.U, s.dUstep, s.dU, 6);
+    s.measures = measure_increment(s.dU, s.dUstep, 6);
+    return iteration_verdict(it, s.soil_movement, false);
+  }
+  bool solved = solve_increment(s);
+  if (guarded) solved = guard_increment(s.guard, solved, s.K, s.R, Q, s.dU, 6);
+  if (!solved) {
     RUNCTL.IPILER = 2;
     return IterationEnd::singular;
   }

@@ -63,6 +63,9 @@ struct SolveState {
   // 1 full load reached, -1 stepping abandoned, 0 stepping not run (FINCR above 1).
   int32_t outcome = 0;
 
+  // ---- bounds of the Newton increments (ordinary path) ----
+  IncrementGuard guard;
+
   // ---- convergence measures of the last iteration ----
   CapMeasures measures;
 

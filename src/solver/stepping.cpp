@@ -5,6 +5,7 @@
 // of a step's first iteration.
 #include "solver/stepping.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -74,6 +75,57 @@ IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool co
   if (converged) return IterationEnd::converged;
   const int32_t limit = std::min(CURCTL.MAXITC, stepping_detail::MAX_STEP_ITERATIONS);
   return iteration > limit ? IterationEnd::exhausted : IterationEnd::go_on;
+}
+
+double load_work(const double* Q, const double* dU, int32_t n) {
+  double w = 0.0;
+  for (int32_t i = 0; i < n; ++i) w += Q[i] * dU[i];
+  return w;
+}
+
+bool increment_overshoots(IncrementGuard& g, const double* Q, const double* dU, int32_t n) {
+  if (!(g.work > 0.0)) return false;
+  const double w = load_work(Q, dU, n);
+  if (w < -g.work && g.halvings < MAX_HALVINGS) return true;
+  // Well short of equilibrium along the line: the share may grow again.
+  if (w >= 0.5 * g.work) g.factor = std::min(1.0, 2.0 * g.factor);
+  return false;
+}
+
+void start_step(IncrementGuard& g) {
+  g.work = 0.0;
+  g.halvings = 0;
+  g.factor = 1.0;
+}
+
+void halve_increment(IncrementGuard& g, double* U, double* dUstep, double* dU, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    dU[i] *= 0.5;
+    U[i] -= dU[i];
+    dUstep[i] -= dU[i];
+  }
+  g.work *= 0.5;
+  g.factor *= 0.5;
+  ++g.halvings;
+}
+
+bool guard_increment(IncrementGuard& g, bool solved, const double* Kinv, const double* R,
+                     const double* Q, double* dU, int32_t n) {
+  if (solved && load_work(Q, dU, n) > 0.0) {
+    std::copy_n(Kinv, n * n, g.Kinv_good);
+    g.have_good = true;
+  } else if (g.have_good) {
+    for (int32_t i = 0; i < n; ++i) {
+      double s = 0.0;
+      for (int32_t j = 0; j < n; ++j) s += g.Kinv_good[n * j + i] * R[j];
+      dU[i] = s;
+    }
+  } else if (!solved) {
+    return false;
+  }
+  for (int32_t i = 0; i < n; ++i) dU[i] *= g.factor;
+  g.work = load_work(Q, dU, n);
+  return true;
 }
 
 // Writes the progress pair: the case line and the step line of the point

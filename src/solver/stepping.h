@@ -121,6 +121,66 @@ void symmetrise(ColMatrix K, int32_t n);
 // both diagonals that it couples.
 void limit_coupling(ColMatrix K, int32_t n);
 
+// ---- bounded Newton increments ----
+
+// The Newton matrix of the cap is a central difference of the pile forces
+// with very small steps. Where a pile's response saturates (a curve that
+// stays flat past its end) the matrix is singular in that direction, and
+// where a pile analysis closes after a different number of iterations on
+// the two sides of a difference step it can be far too soft or of the wrong
+// sign: the increment then throws the cap far out of range. A pile force
+// resolved only to the pile tolerance also lets the iteration cycle between
+// iterates that differ by about that tolerance. The guard keeps the iterate
+// bounded with two rules, measured by the work of the out-of-balance load Q
+// (applied load plus force of the piles on the cap, in the sense of the
+// load) on an increment dU:
+// - a proper increment moves the cap along Q (Q.dU > 0, which every
+//   stiffness of a stable group gives); when the matrix of an iteration is
+//   singular or its increment works against Q, the inverse of the last
+//   matrix that gave a proper increment stands in for it;
+// - at the new iterate the out-of-balance load may work against the
+//   increment (the cap went past equilibrium along that line), but not by
+//   more than the load worked for it at the start: an increment that
+//   overshoots further is halved, the iteration goes on from the halved
+//   iterate, and the later increments of the load step are applied at the
+//   halved share (at most MAX_HALVINGS halvings a step); an increment that
+//   leaves more than half of that work undone doubles the share again, up
+//   to the whole increment. A well-behaved iteration never meets either
+//   rule: its increments are proper and end near equilibrium.
+struct IncrementGuard {
+  double work = 0.0;          // Q.dU of the last increment, at the iterate it started from
+  int32_t halvings = 0;       // halvings in the current step
+  double factor = 1.0;        // share of the Newton increment applied (1, 1/2, 1/4, ...)
+  bool have_good = false;     // Kinv_good holds the inverse of a proper matrix
+  double Kinv_good[36] = {};  // that inverse, n x n by columns
+};
+
+inline constexpr int32_t MAX_HALVINGS = 40;
+
+// Q.dU over the n components.
+double load_work(const double* Q, const double* dU, int32_t n);
+
+// Whether the increment dU (whose work at its start the guard holds) must be
+// halved now that the out-of-balance load at its end is Q; when it need not
+// be, doubles the share of the next increments if dU fell well short.
+bool increment_overshoots(IncrementGuard& g, const double* Q, const double* dU, int32_t n);
+
+// Starts the bounds of a new load step.
+void start_step(IncrementGuard& g);
+
+// Halves the increment dU in place and takes the other half back from the
+// cap vector U and the step sum dUstep; halves the share of later increments.
+void halve_increment(IncrementGuard& g, double* U, double* dUstep, double* dU, int32_t n);
+
+// The increment dU = Kinv R of the solver's own matrix, checked against the
+// out-of-balance load Q (solved false when the matrix was singular, Kinv its
+// inverse when solved): a proper increment is kept and its inverse too;
+// otherwise the increment of the last proper inverse stands in. False when
+// there is no increment to be had (a singular matrix and no proper inverse
+// yet).
+bool guard_increment(IncrementGuard& g, bool solved, const double* Kinv, const double* R,
+                     const double* Q, double* dU, int32_t n);
+
 // ---- the driver ----
 
 namespace stepping_detail {

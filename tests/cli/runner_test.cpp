@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/status.h"
@@ -24,8 +25,11 @@ using test::TempDir;
 using test::write_file;
 
 // Runs the runner with `args`, its standard output and error together in
-// `output`; returns the exit status (-1 when it did not exit normally).
-int run_korva(const std::vector<std::string>& args, std::string& output) {
+// `output`, in this process's environment; with entries `env` (NAME=VALUE)
+// in it those and none of the OpenMP settings this process has. Returns the
+// exit status (-1 when it did not exit normally).
+int run_korva(const std::vector<std::string>& args, std::string& output,
+              const std::vector<std::string>& env = {}) {
   static int count = 0;
   static TempDir capture_dir;
   const std::string capture = capture_dir.file("out" + std::to_string(++count) + ".txt");
@@ -43,7 +47,16 @@ int run_korva(const std::vector<std::string>& args, std::string& output) {
                                    0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  std::vector<std::string> env_words(env);
+  std::vector<char*> envp;
+  for (std::string& w : env_words) envp.push_back(w.data());
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    const bool openmp = entry.starts_with("OMP_") || entry.starts_with("GOMP_");
+    if (env.empty() || !openmp) envp.push_back(*e);
+  }
+  envp.push_back(nullptr);
+  const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return -1;
   int wstatus = 0;
@@ -63,6 +76,24 @@ TEST(Runner, HelpExplainsBothForms) {
   EXPECT_TRUE(contains(out, "korva DIR")) << out;
   EXPECT_TRUE(contains(out, "Names.dat")) << out;
   EXPECT_TRUE(contains(out, "Ctrl-C")) << out;
+}
+
+// The OpenMP runtime shows its settings at start-up when asked to: idle
+// threads do not spin (a spin count of 0) unless the user chose a policy.
+TEST(Runner, IdleThreadsWaitPassivelyUnlessTheUserChoseAPolicy) {
+  struct Case {
+    std::vector<std::string> env;
+    const char* spin;
+  };
+  const Case cases[] = {
+      {{"OMP_DISPLAY_ENV=VERBOSE"}, "GOMP_SPINCOUNT = '0'"},
+      {{"OMP_DISPLAY_ENV=VERBOSE", "OMP_WAIT_POLICY=ACTIVE"}, "OMP_WAIT_POLICY = 'ACTIVE'"},
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(run_korva({"--help"}, out, c.env), 0);
+    EXPECT_TRUE(contains(out, c.spin)) << out;
+  }
 }
 
 TEST(Runner, NoArgumentsIsAUsageError) {

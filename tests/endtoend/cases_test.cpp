@@ -34,8 +34,24 @@
 //   range A P K LOW HIGH value K (1 .. 13) of pile P in analysis A lies
 //                        between LOW and HIGH
 //   same-reports-with-threads N  a second run asking for N threads writes
-//                        the results, summary, second report and status
-//                        files unchanged, the timing lines aside
+//                        the results, summary, second report, status, echo
+//                        and runtime files unchanged, the timing lines aside
+//   increment F          every load case and combination is applied in load
+//                        steps of F (the third value of their second control
+//                        record) instead of what the input asks
+//   top A P K VALUE TOL  value K (1 .. 13) of pile P in analysis A is VALUE
+//                        within TOL times |VALUE|
+//   same-answer-with-increment F TOL  a second run in load steps of F gives
+//                        the same status and, in every analysis, the same
+//                        pile-top translations and rotations, each within
+//                        TOL times the largest magnitude of its kind over
+//                        the piles
+//   same-answer-as NAME TOL  the run of NAME.inp beside this input gives the
+//                        same pile-top translations and rotations, within
+//                        TOL as above
+//   iterations-within NAME N  the run takes at most N Newton iterations of
+//                        the cap more than the run of NAME.inp (the iteration
+//                        lines of the runtime files, over all load steps)
 //
 // The pile-top values of the second report, per pile: 6 displacements and
 // rotations, 6 reactions (forces, then moments) in the structure axes, and
@@ -120,6 +136,32 @@ std::string with_threads(std::string text, int threads) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + 1))
     text.replace(at, from.size(), to);
   return text;
+}
+
+// The input with every load case and combination applied in load steps of
+// `increment`: the third value of the record after their first control
+// record (seven integers: 0 0 threads static cycles iterations iterations).
+std::string with_increment(const std::string& text, const std::string& increment) {
+  std::vector<std::string> lines = test::split_lines(text);
+  for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+    std::istringstream first(lines[k]);
+    std::vector<std::string> w;
+    for (std::string item; first >> item;) w.push_back(item);
+    const bool control = w.size() == 7 && w[0] == "0" && w[1] == "0" &&
+                         std::all_of(w.begin(), w.end(), [](const std::string& v) {
+                           return v.find_first_not_of("0123456789") == std::string::npos;
+                         });
+    if (!control) continue;
+    std::istringstream second(lines[k + 1]);
+    std::vector<std::string> v;
+    for (std::string item; second >> item;) v.push_back(item);
+    if (v.size() != 4) continue;
+    v[2] = increment;
+    lines[k + 1] = " " + v[0] + " " + v[1] + " " + v[2] + " " + v[3];
+  }
+  std::string out;
+  for (const std::string& l : lines) out += l + "\n";
+  return out;
 }
 
 std::vector<double> numbers(const std::string& line) {
@@ -268,6 +310,38 @@ void check_load(const CaseRun& r, const Check& c) {
   for (std::size_t k = 0; k < 6; ++k) EXPECT_NEAR(a->load[k], expected[k], tol) << c.where << ": component " << k + 1;
 }
 
+// The cap solutions of two runs agree: analysis by analysis, the pile-top
+// translations and rotations, each within tol times the largest magnitude
+// of its kind (translations or rotations) over the piles of the analysis.
+void check_same_answer(const CaseRun& r, const CaseRun& other, double tol) {
+  ASSERT_EQ(other.run->status, r.run->status);
+  ASSERT_EQ(other.results.size(), r.results.size());
+  for (std::size_t a = 0; a < r.results.size(); ++a) {
+    const auto& mine = r.results[a].top;
+    const auto& theirs = other.results[a].top;
+    ASSERT_EQ(theirs.size(), mine.size()) << r.results[a].heading;
+    double largest[2] = {};
+    for (const auto& [p, v] : mine)
+      for (std::size_t k = 0; k < 6 && k < v.size(); ++k) largest[k / 3] = std::max(largest[k / 3], std::abs(v[k]));
+    for (const auto& [p, v] : mine) {
+      ASSERT_EQ(theirs.count(p), 1u) << "pile " << p;
+      const auto& w = theirs.at(p);
+      ASSERT_TRUE(v.size() >= 6 && w.size() >= 6) << "pile " << p;
+      for (std::size_t k = 0; k < 6; ++k)
+        EXPECT_NEAR(w[k], v[k], tol * largest[k / 3] + 1.0e-12) << r.results[a].heading << ", pile " << p << ", value " << k + 1;
+    }
+  }
+}
+
+// The Newton iterations of the cap over all load steps: the iteration lines
+// of the runtime file.
+int cap_iterations(const CaseRun& r) {
+  int n = 0;
+  for (const std::string& l : test::split_lines(r.file(RUNTIME_REC)))
+    if (l.rfind("     ITERATION ", 0) == 0) ++n;
+  return n;
+}
+
 void run_checks(const std::filesystem::path& check_file) {
   std::filesystem::path input = check_file;
   input.replace_extension(".inp");
@@ -279,14 +353,19 @@ void run_checks(const std::filesystem::path& check_file) {
   for (const Check& c : checks)
     if (c.words[0] == "threads") threads = c.integer(1);
   if (threads >= 0) text = with_threads(text, threads);
+  for (const Check& c : checks)
+    if (c.words[0] == "increment" && c.words.size() == 2) text = with_increment(text, c.words[1]);
   const CaseRun r = run_case(text);
+  const auto beside = [&input](const std::string& name) {
+    return read_file((input.parent_path() / (name + ".inp")).string());
+  };
 
   Heads heads;
   for (const Check& c : checks) {
     const std::string& what = c.words[0];
     const std::size_t n = c.words.size();
     SCOPED_TRACE(c.where);
-    if (what == "threads" && n == 2) {
+    if ((what == "threads" || what == "increment") && n == 2) {
     } else if (what == "status" && n == 2) {
       EXPECT_EQ(r.run->status, c.integer(1));
     } else if (what == "end-message" && n == 2) {
@@ -329,9 +408,33 @@ void run_checks(const std::filesystem::path& check_file) {
     } else if (what == "same-reports-with-threads" && n == 2) {
       const CaseRun other = run_case(with_threads(read_file(input.string()), c.integer(1)));
       ASSERT_EQ(other.run->status, r.run->status);
-      for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC}) {
+      for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC, ECHO_REC, RUNTIME_REC}) {
         EXPECT_EQ(without_timing(other.file(rec)), without_timing(r.file(rec))) << "Names.dat record " << rec;
       }
+    } else if (what == "top" && n == 6) {
+      const Analysis* a = analysis(r, c, 1);
+      const int p = c.integer(2);
+      const std::size_t k = std::size_t(c.integer(3));
+      ASSERT_TRUE(k >= 1 && k <= 13);
+      if (a != nullptr) {
+        ASSERT_TRUE(a->top.count(p) == 1 && a->top.at(p).size() >= k) << "pile " << p;
+        EXPECT_NEAR(a->top.at(p)[k - 1], c.number(4), c.number(5) * std::abs(c.number(4)))
+            << "pile " << p << ", value " << k;
+      }
+    } else if (what == "same-answer-with-increment" && n == 3) {
+      std::string other = read_file(input.string());
+      if (threads >= 0) other = with_threads(other, threads);
+      check_same_answer(r, run_case(with_increment(other, c.words[1])), c.number(2));
+    } else if (what == "same-answer-as" && n == 3) {
+      const std::string other = beside(c.words[1]);
+      ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
+      check_same_answer(r, run_case(other), c.number(2));
+    } else if (what == "iterations-within" && n == 3) {
+      const std::string other = beside(c.words[1]);
+      ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
+      const int mine = cap_iterations(r), theirs = cap_iterations(run_case(other));
+      EXPECT_GT(theirs, 0);
+      EXPECT_LE(mine, theirs + c.integer(2)) << "iterations: " << mine << ", of " << c.words[1] << ": " << theirs;
     } else {
       ADD_FAILURE() << "unknown check or wrong number of values";
     }

@@ -292,5 +292,37 @@ TEST_F(TransferCurves, SiltTipTakesTheSandValueAlone) {
   EXPECT_NEAR(work->QW.QWQ(6), 21600.0 * std::sqrt(w / (double(0.05f) * 12.0)), 1.0e-6);
 }
 
+// The node curve of a coordinate is the first curve at or below it (the
+// last curve below them all), wherever the walk stands, whatever order the
+// coordinates come in; curves out of order are searched from the first.
+TEST(NodeCurve, FirstCurveAtOrBelowTheCoordinate) {
+  auto w = std::make_unique<AxialTransferWork>();
+  // Curves 1..5 at 0, 10, 10, 20, 30.
+  const double depth[5] = {0.0, 10.0, 10.0, 20.0, 30.0};
+  for (int i = 1; i <= 5; ++i) w->TZ(i).TZDEP = depth[i - 1];
+  struct Case {
+    double x;
+    int curve;
+  };
+  // By hand: 35 lies below every curve (5); 30 and 25 -> 5; 20 -> 4; 15 -> 4;
+  // 10 -> 2 (the first of the two at 10); 5 -> 2; 0 and -3 -> 1.
+  const Case walk_up_from_the_tip[] = {{35.0, 5}, {30.0, 5}, {25.0, 5}, {20.0, 4}, {15.0, 4},
+                                       {10.0, 2}, {5.0, 2},  {0.0, 1},  {-3.0, 1}};
+  NodeCurveWalk walk = node_curve_walk(*w, 5);
+  EXPECT_TRUE(walk.ordered);
+  for (const Case& c : walk_up_from_the_tip) EXPECT_EQ(node_curve(*w, walk, c.x), c.curve) << c.x;
+  // Jumps both ways from wherever the walk stands.
+  const Case jumps[] = {{25.0, 5}, {-1.0, 1}, {10.0, 2}, {12.0, 4}, {9.0, 2}, {40.0, 5}};
+  for (const Case& c : jumps) EXPECT_EQ(node_curve(*w, walk, c.x), c.curve) << c.x;
+
+  // Out of order (curve 3 at 2, above curve 2 at 10), by hand: 15 -> 4,
+  // 8 -> 2, 1 -> 2 (curve 2 comes before curve 3), -1 -> 1, 31 -> 5.
+  w->TZ(3).TZDEP = 2.0;
+  walk = node_curve_walk(*w, 5);
+  EXPECT_FALSE(walk.ordered);
+  const Case unordered[] = {{15.0, 4}, {8.0, 2}, {1.0, 2}, {-1.0, 1}, {31.0, 5}};
+  for (const Case& c : unordered) EXPECT_EQ(node_curve(*w, walk, c.x), c.curve) << c.x;
+}
+
 }  // namespace
 }  // namespace korva

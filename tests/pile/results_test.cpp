@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "common/envtables.h"
+#include "common/inputtables.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "testutil.h"
@@ -111,50 +112,61 @@ TEST_F(ResultStore, PileTopTwoDimensionsWritesSevenColumns) {
   }
 }
 
+// In a run that prints an envelope of its load cases (or combinations) the
+// store folds the slots into the envelopes; in a run that prints none it
+// leaves the envelopes alone.
 TEST_F(ResultStore, AlongPileSlotsOfThePile) {
-  ALPRES_T& A = ALPRES;
-  const int p = 3;
-  // Every slot of the rows holds 5 before the store.
-  for (int j = 1; j <= MXNODE; ++j) {
-    for (int k = 1; k <= NALPQ; ++k) A.ALPC(p, j, k) = A.ALPMX(p, j, k) = A.ALPMN(p, j, k) = 5.0;
-  }
-  ALPREC rec;
-  for (int k = 1; k <= NALPQ; ++k) {
-    for (int j = 1; j <= MXNODE; ++j) rec(k, j) = -(100.0 * k + j);
-  }
-  struct Case {
-    const char* what;
-    int32_t jlast, ncasea;
-    double shift;
-  };
-  const Case cases[] = {
-      {"first result", 14, 1, 0.0},     // 10 increments: slots 4 to 14
-      {"a larger result", 14, 2, 1.0},
-      {"no slot stored", 3, 2, 50.0},   // jlast below 4: nothing changes
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    ALPREC r = rec;
-    for (auto& row : r.q) {
-      for (double& v : row) v += c.shift;
-    }
-    ENVRES.NCASEA = c.ncasea;
-    ALPSTO(p, c.jlast, r);
-  }
-  for (int k = 1; k <= NALPQ; ++k) {
+  auto store = [](bool envelopes) {
+    ALPRES_T& A = ALPRES;
+    const int p = 3;
+    // Every slot of the rows holds 5 before the store.
     for (int j = 1; j <= MXNODE; ++j) {
-      const double v = -(100.0 * k + j);
-      if (j >= 4 && j <= 14) {
-        EXPECT_EQ(A.ALPC(p, j, k), v + 1.0);
-        EXPECT_EQ(A.ALPMX(p, j, k), v + 1.0);
-        EXPECT_EQ(A.ALPMN(p, j, k), v);
-      } else {
-        EXPECT_EQ(A.ALPC(p, j, k), 5.0);
-        EXPECT_EQ(A.ALPMX(p, j, k), 5.0);
-        EXPECT_EQ(A.ALPMN(p, j, k), 5.0);
+      for (int k = 1; k <= NALPQ; ++k) A.ALPC(p, j, k) = A.ALPMX(p, j, k) = A.ALPMN(p, j, k) = 5.0;
+    }
+    ALPREC rec;
+    for (int k = 1; k <= NALPQ; ++k) {
+      for (int j = 1; j <= MXNODE; ++j) rec(k, j) = -(100.0 * k + j);
+    }
+    struct Case {
+      const char* what;
+      int32_t jlast, ncasea;
+      double shift;
+    };
+    const Case cases[] = {
+        {"first result", 14, 1, 0.0},     // 10 increments: slots 4 to 14
+        {"a larger result", 14, 2, 1.0},
+        {"no slot stored", 3, 2, 50.0},   // jlast below 4: nothing changes
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.what);
+      ALPREC r = rec;
+      for (auto& row : r.q) {
+        for (double& v : row) v += c.shift;
+      }
+      ENVRES.NCASEA = c.ncasea;
+      ALPSTO(p, c.jlast, r);
+    }
+    for (int k = 1; k <= NALPQ; ++k) {
+      for (int j = 1; j <= MXNODE; ++j) {
+        const double v = -(100.0 * k + j);
+        if (j >= 4 && j <= 14) {
+          EXPECT_EQ(A.ALPC(p, j, k), v + 1.0);
+          EXPECT_EQ(A.ALPMX(p, j, k), envelopes ? v + 1.0 : 5.0);
+          EXPECT_EQ(A.ALPMN(p, j, k), envelopes ? v : 5.0);
+        } else {
+          EXPECT_EQ(A.ALPC(p, j, k), 5.0);
+          EXPECT_EQ(A.ALPMX(p, j, k), 5.0);
+          EXPECT_EQ(A.ALPMN(p, j, k), 5.0);
+        }
       }
     }
+  };
+  for (const bool printed : {true, false}) {
+    SCOPED_TRACE(printed ? "envelopes printed" : "no envelope printed");
+    ENVCTL.IENVLC = printed ? 1 : 0;
+    store(printed);
   }
+  ENVCTL.IENVLC = 0;
 }
 
 TEST_F(ResultStore, AlongPileSlotsBeyondTheTableAreNotWritten) {

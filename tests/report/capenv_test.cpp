@@ -93,6 +93,9 @@ TEST_F(CapEnvelope, ClearingTheAccumulators) {
     }
   };
 
+  // A run that prints an envelope of its load cases.
+  ENVCTL.IENVLC = 1;
+
   // Two dimensions, no pile: CAPENVA 1 to 3 alone.
   fill();
   RUNCTL.NPILE = 0;
@@ -127,6 +130,32 @@ TEST_F(CapEnvelope, ClearingTheAccumulators) {
     EXPECT_EQ(ALPRES.ALPMX(p, 207, 29), cleared) << p;
     EXPECT_EQ(ALPRES.ALPMN(p, 4, 9), cleared) << p;
   }
+
+  // A pile of 10 increments has its results in slots 4 to 14: those are
+  // cleared, the slots beyond are never written for it and are left alone.
+  fill();
+  RUNCTL.NPILE = 1;
+  PILTAB.IPROP(1) = 1;
+  SECTAB.INC(1) = 10;
+  ALPRES.ALPMX(1, 14, 29) = ALPRES.ALPMN(1, 14, 1) = 5.0;
+  ENVINIT();
+  EXPECT_EQ(ALPRES.ALPMX(1, 4, 9), 0.0);
+  EXPECT_EQ(ALPRES.ALPMX(1, 14, 29), 0.0);
+  EXPECT_EQ(ALPRES.ALPMN(1, 14, 1), 0.0);
+  EXPECT_EQ(ALPRES.ALPMX(1, 207, 29), 5.0);
+  PILTAB.IPROP(1) = 0;
+  renew(SECTAB);
+
+  // A run that prints no envelope keeps no along-pile envelope: those rows
+  // are left alone, the rest is cleared as before.
+  ENVCTL.IENVLC = 0;
+  fill();
+  RUNCTL.NPILE = 2;
+  ENVINIT();
+  for (int b = 1; b <= 4; ++b) EXPECT_EQ(block(b, 6), std::vector<double>(6, 0.0)) << b;
+  EXPECT_EQ(PTRES.PTGMX(1, 13), 0.0);
+  EXPECT_EQ(ALPRES.ALPMX(1, 4, 9), 5.0);
+  EXPECT_EQ(ALPRES.ALPMN(2, 207, 29), 5.0);
 }
 
 }  // namespace

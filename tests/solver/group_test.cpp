@@ -117,6 +117,19 @@ class GroupTest : public test::PyTest {
     EQSTIF.EQKTOR(p) = 3.0e5;
   }
 
+  // Static soft clay (c = 3, gamma' = 0.02, e50 = 0.01) from 0 down to
+  // 1000; set 1 480 long in 20 increments, set 2 len2 long in inc2, both of
+  // EI 1e10 and 24 across.
+  void soft_clay_sets(int inc2, double len2) {
+    test::SoilLayer l = test::uniform_layer(1, 0.0, 1000.0, 0.02, 3.0, 0.0);
+    l.e50[0] = l.e50[1] = 0.01;
+    test::set_profile({l});
+    test::set_section(1, 20, 480.0, 24.0);
+    test::set_section(2, inc2, len2, 24.0);
+    set_rigidity(1, 1.0e10);
+    set_rigidity(2, 1.0e10);
+  }
+
   int32_t status = 0;
 };
 
@@ -183,6 +196,44 @@ TEST_F(GroupTest, PileAtTheOriginGivesItsHeadForceAndStiffness) {
   PSTIFF(1, Kh, U, dU, 1, 1, status);
   ASSERT_EQ(status, 0);
   for (int k = 0; k < 36; ++k) EXPECT_EQ(Kc[k], Kh[k]) << "element " << k;
+}
+
+// The twelve analyses of a pile's stiffness share its p-y curves: the
+// matrix is still, bit for bit, the central differences of twelve force
+// evaluations that each generate their curves from scratch, pile after pile
+// on one workspace (piles of different lengths, ground lines and heads, so
+// that curves kept from the wrong pile would show).
+TEST_F(GroupTest, StiffnessOfNonlinearPilesIsTheDifferenceOfFreshAnalyses) {
+  soft_clay_sets(30, 720.0);
+  for (int32_t p = 1; p <= 3; ++p) {
+    add_pile(p, p == 2 ? 2 : 1, 0.0, 36.0 * p, 0.0);
+    PILTAB.GROUND(p) = 6.0 * (p - 1);
+    PILTAB.IHCON(p) = p;
+    PILTAB.HSPRZ(p) = PILTAB.HSPRY(p) = 1.0e8;
+  }
+  const double uh[6] = {0.05, 0.3, -0.2, 0.001, 0.0008, -0.0012};
+  const double dU[6] = {0.0, 0.02, 0.01, 0.0, 0.0, 1.0e-5};
+  for (int32_t p = 1; p <= 3; ++p) {
+    double Kh[36];
+    PSTIFF(p, Kh, uh, dU, 4, 0, status);
+    ASSERT_EQ(status, 0);
+    double hT = 0.0, hR = 0.0;
+    difference_steps(dU, 4, 0, hT, hR);
+    const double h[6] = {hT, hT, hT, hR, hR, hR};
+    for (int j = 0; j < 6; ++j) {
+      double up[6], um[6], Fp[6], Fm[6];
+      std::copy(uh, uh + 6, up);
+      std::copy(uh, uh + 6, um);
+      up[j] += h[j];
+      um[j] -= h[j];
+      pile_force(p, Fp, up, status);
+      pile_force(p, Fm, um, status);
+      ASSERT_EQ(status, 0);
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(Kh[6 * j + i], (Fp[i] - Fm[i]) / h[j] * 0.5) << p << ": " << i + 1 << "," << j + 1;
+    }
+    EXPECT_LT(Kh[6 * 1 + 1], 0.0) << p;
+  }
 }
 
 // The pile-head matrix of a linear vertical pile at the origin: the lateral
@@ -367,13 +418,7 @@ TEST_F(GroupFiles, NoClosureOutranksTheAxialCode) {
 // mixed, one pile too long for the profile. The force, the stiffness and
 // every pile's row are the same, bit for bit, on 1, 2 and 8 threads.
 TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
-  test::SoilLayer l = test::uniform_layer(1, 0.0, 1000.0, 0.02, 3.0, 0.0);
-  l.e50[0] = l.e50[1] = 0.01;
-  test::set_profile({l});
-  test::set_section(1, 20, 480.0, 24.0);
-  test::set_section(2, 20, 1200.0, 24.0);
-  set_rigidity(1, 1.0e10);
-  set_rigidity(2, 1.0e10);
+  soft_clay_sets(20, 1200.0);
   constexpr int NP = 50;
   for (int32_t p = 1; p <= NP; ++p) {
     const int32_t r = (p - 1) / 5, c = (p - 1) % 5;

@@ -42,11 +42,12 @@ constexpr int E = 2;  // element row: one pile in the model
 
 const double A0 = 6.0, A1 = 7.375, B1 = 7.5, B2 = 10.9375;
 
-// Group force model of the Jacobian's perturbed states: records them.
-std::vector<std::array<double, 6>> group_states;
-void record_group(double F[6], const double U[6], int32_t&) {
-  group_states.push_back({U[0], U[1], U[2], U[3], U[4], U[5]});
-  for (int i = 0; i < 6; ++i) F[i] = 0.0;
+// The element force at the Jacobian's perturbed states: records each state
+// and evaluates the element there.
+std::vector<std::array<double, 6>> element_states;
+void record_element(double F[6], const double U[6], int32_t& status) {
+  element_states.push_back({U[0], U[1], U[2], U[3], U[4], U[5]});
+  PELSUM(F, U, status);
 }
 
 class PassiveElement : public test::PyTest {
@@ -72,7 +73,7 @@ class PassiveElement : public test::PyTest {
     PILTAB.PFAC(E) = 1.0;
     PILTAB.YFAC(E) = 1.0;
     head(0.0);
-    group_states.clear();
+    element_states.clear();
   }
   void TearDown() override {
     close_all_units();
@@ -340,7 +341,7 @@ TEST_F(PassiveElement, TangentOfLinearSprings) {
   const double V[6] = {};
   double K[36];
   int32_t status = 0;
-  element_jacobian(K, U, V, 1, 1, status, record_group);
+  element_jacobian(K, U, V, 1, 1, status, record_element);
   EXPECT_EQ(status, 0);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(U[i], U0[i]) << "U restored";
@@ -349,18 +350,27 @@ TEST_F(PassiveElement, TangentOfLinearSprings) {
           << i + 1 << "," << j + 1;
     }
   }
-  // One group force evaluation per perturbed state: + then -, components
-  // 1 to 6, base steps with the flag 1.
-  ASSERT_EQ(group_states.size(), 12u);
+  // One element force evaluation per perturbed state (and no other): + then
+  // -, components 1 to 6, base steps with the flag 1.
+  ASSERT_EQ(element_states.size(), 12u);
   const double hT = 1.0000000116860974e-7, hR = 9.999999864239723e-12;
   for (int s = 0; s < 12; ++s) {
     const int k = s % 6;
     const double h = k < 3 ? hT : hR;
     for (int i = 0; i < 6; ++i) {
       const double want = i == k ? (s < 6 ? U0[i] + h : U0[i] - h) : U0[i];
-      EXPECT_EQ(group_states[std::size_t(s)][std::size_t(i)], want) << s << " " << i;
+      EXPECT_EQ(element_states[std::size_t(s)][std::size_t(i)], want) << s << " " << i;
     }
   }
+
+  // PELJAC gives the same tangent and evaluates no group force: a group
+  // force evaluation would clear the pile's force row first.
+  PILMAT.PFORCE(1, 2, 1) = 7.0;
+  double Kj[36];
+  PELJAC(Kj, U, V, 1, 1, status);
+  EXPECT_EQ(status, 0);
+  for (int k = 0; k < 36; ++k) EXPECT_EQ(Kj[k], K[k]) << k;
+  EXPECT_EQ(PILMAT.PFORCE(1, 2, 1), 7.0);
 }
 
 TEST_F(PassiveElement, TangentStepsFollowTheIteration) {
@@ -381,15 +391,15 @@ TEST_F(PassiveElement, TangentStepsFollowTheIteration) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RUNCTL.IUNITS = c.units;
-    group_states.clear();
+    element_states.clear();
     double U[6] = {}, K[36];
     const double V[6] = {};
     int32_t status = 0;
-    element_jacobian(K, U, V, c.iter, c.flag, status, record_group);
-    ASSERT_EQ(group_states.size(), 12u);
-    EXPECT_EQ(group_states[0][0], c.hT);
-    EXPECT_EQ(group_states[3][3], c.hR);
-    EXPECT_EQ(group_states[6][0], -c.hT);
+    element_jacobian(K, U, V, c.iter, c.flag, status, record_element);
+    ASSERT_EQ(element_states.size(), 12u);
+    EXPECT_EQ(element_states[0][0], c.hT);
+    EXPECT_EQ(element_states[3][3], c.hR);
+    EXPECT_EQ(element_states[6][0], -c.hT);
     // Linear springs: the same tangent whatever the step.
     EXPECT_NEAR(K[6 * 1 + 1], -A0, 1e-6);
   }

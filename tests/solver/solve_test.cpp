@@ -55,6 +55,7 @@ struct SpringGroup {
   double cubic = 0.0;          // translational force -(k u + cubic u^3)
   double scale = 1.0;          // the derivative reported is scale times the true one
   bool zero_stiffness = false; // report a zero derivative
+  int zero_stiffness_from = 0;  // from this iteration of every step on (0: never)
   int fail_calls = 0;          // the first n force calls set the pile error word
   int fail_code = 1;           // to this code
   int stop_at_call = 0;        // the force call that writes a stop request
@@ -118,7 +119,7 @@ void spring_stiffness(double K[36], const double U[6], const double[6], int32_t 
                       int32_t&) {
   record('K', it, U);
   std::fill(K, K + 36, 0.0);
-  if (G.zero_stiffness) return;
+  if (G.zero_stiffness || (G.zero_stiffness_from > 0 && it >= G.zero_stiffness_from)) return;
   for (int j = 0; j < 6; ++j) {
     double e[6] = {0, 0, 0, 0, 0, 0};
     e[j] = 1.0;
@@ -955,6 +956,48 @@ TEST_F(SolveWithPiles, SymmetricTwoByTwoGroupSharesTheLoadEqually) {
     }
     for (int i = 0; i < 6; ++i) EXPECT_NEAR(load[i] + F[i], 0.0, 1e-4 * H) << i;
   }
+}
+
+TEST_F(Solve, MatrixTooSoftIsBoundedByHalvingTheIncrement) {
+  // The derivative reported is a tenth of the true one: a plain Newton
+  // increment is ten times the exact one and the error grows ninefold, of
+  // alternating sign, every iteration. The out-of-balance load at the end
+  // of the first increment is -9 times the one at its start (it works
+  // against the increment 9 times as hard as the first worked for it); at
+  // the halved increments, 5, 2.5 and 1.25 times the exact one, it is -4,
+  // -1.5 and -0.25 times it. Three halvings, and the step goes on at 1/8 of
+  // each Newton increment: 1.25 times the remaining error, leaving -0.25 of
+  // it every iteration.
+  G.scale = 0.1;
+  const double load[6] = {64, 128, 32, 16, 8, 4};
+  solve(load);
+  EXPECT_EQ(status, 0);
+  // The springs at the origin: U = load / k.
+  const double exact[6] = {1.0, 2.0, 0.5, 16.0 / 512, 8.0 / 512, 4.0 / 512};
+  const double* U = last_U();
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(U[i], exact[i], 1.0e-4 * std::fabs(exact[i])) << i;
+  // One step at the full load, no retry.
+  EXPECT_EQ(runtime_lines_with("     STEP").size(), 1u);
+  EXPECT_EQ(lines("status"), (Lines{"    1 ANALYSIS COMPLETED"}));
+}
+
+TEST_F(Solve, SingularMatrixAfterAProperOneTakesTheProperInverse) {
+  // The derivative vanishes from iteration 2 of every step on, as where
+  // every pile's curve has gone flat: the inverse of iteration 1's matrix
+  // stands in for it (with linear springs its increment is the exact one,
+  // here zero), so both steps converge in iteration 2 without a
+  // zero-determinant warning or a retried step.
+  G.zero_stiffness_from = 2;
+  CURCTL.FINCR = 0.5;
+  const double load[6] = {64, 128, 0, 0, 0, 512};
+  solve(load);
+  EXPECT_EQ(status, 0);
+  const double* U = last_U();
+  EXPECT_NEAR(U[0], 1.0, 1.0e-9);
+  EXPECT_NEAR(U[1], 2.0, 1.0e-9);
+  EXPECT_NEAR(U[5], 1.0, 1.0e-9);
+  EXPECT_TRUE(runtime_lines_with("     ** WARNING **").empty());
+  EXPECT_EQ(runtime_lines_with("     STEP").size(), 2u);
 }
 
 }  // namespace

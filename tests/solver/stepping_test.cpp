@@ -168,5 +168,125 @@ TEST(SteppingRules, MeasuresOfTwoAndThreeDimensionalIncrements) {
   EXPECT_EQ(m6.MaxDsp, 4.0);
 }
 
+// ---- bounded Newton increments ----
+
+// The increment of the solver's matrix against the out-of-balance load Q,
+// on two components with Q = -R (the sense of the three-dimensional solver:
+// its matrix is the derivative of the pile force on the cap, its increment
+// dU = Kinv R).
+TEST(IncrementGuard, ProperIncrementsAreKeptOthersTakeTheLastProperInverse) {
+  const double R[2] = {-10.0, 4.0};
+  const double Q[2] = {10.0, -4.0};
+  // A proper matrix: -diag(1/2, 1/4) inverted is diag(-2, -4), giving
+  // dU = (20, -16) with Q.dU = 200 + 64 = 264 > 0.
+  const double Kproper[4] = {-2.0, 0.0, 0.0, -4.0};
+  // A matrix of the wrong sign in its first direction: dU = (-20, -16),
+  // Q.dU = -200 + 64 < 0.
+  const double Kwrong[4] = {2.0, 0.0, 0.0, -4.0};
+
+  IncrementGuard g;
+  double dU[2];
+  // A singular matrix before any proper one: no increment to be had.
+  EXPECT_FALSE(guard_increment(g, false, Kproper, R, Q, dU, 2));
+  EXPECT_FALSE(g.have_good);
+
+  dU[0] = 20.0;
+  dU[1] = -16.0;
+  ASSERT_TRUE(guard_increment(g, true, Kproper, R, Q, dU, 2));
+  EXPECT_TRUE(g.have_good);
+  EXPECT_DOUBLE_EQ(dU[0], 20.0);
+  EXPECT_DOUBLE_EQ(dU[1], -16.0);
+  EXPECT_DOUBLE_EQ(g.work, 264.0);
+
+  struct Row {
+    const char* what;
+    bool solved;
+    double dU0, dU1;  // the solver's own increment
+  };
+  const Row rows[] = {
+      {"increment against the load", true, -20.0, -16.0},
+      {"singular matrix", false, 0.0, 0.0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    dU[0] = row.dU0;
+    dU[1] = row.dU1;
+    ASSERT_TRUE(guard_increment(g, row.solved, Kwrong, R, Q, dU, 2));
+    // The last proper inverse: (-2 x -10, -4 x 4) = (20, -16).
+    EXPECT_DOUBLE_EQ(dU[0], 20.0);
+    EXPECT_DOUBLE_EQ(dU[1], -16.0);
+    EXPECT_DOUBLE_EQ(g.Kinv_good[0], -2.0);  // kept, not replaced by the wrong one
+  }
+}
+
+// An increment that ends past equilibrium along its line is halved when the
+// load at its end works against it by more than the load at its start
+// worked for it; the later increments of the step take the halved share,
+// which doubles again after an increment that fell well short.
+TEST(IncrementGuard, OvershootHalvesTheIncrementAndTheShareOfTheStep) {
+  IncrementGuard g;
+  start_step(g);
+  g.work = 10.0;  // Q0.dU at the start of the increment dU = (1, 0)
+  double dU[2] = {1.0, 0.0};
+  struct Row {
+    double q;        // Q1 along dU at its end
+    bool overshoot;  // halved
+  };
+  const Row rows[] = {{-10.5, true}, {-9.5, false}, {0.0, false}, {4.0, false}};
+  for (const Row& row : rows) {
+    const double Q1[2] = {row.q, 123.0};  // the other component does no work on dU
+    EXPECT_EQ(increment_overshoots(g, Q1, dU, 2), row.overshoot) << row.q;
+  }
+
+  double U[2] = {5.0, 1.0}, dUstep[2] = {3.0, 0.5};
+  g.factor = 1.0;
+  halve_increment(g, U, dUstep, dU, 2);
+  EXPECT_DOUBLE_EQ(dU[0], 0.5);
+  EXPECT_DOUBLE_EQ(U[0], 4.5);
+  EXPECT_DOUBLE_EQ(dUstep[0], 2.5);
+  EXPECT_DOUBLE_EQ(U[1], 1.0);
+  EXPECT_DOUBLE_EQ(g.work, 5.0);
+  EXPECT_DOUBLE_EQ(g.factor, 0.5);
+  EXPECT_EQ(g.halvings, 1);
+
+  // The next proper increment of the step is applied at half its length:
+  // dU = Kinv R = (2, 0), half of it (1, 0), work 10 x 1.
+  const double R[2] = {-10.0, 0.0}, Q[2] = {10.0, 0.0};
+  const double Kinv[4] = {-0.2, 0.0, 0.0, -1.0};
+  double next[2] = {2.0, 0.0};
+  ASSERT_TRUE(guard_increment(g, true, Kinv, R, Q, next, 2));
+  EXPECT_DOUBLE_EQ(next[0], 1.0);
+  EXPECT_DOUBLE_EQ(g.work, 10.0);
+  // It ended with the load still doing 6 of those 10 on it (more than half
+  // undone): the share doubles back to the whole increment.
+  const double Q1[2] = {6.0, 0.0};
+  EXPECT_FALSE(increment_overshoots(g, Q1, next, 2));
+  EXPECT_DOUBLE_EQ(g.factor, 1.0);
+
+  // A new step starts with the whole increment and no work to compare.
+  g.factor = 0.25;
+  start_step(g);
+  EXPECT_DOUBLE_EQ(g.factor, 1.0);
+  EXPECT_EQ(g.halvings, 0);
+  const double far[2] = {-1.0e9, 0.0};
+  EXPECT_FALSE(increment_overshoots(g, far, next, 2));
+}
+
+// The halvings of one step are bounded.
+TEST(IncrementGuard, HalvingsOfAStepAreBounded) {
+  IncrementGuard g;
+  start_step(g);
+  double U[1] = {1.0}, dUstep[1] = {1.0}, dU[1] = {1.0};
+  const double Q1[1] = {-1.0e30};
+  int halved = 0;
+  g.work = 1.0;
+  while (increment_overshoots(g, Q1, dU, 1) && halved < 1000) {
+    halve_increment(g, U, dUstep, dU, 1);
+    g.work = 1.0;
+    ++halved;
+  }
+  EXPECT_EQ(halved, MAX_HALVINGS);
+}
+
 }  // namespace
 }  // namespace korva
