@@ -1,6 +1,7 @@
 #include "common/readerror.h"
 
 #include "common/fileunits.h"
+#include "common/format.h"
 #include "common/runctl.h"
 #include "common/status.h"
 
@@ -15,7 +16,16 @@ std::string upper(std::string s) {
   return s;
 }
 
+const Format FMT_VALUE("(1PG14.6)");
+
 }  // namespace
+
+std::string value_text(double v) {
+  // G editing pads a value in fixed notation with blanks on the right.
+  std::string s = format_text(FMT_VALUE, v);
+  s.erase(s.find_last_not_of(' ') + 1);
+  return s.erase(0, s.find_first_not_of(' '));
+}
 
 void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_view what,
                  bool several, const ReadPlace& place) {

@@ -22,6 +22,9 @@ using ReadPlace = std::function<std::string(long line)>;
 void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_view what,
                  bool several, const ReadPlace& place);
 
+// A value for a message, without leading or trailing blanks.
+std::string value_text(double v);
+
 // A fixed-format read of `what` at `line` failed with rc.
 void refuse_line(int32_t& status, int rc, long line, std::string_view what, const ReadPlace& place);
 

@@ -29,5 +29,6 @@ inline constexpr int32_t FILE_WRITE = 52;     // a file of the run cannot be wri
 inline constexpr int32_t INTERNAL = 54;       // the run ended on an exception (memory exhausted, say)
 inline constexpr int32_t CONDENSATION = 55;   // a pile cannot be condensed to its head (zero pivot)
 inline constexpr int32_t NOT_WITH_OPTION = 56;  // a case asks for what its model cannot give
+inline constexpr int32_t SECTION_VALUES = 57; // a nonlinear cross section lacks a dimension or material
 
 }  // namespace korva::status

@@ -34,6 +34,19 @@ struct CrossSectionValues {
 };
 CrossSectionValues cross_section_values(int c, int end);
 
+// A nonlinear cross section of types 1 to 9 (concrete, prestressed, cased
+// and steel piles) has its equivalent values derived from its shape,
+// dimensions and materials (equivalent_section.cpp states the rules); a
+// user-defined EI section (type 10) takes them as an elastic one does.
+bool derives_equivalent_values(int c);
+CrossSectionValues nonlinear_section_values(int c);
+// The modulus of concrete of strength fc (internal units).
+double concrete_modulus(double fc);
+// The nominal moment capacity of bending axis 1 (first) or 2 (second) of
+// cross section c from its moment-curvature curves at zero axial load; 0
+// without curves.
+double section_moment_capacity(int c, int axis);
+
 // The cross sections: every cross section with the lines of its kind, then
 // the property tables of the elastic and of the nonlinear sections. Prints
 // only; sets no status.

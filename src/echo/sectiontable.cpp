@@ -45,12 +45,15 @@ namespace korva {
 //   SGJ <- 14, SEMOD <- 17, SMNZ <- 15, SVNZ <- 16, SMNY <- XEVAL2,
 //   SVNY <- XEVAL3, ISHAPE <- XETAPR, IEPP <- XEOPT, INOSTR <- XSKIND;
 //   SMN, SVN, SEIZ, SEIY, SYCRZ, SYCRY are formed from them.
-// A nonlinear cross section takes its equivalent values from the same
-// places (its records as read give none: they stay zero there); its
-// moment-curvature set numbers are the third and fourth values of its switch
-// record, XNFLG 3 and 4.
+// A nonlinear cross section of a concrete, prestressed, cased or steel pile
+// has its equivalent values derived from its geometry and materials (the
+// same at both ends); a user-defined EI section takes them from the same
+// places as an elastic one. The moment-curvature set numbers of a nonlinear
+// section are the third and fourth values of its switch record, XNFLG 3
+// and 4.
 CrossSectionValues cross_section_values(int c, int end) {
   const XSECIN_T& X = XSECIN;
+  if (derives_equivalent_values(c)) return nonlinear_section_values(c);
   CrossSectionValues v;
   if (end == 1) {
     v.diameter = X.XETOP(c, 1);

@@ -85,6 +85,8 @@ std::vector<std::string> status_message(int32_t code) {
     case status::INTERNAL: return {ERROR_HEAD, "    THE ANALYSIS ENDED ON AN INTERNAL ERROR"};
     case status::CONDENSATION: return {ERROR_HEAD, "    PILE-HEAD STIFFNESS CANNOT BE CONDENSED, ZERO PIVOT"};
     case status::NOT_WITH_OPTION: return {ERROR_HEAD, "    THE LOAD CASE ASKS FOR AN ANALYSIS THE MODEL CANNOT RUN"};
+    case status::SECTION_VALUES:
+      return {ERROR_HEAD, "    A NONLINEAR CROSS SECTION LACKS A DIMENSION OR MATERIAL VALUE"};
     default: {
       std::string line = "    ";
       put_int(line, code, 12);

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/inputtables.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/text.h"
 #include "input/reader.h"
 #include "input/sections.h"
 
@@ -196,6 +199,66 @@ bool check_properties(int32_t& status) {
   return true;
 }
 
+// A value of a nonlinear cross section that its stiffness needs.
+struct NeededValue {
+  const char* name;
+  double value;
+};
+
+// The dimensions and materials from which the stiffness of a nonlinear cross
+// section of a concrete, prestressed, cased or steel pile is formed; a
+// user-defined EI section (type 10) needs none of them.
+std::vector<NeededValue> needed_values(int c) {
+  const XSECIN_T& X = XSECIN;
+  const NeededValue fc{"CONCRETE STRENGTH FC", X.XNMAT(c, 2)};
+  const NeededValue es{"STEEL MODULUS ES", X.XNMAT(c, 5)};
+  const std::vector<NeededValue> pipe = {{"STEEL DIAMETER", X.XNDIM(c, 10)},
+                                         {"STEEL WALL THICKNESS", X.XNMAT(c, 1)}, es};
+  const std::vector<NeededValue> ih = {{"EXTERNAL WIDTH", X.XNDIM(c, 1)}, {"EXTERNAL DEPTH", X.XNDIM(c, 2)},
+                                       {"FLANGE THICKNESS", X.XNDIM(c, 7)}, {"WEB THICKNESS", X.XNDIM(c, 6)}, es};
+  switch (X.XNTYP(c)) {
+    case 1: return {{"EXTERNAL WIDTH", X.XNDIM(c, 1)}, {"EXTERNAL DEPTH", X.XNDIM(c, 2)}, fc};
+    case 2:
+    case 4: return {{"EXTERNAL DIAMETER", X.XNDIM(c, 3)}, fc};
+    case 3: return {{"CONCRETE DIAMETER", X.XNDIM(c, 3)}, fc};
+    case 5:
+    case 6: return {{"EXTERNAL WIDTH", X.XNDIM(c, 1)}, fc};
+    case 7: return pipe;
+    case 8: return ih;
+    case 9: return X.XNOPT(c, 3) > 11 ? pipe : ih;
+    default: return {};
+  }
+}
+
+// Every nonlinear cross section that a pile property uses has the values its
+// stiffness is formed from (the values as given, in the input's units).
+bool check_section_values(int32_t& status) {
+  begin_section(9, "CROSS SECTIONS");
+  const XSECIN_T& X = XSECIN;
+  for (int c = 1; c <= X.NXSEC; ++c) {
+    if (X.XSKIND(c) == 0) continue;
+    bool used = false;
+    for (int p = 1; p <= PILPRP.NPPROP && !used; ++p)
+      for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) used = used || PILPRP.PPXSEC(p, j) == c;
+    if (!used) continue;
+    const std::string what = "CROSS SECTION " + std::to_string(c) + " (" + std::string(trim_right(X.XSNAME(c))) +
+                             "), NONLINEAR TYPE " + std::to_string(X.XNTYP(c));
+    for (const NeededValue& v : needed_values(c)) {
+      if (v.value > 0.0) continue;
+      refuse_section_value(status, what, std::string(v.name) + " IS " + value_text(v.value) +
+                                             ", A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE");
+      return false;
+    }
+    if (X.XNTYP(c) == 4 && X.XNDIM(c, 4) >= X.XNDIM(c, 3)) {
+      refuse_section_value(status, what, "VOID DIAMETER " + value_text(X.XNDIM(c, 4)) +
+                                             " IS NOT SMALLER THAN THE EXTERNAL DIAMETER " +
+                                             value_text(X.XNDIM(c, 3)));
+      return false;
+    }
+  }
+  return true;
+}
+
 bool check_print_requests(int32_t& status) {
   begin_section(11, "P-Y CURVE PRINT REQUESTS");
   for (int r = 1; r <= PYREQ.NPYREQ; ++r) {
@@ -222,7 +285,7 @@ bool check_pile_list(int32_t& status, int section, std::string_view name, int32_
 // one that names an item the input does not define ends the run (status 45).
 void check_input_references(int32_t& status) {
   if (!check_cases(status) || !check_combinations(status) || !check_pile_rows(status) ||
-      !check_properties(status) || !check_print_requests(status)) {
+      !check_properties(status) || !check_section_values(status) || !check_print_requests(status)) {
     return;
   }
   if (!check_pile_list(status, 13, "PILES WITH GENERATED AXIAL CURVES", INPCNT.NLSGIN,

@@ -78,6 +78,13 @@ void refuse_value(int32_t& status, std::string_view what, std::string_view why) 
   add_error_detail("  " + std::string(what) + ": " + std::string(why));
 }
 
+void refuse_section_value(int32_t& status, std::string_view what, std::string_view why) {
+  status = status::SECTION_VALUES;
+  // The whole file has been read: the section names the place, not a line.
+  add_error_detail(where(0) + ":");
+  add_error_detail("  " + std::string(what) + ": " + std::string(why));
+}
+
 void refuse_converted_value(int32_t& status, std::string_view group, double value) {
   status = status::BAD_VALUE;
   add_error_detail("INPUT DATA FILE " + FILNAM.NAME[5] + ", " + std::string(group) + ":");

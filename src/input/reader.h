@@ -73,6 +73,9 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
 
 // Refuses a control value that has no meaning (status 46, with the message).
 void refuse_value(int32_t& status, std::string_view what, std::string_view why);
+// Refuses a cross section whose stiffness cannot be formed for want of a
+// dimension or material value (status 57, with the message).
+void refuse_section_value(int32_t& status, std::string_view what, std::string_view why);
 
 // Refuses a reference to an item that the input does not define (status 45).
 // The message names the section set by begin_section, then `what` (the row

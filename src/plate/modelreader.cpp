@@ -162,10 +162,6 @@ bool refuse_unlocated(int32_t& status, const char* what, int32_t count, const st
 
 }  // namespace
 
-namespace {
-const Format FMT_VALUE("(1PG14.6)");
-}  // namespace
-
 std::string model_place(long line, std::string_view section) {
   std::string s = "PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", " + std::string(section);
   if (line > 0) s += ", LINE " + std::to_string(line);
@@ -186,11 +182,6 @@ void refuse_model_record(int32_t& status, int32_t code, std::string_view section
   status = code;
   add_error_detail(model_place(unit_record_number(unit::PLMODEL), section) + ":");
   add_error_detail("  " + std::string(what));
-}
-
-std::string value_text(double v) {
-  std::string s = format_text(FMT_VALUE, v);
-  return s.erase(0, s.find_first_not_of(' '));
 }
 
 void PLGAUS() {

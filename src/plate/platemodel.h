@@ -148,8 +148,6 @@ bool read_model_record(int32_t& status, std::string_view section, std::string_vi
                        std::span<const ListItem> items);
 // Refuses the record just read with the status `code`.
 void refuse_model_record(int32_t& status, int32_t code, std::string_view section, std::string_view what);
-// A value for a message, without leading blanks.
-std::string value_text(double v);
 void PLGAUS();
 void PLLOCP(int32_t n, std::vector<double>& XY, std::vector<int32_t>& ELEM);
 void CHECK1(int32_t& status);

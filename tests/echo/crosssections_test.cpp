@@ -317,7 +317,8 @@ TEST_F(EchoCrossSections, RectangularConcretePileInSi) {
       T(" SECTION NAME        : ") + test::pad("RC PILE", 32),
       T(" TYPE                :  NONLINEAR"),
       T(" CROSS SECTION TYPE  : RECTANGULAR CONCRETE PILE  "),
-      V(" EQUIVALENT DIAMETER : ", "0.00000", "MM"),
+      // The width normal to a load along y: the width.
+      V(" EQUIVALENT DIAMETER : ", "300.000", "MM"),
       V(" EXTERNAL WIDTH      : ", "300.000", "MM"),
       V(" EXTERNAL DEPTH      : ", "500.000", "MM"),
       V(" CONCRETE FC         : ", "35000.0", stress),
@@ -331,7 +332,8 @@ TEST_F(EchoCrossSections, RectangularConcretePileInSi) {
       T(" REINF. COORDS       : ") + b(7) + " MM" + b(13) + " MM",
       bar(1, "-100.000", "-200.000"), bar(2, "100.000", "-200.000"),
       bar(3, "100.000", "200.000"), bar(4, "-100.000", "200.000"),
-      V(" EQ. YOUNG MODULUS   : ", "0.00000", stress),
+      // The gross section's modulus: 4700 sqrt(35 MPa) = 27805.6 MPa.
+      V(" EQ. YOUNG MODULUS   : ", "2.78056E+07", stress),
       T(" CONFINED SECTION      "),
       C(" NUMBER TR. REBARS   : ", 12),
       C(" NUMBER LEGS Y       : ", 2),

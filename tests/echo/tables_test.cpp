@@ -439,10 +439,11 @@ std::string elastic_section() {
          " 0 0 0.0 0 0 0\n NONE\n";
 }
 
-// A nonlinear section of the given type with no bars and no strands; its
-// switch record gives the set numbers z and y (third and fourth values).
+// A nonlinear section of the given type with no bars and no strands, 12 wide,
+// 12 deep and 12 across, of concrete of strength 4.0; its switch record gives
+// the set numbers z and y (third and fourth values).
 std::string nonlinear_section(int type, int z, int y) {
-  return " 1 1 0 1\n NONLINEAR\n " + std::to_string(type) + " 12.0 0 0 0 0 0 0 0 0 0\n" +
+  return " 1 1 0 1\n NONLINEAR\n " + std::to_string(type) + " 12.0 12.0 12.0 0 0 0 0 0 0 0\n" +
          " 0.0 4.0 0.0 0.0 29000.0 60.0 0 0 0 0\n CIRCLE\n 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0 0\n" +
          " 0 0 0 0 0 0 0.0 0.0 0.0 0.0\n 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n 0 0 0 0.0 0.0\n" +
          " 0 0 " + std::to_string(z) + " " + std::to_string(y) +

@@ -38,6 +38,8 @@
 //                        change it (7 values)
 //   positive A K         value K (1 .. 13, or 1 .. 7) of every pile of
 //                        analysis A is above zero
+//   range A P K LOW HIGH value K (1 .. 13, or 1 .. 7) of pile P in analysis
+//                        A lies between LOW and HIGH
 //   same-reports-with-threads N  a second run asking for N threads writes
 //                        the results, summary, second report, status, echo
 //                        and runtime files unchanged, the timing lines aside
@@ -430,6 +432,17 @@ void run_checks(const std::filesystem::path& check_file) {
           ASSERT_LE(k, v.size()) << "pile " << p;
           EXPECT_GT(v[k - 1], 0.0) << "pile " << p;
         }
+      }
+    } else if (what == "range" && n == 6) {
+      const Analysis* a = analysis(r, c, 1);
+      const int p = c.integer(2);
+      const std::size_t k = std::size_t(c.integer(3));
+      ASSERT_TRUE(k >= 1 && k <= 13);
+      if (a != nullptr) {
+        ASSERT_TRUE(a->top.count(p) == 1 && a->top.at(p).size() >= k) << "pile " << p;
+        const double v = a->top.at(p)[k - 1];
+        EXPECT_GE(v, c.number(4)) << "pile " << p << ", value " << k;
+        EXPECT_LE(v, c.number(5)) << "pile " << p << ", value " << k;
       }
     } else if (what == "same-reports-with-threads" && n == 2) {
       const CaseRun other = run_case(with_threads(read_file(input.string()), c.integer(1)));

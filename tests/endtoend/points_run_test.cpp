@@ -143,7 +143,7 @@ TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) 
   //   K(y, y) = 1.750 / 1.6274 EI / T3 = 1.0753 EI / T3
   //   K(r, r) = 2.435 / 1.6274 EI / T  = 1.4963 EI / T
   //   |K(y, r)| = 1.623 / 1.6274 EI / T2 = 0.9973 EI / T2
-  // EI = 29.0E6 lb/in2 x 2549 in4 = 7.3921E10 lb-in2; T = 60.64 in; the pile
+  // EI = 29.0E6 lb/in2 x 2549.4 in4 = 7.3933E10 lb-in2; T = 60.66 in; the pile
   // is 600 in long (L / T = 9.9) in 200 increments of 3 in (T / 20).
   // A head at Y = a moves by u + theta x (0, a, 0) for a cap displacement u,
   // theta at the origin: X by -a thetaZ, Z by a thetaX, Y not at all. So with
@@ -151,7 +151,7 @@ TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) 
   //   K(6,6) = K(r,r) + a^2 Kax,  |K(1,6)| = a Kax,
   //   |K(3,4)| = a K(3,3),        |K(4,5)| = a |K(3,5)|,
   // and K(2,2), K(2,6), K(3,3), K(3,5), K(5,5) the head's own.
-  const double EI = 29.0e6 * 2549.0, T = std::pow(EI / 90.0, 0.2);
+  const double EI = 29.0e6 * 2549.4, T = std::pow(EI / 90.0, 0.2);
   const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
                kyr = 1.623 / 1.6274 * EI / (T * T);
   for (const double a_ft : {0.0, 3.0}) {
@@ -159,7 +159,6 @@ TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) 
     const double a = 12.0 * a_ft;
     std::string input = model(11, {0.5, 1.0}, {}, " 0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0");
     input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
-    input.replace(input.find(" 29000.0 "), 9, " 29.0E6 ");
     input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
     const std::string head = "\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n";
     input.replace(input.find(head), head.size(), "\n 0.0 " + std::to_string(a_ft) + " 0.0 0.0 90.0 0.0 0.0\n");
@@ -254,10 +253,11 @@ TEST(PointsRun, APushoverStepMarksAHingeOnceTheMomentReachesTheCapacity) {
   // Both runs ask for rigidities that follow the sections (control item 9).
   const std::string load = " 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
   auto steel = [](std::string input, double Mp) {
-    const std::string elastic = " 0.0 36.9 2549.0 2549.0 0.0 5098.0 0.0 0.0 29000.0 0.0 75.4 0 0.0 0.0 0\n";
-    std::string t = " 0.0 36.9 2549.0 2549.0 0.0 5098.0 ";
-    t += Mp > 0.0 ? std::to_string(Mp) + " 0.0 29.0E6 0.0 75.4 1 " + std::to_string(Mp) + " 0.0 0\n"
-                  : std::string("0.0 0.0 29.0E6 0.0 75.4 0 0.0 0.0 0\n");
+    const std::string elastic =
+        " 11.2E6 36.91 2549.4 2549.4 0.0 5.7105E10 9.942E6 3.99E5 29.0E6 0.0 75.40 0 9.942E6 3.99E5 0\n";
+    std::string t = " 11.2E6 36.91 2549.4 2549.4 0.0 5.7105E10 ";
+    t += Mp > 0.0 ? std::to_string(Mp) + " 0.0 29.0E6 0.0 75.40 1 " + std::to_string(Mp) + " 0.0 0\n"
+                  : std::string("0.0 0.0 29.0E6 0.0 75.40 0 0.0 0.0 0\n");
     input.replace(input.find(elastic), elastic.size(), t);
     const std::string control = "\n 1 3 0 0 0 0 0 1 0 ";
     input.replace(input.find(control), control.size(), "\n 1 3 0 0 0 0 0 1 1 ");
@@ -281,9 +281,9 @@ TEST(PointsRun, APushoverStepMarksAHingeOnceTheMomentReachesTheCapacity) {
 
 TEST(PointsRun, TargetDeflectionIsReachedWithinItsTolerance) {
   // One level of 1.0, then the target block: basis 1, DOF 2 (along Y) with
-  // 0.2 in at the full load, 5 per cent, at most 8 trials, no axial terms,
+  // 0.02 in at the full load, 5 per cent, at most 8 trials, no axial terms,
   // every load scaled.
-  const std::vector<double> values = {1.0, 1.0, 2.0, 0.0, 0.2, 0.0, 0.0, 0.0, 0.0, 5.0, 8.0, 0.0, 0.0};
+  const std::vector<double> values = {1.0, 1.0, 2.0, 0.0, 0.02, 0.0, 0.0, 0.0, 0.0, 5.0, 8.0, 0.0, 0.0};
   test::InputRun run(model(11, values, {}, LOAD));
   ASSERT_EQ(run.status, 0) << run.end_message().back();
   const auto res = read_lines(run_file(run.dir, RESULTS_REC));
@@ -293,7 +293,7 @@ TEST(PointsRun, TargetDeflectionIsReachedWithinItsTolerance) {
   const std::string& line = res[k];
   const double target = std::stod(line.substr(32, 13));
   const double computed = std::stod(line.substr(line.find("COMPUTED =") + 10, 13));
-  EXPECT_DOUBLE_EQ(target, 0.2);
+  EXPECT_DOUBLE_EQ(target, 0.02);
   EXPECT_NEAR(computed, target, 0.05 * target) << line;
 }
 

@@ -198,7 +198,7 @@ TEST_F(ReadSections, CompleteThreeDimensionalInput) {
   EXPECT_EQ(X.XSKIND(2), 1);
   EXPECT_EQ(X.XSNAME(2), pad("SHAFT36", 80));
   EXPECT_EQ(X.XNTYP(2), 2);
-  EXPECT_EQ(X.XNDIM(2, 1), 36.0);
+  EXPECT_EQ(X.XNDIM(2, 3), 36.0);
   EXPECT_EQ(X.XNMAT(2, 6), 60.0);
   EXPECT_EQ(X.XNSHAP(2), pad("CIRCLE", 80));
   EXPECT_EQ(X.XNRBI(2, 5), 2);
@@ -437,8 +437,13 @@ TEST_F(ReadSections, MinimalExampleIsReadToItsEnd) {
   EXPECT_EQ(INPCNT.NPIL3D, 1);
   EXPECT_EQ(PILROW.PIL3R(1, 12), 90.0);
   EXPECT_EQ(PILPRP.PPINC(1), 100);
-  EXPECT_EQ(XSECIN.XETOP(1, 10), 36.9);
-  EXPECT_EQ(XSECIN.XEBOT(1, 10), 36.9);
+  // A 24 x 0.5 in steel pipe: area pi (24^2 - 23^2) / 4 = 36.91 in2, E =
+  // 29.0E6 lb/in2, GJ = 11.2E6 lb/in2 x pi (24^4 - 23^4) / 32 = 5.7105E10.
+  EXPECT_EQ(XSECIN.XETOP(1, 10), 36.91);
+  EXPECT_EQ(XSECIN.XEBOT(1, 10), 36.91);
+  EXPECT_EQ(XSECIN.XETOP(1, 17), 29.0e6);
+  EXPECT_EQ(XSECIN.XETOP(1, 14), 5.7105e10);
+  EXPECT_EQ(XSECIN.XETOP(1, 2), 23.0);
   EXPECT_EQ(LAYIN.LYVAL(1, 2, 3), 35.0);
   EXPECT_EQ(PILROW.TRGIN(1), 1);
   EXPECT_EQ(MPHI.NMPHI, 0);
@@ -806,6 +811,32 @@ TEST(ReadSectionsRun, ReferencesToMissingItemsAreRefused) {
   for (const Malformed& m : cases) expect_refused(m);
 }
 
+// A nonlinear cross section that a pile uses needs the dimensions and
+// materials its stiffness is formed from (cross section 2 of full-3d.inp is a
+// round concrete shaft of 36 in, fc 4.0, used by property 2).
+TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
+  const char* F3 = "full-3d.inp";
+  const int32_t SECTION_VALUES = status::SECTION_VALUES;
+  const std::string place = "SECTION 9 (CROSS SECTIONS):";
+  const Malformed cases[] = {
+      {"shaft without its diameter (given as the width)", F3,
+       {{"CROSS SECTIONS", 12, " 2 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2: EXTERNAL DIAMETER IS 0.00000, A POSITIVE VALUE IS "
+       "NEEDED FOR THE STIFFNESS OF THE PILE"},
+      {"shaft without its concrete strength", F3,
+       {{"CROSS SECTIONS", 13, " 0.0 0.0 0.0 0.0 29000.0 60.0 0 0 0 0"}}, SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2: CONCRETE STRENGTH FC IS 0.00000"},
+      {"steel pipe pile without its wall", F3,
+       {{"CROSS SECTIONS", 12, " 7 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 24.0"}}, SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 7: STEEL WALL THICKNESS IS 0.00000"},
+      {"prestressed pile whose void fills it", F3,
+       {{"CROSS SECTIONS", 12, " 4 0.0 0.0 36.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 4: VOID DIAMETER 36.0000 IS NOT SMALLER THAN THE "
+       "EXTERNAL DIAMETER 36.0000"},
+  };
+  for (const Malformed& m : cases) expect_refused(m);
+}
+
 // References that name no item where the analysis reads "none" there, or
 // that the analysis never follows, are valid input.
 TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
@@ -827,6 +858,8 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
       {"2D uses no set along Z", "full-2d.inp", {{"LOAD CASES", 12, " 1 0 1 2 1 1 2.0 9 0.0"}}},
       {"generated numbers behind user curves", "full-3d.inp",
        {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 1 1 0 5 5"}}},
+      {"a nonlinear section that no pile uses", "full-3d.inp",
+       {{"PILE PROPERTIES", 7, " 0.0 20.0 1"}, {"CROSS SECTIONS", 12, " 2 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}},
       {"p-y and depth-factor sets that are switched off", "minimal-3d.inp",
        {{"PILE ARRANGEMENT", 2, " 2 2 1 4 0 0 7 0 1 1"}}},
       // Read and echoed; the analysis then finds the pile below the deepest

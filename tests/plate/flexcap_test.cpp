@@ -234,13 +234,14 @@ TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
   }
 }
 
-// A load the piles cannot carry: the failing step is halved and retried,
+// A load the piles cannot carry (300 kips on each 24-in pipe in sand): the
+// failing step is halved and retried,
 // the stepping ends below the minimum step, and the case reports the share
 // of the load that was solved, as the rigid cap does.
 TEST(FlexibleCap, StepsHalvedDownToTheMinimumGiveAPartialSolution) {
   Group g;
   g.flex = 1;
-  g.load = " 0.0 160000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  g.load = " 0.0 1200000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
   std::string t = input(g);
   t.replace(t.find(" 0 0 0 1 0 100 100"), 18, " 0 0 0 1 0 8 100");
   t.replace(t.find(" 0.00001 0.00001 0.5 0.01"), 25, " 0.00001 0.00001 0.5 0.2");
