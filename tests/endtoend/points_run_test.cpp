@@ -193,7 +193,7 @@ TEST(PointsRun, PlaneCapStiffnessOfALongPileIsItsClosedFormCarriedToTheOrigin) {
   // cap degrees of freedom are X, Y and the rotation about Z, so
   //   K(2,2) = K(y,y),  |K(2,3)| = |K(y,r)|,  K(3,3) = K(r,r) + a^2 K(1,1),
   //   |K(1,3)| = a K(1,1).
-  const double EI = 29.0e6 * 2549.0, T = std::pow(EI / 90.0, 0.2);
+  const double EI = 29.0e6 * 2549.4, T = std::pow(EI / 90.0, 0.2);
   const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
                kyr = 1.623 / 1.6274 * EI / (T * T);
   for (const double a_ft : {0.0, 3.0}) {
@@ -201,7 +201,6 @@ TEST(PointsRun, PlaneCapStiffnessOfALongPileIsItsClosedFormCarriedToTheOrigin) {
     const double a = 12.0 * a_ft;
     std::string input = model_2d(11, {0.5, 1.0}, " 0.0 100.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", a_ft);
     input.replace(input.find(" 100 50.0 1\n"), 12, " 200 50.0 1\n");
-    input.replace(input.find(" 29000.0 "), 9, " 29.0E6 ");
     input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
     test::InputRun run(input);
     ASSERT_EQ(run.status, 0) << run.end_message().back();
