@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <span>
 #include <utility>
 
@@ -369,8 +370,11 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
       rigidities(pile, P, 0, d1, d1.EI);
       if (both) rigidities(pile, P, 1, d2, d2.EI);
     }
-    llp_solve_direction(d1, ws.k, ws.Q, n, h);
-    if (both) llp_solve_direction(d2, ws.k, ws.Q, n, h);
+    if (both) {
+      llp_solve_directions(d1, d2, ws.k, ws.Q, n, h);
+    } else {
+      llp_solve_direction(d1, ws.k, ws.Q, n, h);
+    }
     if (pile.nonlinear_ei && CURCTL.IEIPRV == 0) {
       rigidities(pile, P, 0, d1, d1.EInext);
       if (both) rigidities(pile, P, 1, d2, d2.EInext);
@@ -422,14 +426,25 @@ double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues&
 }
 
 
-void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
-                         double h) {
+namespace {
+
+// Solves the directions ds[0 .. N - 1] that share one matrix: the rigidities
+// and head rows of ds[0], the moduli k and the axial forces Q. Each keeps its
+// own loads and head values (C of its head rows). The pivots and the
+// coefficients A, B are formed once, in ds[0]; every direction's C and y are
+// formed from them with the operations of a solve on its own, and its
+// chains run side by side.
+template <int N>
+void solve_shared(LlpDirection* const (&ds)[N], const SlotValues& k, const SlotValues& Q,
+                  int32_t n, double h) {
   // Slot j at index j - 1 throughout.
-  auto& A = d.A;
-  auto& B = d.B;
-  auto& C = d.C;
-  const auto& R = d.EI;
-  for (int32_t j = 4; j <= n; ++j) d.yold[j - 1] = d.y[j - 1];
+  LlpDirection& d0 = *ds[0];
+  auto& A = d0.A;
+  auto& B = d0.B;
+  const auto& R = d0.EI;
+  for (LlpDirection* d : ds) {
+    for (int32_t j = 4; j <= n; ++j) d->yold[j - 1] = d->y[j - 1];
+  }
 
   const double h2 = h * h;
   const double h4 = h2 * h2;
@@ -441,20 +456,24 @@ void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues&
     const double c = Rm1 + 4.0 * Rm + Rp1 - 2.0 * Qh2 + k[m - 1] * h4;
     const double dd = -2.0 * Rm - 2.0 * Rp1 + Qh2;
     const double e = Rp1;
-    const double f = d.W[m - 1] * h4;
     const double beta = b + a * A[m - 3];
     const double den = c + a * B[m - 3] + beta * A[m - 2];
     const double D = den == 0.0 ? 0.0 : -1.0 / den;
     A[m - 1] = D * (dd + beta * B[m - 2]);
     B[m - 1] = D * e;
-    C[m - 1] = D * (a * C[m - 3] + beta * C[m - 2] - f);
+    for (LlpDirection* d : ds) {
+      auto& C = d->C;
+      const double f = d->W[m - 1] * h4;
+      C[m - 1] = D * (a * C[m - 3] + beta * C[m - 2] - f);
+    }
   }
 
   // Tip rows: zero moment and zero shear with the axial-load term. A tip
   // without rigidity has no such rows: its fictitious nodes stay at 0.
-  auto& y = d.y;
-  y[n] = 0.0;
-  y[n + 1] = 0.0;
+  for (LlpDirection* d : ds) {
+    d->y[n] = 0.0;
+    d->y[n + 1] = 0.0;
+  }
   const double Rn = R[n - 1];
   if (Rn != 0.0) {
     const double t = (Q[n - 1] * h2 - 2.0 * Rn) / Rn;
@@ -463,20 +482,55 @@ void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues&
     const double lam = pi * A[n - 2] + B[n - 3];
     const double a11 = B[n - 2] + 1.0 + g * A[n - 1];
     const double a12 = g * B[n - 1];
-    const double r1 = -(g * C[n - 1] + C[n - 2]);
     const double a21 = t - pi * B[n - 2] - lam * A[n - 1];
     const double a22 = 1.0 - lam * B[n - 1];
-    const double r2 = lam * C[n - 1] + pi * C[n - 2] + C[n - 3];
     const double det = a11 * a22 - a12 * a21;
     if (det != 0.0) {
-      y[n] = (r1 * a22 - a12 * r2) / det;
-      y[n + 1] = (a11 * r2 - a21 * r1) / det;
+      for (LlpDirection* d : ds) {
+        const auto& C = d->C;
+        const double r1 = -(g * C[n - 1] + C[n - 2]);
+        const double r2 = lam * C[n - 1] + pi * C[n - 2] + C[n - 3];
+        d->y[n] = (r1 * a22 - a12 * r2) / det;
+        d->y[n + 1] = (a11 * r2 - a21 * r1) / det;
+      }
     }
   }
-  y[n + 2] = 0.0;
+  for (LlpDirection* d : ds) d->y[n + 2] = 0.0;
   for (int32_t m = n; m >= 1; --m) {
-    y[m - 1] = A[m - 1] * y[m] + B[m - 1] * y[m + 1] + C[m - 1];
+    for (LlpDirection* d : ds) {
+      auto& y = d->y;
+      y[m - 1] = A[m - 1] * y[m] + B[m - 1] * y[m + 1] + d->C[m - 1];
+    }
   }
+}
+
+// True when the second direction's matrix is the first one's: the same
+// rigidities, bit for bit, over the slots the recurrence reads, and the same
+// head rows.
+bool same_matrix(const LlpDirection& d1, const LlpDirection& d2, int32_t n) {
+  const std::size_t bytes = std::size_t(n - 2) * sizeof(double);  // slots 4 .. n + 1
+  return std::memcmp(&d1.EI[3], &d2.EI[3], bytes) == 0 &&
+         std::memcmp(&d1.A[0], &d2.A[0], 4 * sizeof(double)) == 0 &&
+         std::memcmp(&d1.B[0], &d2.B[0], 4 * sizeof(double)) == 0;
+}
+
+}  // namespace
+
+void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
+                         double h) {
+  LlpDirection* const ds[1] = {&d};
+  solve_shared(ds, k, Q, n, h);
+}
+
+void llp_solve_directions(LlpDirection& d1, LlpDirection& d2, const SlotValues& k,
+                          const SlotValues& Q, int32_t n, double h) {
+  if (same_matrix(d1, d2, n)) {
+    LlpDirection* const ds[2] = {&d1, &d2};
+    solve_shared(ds, k, Q, n, h);
+    return;
+  }
+  llp_solve_direction(d1, k, Q, n, h);
+  llp_solve_direction(d2, k, Q, n, h);
 }
 
 void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace& ws,

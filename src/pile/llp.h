@@ -131,6 +131,14 @@ void LLP2D(const Llp2dInput& in, Llp2dHeadForces& head, int32_t& status, LlpWork
 void llp_solve_direction(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
                          double h);
 
+// Solves both directions. Where their matrices are the same (equal
+// rigidities and head rows, as for a round pile that bends elastically),
+// the recurrence coefficients are formed once and serve both; the
+// deflections are, bit for bit, those of two separate solves. The second
+// direction's A and B beyond its head rows are then not written.
+void llp_solve_directions(LlpDirection& d1, LlpDirection& d2, const SlotValues& k,
+                          const SlotValues& Q, int32_t n, double h);
+
 // Writes a pending no-closure warning and clears it: on the runtime file
 // only when the cap stiffness is being estimated (IMODE > 0) or a pushover
 // point runs (IINCPT > 0), otherwise on the output results file and then on

@@ -116,8 +116,13 @@ struct Multipliers {
   bool depth_factors = false;
 
   double with_depth(double es) const { return depth_factors ? es * pfd / yfd : es; }
-  // The secant modulus of resistance p at deflection y.
-  double secant(double p, double y) const { return with_depth(p * pfac / y / yfac); }
+  // The secant modulus of resistance p at deflection y. A product or
+  // quotient by multipliers of exactly 1 leaves every value as it is, so it
+  // is skipped.
+  double secant(double p, double y) const {
+    if (pfac == 1.0 && yfac == 1.0) return with_depth(p / y);
+    return with_depth(p * pfac / y / yfac);
+  }
 };
 
 // One point of the curve of a node: the resistance (without multipliers),

@@ -16,6 +16,7 @@
 #include "common/soilprf.h"
 #include "common/sections.h"
 #include "common/unitnumbers.h"
+#include "pile/llp_steps.h"
 #include "soil/py_fixture.h"
 #include "soil/soil_fixture.h"
 #include "testutil.h"
@@ -236,6 +237,62 @@ TEST_F(LlpTest, EqualRigiditiesRespondAlikeInBothDirections) {
   EXPECT_EQ(V2, v);
   EXPECT_EQ(M2, m);
   EXPECT_EQ(V1, 0.0);
+}
+
+// Solving both directions together gives, bit for bit, the deflections of
+// two separate solves: where the matrices are the same (equal rigidities
+// and head rows) they share its recurrence coefficients, otherwise each is
+// solved on its own. Rigidities, moduli, axial forces and loads vary along
+// the pile so that no coefficient is trivial.
+TEST(LlpSolveDirections, BothDirectionsGiveWhatSeparateSolvesGive) {
+  struct Case {
+    const char* what;
+    int code1, code2;   // head connection codes
+    double ei2_scale;   // rigidity of direction 2 over that of direction 1
+  };
+  const Case cases[] = {
+      {"same matrix", 2, 2, 1.0},
+      {"same matrix, rotational springs", 3, 3, 1.0},
+      {"other rigidities", 2, 2, 1.5},
+      {"other head code", 2, 1, 1.0},
+  };
+  const int32_t inc = 30, n = inc + 4;
+  const double h = 12.0;
+  SlotValues k{}, Q{};
+  for (int32_t j = 3; j <= inc + 6; ++j) {
+    k[j - 1] = 40.0 + 3.0 * j;
+    Q[j - 1] = -2.0e3 + 10.0 * j;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto d1 = std::make_unique<LlpDirection>();
+    auto d2 = std::make_unique<LlpDirection>();
+    for (int32_t j = 3; j <= inc + 6; ++j) {
+      d1->EI[j - 1] = 1.0e9 * (1.0 + 0.01 * j);
+      d2->EI[j - 1] = d1->EI[j - 1] * c.ei2_scale;
+      d1->W[j - 1] = j % 3 == 0 ? 5.0 : 0.0;
+      d2->W[j - 1] = j % 4 == 0 ? -7.0 : 0.0;
+      d1->y[j - 1] = 0.01 * j;  // the previous solution, kept as yold
+      d2->y[j - 1] = -0.02 * j;
+    }
+    head_rows(*d1, c.code1, 0.8, 0.002, 5.0e7, h);
+    head_rows(*d2, c.code2, -0.3, 0.001, 5.0e7, h);
+    auto s1 = std::make_unique<LlpDirection>(*d1);
+    auto s2 = std::make_unique<LlpDirection>(*d2);
+    llp_solve_direction(*s1, k, Q, n, h);
+    llp_solve_direction(*s2, k, Q, n, h);
+    llp_solve_directions(*d1, *d2, k, Q, n, h);
+    for (int32_t j = 1; j <= n + 3; ++j) {
+      EXPECT_EQ(d1->y[j - 1], s1->y[j - 1]) << "slot " << j;
+      EXPECT_EQ(d2->y[j - 1], s2->y[j - 1]) << "slot " << j;
+    }
+    for (int32_t j = 4; j <= n; ++j) {
+      EXPECT_EQ(d1->yold[j - 1], s1->yold[j - 1]) << "slot " << j;
+      EXPECT_EQ(d2->yold[j - 1], s2->yold[j - 1]) << "slot " << j;
+    }
+    // The loads differ, so the deflections of the two directions do too.
+    EXPECT_NE(d1->y[9], d2->y[9]);
+  }
 }
 
 TEST_F(LlpTest, AxialForceOfTheHeadAlongThePileWithoutAxialVariation) {
