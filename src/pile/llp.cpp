@@ -448,6 +448,14 @@ void solve_shared(LlpDirection* const (&ds)[N], const SlotValues& k, const SlotV
 
   const double h2 = h * h;
   const double h4 = h2 * h2;
+  // The coefficients of the two slots above m ride in registers from one
+  // step to the next (A2, B2, C2 of slot m - 2; A1, B1, C1 of slot m - 1).
+  double A2 = A[2], A1 = A[3], B2 = B[2], B1 = B[3];
+  double C2[N], C1[N];
+  for (int r = 0; r < N; ++r) {
+    C2[r] = ds[r]->C[2];
+    C1[r] = ds[r]->C[3];
+  }
   for (int32_t m = 5; m <= n; ++m) {
     const double Rm1 = R[m - 2], Rm = R[m - 1], Rp1 = R[m];
     const double Qh2 = Q[m - 1] * h2;
@@ -456,15 +464,19 @@ void solve_shared(LlpDirection* const (&ds)[N], const SlotValues& k, const SlotV
     const double c = Rm1 + 4.0 * Rm + Rp1 - 2.0 * Qh2 + k[m - 1] * h4;
     const double dd = -2.0 * Rm - 2.0 * Rp1 + Qh2;
     const double e = Rp1;
-    const double beta = b + a * A[m - 3];
-    const double den = c + a * B[m - 3] + beta * A[m - 2];
+    const double beta = b + a * A2;
+    const double den = c + a * B2 + beta * A1;
     const double D = den == 0.0 ? 0.0 : -1.0 / den;
-    A[m - 1] = D * (dd + beta * B[m - 2]);
-    B[m - 1] = D * e;
-    for (LlpDirection* d : ds) {
-      auto& C = d->C;
-      const double f = d->W[m - 1] * h4;
-      C[m - 1] = D * (a * C[m - 3] + beta * C[m - 2] - f);
+    const double Am = D * (dd + beta * B1);
+    const double Bm = D * e;
+    A[m - 1] = Am;
+    B[m - 1] = Bm;
+    A2 = A1, A1 = Am, B2 = B1, B1 = Bm;
+    for (int r = 0; r < N; ++r) {
+      const double f = ds[r]->W[m - 1] * h4;
+      const double Cm = D * (a * C2[r] + beta * C1[r] - f);
+      ds[r]->C[m - 1] = Cm;
+      C2[r] = C1[r], C1[r] = Cm;
     }
   }
 
@@ -495,11 +507,18 @@ void solve_shared(LlpDirection* const (&ds)[N], const SlotValues& k, const SlotV
       }
     }
   }
-  for (LlpDirection* d : ds) d->y[n + 2] = 0.0;
+  // Back from the tip, y of slots m + 1 and m + 2 in registers.
+  double y1[N], y2[N];
+  for (int r = 0; r < N; ++r) {
+    ds[r]->y[n + 2] = 0.0;
+    y1[r] = ds[r]->y[n];
+    y2[r] = ds[r]->y[n + 1];
+  }
   for (int32_t m = n; m >= 1; --m) {
-    for (LlpDirection* d : ds) {
-      auto& y = d->y;
-      y[m - 1] = A[m - 1] * y[m] + B[m - 1] * y[m + 1] + d->C[m - 1];
+    for (int r = 0; r < N; ++r) {
+      const double v = A[m - 1] * y1[r] + B[m - 1] * y2[r] + ds[r]->C[m - 1];
+      ds[r]->y[m - 1] = v;
+      y2[r] = y1[r], y1[r] = v;
     }
   }
 }
