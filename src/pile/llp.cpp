@@ -576,7 +576,6 @@ void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace&
 
   const double Vh1 = direction_results(d1, ws.k, ws.Q, n, h);
   const double Vh2 = direction_results(d2, ws.k, ws.Q, n, h);
-  stresses_and_ratios(p, s, ws, n);
   head.V1 = Vh1;
   head.V2 = Vh2;
   head.M1 = d1.M[3];
@@ -588,6 +587,8 @@ void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace&
     if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(p, in.P, in.T, in.u, ws, n, h);
     return;
   }
+  // The stresses and capacity ratios are stored with the results only.
+  stresses_and_ratios(p, s, ws, n);
   results_pass(p, in.P, in.T, in.u, in.RT, movement, ws, n, head.V1, head.V2, head.M1, head.M2);
 }
 

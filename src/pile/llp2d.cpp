@@ -137,10 +137,11 @@ void LLP2D(const Llp2dInput& in, Llp2dHeadForces& head, int32_t& status, LlpWork
 
   head.V = direction_results(d, ws.k, ws.Q, n, h);
   head.M = d.M[3];
-  stresses_and_ratios_2d(p, s, ws, n);
 
   const int32_t pass = RUNCTL.IPRINT;
   if (pass == 1) {
+    // The stresses and capacity ratios are stored with the results only.
+    stresses_and_ratios_2d(p, s, ws, n);
     results_pass_2d(in, head.V, movement, ws, n);
   } else if (pass == 2 && CURCTL.ILINSP == 0) {
     equivalent_stiffness_pass_2d(p, in.P, in.u, ws, n, h);
