@@ -254,6 +254,13 @@ void AXLTR(int32_t pile, int32_t set, double wh, const AxialTransferWork& w, Axi
 inline constexpr int NGENBR = 9;  // points of a generated branch
 using GeneratedBranch = std::span<double, NGENBR>;
 
+// The end of a generator's pass: the warnings of the pass written, then, when
+// the status is 0, the NGENBR head forces and head movements of the pass
+// handed back as the branch's points (n = NGENBR).
+void hand_back_branch(SoilWarnings& warn, int32_t status, std::span<const double, NGENBR> forces,
+                      std::span<const double, NGENBR> movements, int32_t& n,
+                      GeneratedBranch force_points, GeneratedBranch movement_points);
+
 // The pile-head load-settlement branch of generated axial curve k, for pile
 // p with property set `set`: the t-z curves at the soil layers (listed on
 // the curve listing file in pass 1), the t-z curves at the nodes (listed on

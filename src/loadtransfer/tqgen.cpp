@@ -307,13 +307,7 @@ void TQGEN(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& status, 
   const auto g = std::make_unique<TqgenWork>();
   SoilWarnings warn;
   generate(set, pass, k, pile, status, *g, warn);
-  write_soil_warnings(warn);
-  if (status != 0) return;
-  n = NGENBR;
-  for (int i = 0; i < NGENBR; ++i) {
-    torques[std::size_t(i)] = g->HEADT[i];
-    rotations[std::size_t(i)] = g->HEADR[i];
-  }
+  hand_back_branch(warn, status, g->HEADT, g->HEADR, n, torques, rotations);
 }
 
 }  // namespace korva

@@ -226,13 +226,17 @@ void TZGEN(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& status, 
   const auto g = std::make_unique<TzgenWork>();
   SoilWarnings warn;
   generate(set, pass, k, pile, status, *g, warn);
+  hand_back_branch(warn, status, g->HEADQ, g->HEADW, n, loads, movements);
+}
+
+void hand_back_branch(SoilWarnings& warn, int32_t status, std::span<const double, NGENBR> forces,
+                      std::span<const double, NGENBR> movements, int32_t& n,
+                      GeneratedBranch force_points, GeneratedBranch movement_points) {
   write_soil_warnings(warn);
   if (status != 0) return;
   n = NGENBR;
-  for (int i = 0; i < NGENBR; ++i) {
-    loads[std::size_t(i)] = g->HEADQ[i];
-    movements[std::size_t(i)] = g->HEADW[i];
-  }
+  std::copy(forces.begin(), forces.end(), force_points.begin());
+  std::copy(movements.begin(), movements.end(), movement_points.begin());
 }
 
 }  // namespace korva

@@ -111,14 +111,7 @@ bool step_hinges(const PileSnapshot& s, int q, Table<double, MXPILE, MXNODE>& ma
 // marks; the two hinge counts are the item's own.
 // n as above; in two dimensions only the z bending direction has hinges.
 void write_step_records(const PileSnapshot& s, int n, int32_t& hinged_z, int32_t& hinged_y) {
-  double rec[7];
-  write_top_record(s.ip, s.TG, n);
-  for (int k = 0; k < n; ++k) rec[k] = UNITKI(s.TG[n + k]);
-  rec[n] = UNITKI(s.TG[2 * n]);
-  write_top_record(s.ip, rec, n + 1);
-  write_top_record(s.ip, s.TL, n);
-  for (int k = 0; k < n; ++k) rec[k] = UNITKI(s.TL[n + k]);
-  write_top_record(s.ip, rec, n + 1);
+  top_records(s, n);
   ALPEXT(s.ip, s.last, s.HINC, s.V);
 
   if (s.ip > MXPILE) return;

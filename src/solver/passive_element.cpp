@@ -71,6 +71,30 @@ bool element_geometry(Geometry& g, int32_t& status) {
   return true;
 }
 
+// The start of every force evaluation: the force F (n terms) zeroed and the
+// element's row e; false, with the geometry's message, when the piles leave
+// the element no row in the node tables.
+bool element_row(double* F, int n, int32_t& e, int32_t& status) {
+  for (int i = 0; i < n; ++i) F[i] = 0.0;
+  e = RUNCTL.NPILE + 1;
+  if (e >= 1 && e <= MXPILE) return true;
+  Geometry g;
+  element_geometry(g, status);
+  return false;
+}
+
+// The transformations of the element in three dimensions: cap origin to
+// element head (T, transposed Tt) and structure to element axes (R, Rt).
+struct Transforms {
+  double T[36], Tt[36], R[36], Rt[36];
+};
+
+bool element_row_3d(double F[6], int32_t& e, Transforms& t, int32_t& status) {
+  if (!element_row(F, 6, e, status)) return false;
+  PTRANS(e, t.T, t.Tt, t.R, t.Rt);
+  return true;
+}
+
 // The property set of the element: the set after the input's sets.
 int32_t element_set() { return std::clamp(PILPRP.NPPROP, 0, MXPPRP) + 1; }
 
@@ -260,17 +284,11 @@ void PELSOIL2D(double y0, double r, double& V, double& M, int32_t& status) {
 }
 
 void PELFOR(double F[6], const double u[6], int32_t& status) {
-  for (int i = 0; i < 6; ++i) F[i] = 0.0;
-  const int32_t e = RUNCTL.NPILE + 1;
-  if (e < 1 || e > MXPILE) {
-    Geometry g;
-    element_geometry(g, status);
-    return;
-  }
-  double T[36], Tt[36], R[36], Rt[36];
-  PTRANS(e, T, Tt, R, Rt);
+  int32_t e = 0;
+  Transforms t;
+  if (!element_row_3d(F, e, t, status)) return;
   double v[6];
-  AMUL6(v, Rt, u);  // head displacement in element axes
+  AMUL6(v, t.Rt, u);  // head displacement in element axes
   PELNODE(status);
   double o1 = 0.0, o2 = 0.0, o3 = 0.0, o4 = 0.0;
   if (status == 0) PELSOIL(v[1], v[5], v[2], v[4], o1, o2, o3, o4, status);
@@ -278,34 +296,23 @@ void PELFOR(double F[6], const double u[6], int32_t& status) {
   // No axial force and no torque.
   const double pn = PILTAB.PNUM(e);
   const double g[6] = {0.0, pn * o1, pn * o2, 0.0, pn * o4, pn * o3};
-  AMUL6(F, R, g);
+  AMUL6(F, t.R, g);
 }
 
 void PELSUM(double F[6], const double U[6], int32_t& status) {
-  for (int i = 0; i < 6; ++i) F[i] = 0.0;
-  const int32_t e = RUNCTL.NPILE + 1;
-  if (e < 1 || e > MXPILE) {
-    Geometry g;
-    element_geometry(g, status);
-    return;
-  }
-  double T[36], Tt[36], R[36], Rt[36];
-  PTRANS(e, T, Tt, R, Rt);
+  int32_t e = 0;
+  Transforms t;
+  if (!element_row_3d(F, e, t, status)) return;
   double u[6], f[6];
-  AMUL6(u, Tt, U);  // displacement of the element head
+  AMUL6(u, t.Tt, U);  // displacement of the element head
   PELFOR(f, u, status);
   if (status != 0) return;
-  AMUL6(F, T, f);  // the head force moved to the origin, with its moments
+  AMUL6(F, t.T, f);  // the head force moved to the origin, with its moments
 }
 
 void PELSUM2D(double F[3], const double U[3], int32_t& status) {
-  for (int i = 0; i < 3; ++i) F[i] = 0.0;
-  const int32_t e = RUNCTL.NPILE + 1;
-  if (e < 1 || e > MXPILE) {
-    Geometry g;
-    element_geometry(g, status);
-    return;
-  }
+  int32_t e = 0;
+  if (!element_row(F, 3, e, status)) return;
   double T[9], u[3];
   element_offset_2d(e, T);
   AMUL3N(u, T, U, 1);

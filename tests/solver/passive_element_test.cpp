@@ -228,6 +228,33 @@ TEST_F(PassiveElement, IncrementCountOutsideTheNodeTables) {
   }
 }
 
+// Piles that fill the node tables leave the element no row of its own
+// (row NPILE + 1 = MXPILE + 1): every force evaluation, in three and in two
+// dimensions, ends with the count error and its message and gives no force.
+TEST_F(PassiveElement, PilesFillingTheNodeTablesLeaveNoRow) {
+  layers({{0.0, 10.0}});
+  RUNCTL.NPILE = MXPILE;
+  using Evaluation = void (*)(double*, const double*, int32_t&);
+  const struct {
+    const char* name;
+    Evaluation evaluate;
+    int n;  // force terms
+  } cases[] = {{"PELFOR", PELFOR, 6}, {"PELSUM", PELSUM, 6}, {"PELSUM2D", PELSUM2D, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RUNCTL.ERRDET.clear();
+    const double U[6] = {0, 0.01, 0.02, 0, 0, 0};
+    double F[6] = {1, 1, 1, 1, 1, 1};
+    int32_t status = 0;
+    c.evaluate(F, U, status);
+    EXPECT_EQ(status, status::TOO_MANY);
+    EXPECT_NE(RUNCTL.ERRDET.find("THE PILES FILL THE NODE TABLES (" + std::to_string(MXPILE) +
+                                 " PILES, AT MOST " + std::to_string(MXPILE - 1)),
+              std::string::npos);
+    for (int i = 0; i < c.n; ++i) EXPECT_EQ(F[i], 0.0) << i;
+  }
+}
+
 TEST_F(PassiveElement, UserCurvesPlaceTheNodesOnly) {
   layers({{0.0, 1.0}});  // shorter than the element: no depth test here
   RUNCTL.IUSRPY = 1;
