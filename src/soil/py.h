@@ -59,13 +59,21 @@ namespace korva {
 // Bytes of the largest curve of a criterion at one node.
 inline constexpr std::size_t PY_CURVE_BYTES = 256;
 
+struct PyKeptNode;
+// The modulus ES and the reaction PN of a kept curve at the node deflection
+// YN, as a generation without soil movement gives them.
+using PyKeptPoint = void (*)(const PyKeptNode& k, double YN, double& ES, double& PN);
+
 // One step of a kept generation: the modulus of node `node` set to 0
 // (pass 0), or the curve of the node in pass 1 (the pile-cap pass) or 2,
-// with the node's depth factors.
+// with the node's multipliers and the rule that evaluates the curve.
 struct PyKeptNode {
   int32_t node = 0;
   int32_t pass = 0;
   double pfd = 1.0, yfd = 1.0;
+  double pfac = 1.0, yfac = 1.0;
+  bool depth_factors = false;
+  PyKeptPoint point = nullptr;
   alignas(std::max_align_t) unsigned char curve[PY_CURVE_BYTES];
 };
 
@@ -85,6 +93,16 @@ struct PyCache {
   bool sum_written[MXLAYS + 1] = {};
   double layres[MXLAYS + 1] = {};
   PyKeptNode steps[STEPS];
+  // The kept generation node by node, set with it where no point writes
+  // more than its node's modulus and reaction (no pile-cap pass, no soil
+  // movement): per node the last step that evaluates it (NONE: no layer
+  // does, the caller's values stay) and whether its modulus is cleared
+  // after that step (a later clearing, the ground-line step).
+  static constexpr int32_t NONE = -1;
+  bool by_node = false;
+  int32_t nodes = 0;
+  int32_t node_step[MXNODE] = {};
+  bool node_cleared[MXNODE] = {};
 
   // Forgets the kept generation (a new analysis of a pile begins).
   void clear() { state = State::empty; }

@@ -267,6 +267,14 @@ void print_point(const C& curve, int k, double y, double p, bool small) {
   }
 }
 
+// The reaction of a node of deflection yn where the soil moves ys: the
+// resistance with its multipliers, against the relative deflection.
+inline double node_reaction(const PyPoint& pt, double yn, double ys, const Multipliers& m) {
+  double pn = yn > ys ? -pt.p * m.pfac : pt.p * m.pfac;
+  if (m.depth_factors) pn *= m.pfd;
+  return pn;
+}
+
 // What the points of a node read besides the curve: whole-curve mode, the
 // soil movement of the pile, the number of points of a node.
 struct PointRun {
@@ -299,9 +307,7 @@ void node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
     a.ESN[e] = pt.es;
     if (R.ICAPOP == 1 && pass == 1 && pt.cap_resistance) PYLAY.PUCAP(a.IPILE) = pt.p;
     if (R.IPYPRT == 0 && movement) a.ESMN[e] = pt.es * ys;
-    double pn = a.YN[e] > ys ? -pt.p * m.pfac : pt.p * m.pfac;
-    if (m.depth_factors) pn *= m.pfd;
-    a.PN[e] = pn;
+    a.PN[e] = node_reaction(pt, a.YN[e], ys, m);
     if (!whole) continue;
     double yo = y, po = pt.p;
     if (!(K.bare_cap_points && R.ICAPOP == 1 && pass == 1)) {
@@ -343,12 +349,29 @@ inline PyKeptNode* keep_step(PyCache& c, int32_t node, int32_t pass) {
   return &k;
 }
 
+// The point of kept curve k at node deflection yn without soil movement:
+// the one point of node_points in an analysis.
+template <class C>
+void kept_point(const PyKeptNode& k, double yn, double& es, double& pn) {
+  const C& curve = *std::launder(reinterpret_cast<const C*>(k.curve));
+  const Multipliers m{k.pfac, k.yfac, k.pfd, k.yfd, k.depth_factors};
+  double y = std::fabs(yn);
+  if (C::COURSE.deflection_over_yfac) y /= m.yfac;
+  const PyPoint pt = evaluate_point(curve, y, m);
+  es = pt.es;
+  pn = node_reaction(pt, yn, 0.0, m);
+}
+
 template <class C>
 void keep_curve(PyCache& c, const C& curve, int32_t node, int32_t pass, const Multipliers& m) {
   PyKeptNode* k = keep_step(c, node, pass);
   if (k == nullptr) return;
   k->pfd = m.pfd;
   k->yfd = m.yfd;
+  k->pfac = m.pfac;
+  k->yfac = m.yfac;
+  k->depth_factors = m.depth_factors;
+  k->point = &kept_point<C>;
   ::new (static_cast<void*>(k->curve)) C(curve);
 }
 

@@ -44,6 +44,49 @@ const CriterionEntry& criterion(int32_t code) {
   return CRITERIA[own ? code - soiltype::FIRST : soiltype::SOFT_CLAY - soiltype::FIRST];
 }
 
+// The plan of a generation just kept, node by node: the last step of each
+// node, as the replay of the layers leaves the node's values, then the
+// ground-line step. Only where every layer visited was kept, no step is of
+// the pile-cap pass (its point also writes PUCAP), the soil does not move
+// (the points then also write ESMN) and every array holds every node.
+void plan_by_node(PyCache& c, const PyPile& pile, bool all_kept, int32_t nodes, double g) {
+  const int32_t IPILE = pile.IPILE;
+  c.by_node = false;
+  if (!all_kept || SMOVPRF.NSMJ2 > 0 || PILTAB.NSMPT(IPILE) > 0 || !pile.holds(nodes)) return;
+  std::fill(c.node_step, c.node_step + nodes, PyCache::NONE);
+  std::fill(c.node_cleared, c.node_cleared + nodes, false);
+  for (int32_t s = 0; s < c.count; ++s) {
+    const PyKeptNode& k = c.steps[s];
+    if (k.pass == 1 || k.node < 1 || k.node > nodes) return;
+    const std::size_t e = std::size_t(k.node - 1);
+    c.node_step[e] = k.pass == 0 ? c.node_step[e] : s;
+    c.node_cleared[e] = k.pass == 0;
+  }
+  for (int32_t n = 1; n <= nodes; ++n) {
+    if (NODTAB.DNODE(IPILE, n) < g) c.node_cleared[n - 1] = true;
+  }
+  c.nodes = nodes;
+  c.by_node = true;
+}
+
+// The kept generation again, node by node by its plan, and the layer sums
+// it left: every value as the replay of the layers and the ground-line step
+// give it.
+void replay_by_node(const PyCache& c, PyPile& pile) {
+  for (int32_t i = 1; i <= c.nodes; ++i) {
+    const std::size_t e = std::size_t(i - 1);
+    const int32_t s = c.node_step[e];
+    if (s != PyCache::NONE) {
+      const PyKeptNode& k = c.steps[s];
+      k.point(k, pile.YN[e], pile.ESN[e], pile.PN[e]);
+    }
+    if (c.node_cleared[e]) pile.ESN[e] = 0.0;
+  }
+  for (int32_t L = 1; L <= MXLAYS; ++L) {
+    if (c.kept[L] && c.sum_written[L]) PYLAY.LAYRES(pile.IPILE, L) = c.layres[L];
+  }
+}
+
 }  // namespace
 
 const char* py_criterion_text(int32_t code) { return criterion(code).text; }
@@ -63,17 +106,26 @@ void PYGEN(PyPile& pile, int32_t& ISTAT) {
     std::fill(std::begin(cache->kept), std::end(cache->kept), false);
   }
   const std::size_t warnings = pile.warn.pending.size();
+  if (cache != nullptr && cache->state == PyCache::State::ready && cache->by_node &&
+      ISTAT == 0) {
+    replay_by_node(*cache, pile);
+    PYLAY.GRNDX(IPILE) = g - NODTAB.DNODE(IPILE, 1);
+    return;
+  }
 
   const int32_t nlayer = std::min(SOILPRF.NLAYER, int32_t(MXLAYS));
+  bool all_kept = true;
   for (int32_t L = 1; L <= nlayer; ++L) {
     const bool holds_nodes = NODTAB.NDLAYF(IPILE, L) != 0 ||
                              (RUNCTL.IPYPRT != 1 && NODTAB.NDLAYL(IPILE, L) != 0);
     if (!holds_nodes) continue;
     criterion(SOILPRF.LAYCOD(L)).routine(pile, L, ISTAT);
+    if (cache != nullptr && !cache->kept[L]) all_kept = false;
   }
+  bool filled = false;
   if (cache != nullptr && cache->state == PyCache::State::filling) {
-    const bool clean = ISTAT == 0 && pile.warn.pending.size() == warnings;
-    cache->state = clean ? PyCache::State::ready : PyCache::State::off;
+    filled = ISTAT == 0 && pile.warn.pending.size() == warnings;
+    cache->state = filled ? PyCache::State::ready : PyCache::State::off;
   }
   if (ISTAT != 0) return;
 
@@ -82,6 +134,7 @@ void PYGEN(PyPile& pile, int32_t& ISTAT) {
     if (NODTAB.DNODE(IPILE, n) < g) pile.ESN[std::size_t(n - 1)] = 0.0;
   }
   PYLAY.GRNDX(IPILE) = g - NODTAB.DNODE(IPILE, 1);
+  if (filled) plan_by_node(*cache, pile, all_kept, nodes, g);
 }
 
 void PYFDEP(int32_t IPILE, int32_t& IRF, double X, double& PFD, double& YFD) {

@@ -47,9 +47,13 @@ class KeptCurves : public test::PyTest {
   }
 
   // One generation on `call` with the deflections of iteration `it`,
-  // keeping its curves in `cache` (none: from scratch).
+  // keeping its curves in `cache` (none: from scratch). The moduli and
+  // reactions start at values of their own, which a node that no layer
+  // evaluates keeps.
   static void generate(PyCall& call, int it, PyCache* cache, const PileLayout& p) {
     call.YN = deflections(it);
+    std::fill(call.ESN.begin(), call.ESN.end(), 7.0 + it);
+    std::fill(call.PN.begin(), call.PN.end(), -7.0 - it);
     PyPile py = call.of(p.set, p.pile);
     py.cache = cache;
     PYGEN(py, call.status);
@@ -71,26 +75,37 @@ class KeptCurves : public test::PyTest {
 
 TEST_F(KeptCurves, LaterIterationsGiveWhatAGenerationFromScratchGives) {
   // Every criterion of the generator (user curves, code 5, are read from
-  // their tables and not kept), under the plain course and under the
-  // pile-cap pass with soil movement and the depth factors of TABLE J1.
+  // their tables and not kept), under the plain course, with the p- and
+  // y-multipliers and the depth factors of TABLE J1, and under the pile-cap
+  // pass with soil movement and the depth factors. Without a pile-cap pass
+  // and soil movement the kept curves are evaluated node by node (each node
+  // by the last step that evaluated it, then cleared where a later step or
+  // the ground line clears it); otherwise layer by layer.
   DEPRF.NDRFS = 1;
   DEPRF.DRNPT(1) = 2;
   DEPRF.DRDEP(1, 1) = 50.0, DEPRF.DRPF(1, 1) = 0.5, DEPRF.DRYF(1, 1) = 0.8;
   DEPRF.DRDEP(1, 2) = 300.0, DEPRF.DRPF(1, 2) = 1.0, DEPRF.DRYF(1, 2) = 1.2;
   PileLayout pile;
-  pile.ground = -12.0;  // node 1 above the ground line
   auto cache = std::make_unique<PyCache>();
+  // The ground line 12 above the head, or at node 2 (node 1 above it).
+  for (const double ground : {-12.0, 24.0})
   for (int code = soiltype::FIRST; code <= soiltype::LAST; ++code) {
     if (code == soiltype::USER_CURVES) continue;
-    for (const bool rich : {false, true}) {
-      SCOPED_TRACE(std::string(py_criterion_text(code)) + (rich ? ", cap pass" : ", plain"));
+    pile.ground = ground;
+    for (const int course : {0, 1, 2}) {
+      const bool rich = course == 2, factors = course >= 1;
+      const char* name[] = {", plain", ", multipliers", ", cap pass"};
+      SCOPED_TRACE(std::string(py_criterion_text(code)) + name[course] + ", ground " +
+                   std::to_string(ground));
       test::set_profile({layer(code, 0.0, 120.0), layer(code, 120.0, 600.0)});
       test::place_pile(pile);
       RUNCTL.IEQDEP = 1;
       RUNCTL.ICAPOP = rich ? 1 : 0;
       RUNCTL.CAPDIM[2] = 60.0;
-      RUNCTL.IDEPRF = rich ? 1 : 0;
-      PILTAB.IRFSET(1) = rich ? 1 : 0;
+      RUNCTL.IDEPRF = factors ? 1 : 0;
+      PILTAB.IRFSET(1) = factors ? 1 : 0;
+      PILTAB.PFAC(1) = course == 1 ? 0.7 : 1.0;
+      PILTAB.YFAC(1) = course == 1 ? 1.3 : 1.0;
       PILTAB.NSMPT(1) = rich ? 2 : 0;
 
       // The equivalent depth is fixed at the first generation of the case.
@@ -113,9 +128,11 @@ TEST_F(KeptCurves, LaterIterationsGiveWhatAGenerationFromScratchGives) {
         EXPECT_EQ(outcome(kept), want) << "iteration " << it;
         EXPECT_EQ(kept.status, 0);
         EXPECT_EQ(cache->state, PyCache::State::ready) << "iteration " << it;
+        EXPECT_EQ(cache->by_node, !rich) << "iteration " << it;
       }
     }
   }
+  PILTAB.PFAC(1) = PILTAB.YFAC(1) = 1.0;
   PILTAB.IRFSET(1) = 0;
   PILTAB.NSMPT(1) = 0;
 }
