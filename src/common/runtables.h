@@ -125,8 +125,9 @@ struct NODTAB_T {
 struct PYLAY_T {
   Table<double, MXPROW, MXLAYS> LAYRES;  // soil resistance of the pile in each layer slot
   Table<double, MXPROW, MXLAYS> EQDLAY;  // equivalent depth of each layer slot; 0 at run start
-  Table<double, MXPROW> PUCAP;           // soil reaction of the pile at pile-cap level
-  Table<double, MXPROW> GRNDX;           // coordinate of the ground line of the pile
+  // Written at every p-y generation of the pile (one cache line each).
+  PileCells<double, MXPROW> PUCAP;       // soil reaction of the pile at pile-cap level
+  PileCells<double, MXPROW> GRNDX;       // coordinate of the ground line of the pile
 };
 
 // ---- LDSETS: load sets of the input (set, point, 1 depth | 2 value) ----

@@ -110,6 +110,32 @@ class Table {
   T* data_ = nullptr;
 };
 
+// One value per pile row, each on a cache line of its own: for the cells
+// that the thread analysing a pile writes again and again while other
+// threads read and write the cells of the neighbouring piles. Packed side by
+// side, eight piles would share one line and every write would take it away
+// from the other threads' cores. Indexed and created as a one-index Table.
+template <class T, int Ext>
+class PileCells {
+  static constexpr int LINE = 64;
+  static_assert(sizeof(T) <= LINE && LINE % sizeof(T) == 0, "whole values on a line");
+  static constexpr int PER_LINE = LINE / int(sizeof(T));
+
+ public:
+  static constexpr int rank = 1;
+  static constexpr int extent(int) { return Ext; }
+
+  int32_t create() { return cells_.create(); }
+  int32_t release() { return cells_.release(); }
+  bool created() const { return cells_.created(); }
+
+  T& operator()(int i) { return cells_(i, 1); }
+  const T& operator()(int i) const { return cells_(i, 1); }
+
+ private:
+  Table<T, Ext, PER_LINE> cells_;  // a table's storage starts on a page
+};
+
 // A small table of fixed extents held inside its family struct (control
 // tables of a few hundred entries): same indexing, no separate creation.
 template <class T, int... Ext>
