@@ -285,6 +285,24 @@ const Analysis* analysis(const CaseRun& r, const Check& c, std::size_t k) {
   return &r.results[std::size_t(a - 1)];
 }
 
+// Value K (item 3, 1 .. 13) of pile P (item 2) in analysis A (item 1) of a
+// "range" or "top" check, or nullptr with a failure when the reports lack it.
+const double* top_value(const CaseRun& r, const Check& c) {
+  const Analysis* a = analysis(r, c, 1);
+  const int p = c.integer(2);
+  const std::size_t k = std::size_t(c.integer(3));
+  if (k < 1 || k > 13) {
+    ADD_FAILURE() << c.where << ": value " << k << " is not one of 1 .. 13";
+    return nullptr;
+  }
+  if (a == nullptr) return nullptr;
+  if (a->top.count(p) != 1 || a->top.at(p).size() < k) {
+    ADD_FAILURE() << c.where << ": pile " << p << " has no value " << k;
+    return nullptr;
+  }
+  return &a->top.at(p)[k - 1];
+}
+
 void check_equilibrium(const CaseRun& r, const Check& c, const Heads& heads) {
   const double tol = c.number(1);
   double lever = 0.0;
@@ -434,15 +452,9 @@ void run_checks(const std::filesystem::path& check_file) {
         }
       }
     } else if (what == "range" && n == 6) {
-      const Analysis* a = analysis(r, c, 1);
-      const int p = c.integer(2);
-      const std::size_t k = std::size_t(c.integer(3));
-      ASSERT_TRUE(k >= 1 && k <= 13);
-      if (a != nullptr) {
-        ASSERT_TRUE(a->top.count(p) == 1 && a->top.at(p).size() >= k) << "pile " << p;
-        const double v = a->top.at(p)[k - 1];
-        EXPECT_GE(v, c.number(4)) << "pile " << p << ", value " << k;
-        EXPECT_LE(v, c.number(5)) << "pile " << p << ", value " << k;
+      if (const double* v = top_value(r, c)) {
+        EXPECT_GE(*v, c.number(4)) << "pile " << c.integer(2) << ", value " << c.integer(3);
+        EXPECT_LE(*v, c.number(5)) << "pile " << c.integer(2) << ", value " << c.integer(3);
       }
     } else if (what == "same-reports-with-threads" && n == 2) {
       const CaseRun other = run_case(with_threads(read_file(input.string()), c.integer(1)));
@@ -451,14 +463,9 @@ void run_checks(const std::filesystem::path& check_file) {
         EXPECT_EQ(without_timing(other.file(rec)), without_timing(r.file(rec))) << "Names.dat record " << rec;
       }
     } else if (what == "top" && n == 6) {
-      const Analysis* a = analysis(r, c, 1);
-      const int p = c.integer(2);
-      const std::size_t k = std::size_t(c.integer(3));
-      ASSERT_TRUE(k >= 1 && k <= 13);
-      if (a != nullptr) {
-        ASSERT_TRUE(a->top.count(p) == 1 && a->top.at(p).size() >= k) << "pile " << p;
-        EXPECT_NEAR(a->top.at(p)[k - 1], c.number(4), c.number(5) * std::abs(c.number(4)))
-            << "pile " << p << ", value " << k;
+      if (const double* v = top_value(r, c)) {
+        EXPECT_NEAR(*v, c.number(4), c.number(5) * std::abs(c.number(4)))
+            << "pile " << c.integer(2) << ", value " << c.integer(3);
       }
     } else if (what == "same-answer-with-increment" && n == 3) {
       std::string other = read_file(input.string());

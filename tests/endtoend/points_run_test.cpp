@@ -132,28 +132,35 @@ std::string model_2d(int mode, const std::vector<double>& values, const std::str
   return input;
 }
 
+// The head stiffness of one long vertical pile in sand whose subgrade
+// modulus grows with depth, k = nh x (nh = 90 lb/in3), loaded so lightly
+// that every p-y curve is on its initial slope: the soil is linear.
+// Closed form of a long pile (L / T > 5) on k = nh x, T = (EI / nh)^(1/5):
+//   y     =  2.435 H T3 / EI + 1.623 M T2 / EI
+//   -dy/dx = 1.623 H T2 / EI + 1.750 M T / EI
+// Inverting the flexibility (determinant 2.435 x 1.750 - 1.623^2 = 1.6274):
+//   K(y, y) = 1.750 / 1.6274 EI / T3 = 1.0753 EI / T3
+//   K(r, r) = 2.435 / 1.6274 EI / T  = 1.4963 EI / T
+//   |K(y, r)| = 1.623 / 1.6274 EI / T2 = 0.9973 EI / T2
+// EI = 29.0E6 lb/in2 x 2549.4 in4 = 7.3933E10 lb-in2 (the fixture's pipe);
+// T = 60.66 in; the pile is 600 in long (L / T = 9.9) in 200 increments of
+// 3 in (T / 20).
+struct LongPileHead {
+  double kyy, krr, kyr;
+};
+LongPileHead long_pile_head() {
+  const double EI = 29.0e6 * 2549.4, T = std::pow(EI / 90.0, 0.2);
+  return {1.750 / 1.6274 * EI / (T * T * T), 2.435 / 1.6274 * EI / T, 1.623 / 1.6274 * EI / (T * T)};
+}
+
 TEST(PointsRun, CapStiffnessOfALongPileInSandIsItsClosedFormCarriedToTheOrigin) {
-  // One long vertical pile in sand whose subgrade modulus grows with depth,
-  // k = nh x (nh = 90 lb/in3), loaded so lightly that every p-y curve is on
-  // its initial slope: the soil is linear.
-  // Closed form of a long pile (L / T > 5) on k = nh x, T = (EI / nh)^(1/5):
-  //   y     =  2.435 H T3 / EI + 1.623 M T2 / EI
-  //   -dy/dx = 1.623 H T2 / EI + 1.750 M T / EI
-  // Inverting the flexibility (determinant 2.435 x 1.750 - 1.623^2 = 1.6274):
-  //   K(y, y) = 1.750 / 1.6274 EI / T3 = 1.0753 EI / T3
-  //   K(r, r) = 2.435 / 1.6274 EI / T  = 1.4963 EI / T
-  //   |K(y, r)| = 1.623 / 1.6274 EI / T2 = 0.9973 EI / T2
-  // EI = 29.0E6 lb/in2 x 2549.4 in4 = 7.3933E10 lb-in2; T = 60.66 in; the pile
-  // is 600 in long (L / T = 9.9) in 200 increments of 3 in (T / 20).
   // A head at Y = a moves by u + theta x (0, a, 0) for a cap displacement u,
   // theta at the origin: X by -a thetaZ, Z by a thetaX, Y not at all. So with
   // the axial term Kax = K(1,1) and the head's lateral blocks:
   //   K(6,6) = K(r,r) + a^2 Kax,  |K(1,6)| = a Kax,
   //   |K(3,4)| = a K(3,3),        |K(4,5)| = a |K(3,5)|,
   // and K(2,2), K(2,6), K(3,3), K(3,5), K(5,5) the head's own.
-  const double EI = 29.0e6 * 2549.4, T = std::pow(EI / 90.0, 0.2);
-  const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
-               kyr = 1.623 / 1.6274 * EI / (T * T);
+  const auto [kyy, krr, kyr] = long_pile_head();
   for (const double a_ft : {0.0, 3.0}) {
     SCOPED_TRACE(a_ft);
     const double a = 12.0 * a_ft;
@@ -193,9 +200,7 @@ TEST(PointsRun, PlaneCapStiffnessOfALongPileIsItsClosedFormCarriedToTheOrigin) {
   // cap degrees of freedom are X, Y and the rotation about Z, so
   //   K(2,2) = K(y,y),  |K(2,3)| = |K(y,r)|,  K(3,3) = K(r,r) + a^2 K(1,1),
   //   |K(1,3)| = a K(1,1).
-  const double EI = 29.0e6 * 2549.4, T = std::pow(EI / 90.0, 0.2);
-  const double kyy = 1.750 / 1.6274 * EI / (T * T * T), krr = 2.435 / 1.6274 * EI / T,
-               kyr = 1.623 / 1.6274 * EI / (T * T);
+  const auto [kyy, krr, kyr] = long_pile_head();
   for (const double a_ft : {0.0, 3.0}) {
     SCOPED_TRACE(a_ft);
     const double a = 12.0 * a_ft;
