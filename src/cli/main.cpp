@@ -3,6 +3,7 @@
 // runs the analysis there, shows the progress line while the run goes on,
 // prints the end-of-run message and the report names, and exits with the run
 // status.
+#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -23,13 +24,15 @@
 #include <thread>
 #include <vector>
 
-// The one symbol of the engine library: one complete run in the working
-// directory, returning the run status.
-extern "C" int32_t IKORVA();
-
 namespace fs = std::filesystem;
 
 namespace {
+
+// The one symbol of the engine library: one complete run in the working
+// directory, returning the run status.
+using EntryFunction = int32_t (*)();
+constexpr const char* kEngineLibrary = "KORVA2019_DLL.so";
+constexpr const char* kEntryName = "IKORVA";
 
 // ---- the records of Names.dat ----
 
@@ -168,7 +171,8 @@ void print_help(std::ostream& out) {
          "\n"
          "Exit status: 0 analysis completed, 4 stopped on request, the engine's\n"
          "error code otherwise (1..255), 2 also when the command line, the input\n"
-         "file or the directory cannot be used.\n";
+         "file or the directory cannot be used, or the engine library cannot be\n"
+         "loaded.\n";
 }
 
 int usage_error(const std::string& message) {
@@ -399,9 +403,11 @@ int exit_status(int32_t status) {
   return int(std::clamp<int32_t>(status, 1, 255));
 }
 
-// Runs the analysis in `dir` (which holds Names.dat naming `names`); `shown`
-// is the directory as the user gave it, for the report names.
-int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
+// Runs the analysis in `dir` (which holds Names.dat naming `names`) through
+// the engine's entry; `shown` is the directory as the user gave it, for the
+// report names.
+int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
+           EntryFunction IKORVA) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return usage_error("cannot enter the directory " + dir.string() + ": " + ec.message());
@@ -457,7 +463,7 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names) {
 }
 
 // korva INPUT_FILE
-int run_input_file(const fs::path& input) {
+int run_input_file(const fs::path& input, EntryFunction entry) {
   {
     std::ifstream probe(input, std::ios::binary);
     if (!probe) return usage_error("cannot read the input file " + input.string());
@@ -471,11 +477,11 @@ int run_input_file(const fs::path& input) {
   if (!write_names_file(names_file, names)) {
     return usage_error("cannot write " + names_file.string());
   }
-  return run_in(dir.empty() ? fs::path(".") : dir, dir, names);
+  return run_in(dir.empty() ? fs::path(".") : dir, dir, names, entry);
 }
 
 // korva DIR
-int run_directory(const fs::path& dir) {
+int run_directory(const fs::path& dir, EntryFunction entry) {
   const fs::path names_file = dir / "Names.dat";
   std::error_code ec;
   const bool found = fs::exists(names_file, ec);
@@ -485,29 +491,44 @@ int run_directory(const fs::path& dir) {
   if (!read_names_file(names_file, names)) {
     return usage_error("cannot read " + names_file.string());
   }
-  return run_in(dir, dir, names);
+  return run_in(dir, dir, names, entry);
 }
 
-// ---- waiting threads ----
+// ---- the engine library ----
 
+// Loads the engine library, as a host application does, and returns its
+// entry, or nullptr after a message. The library is looked for where the
+// runner's own search path says: beside the runner in the build folder, in
+// the lib folder beside its bin folder once installed.
+//
 // The engine's threads wait passively between and at the end of its
 // parallel loops, so that threads without work give their cores to the
 // threads that have some (and to other runs on the same machine). The
 // OpenMP runtime reads its wait policy from the environment once, when it is
-// loaded with the engine library, before main runs: without a policy in the
-// environment the runner sets the passive one and starts itself again (the
-// same process, arguments and files). A policy the user set is kept; where
-// the new start is refused the run goes on with the runtime's default.
-void wait_passively(char** argv) {
-  if (std::getenv("OMP_WAIT_POLICY") != nullptr) return;
-  if (setenv("OMP_WAIT_POLICY", "PASSIVE", 1) != 0) return;
-  execv("/proc/self/exe", argv);
+// loaded with the engine library: without a policy in the environment the
+// runner sets the passive one before it loads the library. A policy the
+// user set is kept.
+EntryFunction load_engine() {
+  if (std::getenv("OMP_WAIT_POLICY") == nullptr) setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
+  void* library = dlopen(kEngineLibrary, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    const char* why = dlerror();
+    std::cerr << "korva: cannot load the engine library " << kEngineLibrary
+              << " (looked for beside the runner, and in the lib folder beside its folder): "
+              << (why != nullptr ? why : "not found") << "\n";
+    return nullptr;
+  }
+  auto entry = reinterpret_cast<EntryFunction>(dlsym(library, kEntryName));
+  if (entry == nullptr) {
+    std::cerr << "korva: the library " << kEngineLibrary << " has no entry " << kEntryName
+              << "\n";
+  }
+  return entry;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  wait_passively(argv);
   if (argc < 2) {
     print_help(std::cerr);
     return kUsageExit;
@@ -531,7 +552,11 @@ int main(int argc, char** argv) {
     }
     return usage_error("no such file or directory: " + path.string());
   }
-  if (fs::is_directory(st)) return run_directory(path);
-  if (!fs::is_regular_file(st)) return usage_error("not a regular file: " + path.string());
-  return run_input_file(path);
+  if (!fs::is_directory(st) && !fs::is_regular_file(st)) {
+    return usage_error("not a regular file: " + path.string());
+  }
+  const EntryFunction entry = load_engine();
+  if (entry == nullptr) return kUsageExit;
+  if (fs::is_directory(st)) return run_directory(path, entry);
+  return run_input_file(path, entry);
 }

@@ -78,8 +78,9 @@ TEST(Runner, HelpExplainsBothForms) {
   EXPECT_TRUE(contains(out, "Ctrl-C")) << out;
 }
 
-// The OpenMP runtime shows its settings at start-up when asked to: idle
-// threads do not spin (a spin count of 0) unless the user chose a policy.
+// The OpenMP runtime shows its settings when it is loaded with the engine
+// and asked to: idle threads do not spin (a spin count of 0) unless the user
+// chose a policy.
 TEST(Runner, IdleThreadsWaitPassivelyUnlessTheUserChoseAPolicy) {
   struct Case {
     std::vector<std::string> env;
@@ -90,10 +91,30 @@ TEST(Runner, IdleThreadsWaitPassivelyUnlessTheUserChoseAPolicy) {
       {{"OMP_DISPLAY_ENV=VERBOSE", "OMP_WAIT_POLICY=ACTIVE"}, "OMP_WAIT_POLICY = 'ACTIVE'"},
   };
   for (const Case& c : cases) {
+    TempDir dir;
+    write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
     std::string out;
-    EXPECT_EQ(run_korva({"--help"}, out, c.env), 0);
+    EXPECT_EQ(run_korva({dir.file("model.inp")}, out, c.env), 0) << out;
     EXPECT_TRUE(contains(out, c.spin)) << out;
+    EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
   }
+}
+
+// The runner loads the engine from its own folder: a file named like the
+// engine library, or like a library the runner needs, in the folder it is
+// started from is not loaded in its place.
+TEST(Runner, LibrariesInTheStartingFolderAreNotLoaded) {
+  TempDir dir;
+  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+  for (const char* name : {"KORVA2019_DLL.so", "libstdc++.so.6", "libgomp.so.1"})
+    write_file(dir.file(name), "not a library\n");
+  std::string out;
+  const std::filesystem::path start = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  const int exit = run_korva({"model.inp"}, out);
+  std::filesystem::current_path(start);
+  EXPECT_EQ(exit, 0) << out;
+  EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
 }
 
 TEST(Runner, NoArgumentsIsAUsageError) {
