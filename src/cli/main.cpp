@@ -496,10 +496,20 @@ int run_directory(const fs::path& dir, EntryFunction entry) {
 
 // ---- the engine library ----
 
+// The places of the engine library, in the order they are tried: beside the
+// runner (the build folder), then in the lib folder beside its bin folder (an
+// installed runner). Only these: never the folder the runner is started
+// from, nor a search path of the environment.
+std::vector<fs::path> engine_library_places() {
+  std::error_code ec;
+  const fs::path runner = fs::read_symlink("/proc/self/exe", ec);
+  if (ec || runner.empty()) return {};
+  const fs::path dir = runner.parent_path();
+  return {dir / kEngineLibrary, dir.parent_path() / "lib" / kEngineLibrary};
+}
+
 // Loads the engine library, as a host application does, and returns its
-// entry, or nullptr after a message. The library is looked for where the
-// runner's own search path says: beside the runner in the build folder, in
-// the lib folder beside its bin folder once installed.
+// entry, or nullptr after a message.
 //
 // The engine's threads wait passively between and at the end of its
 // parallel loops, so that threads without work give their cores to the
@@ -510,20 +520,28 @@ int run_directory(const fs::path& dir, EntryFunction entry) {
 // user set is kept.
 EntryFunction load_engine() {
   if (std::getenv("OMP_WAIT_POLICY") == nullptr) setenv("OMP_WAIT_POLICY", "PASSIVE", 1);
-  void* library = dlopen(kEngineLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    const char* why = dlerror();
-    std::cerr << "korva: cannot load the engine library " << kEngineLibrary
-              << " (looked for beside the runner, and in the lib folder beside its folder): "
-              << (why != nullptr ? why : "not found") << "\n";
-    return nullptr;
+  const std::vector<fs::path> places = engine_library_places();
+  for (const fs::path& place : places) {
+    if (!regular_file(place)) continue;
+    void* library = dlopen(place.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+      const char* why = dlerror();
+      std::cerr << "korva: cannot load the engine library " << place.string() << ": "
+                << (why != nullptr ? why : "unknown reason") << "\n";
+      return nullptr;
+    }
+    auto entry = reinterpret_cast<EntryFunction>(dlsym(library, kEntryName));
+    if (entry == nullptr) {
+      std::cerr << "korva: the library " << place.string() << " has no entry " << kEntryName
+                << "\n";
+    }
+    return entry;
   }
-  auto entry = reinterpret_cast<EntryFunction>(dlsym(library, kEntryName));
-  if (entry == nullptr) {
-    std::cerr << "korva: the library " << kEngineLibrary << " has no entry " << kEntryName
-              << "\n";
-  }
-  return entry;
+  std::cerr << "korva: the engine library " << kEngineLibrary << " is not installed";
+  for (std::size_t k = 0; k < places.size(); ++k)
+    std::cerr << (k == 0 ? " (looked for " : " and ") << places[k].string();
+  std::cerr << (places.empty() ? "\n" : ")\n");
+  return nullptr;
 }
 
 }  // namespace
