@@ -335,36 +335,25 @@ void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int3
   int32_t IMIN[NALPQ], IMAX[NALPQ];
   for (int k = 0; k < NALPQ; ++k) IMIN[k] = IMAX[k] = 1;
   std::string label = "     ";
-  if (open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]) == 0) {
-    FieldReader in;
-    std::string record;
-    bool more = true;
-    for (int32_t i = 1; i <= NPILE && more; ++i) {
-      for (int r = 1; r <= 8; ++r) {
-        if (read_record(unit::TMPTAB, record) != 0) {
-          more = false;
-          break;
+  FieldReader in;
+  read_pile_records(NPILE, [&](int32_t i, int r, const std::string& record) {
+    int32_t ip = 0;
+    if (r == value_record) {
+      if (along) {
+        read_extreme_record(in, record, ip, VAL);
+      } else {
+        if (two_d) {
+          read_top_record_2d(in, record, ip, VAL);
+        } else {
+          read_top_record(in, record, 6, ip, VAL);
         }
-        int32_t ip = 0;
-        if (r == value_record) {
-          if (along) {
-            read_extreme_record(in, record, ip, VAL);
-          } else {
-            if (two_d) {
-              read_top_record_2d(in, record, ip, VAL);
-            } else {
-              read_top_record(in, record, 6, ip, VAL);
-            }
-            MNMXIDX(i, ntop, IMIN, IMAX, VAL, VMIN, VMAX);
-          }
-        } else if (along && r == value_record + 1) {
-          read_depth_record(in, record, label, DEPTH);
-          MNMXLOC(i, NALPQ, VAL, DEPTH, IMIN, IMAX, VMIN, VMAX, LOCMIN, LOCMAX);
-        }
+        MNMXIDX(i, ntop, IMIN, IMAX, VAL, VMIN, VMAX);
       }
+    } else if (along && r == value_record + 1) {
+      read_depth_record(in, record, label, DEPTH);
+      MNMXLOC(i, NALPQ, VAL, DEPTH, IMIN, IMAX, VMIN, VMAX, LOCMIN, LOCMAX);
     }
-    close_unit(unit::TMPTAB);
-  }
+  });
 
   // 5. and 6. The extreme rows on the output summary file and, at output
   // level 2, on the output results file.

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -157,6 +158,14 @@ class FieldReader {
   std::string text_;
   ReadError error_;
 };
+
+// Reads the temporary table file back from its start, pile by pile (eight
+// records each, piles 1 to NPILE), and hands record r of pile position I to
+// `use` (I, r, record); the file is opened by name and closed at the end. A
+// file that cannot be opened, or that ends early, gives the records read so
+// far.
+using PileRecordUse = std::function<void(int32_t I, int r, const std::string& record)>;
+void read_pile_records(int32_t NPILE, const PileRecordUse& use);
 
 // Readers of the records, each covering the writer's columns exactly.
 // Pile-top records as the three-dimensional summary tables read them: the

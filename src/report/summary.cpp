@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/fieldwriters.h"
-#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/numeric.h"
@@ -198,25 +197,6 @@ void top_extreme_rows_2d(int unit_no, int32_t n, const double* vmin, const doubl
     }
     OUTEOL(unit_no);
   }
-}
-
-// Reads the temporary table file back, pile by pile (eight records each),
-// and hands record r of pile position I to `use` (I, r, record). A file that
-// cannot be opened, or that ends early, gives the records read so far.
-template <class Use>
-void read_pile_records(int32_t NPILE, Use use) {
-  if (open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]) != 0) return;
-  std::string record;
-  for (int32_t I = 1; I <= NPILE; ++I) {
-    for (int r = 1; r <= 8; ++r) {
-      if (read_record(unit::TMPTAB, record) != 0) {
-        close_unit(unit::TMPTAB);
-        return;
-      }
-      use(I, r, record);
-    }
-  }
-  close_unit(unit::TMPTAB);
 }
 
 // The summary tables of a case or envelope, each by `table`: structure

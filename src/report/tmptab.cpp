@@ -2,6 +2,7 @@
 // write, and the readers of every record that the summary tables use.
 #include <span>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/runctl.h"
@@ -33,6 +34,21 @@ std::string_view depth_unit() {
 }
 
 // ---- reading ----
+
+void read_pile_records(int32_t NPILE, const PileRecordUse& use) {
+  if (open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]) != 0) return;
+  std::string record;
+  for (int32_t I = 1; I <= NPILE; ++I) {
+    for (int r = 1; r <= 8; ++r) {
+      if (read_record(unit::TMPTAB, record) != 0) {
+        close_unit(unit::TMPTAB);
+        return;
+      }
+      use(I, r, record);
+    }
+  }
+  close_unit(unit::TMPTAB);
+}
 
 bool FieldReader::read(std::string_view record, int first, int width, const ListItem& item) {
   if (first < 1 || width < 1 || std::size_t(first) > record.size()) return false;
