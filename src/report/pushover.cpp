@@ -13,7 +13,6 @@
 
 #include <memory>
 #include <new>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -65,13 +64,6 @@ const Format FMT_TOP_DISP_HEAD_2D("(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP.
 const Format FMT_TOP_REACT_HEAD_2D(
     "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,"
     "A2,A1)");
-const Format FMT_MINIMUM_2D("(7X,'  MINIMUM ',2X,$)");
-const Format FMT_MAXIMUM_2D("(7X,'  MAXIMUM ',2X,$)");
-const Format FMT_TOP_PILES_2D("(7X,'  Pile G. ',2X,4(I6,:,7X))");
-const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
-const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
-// Six piles seven blanks apart; the line ends after the last one.
-const Format FMT_TOP_PILES("(5X,'  Pile N. ',4X,6(I6,:,7X))");
 const Format FMT_MIN_ALONG("(10X,'Min.',$)");
 const Format FMT_MAX_ALONG("(10X,'Max.',$)");
 const Format FMT_PILES_ALONG("(7X,'Pile N.  ',$)");
@@ -360,22 +352,9 @@ void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int3
   for (int u : {S, R}) {
     if (u == R && IOUTLV < 2) continue;
     if (!along && two_d) {
-      for (bool low : {true, false}) {
-        write_formatted(u, low ? FMT_MINIMUM_2D : FMT_MAXIMUM_2D);
-        for (int k = 0; k < ntop; ++k) {
-          OUTREAL(u, 11, 4, low ? VMIN[k] : VMAX[k]);
-          OUTBLK(u, 2);
-        }
-        OUTEOL(u);
-        write_formatted(u, FMT_TOP_PILES_2D, std::span<const int32_t>(low ? IMIN : IMAX, std::size_t(ntop)));
-      }
+      write_top_extremes_2d(u, ntop, VMIN, VMAX, IMIN, IMAX);
     } else if (!along) {
-      for (bool low : {true, false}) {
-        write_formatted(u, low ? FMT_MINIMUM : FMT_MAXIMUM);
-        for (int k = 0; k < 6; ++k) OUTREAL(u, 13, 4, low ? VMIN[k] : VMAX[k]);
-        OUTEOL(u);
-        write_formatted(u, FMT_TOP_PILES, std::span<const int32_t>(low ? IMIN : IMAX, 6));
-      }
+      write_top_extremes(u, 1, 6, VMIN, VMAX, IMIN, IMAX);
     } else {
       const double* v = minimum ? VMIN : VMAX;
       const int32_t* piles = minimum ? IMIN : IMAX;

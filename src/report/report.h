@@ -199,6 +199,13 @@ void SUMWR(int32_t NPILE, const PrintSwitches& SW);
 // reactions), 2 pile axes (1, 2, and 3 the stress), 3 the extremes along the
 // piles (1 minima, 2 maxima).
 void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
+// The minimum and maximum rows of a pile-top table and the pile rows under
+// them, on unit u: "  MINIMUM  ", its piles, "  MAXIMUM  ", its piles. The
+// values nstart..nval (counted from 1) of vmin and vmax in 13 columns, the
+// piles of imin and imax 13 columns apart; the case and envelope tables and
+// the pushover step tables all write them.
+void write_top_extremes(int u, int32_t nstart, int32_t nval, const double* vmin, const double* vmax,
+                        const int32_t* imin, const int32_t* imax);
 
 // Two dimensions: the six summary tables of a printed case or envelope, and
 // one of them: COORD 1 structure axes, 2 pile axes (ITEM 1 displacements,
@@ -206,6 +213,11 @@ void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
 // (ITEM 1 minima, 2 maxima).
 void SUMWR2D(int32_t NPILE, const PrintSwitches& SW);
 void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
+// The same rows of a two-dimensional pile-top table ("  MINIMUM ", "  Pile
+// G. "): the n values (3 or 4) in 11 columns each followed by 2 blanks, the
+// piles under them, 13 columns per entry, the line ending after the last.
+void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* vmax,
+                           const int32_t* imin, const int32_t* imax);
 
 // ---- equivalent stiffness file (eqstiff.cpp) ----
 

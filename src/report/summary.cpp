@@ -92,7 +92,9 @@ const Format FMT_F2_LOCAL_LINES(
     "A2,A2,A1,/,7X,'          ',2(2X,'***********'),2X,'************',2X,'****************')");
 const Format FMT_MINIMUM_2D("(7X,'  MINIMUM ',2X,$)");
 const Format FMT_MAXIMUM_2D("(7X,'  MAXIMUM ',2X,$)");
-const Format FMT_PILES_2D("(7X,'  Pile G. ',2X,$)");
+// The piles under the values, 13 columns per entry; the line ends after the
+// last one.
+const Format FMT_PILES_2D("(7X,'  Pile G. ',2X,4(I6,:,7X))");
 
 const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
 const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
@@ -123,20 +125,6 @@ void top_headings(int32_t COORD, int32_t ITEM) {
   } else {
     write_formatted(S, FMT_S, F3, u.USLASH(), L2, u.UPOW(), u.USQR());
   }
-}
-
-// The minimum and maximum rows of a pile-top table on one file.
-void top_extreme_rows(int unit_no, int32_t nstart, int32_t nval, const double* vmin,
-                      const double* vmax, const int32_t* imin, const int32_t* imax) {
-  const std::size_t n = std::size_t(nval - nstart + 1);
-  write_formatted(unit_no, FMT_MINIMUM);
-  for (int32_t k = nstart; k <= nval; ++k) OUTREAL(unit_no, 13, 4, vmin[k - 1]);
-  OUTEOL(unit_no);
-  write_formatted(unit_no, FMT_PILES, std::span<const int32_t>(imin + nstart - 1, n));
-  write_formatted(unit_no, FMT_MAXIMUM);
-  for (int32_t k = nstart; k <= nval; ++k) OUTREAL(unit_no, 13, 4, vmax[k - 1]);
-  OUTEOL(unit_no);
-  write_formatted(unit_no, FMT_PILES, std::span<const int32_t>(imax + nstart - 1, n));
 }
 
 // The "Min." or "Max." row of an along-pile extremes table and its pile row
@@ -179,26 +167,6 @@ void top_headings_2d(int32_t COORD, int32_t ITEM) {
   }
 }
 
-// The minimum and maximum rows of a two-dimensional pile-top table on one
-// file: the positions stand under the values, 13 columns per entry.
-void top_extreme_rows_2d(int unit_no, int32_t n, const double* vmin, const double* vmax,
-                         const int32_t* imin, const int32_t* imax) {
-  for (int m = 0; m < 2; ++m) {
-    write_formatted(unit_no, m == 0 ? FMT_MINIMUM_2D : FMT_MAXIMUM_2D);
-    for (int32_t k = 0; k < n; ++k) {
-      OUTREAL(unit_no, 11, 4, (m == 0 ? vmin : vmax)[k]);
-      OUTBLK(unit_no, 2);
-    }
-    OUTEOL(unit_no);
-    write_formatted(unit_no, FMT_PILES_2D);
-    for (int32_t k = 0; k < n; ++k) {
-      OUTINT(unit_no, 6, (m == 0 ? imin : imax)[k]);
-      OUTBLK(unit_no, 7);
-    }
-    OUTEOL(unit_no);
-  }
-}
-
 // The summary tables of a case or envelope, each by `table`: structure
 // axes, pile axes (with the stress table of three dimensions), and the
 // extremes along the piles.
@@ -218,6 +186,32 @@ void summary_tables(int32_t NPILE, const PrintSwitches& SW, SummaryTable table, 
 }
 
 }  // namespace
+
+void write_top_extremes(int u, int32_t nstart, int32_t nval, const double* vmin, const double* vmax,
+                        const int32_t* imin, const int32_t* imax) {
+  const std::size_t n = std::size_t(nval - nstart + 1);
+  write_formatted(u, FMT_MINIMUM);
+  for (int32_t k = nstart; k <= nval; ++k) OUTREAL(u, 13, 4, vmin[k - 1]);
+  OUTEOL(u);
+  write_formatted(u, FMT_PILES, std::span<const int32_t>(imin + nstart - 1, n));
+  write_formatted(u, FMT_MAXIMUM);
+  for (int32_t k = nstart; k <= nval; ++k) OUTREAL(u, 13, 4, vmax[k - 1]);
+  OUTEOL(u);
+  write_formatted(u, FMT_PILES, std::span<const int32_t>(imax + nstart - 1, n));
+}
+
+void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* vmax,
+                           const int32_t* imin, const int32_t* imax) {
+  for (int m = 0; m < 2; ++m) {
+    write_formatted(u, m == 0 ? FMT_MINIMUM_2D : FMT_MAXIMUM_2D);
+    for (int32_t k = 0; k < n; ++k) {
+      OUTREAL(u, 11, 4, (m == 0 ? vmin : vmax)[k]);
+      OUTBLK(u, 2);
+    }
+    OUTEOL(u);
+    write_formatted(u, FMT_PILES_2D, std::span<const int32_t>(m == 0 ? imin : imax, std::size_t(n)));
+  }
+}
 
 void SUMWR2D(int32_t NPILE, const PrintSwitches& SW) { summary_tables(NPILE, SW, TABWR2D, false); }
 
@@ -252,8 +246,8 @@ void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW
     MNMXIDX(I, n, IMIN, IMAX, VAL, VMIN, VMAX);
   });
   write_record(S);
-  top_extreme_rows_2d(S, n, VMIN, VMAX, IMIN, IMAX);
-  top_extreme_rows_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX);
+  write_top_extremes_2d(S, n, VMIN, VMAX, IMIN, IMAX);
+  write_top_extremes_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX);
 }
 
 void SUMWR(int32_t NPILE, const PrintSwitches& SW) { summary_tables(NPILE, SW, TABWR, true); }
@@ -332,8 +326,8 @@ void TABWR(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW) 
   // 6. The minimum and maximum rows.
   if (!along) {
     const int32_t nstart = stress ? NVAL : 1;
-    top_extreme_rows(S, nstart, NVAL, VMIN, VMAX, IMIN, IMAX);
-    if (!stress) top_extreme_rows(unit::SUMLINES, nstart, NVAL, VMIN, VMAX, IMIN, IMAX);
+    write_top_extremes(S, nstart, NVAL, VMIN, VMAX, IMIN, IMAX);
+    if (!stress) write_top_extremes(unit::SUMLINES, nstart, NVAL, VMIN, VMAX, IMIN, IMAX);
   } else {
     for (int unit_no : {S, int(unit::SUMLINES)}) {
       along_extreme_rows(unit_no, minimum, minimum ? VMIN : VMAX, minimum ? IMIN : IMAX, SW);

@@ -1,6 +1,6 @@
 // The three-dimensional summary tables, read back from a temporary table
 // file written here by hand, on the output summary file and the summary
-// lines file.
+// lines file; and the extreme rows of a two-dimensional table.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -307,6 +307,41 @@ TEST_F(SummaryTables, MissingOrShortFileGivesTheRowsRead) {
   ASSERT_EQ(none.size(), 9u);
   EXPECT_EQ(none[4], "");
   EXPECT_EQ(none[5], label_row("  MINIMUM  ", {Z13}));
+}
+
+// Two dimensions: the minimum and maximum rows of a pile-top table and the
+// piles under them, the same on both files. A pile row ends after its last
+// pile, as its format stops there.
+TEST_F(SummaryTables, TwoDimensionalExtremeRowsEndAfterTheLastPile) {
+  set_units(1, 1, 2);
+  // Reactions in structure axes (record 2): force X, force Y (a tie), moment,
+  // stress; the other records zero.
+  const Lines reactions[3] = {{},
+                              {" 0.50000    ", " -1.0000    ", "  3.0000    ", "  12.500    "},
+                              {"  2.0000    ", " -1.0000    ", " -4.0000    ", "  2.5000    "}};
+  Lines file;
+  for (int i = 1; i <= 2; ++i) {
+    const std::string p = "     " + std::to_string(i);
+    for (int r = 1; r <= 8; ++r) file.push_back(top(p, r == 2 ? reactions[i] : Lines{Z, Z, Z, Z}));
+  }
+  test::write_file(FILNAM.NAME[namesdat::TMPTAB], joined(file));
+  TABWR2D(1, 2, 2, sw);
+
+  // Values in 11 columns each followed by 2 blanks and the line end's blank;
+  // the piles 13 columns apart, under the values. The first pile wins the
+  // tie of force Y.
+  const std::string lead = "         ";
+  const Lines extremes = {
+      lead + "MINIMUM   " + "     0.5000  " + "    -1.0000  " + "    -4.0000  " + "     2.5000  " + " ",
+      lead + "Pile G.   " + "     1" + "       " + "     1" + "       " + "     2" + "       " + "     2",
+      lead + "MAXIMUM   " + "     2.0000  " + "    -1.0000  " + "     3.0000  " + "     12.500  " + " ",
+      lead + "Pile G.   " + "     2" + "       " + "     1" + "       " + "     1" + "       " + "     1"};
+  for (const char* name : {"summary", "sumlines"}) {
+    SCOPED_TRACE(name);
+    const Lines got = lines(name);
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ(Lines(got.end() - 4, got.end()), extremes);
+  }
 }
 
 }  // namespace
