@@ -38,6 +38,7 @@
 
 #include "common/inputtables.h"
 #include "common/runctl.h"
+#include "common/zeroload.h"
 #include "echo/echo.h"
 
 namespace korva {
@@ -167,24 +168,10 @@ double section_moment_capacity(int c, int axis) {
   const int m = std::clamp(int(C.SC1NCRV(c, axis)), 0, MXMCRV);
   if (m == 0) return 0.0;
   // The curves that bracket zero axial load (their loads ascend).
-  int l1 = 1, l2 = 1;
-  if (m > 1 && C.SC1H1(c, axis, 1) < 0.0) {
-    if (C.SC1H1(c, axis, m) <= 0.0) {
-      l1 = l2 = m;
-    } else {
-      for (int l = 1; l < m; ++l) {
-        if (C.SC1H1(c, axis, l) <= 0.0 && 0.0 < C.SC1H1(c, axis, l + 1)) {
-          l1 = l;
-          l2 = l + 1;
-          break;
-        }
-      }
-    }
-  }
-  const double m1 = largest_moment(c, axis, l1);
-  if (l1 == l2) return m1;
-  const double p1 = C.SC1H1(c, axis, l1), p2 = C.SC1H1(c, axis, l2);
-  return m1 + (0.0 - p1) * (largest_moment(c, axis, l2) - m1) / (p2 - p1);
+  const ZeroLoadCurves z = zero_load_curves(m, [&](int l) { return C.SC1H1(c, axis, l); });
+  const double m1 = largest_moment(c, axis, z.l1);
+  if (z.l1 == z.l2) return m1;
+  return z.at_zero(m1, largest_moment(c, axis, z.l2));
 }
 
 bool derives_equivalent_values(int c) {

@@ -7,6 +7,7 @@
 #include "common/runctl.h"
 #include "common/sectab.h"
 #include "common/sections.h"
+#include "common/zeroload.h"
 
 namespace korva {
 
@@ -108,31 +109,13 @@ void EIEPP(int32_t ms, double phi, double& EI, int32_t& yielded) {
   const MPHSEC_T& T = MPHSEC;
   const int m = std::min(int(T.MPNC(ms)), MXMCRV);
   // The curves that bracket zero axial load.
-  int l1 = 1, l2 = 1;
-  if (m <= 1 || T.MPLOAD(ms, 1) >= 0.0) {
-    l1 = l2 = 1;
-  } else if (T.MPLOAD(ms, m) <= 0.0) {
-    l1 = l2 = m;
-  } else {
-    for (int c = 1; c < m; ++c) {
-      if (T.MPLOAD(ms, c) <= 0.0 && 0.0 < T.MPLOAD(ms, c + 1)) {
-        l1 = c;
-        l2 = c + 1;
-        break;
-      }
-    }
-  }
+  const ZeroLoadCurves z = zero_load_curves(m, [&](int l) { return T.MPLOAD(ms, l); });
   // The yield pair: point 2, or for non-symmetric sections point 2 at
   // negative curvatures and point 4 at the others.
   const bool negative_pair = RUNCTL.INSYM != 0 && phi < 0.0;
   const int k = RUNCTL.INSYM != 0 && phi >= 0.0 ? 4 : 2;
-  double My = T.MPEM(ms, l1, k);
-  double phiy = T.MPEPH(ms, l1, k);
-  if (l1 != l2) {
-    const double P1 = T.MPLOAD(ms, l1), P2 = T.MPLOAD(ms, l2);
-    My = My + (0.0 - P1) * (T.MPEM(ms, l2, k) - My) / (P2 - P1);
-    phiy = phiy + (0.0 - P1) * (T.MPEPH(ms, l2, k) - phiy) / (P2 - P1);
-  }
+  const double My = z.at_zero(T.MPEM(ms, z.l1, k), T.MPEM(ms, z.l2, k));
+  const double phiy = z.at_zero(T.MPEPH(ms, z.l1, k), T.MPEPH(ms, z.l2, k));
   const bool elastic = negative_pair ? phi > phiy : phiy > phi;
   yielded = elastic ? 0 : 1;
   const double divisor = elastic ? phiy : phi;
