@@ -50,6 +50,7 @@
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "echo/echo.h"
+#include "input/input.h"
 
 namespace korva {
 
@@ -407,7 +408,7 @@ void steel_shape_lines(int c, bool with_diameter) {
   const XSECIN_T& X = XSECIN;
   name_line(AISC_NAME, X.XNSHAP(c));
   if (with_diameter) value_line(EQ_DIAMETER, cross_section_values(c, 1).diameter, Kind::length);
-  if (X.XNOPT(c, 3) > 11) {
+  if (steel_shape_is_pipe(c)) {
     pipe_lines(c);
   } else {
     ih_lines(c);

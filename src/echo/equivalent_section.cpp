@@ -40,6 +40,7 @@
 #include "common/runctl.h"
 #include "common/zeroload.h"
 #include "echo/echo.h"
+#include "input/input.h"
 
 namespace korva {
 
@@ -141,10 +142,6 @@ Shape steel_shape(int c, bool pipe) {
   return i_section(X.XNDIM(c, 1), X.XNDIM(c, 2), X.XNDIM(c, 7), X.XNDIM(c, 6));
 }
 
-// A steel pile of the tables is a pipe for the families above 11 (pipes and
-// hollow sections), else an I or H section.
-bool shape_is_pipe(int c) { return XSECIN.XNOPT(c, 3) > 11; }
-
 // The largest moment of a moment-curvature curve.
 double largest_moment(int i, int a, int l) {
   CRVSETS_T& C = CRVSETS;  // read only (its accessors are not const)
@@ -229,7 +226,7 @@ CrossSectionValues nonlinear_section_values(int c) {
       }
       const int32_t embedded = X.XNOPT(c, 1);
       if (embedded >= 1 && embedded <= 3) {
-        const bool pipe = embedded == 1 || (embedded == 3 && shape_is_pipe(c));
+        const bool pipe = embedded == 1 || (embedded == 3 && steel_shape_is_pipe(c));
         add(r, steel_shape(c, pipe), es - ec, gs - gc);
       }
       break;
@@ -252,7 +249,7 @@ CrossSectionValues nonlinear_section_values(int c) {
       break;
     }
     default: {  // 7 to 9: steel piles
-      const bool pipe = type == 7 || (type == 9 && shape_is_pipe(c));
+      const bool pipe = type == 7 || (type == 9 && steel_shape_is_pipe(c));
       outline = steel_shape(c, pipe);
       if (pipe) {
         v.diameter = X.XNDIM(c, 10);

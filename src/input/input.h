@@ -20,6 +20,11 @@ void UNITLBL(int32_t mode, int32_t kips);
 // Sets the column headings of the along-pile results for the analysis type.
 void COLLBL(int32_t antyp);
 
+// The steel shape of nonlinear cross section c, by its family code (XNOPT
+// 3): a pipe or hollow section for the families above 11, else an I or H
+// section.
+bool steel_shape_is_pipe(int32_t c);
+
 // The name of a load type code, padded with blanks to 32 characters
 // ("Dead, DL", "Live, LL", ...; "Special, Sp" for any code outside 0..11).
 std::string LDTYPE(int32_t code);

@@ -6,6 +6,7 @@
 
 #include "common/inputtables.h"
 #include "common/runctl.h"
+#include "input/input.h"
 #include "input/reader.h"
 #include "input/sections.h"
 
@@ -289,5 +290,7 @@ void read_section_curve_sets(int family, int32_t& status) {
     if (!read_curve_set_entry(status, family, i)) return;
   }
 }
+
+bool steel_shape_is_pipe(int32_t c) { return XSECIN.XNOPT(c, 3) > 11; }
 
 }  // namespace korva

@@ -11,6 +11,7 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/text.h"
+#include "input/input.h"
 #include "input/reader.h"
 #include "input/sections.h"
 
@@ -225,7 +226,7 @@ std::vector<NeededValue> needed_values(int c) {
     case 6: return {{"EXTERNAL WIDTH", X.XNDIM(c, 1)}, fc};
     case 7: return pipe;
     case 8: return ih;
-    case 9: return X.XNOPT(c, 3) > 11 ? pipe : ih;
+    case 9: return steel_shape_is_pipe(c) ? pipe : ih;
     default: return {};
   }
 }
