@@ -10,6 +10,7 @@
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/status.h"
 #include "common/text.h"
 #include "input/input.h"
 #include "input/reader.h"
@@ -38,9 +39,9 @@ std::string there_are(const Items& items) {
 // is refused with a message that says what exists.
 bool check_defined(int32_t& status, const std::string& what, int64_t value, const Items& items) {
   if (value >= 1 && value <= items.count) return true;
-  refuse_reference(status, what,
-                   std::string(items.one) + " " + std::to_string(value) + " IS NOT DEFINED (" +
-                       there_are(items) + ")");
+  refuse_after_reading(status, status::MISSING_ITEM, what,
+                       std::string(items.one) + " " + std::to_string(value) + " IS NOT DEFINED (" +
+                           there_are(items) + ")");
   return false;
 }
 
@@ -246,14 +247,15 @@ bool check_section_values(int32_t& status) {
                              "), NONLINEAR TYPE " + std::to_string(X.XNTYP(c));
     for (const NeededValue& v : needed_values(c)) {
       if (v.value > 0.0) continue;
-      refuse_section_value(status, what, std::string(v.name) + " IS " + value_text(v.value) +
-                                             ", A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE");
+      refuse_after_reading(status, status::SECTION_VALUES, what,
+                           std::string(v.name) + " IS " + value_text(v.value) +
+                               ", A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE");
       return false;
     }
     if (X.XNTYP(c) == 4 && X.XNDIM(c, 4) >= X.XNDIM(c, 3)) {
-      refuse_section_value(status, what, "VOID DIAMETER " + value_text(X.XNDIM(c, 4)) +
-                                             " IS NOT SMALLER THAN THE EXTERNAL DIAMETER " +
-                                             value_text(X.XNDIM(c, 3)));
+      refuse_after_reading(status, status::SECTION_VALUES, what,
+                           "VOID DIAMETER " + value_text(X.XNDIM(c, 4)) +
+                               " IS NOT SMALLER THAN THE EXTERNAL DIAMETER " + value_text(X.XNDIM(c, 3)));
       return false;
     }
   }

@@ -20,15 +20,28 @@ namespace {
 const Format FMT_READING("(5X,'READING ',A80)");
 const Format FMT_VALUE("(1PE24.16)");
 
-std::string where(long line) {
+// The place of a message: the input data file, then the numbered section
+// and its name or, number 0, the name alone (when there is one), then the
+// line (when above 0).
+std::string place(int32_t number, std::string_view name, long line) {
   std::string s = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT];
-  if (READSEC.NUMBER > 0) {
-    s += ", SECTION " + std::to_string(READSEC.NUMBER) + " (" + READSEC.NAME + ")";
-  } else if (!READSEC.NAME.empty()) {
-    s += ", " + READSEC.NAME;
+  if (number > 0) {
+    s += ", SECTION " + std::to_string(number) + " (" + std::string(name) + ")";
+  } else if (!name.empty()) {
+    s += ", " + std::string(name);
   }
   if (line > 0) s += ", LINE " + std::to_string(line);
   return s;
+}
+
+// The place within the section being read.
+std::string where(long line) { return place(READSEC.NUMBER, READSEC.NAME, line); }
+
+// Sets the status and adds the place and the refused item with the reason.
+void refuse_at(int32_t& status, int32_t code, long line, std::string_view what, std::string_view why) {
+  status = code;
+  add_error_detail(where(line) + ":");
+  add_error_detail("  " + std::string(what) + ": " + std::string(why));
 }
 
 }  // namespace
@@ -73,31 +86,20 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
 }
 
 void refuse_value(int32_t& status, std::string_view what, std::string_view why) {
-  status = status::BAD_CONTROL;
-  add_error_detail(where(input_line()) + ":");
-  add_error_detail("  " + std::string(what) + ": " + std::string(why));
+  refuse_at(status, status::BAD_CONTROL, input_line(), what, why);
 }
 
-void refuse_section_value(int32_t& status, std::string_view what, std::string_view why) {
-  status = status::SECTION_VALUES;
+void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why) {
   // The whole file has been read: the section names the place, not a line.
-  add_error_detail(where(0) + ":");
-  add_error_detail("  " + std::string(what) + ": " + std::string(why));
+  refuse_at(status, code, 0, what, why);
 }
 
 void refuse_converted_value(int32_t& status, std::string_view group, double value) {
   status = status::BAD_VALUE;
-  add_error_detail("INPUT DATA FILE " + FILNAM.NAME[5] + ", " + std::string(group) + ":");
+  add_error_detail(place(0, group, 0) + ":");
   std::string text = format_text(FMT_VALUE, value);
   text.erase(0, text.find_first_not_of(' '));
   add_error_detail("  THE VALUE " + text + " IS NO FINITE NUMBER IN INTERNAL UNITS");
-}
-
-void refuse_reference(int32_t& status, std::string_view what, std::string_view why) {
-  status = status::MISSING_ITEM;
-  // The whole file has been read: the section names the place, not a line.
-  add_error_detail(where(0) + ":");
-  add_error_detail("  " + std::string(what) + ": " + std::string(why));
 }
 
 }  // namespace korva

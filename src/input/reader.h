@@ -73,14 +73,13 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
 
 // Refuses a control value that has no meaning (status 46, with the message).
 void refuse_value(int32_t& status, std::string_view what, std::string_view why);
-// Refuses a cross section whose stiffness cannot be formed for want of a
-// dimension or material value (status 57, with the message).
-void refuse_section_value(int32_t& status, std::string_view what, std::string_view why);
-
-// Refuses a reference to an item that the input does not define (status 45).
-// The message names the section set by begin_section, then `what` (the row
-// and item that refer) and `why` (what is missing and what exists).
-void refuse_reference(int32_t& status, std::string_view what, std::string_view why);
+// Refuses an item that a check after the whole file has been read finds
+// wrong, with the run status `code`: a reference to an item that the input
+// does not define (status 45), a cross section whose stiffness cannot be
+// formed for want of a dimension or material value (status 57). The message
+// names the section set by begin_section, then `what` (the row and item) and
+// `why` (what is wrong or missing, and what exists).
+void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why);
 
 // Refuses a value that is no finite number once converted to internal units
 // (status 42, as a value that cannot be read): the message names the input
