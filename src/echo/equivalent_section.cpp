@@ -85,7 +85,8 @@ Shape rectangle(double b, double h) {
 }
 
 // A square of width b whose four corners are cut at 45 degrees, each cut
-// taking a right triangle of legs c.
+// taking a right triangle of legs c. Its torsional constant is the full
+// square's: the chamfers are neglected.
 Shape chamfered_square(double b, double c) {
   Shape s = rectangle(b, b);
   const double arm = b / 2.0 - c / 3.0;  // centroid of a corner triangle
@@ -234,7 +235,6 @@ CrossSectionValues nonlinear_section_values(int c) {
     case 5: {
       const double b = X.XNDIM(c, 1), chamfer = X.XNDIM(c, 5);
       outline = minus(chamfered_square(b, chamfer), void_disc);
-      outline.j = rectangle_torsion(b, b) - void_disc.j;
       v.diameter = b;
       v.perimeter = 4.0 * b - 8.0 * chamfer + 4.0 * std::numbers::sqrt2 * chamfer;
       add(r, outline, ec, gc);
