@@ -121,11 +121,14 @@ TEST_F(EquivalentSection, GrossSectionOfEachShape) {
        },
        {14.0, 20.5, 56.0, 729.70833, 228.80208, 29.0e6 / 2.6 * 1.7291667, 29.0e6}},
       // Concrete 1.25 m in a casing 1.25 m x 20 mm (Es 2e8 kPa), fc 30 MPa: Ec
-      // = 2.5742960e7; the ring (inside the concrete) adds (Es - Ec): EA =
-      // Ec x 1.2271846 + (Es - Ec) x 0.0772832 = 4.5058e7, E = EA / 1.2271846 =
-      // 3.6716972e7; EI = Ec x 0.11984225 + (Es - Ec) x 0.0143508 = 5632571.7,
-      // Iz = EI / E = 0.15340513; GJ = Ec / 2.4 x 2 x 0.11984225 + (2e8 / 2.6 -
-      // Ec / 2.4) x 2 x 0.0143508 = 4506385.7.
+      // = 4700 sqrt(30) MPa = 2.5742960e7 kPa; the disc 1.25 m: A = 1.2271846,
+      // I = pi 1.25^4 / 64 = 0.11984225; the ring 1.21 - 1.25 m inside the
+      // concrete adds (Es - Ec): A = pi (1.25^2 - 1.21^2) / 4 = 0.0772832, I =
+      // pi (1.25^4 - 1.21^4) / 64 = 0.0146191. EA = Ec x 1.2271846 + (Es - Ec)
+      // x 0.0772832 = 4.5058503e7, E = EA / 1.2271846 = 3.6716972e7; EI = Ec x
+      // 0.11984225 + (Es - Ec) x 0.0146191 = 5632571.7, Iz = EI / E =
+      // 0.15340513; GJ = Ec / 2.4 x 2 x 0.11984225 + (2e8 / 2.6 - Ec / 2.4) x
+      // 2 x 0.0146191 = 4506385.7.
       {"concrete shaft in a steel casing", SI, 3,
        [](int c) {
          XSECIN.XNDIM(c, 3) = 1.25; XSECIN.XNDIM(c, 8) = 1.25; XSECIN.XNDIM(c, 9) = 0.02;
