@@ -37,7 +37,8 @@ GroupSolvers run_group_solvers();
 // axial and, in three dimensions, torsional blocks. Leaves IPYSTO at 1 and
 // IPYPRT at 1 (0 without piles). A block that fails leaves its status (the
 // first one in pile order is kept) and the later blocks are still written;
-// a write that fails ends the file and sets FILE_WRITE, naming the file.
+// a write that fails ends the file and sets FILE_WRITE (the end-of-run
+// report names the file).
 void write_curve_export(int32_t& status);
 
 }  // namespace korva

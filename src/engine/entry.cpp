@@ -1,5 +1,6 @@
 // The exported entry of the engine library.
 #include <cstdint>
+#include <string>
 
 #include "common/fileunits.h"
 #include "common/status.h"
@@ -25,7 +26,9 @@ extern "C" __attribute__((visibility("default"))) int32_t IKORVA() {
       korva::FREEALL(release);
     } catch (...) {
     }
-    korva::write_standard_error("    * ERROR IN ANALYSIS *\n    THE RUN ENDED ON AN INTERNAL ERROR\n");
+    std::string text;
+    for (const std::string& line : korva::status_message(korva::status::INTERNAL)) text += line + "\n";
+    korva::write_standard_error(text);
     status = korva::status::INTERNAL;
   }
   return status;

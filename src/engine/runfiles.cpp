@@ -107,9 +107,10 @@ void check_names(int32_t& status) {
     if (FILNAM.NAME[rec].empty()) continue;
     for (int other = FILNAM_T::FIRST; other < rec; ++other) {
       if (FILNAM.NAME[other].empty() || !(keys[rec] == keys[other])) continue;
-      const char* read_rec = read_file_kind(other) ? read_file_kind(other) : read_file_kind(rec);
-      const char* read_other = read_file_kind(other) ? read_file_kind(rec) : read_file_kind(other);
-      if (read_rec != nullptr && read_other != nullptr) continue;  // two files only read
+      const char* read_first = read_file_kind(other);
+      const char* read_second = read_file_kind(rec);
+      if (read_first != nullptr && read_second != nullptr) continue;  // two files only read
+      const char* read_rec = read_first != nullptr ? read_first : read_second;
       status = status::NAMES_FILE;
       add_error_detail("Names.dat RECORDS " + std::to_string(other) + " AND " + std::to_string(rec) +
                        " NAME ONE FILE: '" + FILNAM.NAME[rec] + "'");

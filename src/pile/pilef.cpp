@@ -96,9 +96,8 @@ void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileW
 
   const double n = PILTAB.PNUM(p);
   Q *= n;
-  const double V = head.V * n;
-  const double M = head.M * n;
-  for (int r = 0; r < 3; ++r) F[r] = T[r] * Q + T[r + 3] * V + T[r + 6] * M;
+  const double fh[3] = {Q, head.V * n, head.M * n};
+  AMUL3N(F, T, fh, 1);
 }
 
 void AMUL3N(double* out, const double M[9], const double* in, int32_t n) {

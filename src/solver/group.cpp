@@ -93,18 +93,6 @@ void finish_piles(int32_t npile, int32_t& status) {
   for (int32_t p = 1; p <= npile; ++p) finish_pile(GROUPWK.outcome[std::size_t(p - 1)], status);
 }
 
-// Two dimensions: the 3 x 3 matrix T (by columns) of pile p from its batter
-// and its head coordinates XOFF (vertical) and YOFF (horizontal). T turns a
-// pile-head force (axial, lateral, moment) into the force at the cap origin;
-// its transpose turns a cap displacement into the head displacement.
-void pile_transform_2d(int32_t p, double T[9]) {
-  const double b = PILTAB.BATTER(p);
-  const double x = PILTAB.XOFF(p), y = PILTAB.YOFF(p);
-  const double c = std::cos(b), s = std::sin(b);
-  const double columns[9] = {c, s, x * s - y * c, -s, c, x * c + y * s, 0.0, 0.0, 1.0};
-  std::copy(columns, columns + 9, T);
-}
-
 // C = A B, 6 x 6 by columns.
 void mat6_product(double* C, const double* A, const double* B) {
   for (int j = 0; j < 6; ++j) {
@@ -117,6 +105,18 @@ void mat6_product(double* C, const double* A, const double* B) {
 }
 
 }  // namespace
+
+void pile_transform_2d(int32_t p, double T[9]) {
+  const double b = PILTAB.BATTER(p);
+  const double x = PILTAB.XOFF(p), y = PILTAB.YOFF(p);
+  const double c = std::cos(b), s = std::sin(b);
+  const double columns[9] = {c, s, x * s - y * c, -s, c, x * c + y * s, 0.0, 0.0, 1.0};
+  std::copy(columns, columns + 9, T);
+}
+
+void head_displacement_2d(double d[3], const double T[9], const double U[3]) {
+  for (int r = 0; r < 3; ++r) d[r] = T[3 * r] * U[0] + T[3 * r + 1] * U[1] + T[3 * r + 2] * U[2];
+}
 
 void difference_steps(const double dU[6], int32_t iteration, int32_t flag, double& hT,
                       double& hR) {
@@ -193,9 +193,7 @@ void FVEC2D(double F[3], const double U[3], int32_t& status) {
   pile_loop(npile, timer, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[9], d[3], f[3];
     pile_transform_2d(p, T);
-    // d = transpose(T) U: axial movement, lateral deflection, rotation.
-    for (int r = 0; r < 3; ++r)
-      d[r] = T[3 * r] * Uc[0] + T[3 * r + 1] * Uc[1] + T[3 * r + 2] * Uc[2];
+    head_displacement_2d(d, T, Uc);
     PILEF2D(p, f, d, T, w, o);
     if (o.status == 0) {
       for (int i = 1; i <= 3; ++i) M.PFORCE(p, i, 1) = f[i - 1];

@@ -57,6 +57,18 @@ void FVEC(double F[6], const double U[6], int32_t& status);
 // the results and equivalent-stiffness passes.
 void FVEC2D(double F[3], const double U[3], int32_t& status);
 
+// Two dimensions: the 3 x 3 matrix T (by columns) of pile-table row p (a
+// pile, or the pile-cap passive-resistance element in row NPILE + 1) from
+// its batter and its head coordinates XOFF (vertical) and YOFF
+// (horizontal). T turns a head force (axial, lateral, moment) into the
+// force at the cap origin; its transpose turns a cap displacement into the
+// head displacement.
+void pile_transform_2d(int32_t p, double T[9]);
+
+// d = transpose(T) U: the head displacement (axial movement, lateral
+// deflection, rotation) for the cap displacement U at the origin.
+void head_displacement_2d(double d[3], const double T[9], const double U[3]);
+
 // Derivative K of the group force with respect to U at the origin (the
 // negative of the usual group stiffness). dU is the previous Newton step,
 // iteration the solver's iteration counter, flag 1 for the full difference

@@ -133,25 +133,6 @@ bool element_springs(const Geometry& g, PELWRK_T& w, int32_t& status) {
   return true;
 }
 
-// The rigid-offset matrix of the element in two dimensions (3 x 3 by
-// columns): cap displacement at the origin to the element head's, in the
-// element's axes.
-void element_offset_2d(int32_t e, double T[9]) {
-  const double b = PILTAB.BATTER(e);
-  const double x0 = PILTAB.XOFF(e), y0 = PILTAB.YOFF(e);
-  const double c = std::cos(b), s = std::sin(b);
-  ColMatrix M{T, 3};
-  M(1, 1) = c;
-  M(1, 2) = s;
-  M(1, 3) = x0 * s - y0 * c;
-  M(2, 1) = -s;
-  M(2, 2) = c;
-  M(2, 3) = x0 * c + y0 * s;
-  M(3, 1) = 0.0;
-  M(3, 2) = 0.0;
-  M(3, 3) = 1.0;
-}
-
 }  // namespace
 
 void PELNODE(int32_t& status) {
@@ -314,17 +295,18 @@ void PELSUM2D(double F[3], const double U[3], int32_t& status) {
   int32_t e = 0;
   if (!element_row(F, 3, e, status)) return;
   double T[9], u[3];
-  element_offset_2d(e, T);
-  AMUL3N(u, T, U, 1);
+  pile_transform_2d(e, T);
+  head_displacement_2d(u, T, U);
   PELNODE2D(status);
   double V = 0.0, M = 0.0;
   if (status == 0) PELSOIL2D(u[1], u[2], V, M, status);
   if (status != 0) return;
   const double pn = PILTAB.PNUM(e);
   const double g[3] = {0.0, pn * V, pn * M};
-  // F = transpose(T) g.
-  const ColMatrix A{T, 3};
-  for (int i = 1; i <= 3; ++i) F[i - 1] += A(1, i) * g[0] + A(2, i) * g[1] + A(3, i) * g[2];
+  // The element head's force moved to the origin: F += T g.
+  double f[3];
+  AMUL3N(f, T, g, 1);
+  for (int i = 0; i < 3; ++i) F[i] += f[i];
 }
 
 void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,

@@ -108,8 +108,6 @@ bool part_converged(double err, double inc, double tot, double largest, double a
   return CURCTL.IALTOL == 1 && largest <= alt_tol;
 }
 
-bool pile_failed() { return RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5; }
-
 // Before the force that collects the warnings: the reduction factors follow
 // the current direction of the cap movement, and the loads follow the
 // iteration's fraction.
@@ -195,14 +193,7 @@ bool increment_guarded(const SolveState& s) {
 IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const GroupModel& m = *s.model;
   const int32_t it = s.iteration;
-  for (int i = 0; i < 6; ++i) s.P_iter[i] = s.TCUR * s.P0[i];
-  std::copy_n(s.P_iter, 6, s.P);
-  if (s.pd_path == 1) {
-    for (int i = 0; i < 6; ++i) {
-      s.pd_loads_step[i] = s.pd_loads[i] * s.TCUR;
-      s.pd_values[i] = s.pd_values0[i] * s.TCUR;
-    }
-  }
+  load_of_fraction(s);
 
   double Ukeep[6];
   std::copy_n(s.U, 6, Ukeep);
@@ -245,15 +236,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
     return IterationEnd::singular;
   }
 
-  for (int i = 0; i < 6; ++i) {
-    s.U[i] += s.dU[i];
-    s.dUstep[i] += s.dU[i];
-  }
-  if (ANCTL.ISTFLP != 1 && s.pd_path == 1) {
-    for (int i = 0; i < 6; ++i) s.y_step[i] += s.y[i];
-    for (int i = 6; i < 12; ++i) s.y_step[i] = s.y[i];
-    for (int i = 0; i < 12; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
-  }
+  take_increment(s, ANCTL.ISTFLP != 1 && s.pd_path == 1);
 
   s.measures = measure_increment(s.dU, s.dUstep, 6);
   const CapMeasures& c = s.measures;
@@ -298,6 +281,31 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
   SMSAVE(s.soil_movement);
   s.last_fraction = 0.0;
   s.step = 0;
+}
+
+void load_of_fraction(SolveState& s) {
+  const int32_t n = s.ncap;
+  for (int i = 0; i < n; ++i) s.P_iter[i] = s.TCUR * s.P0[i];
+  std::copy_n(s.P_iter, n, s.P);
+  if (s.pd_path == 1) {
+    for (int i = 0; i < n; ++i) {
+      s.pd_loads_step[i] = s.pd_loads[i] * s.TCUR;
+      s.pd_values[i] = s.pd_values0[i] * s.TCUR;
+    }
+  }
+}
+
+void take_increment(SolveState& s, bool augmented) {
+  const int32_t n = s.ncap;
+  for (int i = 0; i < n; ++i) {
+    s.U[i] += s.dU[i];
+    s.dUstep[i] += s.dU[i];
+  }
+  if (augmented) {
+    for (int i = 0; i < n; ++i) s.y_step[i] += s.y[i];
+    for (int i = n; i < 2 * n; ++i) s.y_step[i] = s.y[i];
+    for (int i = 0; i < 2 * n; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
+  }
 }
 
 void reset_case_counters() {

@@ -48,8 +48,6 @@ const Format FMT_AUGMENTED_ROW("('SE  ',I1,6E18.10)");
 const Format FMT_VECTOR3("(A5,3E18.10)");
 const Format FMT_VECTOR6("(A5,6E18.10)");
 
-bool pile_failed() { return RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5; }
-
 // The passive resistance Q of an embedded cap at U, after the group force
 // evaluation at U (which refreshed the piles' ground lines and cap-level
 // resistances); H and the position of its line of action are kept when
@@ -146,14 +144,7 @@ bool part_converged(double err, double inc, double tot, double largest, double a
 
 // The Newton iteration after the force that collected the warnings.
 IterationEnd solve_iteration(SolveState& s, int32_t& status) {
-  for (int i = 0; i < 3; ++i) s.P_iter[i] = s.TCUR * s.P0[i];
-  std::copy_n(s.P_iter, 3, s.P);
-  if (s.pd_path == 1) {
-    for (int i = 0; i < 3; ++i) {
-      s.pd_loads_step[i] = s.pd_loads[i] * s.TCUR;
-      s.pd_values[i] = s.pd_values0[i] * s.TCUR;
-    }
-  }
+  load_of_fraction(s);
 
   // The embedded cap resists with Q; the resisting force is F - Q.
   cap_passive(s, s.U, s.Fp, true, status);
@@ -195,15 +186,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
     return IterationEnd::singular;
   }
 
-  for (int i = 0; i < 3; ++i) {
-    s.U[i] += s.dU[i];
-    s.dUstep[i] += s.dU[i];
-  }
-  if (s.pd_path == 1) {
-    for (int i = 0; i < 3; ++i) s.y_step[i] += s.y[i];
-    for (int i = 3; i < 6; ++i) s.y_step[i] = s.y[i];
-    for (int i = 0; i < 6; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
-  }
+  take_increment(s, s.pd_path == 1);
 
   s.measures = measure_increment(s.dU, s.dUstep, 3);
   const CapMeasures& c = s.measures;
@@ -264,11 +247,9 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_o
              double disp_out[3], double P[3], const double pd_loads[3], double pd_values[3],
              const double pd_point[2], const int32_t pd_flags[3]) {
   RUNCTL.IPRINT = 0;
-  RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
-  RUNCTL.IWRN25 = 0;
+  reset_case_counters();
   pyprt = RUNCTL.IPYPRT;
   RUNCTL.IPYPRT = 0;
-  PYWHL.IPYCAP = 0;
   if (!increment_factor_usable(combination, status)) return;
 
   SolveState s;

@@ -176,8 +176,8 @@ void point_of_definition(SolveState& s, double P[6]) {
   if (s.pd_path != 1 || s.pd_point == nullptr || s.pd_flags == nullptr) return;
   int32_t shown = 0;
   double UP[6], FP[6];
+  final_load(s, P);
   if (s.ncap == 3) {
-    COPYV3(s.r2, P);
     char row1[3], row2[3];
     PTDEF2D(s.U, P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
     FIXMARK2D(s.pd_flags, row1, row2);
@@ -187,7 +187,6 @@ void point_of_definition(SolveState& s, double P[6]) {
     }
     return;
   }
-  NEGV6(s.r2, P);
   char row1[6], row2[6];
   PTDEF(s.U, P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
   FIXMARK(s.pd_flags, row1, row2);

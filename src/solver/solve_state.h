@@ -128,4 +128,15 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
                  double* P, const double* pd_loads, double* pd_values, const double* pd_point,
                  const int32_t* pd_flags);
 
+// The applied load of the current fraction TCUR for the s.ncap cap
+// components: P_iter = TCUR x P0, handed back in s.P, and on the
+// point-of-definition path the prescribed loads and values of the fraction.
+void load_of_fraction(SolveState& s);
+
+// Applies the Newton increment dU to U and to the step sum; `augmented`
+// when the increment came from the augmented system of the point of
+// definition, whose solution y (ncap increments, then ncap loads) is summed
+// over the step (the loads are taken as they are) and over the case.
+void take_increment(SolveState& s, bool augmented);
+
 }  // namespace korva

@@ -46,8 +46,9 @@ const GroupModel& engine_group_model();
 //                rescaled with the load fraction.
 // Clears what a case counts from its start: the warning counts of the piles
 // (bearing, pull-out, torsion), the flag of the warning on the cap element
-// and the cap-spring flag of the p-y criteria. SOLVE clears them first, and
-// so does the analysis loop before it hands a case to the flexible cap.
+// and the cap-spring flag of the p-y criteria. SOLVE and SOLVE2D clear them
+// first, and so does the analysis loop before it hands a case to the
+// flexible cap.
 void reset_case_counters();
 
 void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],

@@ -54,6 +54,11 @@ enum class IterationEnd {
   leave,         // the run status is set: the solver returns at once
 };
 
+// Whether a pile failed in the latest evaluation: it did not close (pile
+// error word 1) or its p-y curves do not reach a node (5). The step then
+// fails at once.
+inline bool pile_failed() { return RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5; }
+
 // The verdict of an iteration whose increment was applied: iteration 1 is
 // never tested, nor, with soil movement, any iteration up to 11; after the
 // test, an iteration past the limit (MAXITC, bounded) fails the step.
@@ -226,8 +231,7 @@ IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status
     close_pile_warnings();
     if (status != 0) return IterationEnd::leave;
 
-    const bool pile_failed = RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5;
-    const IterationEnd end = pile_failed ? IterationEnd::pile_failure : r.solve(s, status);
+    const IterationEnd end = pile_failed() ? IterationEnd::pile_failure : r.solve(s, status);
     if (end == IterationEnd::leave) return end;
     if (end == IterationEnd::singular) write_singular_warning();
     r.trace(s, end);

@@ -119,21 +119,7 @@ std::string two_d_input(int intervals, int form) {
   return t;
 }
 
-// A run of a two-dimensional model is refused while the 2D solver is not
-// built. The export does not need its results: these runs stand a solver in
-// its place that leaves the cap at rest, so that the analysis reaches the
-// export.
-void cap_at_rest(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*, double*,
-                 int32_t*) {}
-
-class CapAtRestIn2D {
- public:
-  CapAtRestIn2D() { group_solvers.solve2d = cap_at_rest; }
-  ~CapAtRestIn2D() { group_solvers = run_group_solvers(); }
-};
-
 TEST(CurveExport, TwoPilesInTwoDimensionsInBothForms) {
-  CapAtRestIn2D solver;
   for (const int form : {0, 1}) {
     InputRun run(two_d_input(4, form));
     ASSERT_EQ(run.status, 0) << form;
@@ -154,7 +140,6 @@ TEST(CurveExport, TwoPilesInTwoDimensionsInBothForms) {
 // for its shaft areas; the direction cosines still take the run's full pi
 // (with the single-precision pi cos theta would read 1.73648135E-01).
 TEST(CurveExport, ALaterPilesDirectionCosinesTakeTheFullPi) {
-  CapAtRestIn2D solver;
   InputRun run(two_d_input(4, 0));
   ASSERT_EQ(run.status, 0);
   const std::vector<std::string> lines = test::read_lines(test::run_file(run.dir, EXPORT_REC));
@@ -197,7 +182,6 @@ TEST(CurveExport, WithoutPilesOnlyTheRunHeader) {
 }
 
 TEST(CurveExport, AFileThatCannotBeWrittenEndsTheRunWithAnError) {
-  CapAtRestIn2D solver;
   test::TempDir dir;
   test::write_names_dat(dir, "run", {{EXPORT_REC, "/dev/full"}});
   test::write_file(test::run_file(dir, 5), two_d_input(4, 0));
