@@ -352,7 +352,7 @@ void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int3
   for (int u : {S, R}) {
     if (u == R && IOUTLV < 2) continue;
     if (!along && two_d) {
-      write_top_extremes_2d(u, ntop, VMIN, VMAX, IMIN, IMAX);
+      write_top_extremes_2d(u, ntop, VMIN, VMAX, IMIN, IMAX, false);
     } else if (!along) {
       write_top_extremes(u, 1, 6, VMIN, VMAX, IMIN, IMAX);
     } else {

@@ -215,9 +215,11 @@ void SUMWR2D(int32_t NPILE, const PrintSwitches& SW);
 void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
 // The same rows of a two-dimensional pile-top table ("  MINIMUM ", "  Pile
 // G. "): the n values (3 or 4) in 11 columns each followed by 2 blanks, the
-// piles under them, 13 columns per entry, the line ending after the last.
+// piles under them, 13 columns per entry: each followed by 7 blanks where
+// blanks_after_last is set (the summary tables), the line ending after the
+// last pile otherwise (the pushover step tables).
 void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* vmax,
-                           const int32_t* imin, const int32_t* imax);
+                           const int32_t* imin, const int32_t* imax, bool blanks_after_last);
 
 // ---- equivalent stiffness file (eqstiff.cpp) ----
 

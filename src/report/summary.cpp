@@ -92,9 +92,11 @@ const Format FMT_F2_LOCAL_LINES(
     "A2,A2,A1,/,7X,'          ',2(2X,'***********'),2X,'************',2X,'****************')");
 const Format FMT_MINIMUM_2D("(7X,'  MINIMUM ',2X,$)");
 const Format FMT_MAXIMUM_2D("(7X,'  MAXIMUM ',2X,$)");
-// The piles under the values, 13 columns per entry; the line ends after the
-// last one.
-const Format FMT_PILES_2D("(7X,'  Pile G. ',2X,4(I6,:,7X))");
+// The piles under the values, 13 columns per entry. The summary tables write
+// 7 blanks after every pile, the last one included; the pushover step tables
+// end the line after the last pile.
+const Format FMT_PILES_2D("(7X,'  Pile G. ',2X,$)");
+const Format FMT_PILES_2D_STEP("(7X,'  Pile G. ',2X,4(I6,:,7X))");
 
 const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
 const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
@@ -201,7 +203,7 @@ void write_top_extremes(int u, int32_t nstart, int32_t nval, const double* vmin,
 }
 
 void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* vmax,
-                           const int32_t* imin, const int32_t* imax) {
+                           const int32_t* imin, const int32_t* imax, bool blanks_after_last) {
   for (int m = 0; m < 2; ++m) {
     write_formatted(u, m == 0 ? FMT_MINIMUM_2D : FMT_MAXIMUM_2D);
     for (int32_t k = 0; k < n; ++k) {
@@ -209,7 +211,17 @@ void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* v
       OUTBLK(u, 2);
     }
     OUTEOL(u);
-    write_formatted(u, FMT_PILES_2D, std::span<const int32_t>(m == 0 ? imin : imax, std::size_t(n)));
+    const int32_t* piles = m == 0 ? imin : imax;
+    if (!blanks_after_last) {
+      write_formatted(u, FMT_PILES_2D_STEP, std::span<const int32_t>(piles, std::size_t(n)));
+      continue;
+    }
+    write_formatted(u, FMT_PILES_2D);
+    for (int32_t k = 0; k < n; ++k) {
+      OUTINT(u, 6, piles[k]);
+      OUTBLK(u, 7);
+    }
+    OUTEOL(u);
   }
 }
 
@@ -246,8 +258,8 @@ void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW
     MNMXIDX(I, n, IMIN, IMAX, VAL, VMIN, VMAX);
   });
   write_record(S);
-  write_top_extremes_2d(S, n, VMIN, VMAX, IMIN, IMAX);
-  write_top_extremes_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX);
+  write_top_extremes_2d(S, n, VMIN, VMAX, IMIN, IMAX, true);
+  write_top_extremes_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX, true);
 }
 
 void SUMWR(int32_t NPILE, const PrintSwitches& SW) { summary_tables(NPILE, SW, TABWR, true); }

@@ -310,9 +310,9 @@ TEST_F(SummaryTables, MissingOrShortFileGivesTheRowsRead) {
 }
 
 // Two dimensions: the minimum and maximum rows of a pile-top table and the
-// piles under them, the same on both files. A pile row ends after its last
-// pile, as its format stops there.
-TEST_F(SummaryTables, TwoDimensionalExtremeRowsEndAfterTheLastPile) {
+// piles under them, the same on both files. Every pile position is followed
+// by 7 blanks, the last one too.
+TEST_F(SummaryTables, TwoDimensionalExtremeRowsPutSevenBlanksAfterEveryPile) {
   set_units(1, 1, 2);
   // Reactions in structure axes (record 2): force X, force Y (a tie), moment,
   // stress; the other records zero.
@@ -328,14 +328,14 @@ TEST_F(SummaryTables, TwoDimensionalExtremeRowsEndAfterTheLastPile) {
   TABWR2D(1, 2, 2, sw);
 
   // Values in 11 columns each followed by 2 blanks and the line end's blank;
-  // the piles 13 columns apart, under the values. The first pile wins the
-  // tie of force Y.
+  // the piles in 6 columns each followed by 7 blanks and the line end's
+  // blank, under the values. The first pile wins the tie of force Y.
   const std::string lead = "         ";
   const Lines extremes = {
       lead + "MINIMUM   " + "     0.5000  " + "    -1.0000  " + "    -4.0000  " + "     2.5000  " + " ",
-      lead + "Pile G.   " + "     1" + "       " + "     1" + "       " + "     2" + "       " + "     2",
+      lead + "Pile G.   " + "     1" + "       " + "     1" + "       " + "     2" + "       " + "     2" + "       " + " ",
       lead + "MAXIMUM   " + "     2.0000  " + "    -1.0000  " + "     3.0000  " + "     12.500  " + " ",
-      lead + "Pile G.   " + "     2" + "       " + "     1" + "       " + "     1" + "       " + "     1"};
+      lead + "Pile G.   " + "     2" + "       " + "     1" + "       " + "     1" + "       " + "     1" + "       " + " "};
   for (const char* name : {"summary", "sumlines"}) {
     SCOPED_TRACE(name);
     const Lines got = lines(name);
