@@ -57,7 +57,8 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n, Ints& int
   if (!read_rec(status, std::string(what_row) + "S, COUNT", n)) return false;
   if (!check_pile_count(status, std::string(what_row) + "S", n)) return false;
   for (int p = 1; p <= n; ++p) {
-    const std::string what = what_row + (" " + std::to_string(p));
+    std::string what = what_row;
+    what += ' ' + std::to_string(p);
     if (!RecordItems().each(1, Ints::extent(2), [&](int k) -> auto& { return ints(p, k); })
              .read(status, what + ", RECORD 1") ||
         !RecordItems().each(1, split, [&](int k) -> auto& { return reals(p, k); })
