@@ -43,6 +43,9 @@ const double FLOOR = double(1.0e-10f);
 // singular.
 const double SINGULAR_DET = double(1.0e-14f);
 
+// The iteration of a step from which the increment guard holds.
+constexpr int32_t GUARD_FROM = 10;
+
 const Format FMT_STIFFNESS_ROW("('SS  ',I1,3E18.10)");
 const Format FMT_AUGMENTED_ROW("('SE  ',I1,6E18.10)");
 const Format FMT_VECTOR3("(A5,3E18.10)");
@@ -108,9 +111,9 @@ bool invert3(const double K[9], double inv[9]) {
 }
 
 // Solves the cap system for the increment dU: the point-of-definition path
-// through the augmented system, the others by the inverse of K. False when
-// the matrix is singular.
-bool solve_increment(SolveState& s) {
+// through the augmented system, the others by the inverse of K, which is
+// left in Kinv. False when the matrix is singular.
+bool solve_increment(SolveState& s, double Kinv[9]) {
   const int32_t it = s.iteration;
   const ColMatrix K{s.K, 3};
   std::copy_n(s.K, 9, s.Kcopy);
@@ -129,10 +132,24 @@ bool solve_increment(SolveState& s) {
     std::copy_n(s.y, 3, s.dU);
     return true;
   }
-  double inv[9];
-  if (!invert3(s.K, inv)) return false;
-  AMUL3(s.dU, inv, s.R);
+  if (!invert3(s.K, Kinv)) return false;
+  AMUL3(s.dU, Kinv, s.R);
   return true;
+}
+
+// Whether the increments are bounded by the guard of the stepping: on the
+// ordinary path (the point of definition's increments follow prescribed
+// values) and without soil movement (whose ramp changes the pile forces
+// between iterations whatever the cap does), as in three dimensions, and
+// from iteration GUARD_FROM of a step on. The plane solver's Newton matrix
+// is a central difference at the current state: at the unloaded state of a
+// step it meets the steep start of the p-y curves, and its first increments
+// may go past equilibrium while the ordinary iteration still closes in a
+// few more. A step that has not closed by iteration GUARD_FROM cycles about
+// a kink of the piles' response or within their own tolerance, and the
+// guard bounds it.
+bool increment_guarded(const SolveState& s) {
+  return s.pd_path == 0 && s.soil_movement == 0 && s.iteration >= GUARD_FROM;
 }
 
 // One half (translations or rotation) of the convergence test.
@@ -154,6 +171,17 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
     s.R[i] = s.P_iter[i] - s.F[i];
   }
   s.trace_stage = 1;
+
+  // The last increment went too far past equilibrium along its line: it is
+  // halved, and the iteration goes on from the halved iterate (R, the
+  // out-of-balance load, is in the sense of the applied load).
+  const bool guarded = increment_guarded(s);
+  if (s.iteration == 1) start_step(s.guard);
+  if (guarded && increment_overshoots(s.guard, s.R, s.dU, 3)) {
+    halve_increment(s.guard, s.U, s.dUstep, s.dU, 3);
+    s.measures = measure_increment(s.dU, s.dUstep, 3);
+    return iteration_verdict(s.iteration, s.soil_movement, false);
+  }
 
   // Stiffness by central differences of the group force (less the
   // derivative of Q) at six states: X - h, Y - h, rotation - r, then +.
@@ -181,7 +209,13 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
 
-  if (!solve_increment(s)) {
+  // A singular matrix, or one whose increment works against the
+  // out-of-balance load, gives way to the last matrix that moved the cap
+  // along it.
+  double Kinv[9];
+  bool solved = solve_increment(s, Kinv);
+  if (guarded) solved = guard_increment(s.guard, solved, Kinv, s.R, s.R, s.dU, 3);
+  if (!solved) {
     RUNCTL.IPILER = 2;
     return IterationEnd::singular;
   }
