@@ -154,6 +154,136 @@ TEST(FlexibleCap, VeryStiffCapCarriesTheLoadAsTheRigidCap) {
   }
 }
 
+// The SI groups of tests/data (nine fixed-head pipe piles at 1.5 m under a
+// 4 x 4 m cap) with the flexible cap of option `flex` (0: the rigid cap),
+// a mesh x mesh plate of Young's modulus E and thickness t, the load
+// record `load` (FX, FY, MZ, FZ, MY, MX at the origin; empty: the
+// fixture's) and, with `one_pile`, only the centre pile.
+struct SiCap {
+  std::string fixture = "flexcap-nine-piles-si.inp";
+  int flex = 0, mesh = 4;
+  double E = 3.0e7, t = 1.5;
+  std::string load;
+  bool one_pile = false;
+};
+
+std::string si_input(const SiCap& c) {
+  std::string t = test::fixture(c.fixture);
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const auto at = t.find(from);
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+  };
+  replace(" 2 3 0 0 0 0 0 0 0", " 2 3 0 " + std::to_string(c.flex) + " 0 0 0 0 0");
+  std::ostringstream cap;
+  cap << "\n 4.0 4.0 " << c.t << " 0.0 0.0 0";
+  if (c.flex > 0) cap << "\n 0.0 0.0 " << c.mesh << " " << c.mesh << " " << c.E << " 0.2";
+  replace("\n 4.0 4.0 1.5 0.0 0.0 0", cap.str());
+  if (!c.load.empty()) {
+    const auto end = t.find("     FX (down)"), begin = t.rfind('\n', end) + 1;
+    t.replace(begin, end - begin, c.load);
+  }
+  if (c.one_pile) {
+    const auto from = t.find(" 9\n", t.find("PILE ARRANGEMENT")), to = t.find("PILE PROPERTIES");
+    t.replace(from, to - from,
+              " 1\n 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n");
+  }
+  return t;
+}
+
+// Every pile's six forces of the flexible cap against the rigid cap's, to
+// `share` of the largest force and of the largest moment of the group.
+void expect_forces_close(const Piles& rigid, const Piles& flex, double share) {
+  ASSERT_EQ(rigid.force.size(), flex.force.size());
+  double F = 0.0, M = 0.0;
+  for (const auto& p : rigid.force) {
+    ASSERT_EQ(p.size(), 6u);
+    for (int k = 0; k < 3; ++k) F = std::max(F, std::fabs(p[std::size_t(k)]));
+    for (int k = 3; k < 6; ++k) M = std::max(M, std::fabs(p[std::size_t(k)]));
+  }
+  for (std::size_t p = 0; p < rigid.force.size(); ++p)
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(-flex.force[p][k], rigid.force[p][k], share * (k < 3 ? F : M))
+          << "pile " << p + 1 << ", component " << k + 1;
+}
+
+// The case solved with the rigid cap and then with the flexible cap of
+// Young's modulus E, each to its full load; the plate's log with them.
+struct RigidAndFlexible {
+  Piles rigid, flex;
+  std::vector<std::string> log;
+};
+
+RigidAndFlexible rigid_and_flexible(SiCap c, double E) {
+  RigidAndFlexible out;
+  const test::InputRun rigid(si_input(c));
+  EXPECT_EQ(rigid.status, 0);
+  c.flex = 1;
+  c.E = E;
+  const test::InputRun flex(si_input(c));
+  EXPECT_EQ(flex.status, 0) << flex.end_message().front();
+  EXPECT_EQ(test::read_lines(test::run_file(flex.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+  out.rigid = rigid_piles(rigid);
+  out.flex = flexible_piles(flex);
+  out.log = test::read_lines(flex.dir.file("flexcap-case1.log"));
+  return out;
+}
+
+// Torsion of the cap reaches the piles: a very stiff cap under all six
+// components, and one pile alone under a cap, give every pile the forces
+// and the twisting moment of the rigid cap. The torsion of 60 kN-m is
+// carried by the heads' torsion (about 0.3 kN-m a pile) and by lateral
+// forces whose moments about the centre balance the rest.
+TEST(FlexibleCap, TorsionOfAVeryStiffCapReachesThePiles) {
+  struct Case {
+    bool one_pile;
+    const char* load;
+  };
+  for (const Case& k : {Case{false, " 900.0 10.0 10.0 5.0 10.0 60.0 0.0 0.0 0.0"},
+                        Case{true, " 100.0 10.0 10.0 5.0 10.0 6.0 0.0 0.0 0.0"}}) {
+    SCOPED_TRACE(k.one_pile ? "one pile" : "nine piles");
+    SiCap c;
+    c.load = k.load;
+    c.one_pile = k.one_pile;
+    const RigidAndFlexible run = rigid_and_flexible(c, 3.0e11);
+    const Piles &r = run.rigid, &f = run.flex;
+    ASSERT_EQ(r.force.size(), k.one_pile ? 1u : 9u);
+    expect_forces_close(r, f, 0.02);
+    // Each head's twisting moment on its own: 2 % of the rigid cap's.
+    for (std::size_t p = 0; p < r.force.size(); ++p)
+      EXPECT_NEAR(-f.force[p][3], r.force[p][3], 0.02 * std::fabs(r.force[p][3])) << "pile " << p + 1;
+  }
+}
+
+// Fixed heads under nearly rigid caps converge under a vertical load: the
+// cap's rotations are rounding, and so are their changes. Their pile forces
+// are the rigid cap's to 5 %.
+TEST(FlexibleCap, NearlyRigidCapsOnFixedHeadsConverge) {
+  struct Case {
+    const char* fixture;
+    double t, E;
+  };
+  for (const Case& k : {Case{"flexcap-nine-piles-si.inp", 0.5, 3.0e11},
+                        Case{"flexcap-nine-small-piles-si.inp", 1.5, 3.0e7}}) {
+    SCOPED_TRACE(std::string(k.fixture) + ", thickness " + std::to_string(k.t));
+    SiCap c;
+    c.fixture = k.fixture;
+    c.t = k.t;
+    const RigidAndFlexible run = rigid_and_flexible(c, k.E);
+    // Ten steps of a few iterations each.
+    EXPECT_LT(std::count_if(run.log.begin(), run.log.end(),
+                            [](const std::string& l) { return l.rfind("ITER", 0) == 0; }),
+              60);
+    const Piles &r = run.rigid, &f = run.flex;
+    ASSERT_EQ(r.force.size(), 9u);
+    ASSERT_EQ(f.force.size(), 9u);
+    double F = 0.0;
+    for (const auto& p : r.force) F = std::max(F, std::fabs(p[0]));
+    for (std::size_t p = 0; p < 9; ++p)
+      for (std::size_t j = 0; j < 3; ++j)
+        EXPECT_NEAR(-f.force[p][j], r.force[p][j], 0.05 * F) << "pile " << p + 1;
+  }
+}
+
 TEST(FlexibleCap, ThinCapDishesUnderItsCentralLoad) {
   Group g;
   g.flex = 1;
@@ -192,8 +322,12 @@ TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
   t.replace(t.find("LOAD CASES\n 1 0 0 0 0"), 21, "LOAD CASES\n 2 0 0 0 0");
   const test::InputRun run(t);
   ASSERT_EQ(run.status, 0) << run.end_message().front();
+  // Nothing was analysed: each case's status line says that its model was
+  // written, and no report file has a line of the case's plate.
   const auto stat = test::read_lines(test::run_file(run.dir, 11));
-  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 2);
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    9 PLATE MODEL WRITTEN, NOT ANALYZED"), 2);
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 0);
+  EXPECT_EQ(test::read_file(test::run_file(run.dir, 7)).find("PLATE"), std::string::npos);
 
   const auto one = test::read_lines(run.dir.file("flexcap-case1.dat"));
   ASSERT_EQ(one.size(), 3u + 1u + 8u + 1u + 1u + 1u);
