@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/table.h"
+#include "common/vectors.h"
 
 namespace korva {
 
@@ -80,6 +81,9 @@ struct LCASE_T {
   FixedTable<int32_t, MXCASE> LCNCON;          // concentrated loads: count
   // Per load: FX, FY, MZ, FZ, MY, MX, then X, Y, Z of the point of application.
   FixedTable<double, MXCASE, MXCONC, 9> LCCONC;
+  // The case's load reduced to the origin (EQLOADC), formed once when the
+  // input is in internal units; the echo and the analysis read it here.
+  FixedTable<CapVector, MXCASE> LCEQL;
   FixedTable<int32_t, MXCASE> LCNDST;          // distributed-load assignments: count
   FixedTable<ASSIGN, MXCASE, MXASGN> LCDIST;
   FixedTable<int32_t, MXCASE> LCNPTV;          // point values: count
