@@ -31,6 +31,9 @@ const Format FMT_ITERATION(
     "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,'      ',5X,"
     "' ERR2 =',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)");
 const Format FMT_NODE_VECTOR("(I5,6(E13.5))");
+const Format FMT_AXES(
+    "(/,' PLATE AXES IN THE PILE GROUP: X = GROUP Y, Y = GROUP -Z, Z (UP) = GROUP -X;',"
+    "' XZ-ROT. TURNS ABOUT GROUP Z, YZ-ROT. ABOUT GROUP Y')");
 const Format FMT_HALVED("('ITER =',I5,' THE LAST INCREMENT OVERSHOT: HALF OF IT TAKEN BACK')");
 
 // Halvings of the increment in one attempt at a step.
@@ -338,6 +341,7 @@ void PLSOLV(double& fraction, int32_t& status) {
   if (read_heading(status)) PLREAD(status);
   close_unit(unit::PLMODEL);
   if (status == 0) {
+    write_formatted(unit::PLREP, FMT_AXES);
     c.DTCUR = c.DT;
     c.TCUR = c.TINI + c.DT;
     c.ISTEP = 1;
@@ -361,6 +365,13 @@ void PLSOLV(double& fraction, int32_t& status) {
       if (status != 0) break;
       converged_at = c.TCUR;
       const double next = c.TCUR + c.DTCUR;
+      // A step too small to move the time on would repeat for ever.
+      if (!(next > c.TCUR)) {
+        if (c.TCUR < c.TEND)
+          refuse_control(status, "STEP " + value_text(c.DTCUR) + " NO LONGER ADVANCES THE TIME FROM " +
+                                     value_text(c.TCUR));
+        break;
+      }
       c.TCUR = next > c.TEND && c.TCUR < c.TEND ? c.TEND : next;
       ++c.ISTEP;
     }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "common/status.h"
@@ -353,6 +355,122 @@ TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
   EXPECT_NEAR(moment, -1.0e5, 1.0);
   EXPECT_TRUE(test::read_lines(run.dir.file("flexcap-case2.key")).size() > 10u);
   EXPECT_EQ(test::read_lines(run.dir.file("kslab.dat"))[1], test::pad("flexcap-case2.dat", 75));
+}
+
+// Under the flexible cap's heading the results and summary files say where
+// the plate's results are; the trace heads the piles' lines with their
+// columns, axes and units, and the plate report pairs its axes with the
+// group's.
+TEST(FlexibleCap, TheReportsSayWhereThePlateResultsAre) {
+  Group g;
+  g.flex = 1;
+  const test::InputRun run(input(g));
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> where = {
+      "     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE",
+      "",
+      "     PLATE MODEL WRITTEN TO flexcap-case1.dat",
+      "     PLATE RESULTS IN flexcap-case1.rep (REPORT), flexcap-case1.res (STEP BLOCKS) AND flexcap-case1.log (STEPS)",
+      "     FORCES OF THE PILES ON THE CAP IN fort.9 (LINES FFF, STRUCTURE AXES)"};
+  for (int record : {7, 8}) {
+    const auto lines = test::read_lines(test::run_file(run.dir, record));
+    const auto at = std::search(lines.begin(), lines.end(), where.begin(), where.end());
+    EXPECT_NE(at, lines.end()) << "record " << record;
+  }
+  const auto trace = test::read_lines(run.dir.file("fort.9"));
+  for (const char* heading :
+       {" DDD  THE PLATE AT THE PILE'S POINT: UX, UY, UZ (IN), ROTX, ROTY (RAD), IN-PLANE ROTATION (RAD)",
+        " DD2  THE PILE HEAD IN STRUCTURE AXES (X VERTICAL, DOWN): ALONG X, Y, Z (IN), ABOUT X, Y, Z (RAD)",
+        " FFF  THE FORCE OF THE PILE ON THE CAP IN STRUCTURE AXES: ALONG X, Y, Z (LBS), ABOUT X, Y, Z (LBS-IN)"})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), heading), trace.end()) << heading;
+  const auto rep = test::read_lines(run.dir.file("flexcap-case1.rep"));
+  EXPECT_NE(std::find(rep.begin(), rep.end(),
+                      " PLATE AXES IN THE PILE GROUP: X = GROUP Y, Y = GROUP -Z, Z (UP) = GROUP -X; XZ-ROT. "
+                      "TURNS ABOUT GROUP Z, YZ-ROT. ABOUT GROUP Y"),
+            rep.end());
+}
+
+// Runs of one input after another in one working directory, with the times
+// of the files set by hand where the rule depends on which is newer.
+struct Workdir {
+  test::TempDir dir;
+  // Runs the input data file as it stands.
+  int32_t run() {
+    test::write_names_dat(dir);
+    test::InDirectory here(dir);
+    return IKORVA();
+  }
+  int32_t run(const std::string& text) {
+    test::write_file(input(), text);
+    return run();
+  }
+  // Sets the file's modification time `seconds` from now.
+  void age(const std::string& file, int seconds) {
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
+                                               std::chrono::seconds(seconds));
+  }
+  std::string model() const { return dir.file("flexcap-case1.dat"); }
+  std::string input() const { return test::run_file(dir, 5); }
+  bool has_line(int record, const std::string& text) const {
+    const auto lines = test::read_lines(test::run_file(dir, record));
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+  // Young's modulus of the plate as the plate report echoes it.
+  double echoed_E() const {
+    const auto rep = test::read_lines(dir.file("flexcap-case1.rep"));
+    for (std::size_t k = 0; k + 2 < rep.size(); ++k)
+      if (rep[k].find("MATERIAL PROPERTIES") != std::string::npos) return numbers(rep[k + 2])[1];
+    return 0.0;
+  }
+};
+
+// A solving run writes the case's plate model and solves it when there is
+// none, or when the input data file changed after it was written; it solves
+// the model as it stands when it is newer than the input data file (written
+// by a write-only run and edited by the user). The runtime and results files
+// say which, and where the plate's results are.
+TEST(FlexibleCap, AnEditedModelIsSolvedAndAStaleOneWrittenAgain) {
+  Group g;
+  g.load = " 100000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  Workdir w;
+  const std::string written = "     PLATE MODEL WRITTEN TO flexcap-case1.dat";
+  const std::string read = "     PLATE MODEL READ FROM flexcap-case1.dat";
+
+  // No model yet: written from the input and solved.
+  g.flex = 1;
+  ASSERT_EQ(w.run(input(g)), 0);
+  EXPECT_TRUE(w.has_line(10, written));
+  EXPECT_TRUE(w.has_line(7, written));
+  EXPECT_TRUE(w.has_line(8, written));
+  EXPECT_DOUBLE_EQ(w.echoed_E(), g.E);
+
+  // The write-only run leaves the model; the user sets the solving option
+  // and then edits the model's Young's modulus.
+  g.flex = 2;
+  ASSERT_EQ(w.run(input(g)), 0);
+  g.flex = 1;
+  test::write_file(w.input(), input(g));
+  w.age(w.input(), -20);
+  std::string model = test::read_file(w.model());
+  const std::string material = "       1  0.36000E+10  0.20000E+00  0.36000E+02";
+  ASSERT_NE(model.find(material), std::string::npos);
+  model.replace(model.find(material), material.size(), "       1  0.12000E+10  0.20000E+00  0.36000E+02");
+  test::write_file(w.model(), model);
+  w.age(w.model(), -10);
+  ASSERT_EQ(w.run(), 0);
+  EXPECT_TRUE(w.has_line(10, read));
+  EXPECT_TRUE(w.has_line(7, read));
+  EXPECT_FALSE(w.has_line(7, written));
+  EXPECT_DOUBLE_EQ(w.echoed_E(), 1.2e9);
+  EXPECT_EQ(test::read_file(w.model()), model);
+
+  // The input changes after the model: the model is written again from it.
+  test::write_file(w.input(), input(g));
+  w.age(w.model(), -30);
+  ASSERT_EQ(w.run(), 0);
+  EXPECT_TRUE(w.has_line(7, written));
+  EXPECT_DOUBLE_EQ(w.echoed_E(), g.E);
+  EXPECT_NE(test::read_file(w.model()).find(material), std::string::npos);
 }
 
 TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
