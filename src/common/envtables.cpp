@@ -16,12 +16,17 @@ void reset_envelope_tables() {
 
 namespace {
 
+// The number of load cycles that the p-y criteria use: what the case or
+// combination gives, at least 1 (a count of 0 or below means one cycle, so
+// that no criterion meets the logarithm of a count below 1).
+double load_cycles(int32_t n) { return n < 1 ? 1.0 : double(n); }
+
 // The controls that a load case and a load combination both give.
 void copy_solution_controls(const SolutionControls& s) {
   CURCTL_T& k = CURCTL;
   k.NTHREQ = s.NTHREQ;
   k.ISTATC = s.ISTATC;
-  k.NCYCLE = double(s.NCYCLE);
+  k.NCYCLE = load_cycles(s.NCYCLE);
   k.MAXITC = s.MAXITC;
   k.MAXITP = s.MAXITP;
   k.IOUTLV = s.IOUTLV;
