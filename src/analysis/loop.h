@@ -47,7 +47,8 @@ inline bool two_d() { return RUNCTL.IANTYP == 2; }
 
 // False, with the status and its detail, for a case that asks for points
 // its model cannot run (a stiffness estimation, target deflection or
-// pushover with the flexible cap, whose solver gives none of their records).
+// pushover with the flexible cap of a three-dimensional model, whose solver
+// gives none of their records; a two-dimensional model ignores the option).
 bool case_points_allowed(int32_t c, int32_t& status);
 // Runs every point of load case c (its controls in CURCTL, its first load
 // set-up and base copies in s): the points of the stiffness estimation or

@@ -311,7 +311,9 @@ bool case_points_allowed(int32_t c, int32_t& status) {
   const bool estimation = CURCTL.IMODE > 0;
   const bool pushover = CURCTL.IPUSH > 0;
   const char* why = nullptr;
-  if (RUNCTL.IFLXCP > 0 && (estimation || pushover)) {
+  // A two-dimensional analysis ignores the flexible-cap option: its points
+  // are solved by the rigid-cap solver like every other case.
+  if (RUNCTL.IFLXCP > 0 && !two_d() && (estimation || pushover)) {
     why = estimation ? "A STIFFNESS ESTIMATION WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)"
                      : "A PUSHOVER ANALYSIS WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)";
   }

@@ -14,11 +14,20 @@ void reset_envelope_tables() {
   renew(CURCTL);
 }
 
+namespace {
+
+// The number of load cycles that the p-y criteria use: what the case or
+// combination gives, at least 1 (a count of 0 or below means one cycle, so
+// that no criterion meets the logarithm of a count below 1).
+double load_cycles(int32_t n) { return n < 1 ? 1.0 : double(n); }
+
+}  // namespace
+
 void copy_case_controls(int32_t c) {
   CURCTL_T& k = CURCTL;
   k.NTHREQ = LCASE.LCNTHR(c);
   k.ISTATC = LCASE.LCSTAT(c);
-  k.NCYCLE = double(LCASE.LCNCYC(c));
+  k.NCYCLE = load_cycles(LCASE.LCNCYC(c));
   k.MAXITC = LCASE.LCMXIC(c);
   k.MAXITP = LCASE.LCMXIP(c);
   k.IOUTLV = LCASE.LCOUTL(c);
@@ -45,7 +54,7 @@ void copy_combination_controls(int32_t b) {
   CURCTL_T& k = CURCTL;
   k.NTHREQ = LCOMB.CBNTHR(b);
   k.ISTATC = LCOMB.CBSTAT(b);
-  k.NCYCLE = double(LCOMB.CBNCYC(b));
+  k.NCYCLE = load_cycles(LCOMB.CBNCYC(b));
   k.MAXITC = LCOMB.CBMXIC(b);
   k.MAXITP = LCOMB.CBMXIP(b);
   k.IOUTLV = LCOMB.CBOUTL(b);
