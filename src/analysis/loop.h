@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/runctl.h"
+#include "common/vectors.h"
 
 namespace korva {
 
@@ -13,7 +14,7 @@ namespace korva {
 // displacement of the cap at the origin that the solver hands back at the
 // end of a pushover step or a loaded-state point.
 struct LoopState {
-  double FLOAD[6] = {};
+  CapVector FLOAD;  // the load at the origin, structure axes
   double FLOADB[6] = {};
   double BCFRC[6] = {};
   double BCDISP[6] = {};
