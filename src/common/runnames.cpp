@@ -7,14 +7,16 @@
 #include <string_view>
 #include <system_error>
 
+#include "common/filenames.h"
+
 namespace korva {
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int FIRST = 5, LAST = 28;
-constexpr int INPUT = 5, STOPREQ = 18, MPHITXT = 27;
+constexpr int FIRST = FILNAM_T::FIRST, LAST = FILNAM_T::LAST;
+using namesdat::INPUT, namesdat::MPHITXT, namesdat::STOPREQ;
 
 // A chain of symbolic links longer than this is not followed further (the
 // system itself gives up after 40).

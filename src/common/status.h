@@ -9,7 +9,29 @@
 namespace korva::status {
 
 inline constexpr int32_t OK = 0;
+inline constexpr int32_t NODE_BELOW_PROFILE = 3;  // a pile node lies below the deepest layer
 inline constexpr int32_t STOPPED = 4;  // the user asked for a stop
+inline constexpr int32_t NODE_BELOW_PROFILE_2D = 13;  // the same, a pile of the 2D model
+inline constexpr int32_t ZERO_DETERMINANT = 14;  // the determinant of the stiffness matrix is zero
+
+// Codes of the soil and curve rules: a value they need is zero, or a depth
+// lies beyond the input curve of the soil profile.
+inline constexpr int32_t WEAK_ROCK_STRENGTH = 21;    // weak rock without cohesive strength
+inline constexpr int32_t BEYOND_UNIT_WEIGHT = 22;    // depth beyond the unit-weight curve
+inline constexpr int32_t BEYOND_COHESION = 23;       // depth beyond the cohesion curve
+inline constexpr int32_t BEYOND_FRICTION = 24;       // depth beyond the friction-angle curve
+inline constexpr int32_t BEYOND_SKIN_FRICTION = 25;  // depth beyond the side-friction curve
+inline constexpr int32_t BEYOND_TIP_RESISTANCE = 26; // depth beyond the tip-resistance curve
+inline constexpr int32_t BEYOND_STRENGTH_PHI = 27;   // depth beyond the friction angle of the strength
+inline constexpr int32_t SILT_ZERO_PHI = 28;         // silt whose friction angle is zero
+inline constexpr int32_t SILT_SLOPE_ANGLE = 29;      // silt whose slope angle exceeds its friction angle
+inline constexpr int32_t SAND_ZERO_PHI = 30;         // sand whose friction angle is zero
+inline constexpr int32_t SAND_SLOPE_ANGLE = 31;      // sand whose slope angle exceeds its friction angle
+inline constexpr int32_t TIP_E50 = 32;               // load-settlement curve: e50 at the tip is zero
+inline constexpr int32_t TIP_COHESION = 33;          // load-settlement curve: cohesion at the tip is zero
+inline constexpr int32_t TORQUE_TIP_E50 = 34;        // torque curve: e50 at the tip is zero
+inline constexpr int32_t TORQUE_TIP_COHESION = 35;   // torque curve: cohesion at the tip is zero
+inline constexpr int32_t AXIAL_CONVERGENCE = 36;     // the axial forces along the pile do not settle
 
 // Codes of the engine's own, for input and files that the run cannot use.
 inline constexpr int32_t NAMES_FILE = 40;     // Names.dat missing or incomplete

@@ -32,14 +32,60 @@ void unreserve(void* p, std::size_t bytes);
 // allocation status (counted down at every creation). 0 disables it.
 void set_table_creation_failure(int nth);
 
-template <class T, int... Ext>
-class Table {
-  static_assert(sizeof...(Ext) >= 1 && sizeof...(Ext) <= 3, "1 to 3 indices");
-  static_assert(((Ext > 0) && ...), "extents are positive");
-
+// The indexing that every table shares: the extents, the offset of an entry
+// (the first index the slowest) with its bounds check, and the access by
+// operator() to the storage that the table's data() gives.
+template <class Derived, class T, int... Ext>
+class TableIndexing {
  public:
   static constexpr int rank = sizeof...(Ext);
   static constexpr std::size_t count = (std::size_t(Ext) * ...);
+
+  static constexpr int extent(int dim) {
+    constexpr int e[] = {Ext...};
+    return e[dim - 1];
+  }
+
+  template <class... I>
+  T& operator()(I... idx) {
+    return static_cast<Derived*>(this)->data()[offset(idx...)];
+  }
+  template <class... I>
+  const T& operator()(I... idx) const {
+    return static_cast<const Derived*>(this)->data()[offset(idx...)];
+  }
+
+ protected:
+  static void check([[maybe_unused]] long i, [[maybe_unused]] long n,
+                    [[maybe_unused]] const char* what) {
+#ifdef KORVA_BOUNDS_CHECK
+    if (i < 1 || i > n) table_detail::out_of_bounds(what, i, n);
+#endif
+  }
+  template <class... I>
+  static std::size_t offset(I... idx) {
+    static_assert(sizeof...(I) == rank, "one index per extent");
+    const long ix[] = {long(idx)...};
+    constexpr long ex[] = {Ext...};
+    std::size_t off = 0;
+    for (int d = 0; d < rank; ++d) {
+      check(ix[d], ex[d], "index");
+      off = off * std::size_t(ex[d]) + std::size_t(ix[d] - 1);
+    }
+    return off;
+  }
+};
+
+template <class T, int... Ext>
+class Table : public TableIndexing<Table<T, Ext...>, T, Ext...> {
+  static_assert(sizeof...(Ext) >= 1 && sizeof...(Ext) <= 3, "1 to 3 indices");
+  static_assert(((Ext > 0) && ...), "extents are positive");
+  using Base = TableIndexing<Table<T, Ext...>, T, Ext...>;
+  using Base::check;
+
+ public:
+  using Base::count;
+  using Base::extent;
 
   Table() = default;
   Table(const Table&) = delete;
@@ -64,20 +110,6 @@ class Table {
   }
   bool created() const { return data_ != nullptr; }
 
-  static constexpr int extent(int dim) {
-    constexpr int e[] = {Ext...};
-    return e[dim - 1];
-  }
-
-  template <class... I>
-  T& operator()(I... idx) {
-    return data_[offset(idx...)];
-  }
-  template <class... I>
-  const T& operator()(I... idx) const {
-    return data_[offset(idx...)];
-  }
-
   // Contiguous storage of the entries that share the first index i
   // (a pile's row), for routines that work on a whole row.
   T* row(int i) {
@@ -88,25 +120,6 @@ class Table {
   const T* data() const { return data_; }
 
  private:
-  static void check([[maybe_unused]] long i, [[maybe_unused]] long n,
-                    [[maybe_unused]] const char* what) {
-#ifdef KORVA_BOUNDS_CHECK
-    if (i < 1 || i > n) table_detail::out_of_bounds(what, i, n);
-#endif
-  }
-  template <class... I>
-  static std::size_t offset(I... idx) {
-    static_assert(sizeof...(I) == rank, "one index per extent");
-    const long ix[] = {long(idx)...};
-    constexpr long ex[] = {Ext...};
-    std::size_t off = 0;
-    for (int d = 0; d < rank; ++d) {
-      check(ix[d], ex[d], "index");
-      off = off * std::size_t(ex[d]) + std::size_t(ix[d] - 1);
-    }
-    return off;
-  }
-
   T* data_ = nullptr;
 };
 
@@ -139,22 +152,9 @@ class PileCells {
 // A small table of fixed extents held inside its family struct (control
 // tables of a few hundred entries): same indexing, no separate creation.
 template <class T, int... Ext>
-class FixedTable {
+class FixedTable : public TableIndexing<FixedTable<T, Ext...>, T, Ext...> {
  public:
-  static constexpr int rank = sizeof...(Ext);
-  static constexpr std::size_t count = (std::size_t(Ext) * ...);
-  static constexpr int extent(int dim) {
-    constexpr int e[] = {Ext...};
-    return e[dim - 1];
-  }
-  template <class... I>
-  T& operator()(I... idx) {
-    return data_[offset(idx...)];
-  }
-  template <class... I>
-  const T& operator()(I... idx) const {
-    return data_[offset(idx...)];
-  }
+  using TableIndexing<FixedTable<T, Ext...>, T, Ext...>::count;
   void clear() {
     for (auto& v : data_) v = T{};
   }
@@ -162,20 +162,6 @@ class FixedTable {
   const T* data() const { return data_; }
 
  private:
-  template <class... I>
-  static std::size_t offset(I... idx) {
-    static_assert(sizeof...(I) == rank, "one index per extent");
-    const long ix[] = {long(idx)...};
-    constexpr long ex[] = {Ext...};
-    std::size_t off = 0;
-    for (int d = 0; d < rank; ++d) {
-#ifdef KORVA_BOUNDS_CHECK
-      if (ix[d] < 1 || ix[d] > ex[d]) table_detail::out_of_bounds("index", ix[d], ex[d]);
-#endif
-      off = off * std::size_t(ex[d]) + std::size_t(ix[d] - 1);
-    }
-    return off;
-  }
   T data_[count] = {};
 };
 

@@ -9,8 +9,9 @@ namespace korva {
 UNITLB_T UNITLB;
 COLHDR_T COLHDR;
 
-namespace {
 bool si() { return RUNCTL.IUNITS == 2; }
+
+namespace {
 bool kips() { return RUNCTL.IUNITS == 1 && RUNCTL.IKIPS == 1; }
 }  // namespace
 

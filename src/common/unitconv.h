@@ -17,6 +17,9 @@
 
 namespace korva {
 
+// True when the run is in SI units (metres and kilonewtons inside).
+bool si();
+
 // Input converters (applied once, right after reading).
 double CNVF1(double x);   // geometry length: feet to inches
 double CNVF2(double x);   // stress: per square foot to per square inch

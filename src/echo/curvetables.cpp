@@ -88,6 +88,34 @@ void echo_torque_heading() {
   write_formatted(unit::ECHO, FMT_I_HEAD, UNITLB.UFOUT3(), UNITLB.UDASH(), UNITLB.ULEN2());
 }
 
+// The user-defined curves of the input (points, movement or twist, load or
+// torque) taken into the run's curve table and echoed: per curve its number
+// and point count, then its points.
+struct UserCurvesIn {
+  const FixedTable<int32_t, MXUCRV>& npt;
+  const FixedTable<double, MXUCRV, MXUCPT>& abscissa;
+  const FixedTable<double, MXUCRV, MXUCPT>& ordinate;
+};
+struct UserCurves {
+  Table<int32_t, MXUSRC>& npt;
+  Table<double, MXUSRC, MXUSRP>& abscissa;
+  Table<double, MXUSRC, MXUSRP>& ordinate;
+};
+void take_user_curves(int32_t count, const UserCurvesIn& in, const UserCurves& f,
+                      void (*heading)()) {
+  write_formatted(unit::ECHO, FMT_NUM_CURVES, count);
+  for (int j = 1; j <= count; ++j) {
+    f.npt(j) = in.npt(j);
+    for (int i = 1; i <= in.npt(j); ++i) {
+      f.ordinate(j, i) = in.ordinate(j, i);
+      f.abscissa(j, i) = in.abscissa(j, i);
+    }
+    write_formatted(unit::ECHO, FMT_CURVE, j, f.npt(j));
+    heading();
+    for (int i = 1; i <= f.npt(j); ++i) echo_point(f.abscissa(j, i), f.ordinate(j, i));
+  }
+}
+
 // The generated curves on the echo (after the count line) and on the plot
 // output file: per curve its number and point count, then its points.
 void print_generated(const Family& f, int32_t count, void (*heading)()) {
@@ -223,17 +251,8 @@ void table_h(int32_t& status) {
 
   if (RUNCTL.IUSRAX == 1 && U.NUSRAX > 0) {
     write_formatted(unit::ECHO, FMT_H_USER);
-    write_formatted(unit::ECHO, FMT_NUM_CURVES, U.NUSRAX);
-    for (int j = 1; j <= U.NUSRAX; ++j) {
-      A.UAXNP(j) = U.UANPT(j);
-      for (int i = 1; i <= U.UANPT(j); ++i) {
-        A.UAXLD(j, i) = U.UALOAD(j, i);
-        A.UAXDS(j, i) = U.UADISP(j, i);
-      }
-      write_formatted(unit::ECHO, FMT_CURVE, j, A.UAXNP(j));
-      echo_axial_heading();
-      for (int i = 1; i <= A.UAXNP(j); ++i) echo_point(A.UAXDS(j, i), A.UAXLD(j, i));
-    }
+    take_user_curves(U.NUSRAX, {U.UANPT, U.UADISP, U.UALOAD}, {A.UAXNP, A.UAXDS, A.UAXLD},
+                     &echo_axial_heading);
   }
 
   PILTAB_T& T = PILTAB;
@@ -278,17 +297,8 @@ void table_i(int32_t& status) {
 
   if (RUNCTL.IUSRTR == 1 && U.NUSRTR > 0) {
     write_formatted(unit::ECHO, FMT_I_USER);
-    write_formatted(unit::ECHO, FMT_NUM_CURVES, U.NUSRTR);
-    for (int j = 1; j <= U.NUSRTR; ++j) {
-      R.UTRNP(j) = U.UTNPT(j);
-      for (int i = 1; i <= U.UTNPT(j); ++i) {
-        R.UTRTQ(j, i) = U.UTTORQ(j, i);
-        R.UTRRT(j, i) = U.UTROT(j, i);
-      }
-      write_formatted(unit::ECHO, FMT_CURVE, j, R.UTRNP(j));
-      echo_torque_heading();
-      for (int i = 1; i <= R.UTRNP(j); ++i) echo_point(R.UTRRT(j, i), R.UTRTQ(j, i));
-    }
+    take_user_curves(U.NUSRTR, {U.UTNPT, U.UTROT, U.UTTORQ}, {R.UTRNP, R.UTRRT, R.UTRTQ},
+                     &echo_torque_heading);
   }
 
   PILTAB_T& T = PILTAB;

@@ -54,32 +54,20 @@ namespace korva {
 CrossSectionValues cross_section_values(int c, int end) {
   const XSECIN_T& X = XSECIN;
   if (derives_equivalent_values(c)) return nonlinear_section_values(c);
+  const bool top = end == 1;
+  const auto& E = top ? X.XETOP : X.XEBOT;  // the values of the end, by column
   CrossSectionValues v;
-  if (end == 1) {
-    v.diameter = X.XETOP(c, 1);
-    v.area = X.XETOP(c, 10);
-    v.perimeter = X.XEPER(c);
-    v.iz = X.XETOP(c, 11);
-    v.iy = X.XETOP(c, 12);
-    v.gj = X.XETOP(c, 14);
-    v.modulus = X.XETOP(c, 17);
-    v.mz = X.XETOP(c, 15);
-    v.vz = X.XETOP(c, 16);
-    v.my = X.XEVAL2(c);
-    v.vy = X.XEVAL3(c);
-  } else {
-    v.diameter = X.XEBOT(c, 1);
-    v.area = X.XEBOT(c, 10);
-    v.perimeter = X.XEBPER(c);
-    v.iz = X.XEBOT(c, 11);
-    v.iy = X.XEBOT(c, 12);
-    v.gj = X.XEBOT(c, 14);
-    v.modulus = X.XEBOT(c, 17);
-    v.mz = X.XEBOT(c, 15);
-    v.vz = X.XEBOT(c, 16);
-    v.my = X.XEBVL2(c);
-    v.vy = X.XEBVL3(c);
-  }
+  v.diameter = E(c, 1);
+  v.area = E(c, 10);
+  v.perimeter = top ? X.XEPER(c) : X.XEBPER(c);
+  v.iz = E(c, 11);
+  v.iy = E(c, 12);
+  v.gj = E(c, 14);
+  v.modulus = E(c, 17);
+  v.mz = E(c, 15);
+  v.vz = E(c, 16);
+  v.my = top ? X.XEVAL2(c) : X.XEBVL2(c);
+  v.vy = top ? X.XEVAL3(c) : X.XEBVL3(c);
   return v;
 }
 

@@ -43,30 +43,30 @@ void copy_summary_lines() {
 
 std::vector<std::string> status_message(int32_t code) {
   switch (code) {
-    case 0: return {"    ANALYSIS COMPLETED"};
+    case status::OK: return {"    ANALYSIS COMPLETED"};
     case 1: return {ERROR_HEAD, "    1, UNKNOWN CODE"};
     case 2: return {ERROR_HEAD, "    2, UNKNOWN CODE"};
-    case 3: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE"};
-    case 4: return {STOP_MESSAGE};
+    case status::NODE_BELOW_PROFILE: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE"};
+    case status::STOPPED: return {STOP_MESSAGE};
     case 12: return {ERROR_HEAD, "    12, UNKNOWN CODE"};
-    case 13: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE2D"};
-    case 14: return {ERROR_HEAD, "    DETERMINANT OF STIFFNESS MATRIX IS ZERO"};
-    case 21: return {ERROR_HEAD, "    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"};
-    case 22: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR UNIT WEIGHT"};
-    case 23: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR COHESION"};
-    case 24: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"};
-    case 25: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR SIDE FRICTION"};
-    case 26: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR TIP RESISTANCE"};
-    case 27: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"};
-    case 28: return {ERROR_HEAD, "    SILT, THE FRICTION ANGLE IS ZERO"};
-    case 29: return {ERROR_HEAD, "    SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE"};
-    case 30: return {ERROR_HEAD, "    SAND, THE FRICTION ANGLE IS ZERO"};
-    case 31: return {ERROR_HEAD, "    SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE"};
-    case 32: return {ERROR_HEAD, "     LS CURVE, E50 VALUE IS ZERO"};
-    case 33: return {ERROR_HEAD, "      LS CURVE, COHESION VALUE IS ZERO"};
-    case 34: return {ERROR_HEAD, "     TORQUE CURVE, E50 VALUE IS ZERO"};
-    case 35: return {ERROR_HEAD, "     TORQUE CURVE, COHESION VALUE IS ZERO"};
-    case 36: return {ERROR_HEAD, "     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"};
+    case status::NODE_BELOW_PROFILE_2D: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE2D"};
+    case status::ZERO_DETERMINANT: return {ERROR_HEAD, "    DETERMINANT OF STIFFNESS MATRIX IS ZERO"};
+    case status::WEAK_ROCK_STRENGTH: return {ERROR_HEAD, "    WEAK ROCK, THE COHESIVE STRENGTH IS ZERO"};
+    case status::BEYOND_UNIT_WEIGHT: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR UNIT WEIGHT"};
+    case status::BEYOND_COHESION: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR COHESION"};
+    case status::BEYOND_FRICTION: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"};
+    case status::BEYOND_SKIN_FRICTION: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR SIDE FRICTION"};
+    case status::BEYOND_TIP_RESISTANCE: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR TIP RESISTANCE"};
+    case status::BEYOND_STRENGTH_PHI: return {ERROR_HEAD, DEPTH_BEYOND, "    OF INPUT CURVE FOR FRICTION ANGLE"};
+    case status::SILT_ZERO_PHI: return {ERROR_HEAD, "    SILT, THE FRICTION ANGLE IS ZERO"};
+    case status::SILT_SLOPE_ANGLE: return {ERROR_HEAD, "    SILT, SLOPE ANGLE GREATER THAN FRICTION ANGLE"};
+    case status::SAND_ZERO_PHI: return {ERROR_HEAD, "    SAND, THE FRICTION ANGLE IS ZERO"};
+    case status::SAND_SLOPE_ANGLE: return {ERROR_HEAD, "    SAND, SLOPE ANGLE GREATER THAN FRICTION ANGLE"};
+    case status::TIP_E50: return {ERROR_HEAD, "     LS CURVE, E50 VALUE IS ZERO"};
+    case status::TIP_COHESION: return {ERROR_HEAD, "      LS CURVE, COHESION VALUE IS ZERO"};
+    case status::TORQUE_TIP_E50: return {ERROR_HEAD, "     TORQUE CURVE, E50 VALUE IS ZERO"};
+    case status::TORQUE_TIP_COHESION: return {ERROR_HEAD, "     TORQUE CURVE, COHESION VALUE IS ZERO"};
+    case status::AXIAL_CONVERGENCE: return {ERROR_HEAD, "     CONVERGENCE ERROR, ", "     WHILE COMPUTING AXIAL FORCES ALONG PILE"};
     // The engine's own codes: input and files that the run cannot use. The
     // routine that failed adds lines that name the file, record and value.
     case status::NAMES_FILE: return {ERROR_HEAD, "    THE RUN FILE LIST Names.dat CANNOT BE USED"};

@@ -48,18 +48,21 @@ bool check_pile_count(int32_t& status, const std::string& what, int32_t count) {
   return check_count(status, what, count, MXPILE);
 }
 
-bool read_rows_2d(int32_t& status) {
-  PILROW_T& R = PILROW;
-  int32_t& n = INPCNT.NPIL2D;
-  if (!read_rec(status, "PILE ROWS, COUNT", n)) return false;
-  if (!check_pile_count(status, "PILE ROWS", n)) return false;
+// The rows of the pile arrangement: the count, then per pile its integer
+// record and its real values in two records (items 1..split and
+// split+1..end of the real row).
+template <class Ints, class Reals>
+bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n, Ints& ints, Reals& reals,
+                    int split) {
+  if (!read_rec(status, std::string(what_row) + "S, COUNT", n)) return false;
+  if (!check_pile_count(status, std::string(what_row) + "S", n)) return false;
   for (int p = 1; p <= n; ++p) {
-    const std::string what = "PILE ROW " + std::to_string(p);
-    if (!RecordItems().each(1, NPIL2I, [&](int k) -> auto& { return R.PIL2I(p, k); })
+    const std::string what = what_row + (" " + std::to_string(p));
+    if (!RecordItems().each(1, Ints::extent(2), [&](int k) -> auto& { return ints(p, k); })
              .read(status, what + ", RECORD 1") ||
-        !RecordItems().each(1, 5, [&](int k) -> auto& { return R.PIL2R(p, k); })
+        !RecordItems().each(1, split, [&](int k) -> auto& { return reals(p, k); })
              .read(status, what + ", RECORD 2") ||
-        !RecordItems().each(6, NPIL2R, [&](int k) -> auto& { return R.PIL2R(p, k); })
+        !RecordItems().each(split + 1, Reals::extent(2), [&](int k) -> auto& { return reals(p, k); })
              .read(status, what + ", RECORD 3")) {
       return false;
     }
@@ -67,23 +70,12 @@ bool read_rows_2d(int32_t& status) {
   return true;
 }
 
+bool read_rows_2d(int32_t& status) {
+  return read_pile_rows(status, "PILE ROW", INPCNT.NPIL2D, PILROW.PIL2I, PILROW.PIL2R, 5);
+}
+
 bool read_rows_3d(int32_t& status) {
-  PILROW_T& R = PILROW;
-  int32_t& n = INPCNT.NPIL3D;
-  if (!read_rec(status, "PILES, COUNT", n)) return false;
-  if (!check_pile_count(status, "PILES", n)) return false;
-  for (int p = 1; p <= n; ++p) {
-    const std::string what = "PILE " + std::to_string(p);
-    if (!RecordItems().each(1, NPIL3I, [&](int k) -> auto& { return R.PIL3I(p, k); })
-             .read(status, what + ", RECORD 1") ||
-        !RecordItems().each(1, 7, [&](int k) -> auto& { return R.PIL3R(p, k); })
-             .read(status, what + ", RECORD 2") ||
-        !RecordItems().each(8, NPIL3R, [&](int k) -> auto& { return R.PIL3R(p, k); })
-             .read(status, what + ", RECORD 3")) {
-      return false;
-    }
-  }
-  return true;
+  return read_pile_rows(status, "PILE", INPCNT.NPIL3D, PILROW.PIL3I, PILROW.PIL3R, 7);
 }
 
 bool read_property(int32_t& status, int p) {

@@ -98,6 +98,11 @@ void tz_curve(int32_t pile, int32_t iptype, double D, double x, int32_t code, do
 // their number in n.
 void tz_layer_curves(int32_t pile, int32_t set, std::span<TzCurve> curves, int& n,
                      int32_t& status, SoilWarnings& warn);
+// The listing of curves 1..n on unit u: per curve its number, point count
+// and coordinate (printed length), then its points, the skin friction times
+// `t_factor` and the movement divided by `z_divisor` (the head radius of the
+// torsional form, else 1).
+void list_tz_curve_points(int u, const TzCurve* curves, int n, double t_factor, double z_divisor);
 
 // ---- the tip ----
 

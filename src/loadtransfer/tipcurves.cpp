@@ -6,13 +6,13 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/soiltype.h"
+#include "common/status.h"
+#include "common/unitconv.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {
 
 namespace {
-
-bool si() { return RUNCTL.IUNITS == 2; }
 
 bool sand_like_tip(int32_t code) {
   using namespace soiltype;
@@ -156,12 +156,12 @@ void qw_curve(int32_t iptype, int32_t code, double D, double Dt, double qmax, do
   // Clay-like tip of a driven pile: the curve reaches Qmax at 8 Dt e50.
   if (std::fabs(e50) < double(1.0e-14f)) {
     warn.pending.push_back(SoilWarning{SoilWarningKind::TIP_E50});
-    status = 32;
+    status = status::TIP_E50;
     return;
   }
   if (std::fabs(qmax) < double(1.0e-14f)) {
     warn.pending.push_back(SoilWarning{SoilWarningKind::TIP_COHESION});
-    status = 33;
+    status = status::TIP_COHESION;
     return;
   }
   const double wf = 8.0 * Dt * e50;

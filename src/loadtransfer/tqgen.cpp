@@ -26,8 +26,6 @@ namespace {
 // Curves at the soil layers: three per layer.
 inline constexpr int MXLAYC = 3 * MXSLAY;
 
-bool si() { return RUNCTL.IUNITS == 2; }
-
 // Tip rotations times the head radius, inches.
 constexpr double TIP_ARC_IN[NGENBR] = {1.0e-4f, 0.001f, 0.005f, 0.01f, 0.05f,
                                        0.1f,    0.5f,   1.0,    2.0};
@@ -45,8 +43,6 @@ struct TqgenWork {
 const Format FMT_TQ_TITLE("(/,/,5X,'T-q CURVES, PILE PROPERTY:',I3,/)");
 const Format FMT_TQ_HEAD("(10X,'CURVE',3X,'N. POINTS',5X,'DEPTH',11X,'T Value',9X,'q Value')");
 const Format FMT_TQ_UNITS("(32X,'(',A3,')',10X,'(',A3,'/',A2,')',9X,'(','RAD',')')");
-const Format FMT_CURVE("(8X,I5,I11,D16.4)");
-const Format FMT_POINT("(40X,D17.4,D16.4)");
 const Format FMT_GJ_VALUE("(1PE12.4)");
 const Format FMT_GJ_ZERO("(/,/,'       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO',/,/)");
 const Format FMT_TIP_WARNING("(/,29X,'**** WARNING ****',/,5X,A)");
@@ -62,11 +58,7 @@ void list_layer_curves(int32_t k, const TzCurve* curves, int n, double R) {
   write_formatted(u, FMT_TQ_TITLE, k);
   write_formatted(u, FMT_TQ_HEAD);
   write_formatted(u, FMT_TQ_UNITS, L.ULENB(), L.UFRC3(), L.ULEN2());
-  for (int i = 0; i < n; ++i) {
-    const TzCurve& c = curves[i];
-    write_formatted(u, FMT_CURVE, i + 1, c.TZNPT, UNITFT(c.TZDEP));
-    for (int j = 1; j <= c.TZNPT; ++j) write_formatted(u, FMT_POINT, c.TZT(j) * R, c.TZZ(j) / R);
-  }
+  list_tz_curve_points(u, curves, n, R, R);
 }
 
 // The head torques and rotations of the nine tip rotations; every value
@@ -172,10 +164,10 @@ void tip_checks(int32_t pile, int32_t set, int32_t pass, double Lv, int32_t& sta
   if (T.IPTYPE(set) == 2 || !clay_tip) return;
   const char* text = nullptr;
   if (std::fabs(e50) < double(1.0e-14f)) {
-    status = 34;
+    status = status::TORQUE_TIP_E50;
     text = "THE VALUE OF E50 AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE";
   } else if (std::fabs(q) < double(1.0e-14f)) {
-    status = 35;
+    status = status::TORQUE_TIP_COHESION;
     text = "THE VALUE OF COHESION AT TIP OF PILE IS EQUAL TO ZERO, TR CURVE";
   }
   if (text == nullptr) return;

@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/fileunits.h"
+#include "common/format.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/soiltype.h"
+#include "common/unitconv.h"
 #include "loadtransfer/loadtransfer.h"
 
 namespace korva {
 
 namespace {
-
-bool si() { return RUNCTL.IUNITS == 2; }
 
 bool clay_code(int32_t code) {
   using namespace soiltype;
@@ -267,6 +268,21 @@ void tz_layer_curves(int32_t pile, int32_t set, std::span<TzCurve> curves, int& 
     add(top, S.LAYCOD(i), false);
     add((top + S.LAYBOT(i)) / 2.0, S.LAYCOD(i), false);
     add(S.LAYBOT(i) - d, S.LAYCOD(i), false);
+  }
+}
+
+namespace {
+const Format FMT_CURVE("(8X,I5,I11,D16.4)");
+const Format FMT_POINT("(40X,D17.4,D16.4)");
+}  // namespace
+
+void list_tz_curve_points(int u, const TzCurve* curves, int n, double t_factor, double z_divisor) {
+  for (int i = 0; i < n; ++i) {
+    const TzCurve& c = curves[i];
+    write_formatted(u, FMT_CURVE, i + 1, c.TZNPT, UNITFT(c.TZDEP));
+    for (int j = 1; j <= c.TZNPT; ++j) {
+      write_formatted(u, FMT_POINT, c.TZT(j) * t_factor, c.TZZ(j) / z_divisor);
+    }
   }
 }
 

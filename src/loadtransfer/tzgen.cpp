@@ -24,12 +24,8 @@ namespace korva {
 
 namespace {
 
-inline constexpr int32_t NO_CONVERGENCE = 36;  // the axial forces along the pile do not settle
-
 // Curves at the soil layers: two at the ground line and three per layer.
 inline constexpr int MXLAYC = 3 * MXSLAY + 2;
-
-bool si() { return RUNCTL.IUNITS == 2; }
 
 // Tip movements of the load transfer, inches; the ninth is at least 2 inches.
 constexpr double TIP_MOVES_IN[NGENBR - 1] = {0.0001f, 0.001f, 0.005f, 0.01f,
@@ -50,8 +46,6 @@ struct TzgenWork {
 const Format FMT_TZ_TITLE("(/,/,5X,'T-Z CURVES, PILE PROPERTY:',I3,/)");
 const Format FMT_TZ_HEAD("(10X,'CURVE',3X,'N. POINTS',5X,'DEPTH',11X,'T Value',9X,'Z Value')");
 const Format FMT_TZ_UNITS("(32X,'(',A3,')',11X,'(',A5,')',10X,'(',A3,')')");
-const Format FMT_CURVE("(8X,I5,I11,D16.4)");
-const Format FMT_POINT("(40X,D17.4,D16.4)");
 const Format FMT_QW_TITLE("(/,5X,'Q-W CURVE, PILE PROPERTY:',I3,/)");
 const Format FMT_QW_HEAD("(9X,'Q Value',12X,'W Value')");
 const Format FMT_QW_UNITS("(10X,'(',A3,')',14X,'(',A3,')')");
@@ -73,11 +67,7 @@ void list_tz_curves(int u, const TzCurve* curves, int n) {
   const UNITLB_T& L = UNITLB;
   write_formatted(u, FMT_TZ_HEAD);
   write_formatted(u, FMT_TZ_UNITS, L.ULENB(), L.USTRS(), L.ULEN());
-  for (int i = 0; i < n; ++i) {
-    const TzCurve& c = curves[i];
-    write_formatted(u, FMT_CURVE, i + 1, c.TZNPT, UNITFT(c.TZDEP));
-    for (int j = 1; j <= c.TZNPT; ++j) write_formatted(u, FMT_POINT, c.TZT(j), c.TZZ(j));
-  }
+  list_tz_curve_points(u, curves, n, 1.0, 1.0);
 }
 
 void list_qw_curve(int32_t k, const QwCurve& qw) {
@@ -198,7 +188,7 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
                        std::to_string(pile) + ": THE MOVEMENT AT A SEGMENT'S MIDDLE DOES NOT");
       add_error_detail("SETTLE IN " + std::to_string(MXAXMID) + " PASSES FOR TIP MOVEMENT " +
                        std::to_string(i + 1));
-      status = NO_CONVERGENCE;
+      status = status::AXIAL_CONVERGENCE;
       return;
     }
     list_distribution(set, g, sign);

@@ -111,16 +111,17 @@ void equivalent_stiffness_pass(int32_t p, double P, double T, const double u[6],
   }
 }
 
-void results_pass(int32_t p, double P, double T, const double u[6], const double RT[36],
-                  bool movement, LlpWorkspace& ws, int32_t n, double Vh1, double Vh2,
-                  double Mh1, double Mh2) {
+void results_pass(const LlpInput& in, const LlpHeadForces& head, bool movement, LlpWorkspace& ws,
+                  int32_t n) {
+  const int32_t p = in.p;
+  const double P = in.P;
   LlpDirection& d1 = ws.d1;
   LlpDirection& d2 = ws.d2;
-  const double Fl[6] = {P, Vh1, Vh2, T, -Mh2, Mh1};
+  const double Fl[6] = {P, head.V1, head.V2, in.T, -head.M2, head.M1};
   double Fc[6], uc[6];
-  AMUL6(Fc, RT, Fl);
-  AMUL6(uc, RT, u);
-  PILENV(p, ws.STRESS[3], uc, u, Fc, Fl);
+  AMUL6(Fc, in.RT, Fl);
+  AMUL6(uc, in.RT, in.u);
+  PILENV(p, ws.STRESS[3], uc, in.u, Fc, Fl);
 
   const bool axial_from_head = CURCTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   for (int32_t j = 4; j <= n; ++j) {
@@ -155,11 +156,16 @@ void results_pass(int32_t p, double P, double T, const double u[6], const double
       d2.W[j - 1] = d2.q[j - 1];
     }
   }
-  STOALP(ws.record, all(d1.y), all(d2.y), all(d1.M), all(d2.M), all(d1.V), all(d2.V),
-         all(d1.P), all(d2.P), all(ws.STRESS), all(d1.EI), all(d2.EI), all(ws.Ry), all(ws.RM),
-         all(ws.RP), all(ws.RV), all(ws.RB), all(ws.RS), all(ws.AXU), all(ws.AXN), all(ws.XG),
-         all(ws.YG), all(ws.ZG), all(ws.RG), all(d1.W), all(d2.W), all(d1.S), all(d2.S),
-         std::span<const int32_t, MXNODE>(d1.hinge), std::span<const int32_t, MXNODE>(d2.hinge));
+  STOALP(ws.record, {.ux = all(ws.AXU), .uy = all(d1.y), .uz = all(d2.y), .uyz = all(ws.Ry),
+                     .UX = all(ws.XG), .UY = all(ws.YG), .UZ = all(ws.ZG), .UYZ = all(ws.RG),
+                     .mz = all(d1.M), .my = all(d2.M), .myz = all(ws.RM),
+                     .vy = all(d1.V), .vz = all(d2.V), .vyz = all(ws.RV),
+                     .py = all(d1.P), .pz = all(d2.P), .pyz = all(ws.RP),
+                     .axial_force = all(ws.AXN), .stress = all(ws.STRESS),
+                     .eiz = all(d1.EI), .eiy = all(d2.EI), .wy = all(d1.W), .wz = all(d2.W),
+                     .moment_ratio = all(ws.RB), .shear_ratio = all(ws.RS),
+                     .rotz = all(d1.S), .roty = all(d2.S),
+                     .hingez = NodeFlags(d1.hinge), .hingey = NodeFlags(d2.hinge)});
   ALPSTO(p, n, ws.record);
 }
 
@@ -589,7 +595,7 @@ void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace&
   }
   // The stresses and capacity ratios are stored with the results only.
   stresses_and_ratios(p, s, ws, n);
-  results_pass(p, in.P, in.T, in.u, in.RT, movement, ws, n, head.V1, head.V2, head.M1, head.M2);
+  results_pass(in, head, movement, ws, n);
 }
 
 void write_llp_warning(LlpWarning& noclose, int32_t IMODE, int32_t IINCPT) {

@@ -56,7 +56,8 @@ void results_pass_2d(const Llp2dInput& in, double V, bool movement, LlpWorkspace
   const double cb = std::cos(PILTAB.BATTER(p)), sb = std::sin(PILTAB.BATTER(p));
   const double X1 = in.u * cb - yt * sb;
   const double X2 = in.u * sb + yt * cb;
-  PILENV2D(p, X1, X2, th, in.u, yt, th, F1, F2, M4, P, V, M4, ws.STRESS[3]);
+  PILENV2D(p, {.gdisp = {X1, X2, th}, .ldisp = {in.u, yt, th}, .greac = {F1, F2, M4},
+               .lreac = {P, V, M4}, .stress = ws.STRESS[3]});
 
   const bool axial_from_head = CURCTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   const double ca = std::cos(PILTAB.ALPHA(p)), sa = std::sin(PILTAB.ALPHA(p));
@@ -78,9 +79,11 @@ void results_pass_2d(const Llp2dInput& in, double V, bool movement, LlpWorkspace
   if (movement) {
     for (int32_t j = 4; j <= n; ++j) d.W[j - 1] = d.q[j - 1];
   }
-  STOALP2D(ws.record, all(d.y), all(d.M), all(d.V), all(d.P), all(ws.STRESS), all(d.EI),
-           all(ws.RB), all(ws.RS), all(ws.AXU), all(ws.AXN), all(ws.XG), all(ws.YG), all(d.W),
-           all(d.S), std::span<const int32_t, MXNODE>(d.hinge));
+  STOALP2D(ws.record, {.ux = all(ws.AXU), .uy = all(d.y), .UX = all(ws.XG), .UY = all(ws.YG),
+                       .moment = all(d.M), .shear = all(d.V), .soil_reaction = all(d.P),
+                       .axial_force = all(ws.AXN), .stress = all(ws.STRESS), .ei = all(d.EI),
+                       .w = all(d.W), .moment_ratio = all(ws.RB), .shear_ratio = all(ws.RS),
+                       .rotation = all(d.S), .hinge = NodeFlags(d.hinge)});
   ALPSTO(p, n, ws.record);
 }
 

@@ -1,3 +1,4 @@
+#include "common/status.h"
 #include "pile/nodes.h"
 
 #include <algorithm>
@@ -130,11 +131,11 @@ void generate_nodes(int32_t p, double head, int32_t code, int32_t& status, NodeF
 }  // namespace
 
 void NODE(int32_t p, int32_t& status, NodeFailure& failure) {
-  generate_nodes(p, PILTAB.XHEAD(p), 3, status, failure);
+  generate_nodes(p, PILTAB.XHEAD(p), status::NODE_BELOW_PROFILE, status, failure);
 }
 
 void NODE2D(int32_t p, int32_t& status, NodeFailure& failure) {
-  generate_nodes(p, PILTAB.XOFF(p), 13, status, failure);
+  generate_nodes(p, PILTAB.XOFF(p), status::NODE_BELOW_PROFILE_2D, status, failure);
 }
 
 void write_node_failure(NodeFailure& failure) {

@@ -58,10 +58,11 @@ void PILENV(int32_t p, double stress, const double gdisp[6], const double ldisp[
   store_top(p, NPTOP, G, L);
 }
 
-void PILENV2D(int32_t p, double X1, double X2, double X3, double L1, double L2, double L3,
-              double F1, double F2, double F3, double R1, double R2, double R3, double stress) {
-  const double G[7] = {X1, X2, X3, F1, F2, F3, stress};
-  const double L[7] = {L1, L2, L3, R1, R2, R3, stress};
+void PILENV2D(int32_t p, const PileTop2D& top) {
+  const double G[7] = {top.gdisp[0], top.gdisp[1], top.gdisp[2], top.greac[0],
+                       top.greac[1], top.greac[2], top.stress};
+  const double L[7] = {top.ldisp[0], top.ldisp[1], top.ldisp[2], top.lreac[0],
+                       top.lreac[1], top.lreac[2], top.stress};
   store_top(p, 7, G, L);
 }
 
@@ -89,63 +90,55 @@ void ALPSTO(int32_t p, int32_t jlast, const ALPREC& record) {
   }
 }
 
-void STOALP(ALPREC& record, NodeValues q2, NodeValues q3, NodeValues q9, NodeValues q10,
-            NodeValues q12, NodeValues q13, NodeValues q15, NodeValues q16, NodeValues q19,
-            NodeValues q20, NodeValues q21, NodeValues q4, NodeValues q11, NodeValues q17,
-            NodeValues q14, NodeValues q24, NodeValues q25, NodeValues q1, NodeValues q18,
-            NodeValues q5, NodeValues q6, NodeValues q7, NodeValues q8, NodeValues q22,
-            NodeValues q23, NodeValues q26, NodeValues q27, NodeFlags q28, NodeFlags q29) {
-  copy_values(record, 1, q1);
-  copy_values(record, 2, q2);
-  copy_values(record, 3, q3);
-  copy_values(record, 4, q4);
-  copy_values(record, 5, q5);
-  copy_values(record, 6, q6);
-  copy_values(record, 7, q7);
-  copy_values(record, 8, q8);
-  copy_values(record, 9, q9);
-  copy_values(record, 10, q10);
-  copy_values(record, 11, q11);
-  copy_values(record, 12, q12);
-  copy_values(record, 13, q13);
-  copy_values(record, 14, q14);
-  copy_values(record, 15, q15);
-  copy_values(record, 16, q16);
-  copy_values(record, 17, q17);
-  copy_values(record, 18, q18);
-  copy_values(record, 19, q19);
-  copy_values(record, 20, q20);
-  copy_values(record, 21, q21);
-  copy_values(record, 22, q22);
-  copy_values(record, 23, q23);
-  copy_values(record, 24, q24);
-  copy_values(record, 25, q25);
-  copy_values(record, 26, q26);
-  copy_values(record, 27, q27);
-  copy_flags(record, 28, q28);
-  copy_flags(record, 29, q29);
+void STOALP(ALPREC& record, const NodeResults& r) {
+  copy_values(record, 1, r.ux);
+  copy_values(record, 2, r.uy);
+  copy_values(record, 3, r.uz);
+  copy_values(record, 4, r.uyz);
+  copy_values(record, 5, r.UX);
+  copy_values(record, 6, r.UY);
+  copy_values(record, 7, r.UZ);
+  copy_values(record, 8, r.UYZ);
+  copy_values(record, 9, r.mz);
+  copy_values(record, 10, r.my);
+  copy_values(record, 11, r.myz);
+  copy_values(record, 12, r.vy);
+  copy_values(record, 13, r.vz);
+  copy_values(record, 14, r.vyz);
+  copy_values(record, 15, r.py);
+  copy_values(record, 16, r.pz);
+  copy_values(record, 17, r.pyz);
+  copy_values(record, 18, r.axial_force);
+  copy_values(record, 19, r.stress);
+  copy_values(record, 20, r.eiz);
+  copy_values(record, 21, r.eiy);
+  copy_values(record, 22, r.wy);
+  copy_values(record, 23, r.wz);
+  copy_values(record, 24, r.moment_ratio);
+  copy_values(record, 25, r.shear_ratio);
+  copy_values(record, 26, r.rotz);
+  copy_values(record, 27, r.roty);
+  copy_flags(record, 28, r.hingez);
+  copy_flags(record, 29, r.hingey);
 }
 
-void STOALP2D(ALPREC& record, NodeValues q2, NodeValues q9, NodeValues q12, NodeValues q15,
-              NodeValues q19, NodeValues q20, NodeValues q24, NodeValues q25, NodeValues q1,
-              NodeValues q18, NodeValues q5, NodeValues q6, NodeValues q22, NodeValues q26,
-              NodeFlags q28) {
+void STOALP2D(ALPREC& record, const NodeResults2D& r) {
   record = ALPREC{};
-  copy_values(record, 1, q1);
-  copy_values(record, 2, q2);
-  copy_values(record, 5, q5);
-  copy_values(record, 6, q6);
-  copy_values(record, 9, q9);
-  copy_values(record, 12, q12);
-  copy_values(record, 15, q15);
-  copy_values(record, 18, q18);
-  copy_values(record, 19, q19);
-  copy_values(record, 20, q20);
-  copy_values(record, 22, q22);
-  copy_values(record, 24, q24);
-  copy_values(record, 25, q25);
-  copy_values(record, 26, q26);
-  copy_flags(record, 28, q28);
+  copy_values(record, 1, r.ux);
+  copy_values(record, 2, r.uy);
+  copy_values(record, 5, r.UX);
+  copy_values(record, 6, r.UY);
+  copy_values(record, 9, r.moment);
+  copy_values(record, 12, r.shear);
+  copy_values(record, 15, r.soil_reaction);
+  copy_values(record, 18, r.axial_force);
+  copy_values(record, 19, r.stress);
+  copy_values(record, 20, r.ei);
+  copy_values(record, 22, r.w);
+  copy_values(record, 24, r.moment_ratio);
+  copy_values(record, 25, r.shear_ratio);
+  copy_values(record, 26, r.rotation);
+  copy_flags(record, 28, r.hinge);
 }
 
 void PROTV(int32_t p, double a, double b, double c, double& X, double& Y, double& Z) {

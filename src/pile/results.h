@@ -37,10 +37,19 @@ struct ALPREC {
 void PILENV(int32_t p, double stress, const double gdisp[6], const double ldisp[6],
             const double greac[6], const double lreac[6]);
 
-// Two dimensions: global displacements X1-X3, local L1-L3, global reactions
-// F1-F3, local R1-R3, the stress. Columns 8 to 13 are not written.
-void PILENV2D(int32_t p, double X1, double X2, double X3, double L1, double L2, double L3,
-              double F1, double F2, double F3, double R1, double R2, double R3, double stress);
+// Two dimensions: the pile-top values of pile p, each triple in the order X
+// (along the pile axis for the local values), Y, rotation about Z: the
+// displacements and the reactions in structure axes (global, columns 1-3
+// and 4-6) and in pile axes (local), and the stress (column 7). Columns 8
+// to 13 are not written.
+struct PileTop2D {
+  double gdisp[3] = {};  // X1, X2, X3
+  double ldisp[3] = {};  // L1, L2, L3
+  double greac[3] = {};  // F1, F2, F3
+  double lreac[3] = {};  // R1, R2, R3
+  double stress = 0.0;
+};
+void PILENV2D(int32_t p, const PileTop2D& top);
 
 // Whether the run prints an envelope of its load cases or of its load
 // combinations: only then are the along-pile envelopes ALPMX and ALPMN kept
@@ -55,22 +64,46 @@ bool along_pile_envelopes();
 // not part of the store.
 void ALPSTO(int32_t p, int32_t jlast, const ALPREC& record);
 
-// Assembles the record of a three-dimensional analysis, each array copied
-// whole into its quantity; the arguments are named by the quantity they
-// fill (the hinge flags are stored as reals).
-void STOALP(ALPREC& record, NodeValues q2, NodeValues q3, NodeValues q9, NodeValues q10,
-            NodeValues q12, NodeValues q13, NodeValues q15, NodeValues q16, NodeValues q19,
-            NodeValues q20, NodeValues q21, NodeValues q4, NodeValues q11, NodeValues q17,
-            NodeValues q14, NodeValues q24, NodeValues q25, NodeValues q1, NodeValues q18,
-            NodeValues q5, NodeValues q6, NodeValues q7, NodeValues q8, NodeValues q22,
-            NodeValues q23, NodeValues q26, NodeValues q27, NodeFlags q28, NodeFlags q29);
+// The node arrays of a three-dimensional lateral analysis, one per along-pile
+// quantity k (in the order of k): pile axes x (along the pile), y and z,
+// structure axes X, Y, Z, resultants across the pile (y-z, Y-Z). STOALP
+// assembles the record from them, each array copied whole into its
+// quantity (the hinge flags are stored as reals).
+struct NodeResults {
+  NodeValues ux, uy, uz, uyz;      // 1-4 displacement, pile axes
+  NodeValues UX, UY, UZ, UYZ;      // 5-8 displacement, structure axes
+  NodeValues mz, my, myz;          // 9-11 moment
+  NodeValues vy, vz, vyz;          // 12-14 shear
+  NodeValues py, pz, pyz;          // 15-17 soil reaction
+  NodeValues axial_force;          // 18
+  NodeValues stress;               // 19 total stress
+  NodeValues eiz, eiy;             // 20-21 flexural rigidity
+  NodeValues wy, wz;               // 22-23 distributed load
+  NodeValues moment_ratio;         // 24 moment demand over capacity
+  NodeValues shear_ratio;          // 25 shear demand over capacity
+  NodeValues rotz, roty;           // 26-27 rotation
+  NodeFlags hingez, hingey;        // 28-29 plastic-hinge flags
+};
+void STOALP(ALPREC& record, const NodeResults& r);
 
-// The same in two dimensions: the whole record is set to 0 first, so the
-// quantities that two dimensions do not have are stored as 0.
-void STOALP2D(ALPREC& record, NodeValues q2, NodeValues q9, NodeValues q12, NodeValues q15,
-              NodeValues q19, NodeValues q20, NodeValues q24, NodeValues q25, NodeValues q1,
-              NodeValues q18, NodeValues q5, NodeValues q6, NodeValues q22, NodeValues q26,
-              NodeFlags q28);
+// The same in two dimensions, the quantities that two dimensions have; the
+// whole record is set to 0 first, so the others are stored as 0.
+struct NodeResults2D {
+  NodeValues ux, uy;               // 1-2 displacement, pile axes
+  NodeValues UX, UY;               // 5-6 displacement, structure axes
+  NodeValues moment;               // 9
+  NodeValues shear;                // 12
+  NodeValues soil_reaction;        // 15
+  NodeValues axial_force;          // 18
+  NodeValues stress;               // 19
+  NodeValues ei;                   // 20
+  NodeValues w;                    // 22 distributed load
+  NodeValues moment_ratio;         // 24
+  NodeValues shear_ratio;          // 25
+  NodeValues rotation;             // 26
+  NodeFlags hinge;                 // 28
+};
+void STOALP2D(ALPREC& record, const NodeResults2D& r);
 
 // Turns a vector of pile p in pile axes (a along the axis, b and c across
 // it) into structure axes X, Y, Z by the pile's angles.

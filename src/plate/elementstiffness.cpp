@@ -13,6 +13,8 @@
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/text.h"
+#include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "plate/platemodel.h"
 #include "solver/group.h"
@@ -63,19 +65,47 @@ void write_element_record(int32_t& status) {
   }
 }
 
+// The displacement of the pile at point p of element e (whose geometry the
+// work area holds) as a = B q from the element's displacements q: u, v, w
+// and the slopes θx, θy interpolated by the shape functions at the point,
+// and in place 6 the in-plane rotation of the plate there, half the curl of
+// the membrane displacements, ½ (∂v/∂x − ∂u/∂y). The pile's twist is the
+// cap's turn about the normal, which the membrane carries; the drilling
+// variable θz is tied to nothing outside its own element spring. B is
+// 6 x NEVAB, row by row.
+void pile_interpolation(int32_t e, int32_t p, std::vector<double>& B, int32_t& status) {
+  const PLCTL_T& c = PLCTL;
+  const int32_t n = c.NNODE, nv = c.NEVAB;
+  B.assign(std::size_t(6 * nv), 0.0);
+  PLSHAP(PLMOD.PPXY[std::size_t(2 * p - 2)], PLMOD.PPXY[std::size_t(2 * p - 1)], n);
+  double det = 0.0;
+  JACOB2(e, det, 0, status);
+  if (status != 0) return;
+  for (int32_t s = 1; s <= n; ++s) {
+    const int32_t v0 = 6 * (s - 1);
+    for (int d = 1; d <= 5; ++d) B[std::size_t((d - 1) * nv + v0 + d - 1)] = PLWORK.SHAPE[s - 1];
+    B[std::size_t(5 * nv + v0)] = -0.5 * PLWORK.CARTD[s - 1][1];
+    B[std::size_t(5 * nv + v0 + 1)] = 0.5 * PLWORK.CARTD[s - 1][0];
+  }
+}
+
 // The pile points of element e: the pile's tangent and force at the plate
-// displacement of its point, turned into plate axes and spread over the
-// element's nodes by the shape functions at the point.
+// displacement of its point, turned into plate axes and carried to the
+// element's variables by the interpolation at the point.
 void pile_points(int32_t e, double* K, double* F, int32_t& status) {
   const PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   const int32_t n = c.NNODE, nv = c.NEVAB;
+  std::vector<double> B, q(static_cast<std::size_t>(nv));
+  for (int32_t s = 1; s <= n; ++s)
+    for (int d = 1; d <= 6; ++d) q[std::size_t(6 * (s - 1) + d - 1)] = current(m.CON(e, s), d);
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
     if (m.PPEL[std::size_t(p - 1)] != e) continue;
-    PLSHAP(m.PPXY[std::size_t(2 * p - 2)], m.PPXY[std::size_t(2 * p - 1)], n);
+    pile_interpolation(e, p, B, status);
+    if (status != 0) return;
     double a[6] = {}, g[6];
-    for (int32_t s = 1; s <= n; ++s)
-      for (int d = 1; d <= 6; ++d) a[d - 1] += PLWORK.SHAPE[s - 1] * current(m.CON(e, s), d);
+    for (int d = 0; d < 6; ++d)
+      for (int32_t j = 0; j < nv; ++j) a[d] += B[std::size_t(d * nv + j)] * q[std::size_t(j)];
     // g = Pᵀ a, with the transpose formed from the turn.
     double PT[36];
     for (int i = 0; i < 6; ++i)
@@ -106,28 +136,44 @@ void pile_points(int32_t e, double* K, double* F, int32_t& status) {
       for (int j = 1; j <= 6; ++j) row[j - 1] = Kf[6 * (j - 1) + i - 1];
       write_formatted(unit::PLTRACE, FMT_SS, i, std::span<const double>(row, 6));
     }
-    // The pile force at the point is the sum of the nodes' shares, so its
-    // derivative couples every pair of the element's nodes: N_a N_b Kf.
-    for (int32_t sa = 1; sa <= n; ++sa) {
-      const double Na = PLWORK.SHAPE[sa - 1];
-      for (int32_t sb = 1; sb <= n; ++sb) {
-        const double Nab = Na * PLWORK.SHAPE[sb - 1];
-        for (int d = 1; d <= 6; ++d)
-          for (int dd = 1; dd <= 6; ++dd) {
-            const double k = Kf[6 * (dd - 1) + d - 1];
-            if (std::fabs(k) < TINY) continue;
-            K[std::size_t((6 * (sa - 1) + d - 1) * nv + 6 * (sb - 1) + dd - 1)] -= Nab * k;
-          }
+    // The pile's resistance enters the element as Bᵀ Kf B (Kf holds the
+    // derivative of the force on the cap, hence the minus).
+    std::vector<double> KfB(std::size_t(6 * nv), 0.0);
+    for (int d = 0; d < 6; ++d)
+      for (int dd = 0; dd < 6; ++dd) {
+        const double k = Kf[6 * dd + d];
+        if (std::fabs(k) < TINY) continue;
+        for (int32_t j = 0; j < nv; ++j) KfB[std::size_t(d * nv + j)] += k * B[std::size_t(dd * nv + j)];
       }
-    }
+    for (int32_t i = 0; i < nv; ++i)
+      for (int d = 0; d < 6; ++d) {
+        const double b = B[std::size_t(d * nv + i)];
+        if (b == 0.0) continue;
+        for (int32_t j = 0; j < nv; ++j) K[std::size_t(i * nv + j)] -= b * KfB[std::size_t(d * nv + j)];
+      }
     double force[6], f[6];
     pile_force(p, force, g, status);
     if (status != 0) return;
     AMUL6N(f, PLTURN, force, 1);
-    for (int32_t sa = 1; sa <= n; ++sa)
-      for (int d = 1; d <= 6; ++d)
-        if (std::fabs(f[d - 1]) >= TINY) F[6 * (sa - 1) + d - 1] += PLWORK.SHAPE[sa - 1] * f[d - 1];
+    for (int d = 0; d < 6; ++d) {
+      if (std::fabs(f[d]) < TINY) continue;
+      for (int32_t i = 0; i < nv; ++i) F[i] += B[std::size_t(d * nv + i)] * f[d];
+    }
   }
+}
+
+// The heading of the piles' lines of the final evaluation on the trace:
+// what each line holds, in which axes and units.
+void write_pile_heading() {
+  const std::string L(trim(UNITLB.ULEN())), F(trim(UNITLB.UFRC()));
+  const std::string lines[] = {
+      "PILES AT THE FINAL PLATE DISPLACEMENT: THE PILE NUMBER, THEN",
+      "DDD  THE PLATE AT THE PILE'S POINT: UX, UY, UZ (" + L + "), ROTX, ROTY (RAD), IN-PLANE ROTATION (RAD)",
+      "DD2  THE PILE HEAD IN STRUCTURE AXES (X VERTICAL, DOWN): ALONG X, Y, Z (" + L +
+          "), ABOUT X, Y, Z (RAD)",
+      "FFF  THE FORCE OF THE PILE ON THE CAP IN STRUCTURE AXES: ALONG X, Y, Z (" + F + "), ABOUT X, Y, Z (" +
+          F + "-" + L + ")"};
+  for (const std::string& l : lines) write_list(unit::PLTRACE, ListRecord() << l);
 }
 
 // A spring of value k on degree of freedom d of slot s of element e.
@@ -190,16 +236,23 @@ void PLPILE(int32_t& status) {
   const PLCTL_T& c = PLCTL;
   if (c.IPILSP <= 0 || c.NCTSTI <= 0) return;
   write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER);
+  write_pile_heading();
   double PT[36];
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
+  const int32_t nv = c.NEVAB;
+  std::vector<double> B;
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
     const int32_t e = PLMOD.PPEL[std::size_t(p - 1)];
-    PLSHAP(PLMOD.PPXY[std::size_t(2 * p - 2)], PLMOD.PPXY[std::size_t(2 * p - 1)], c.NNODE);
+    element_geometry(e);
+    pile_interpolation(e, p, B, status);
+    if (status != 0) return;
     double u[6] = {}, g[6], force[6];
     for (int32_t s = 1; s <= c.NNODE; ++s)
-      for (int d = 1; d <= 6; ++d)
-        u[d - 1] += PLWORK.SHAPE[s - 1] * PLMOD.ASDIS[std::size_t(6 * (PLMOD.CON(e, s) - 1) + d - 1)];
+      for (int d = 1; d <= 6; ++d) {
+        const double q = PLMOD.ASDIS[std::size_t(6 * (PLMOD.CON(e, s) - 1) + d - 1)];
+        for (int dd = 0; dd < 6; ++dd) u[dd] += B[std::size_t(dd * nv + 6 * (s - 1) + d - 1)] * q;
+      }
     AMUL6N(g, PT, u, 1);
     write_list(unit::PLTRACE, ListRecord() << p);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(u, 6));

@@ -95,8 +95,7 @@ void JACOB2(int32_t ielem, double& det, int32_t kgasp, int32_t& status) {
   if (!(det > 0.0)) {
     write_formatted(unit::PLREP, FMT_JACOB2, ielem);
     status = status::PLATE_AREA;
-    add_error_detail("PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", ELEMENT " +
-                     std::to_string(ielem) +
+    add_error_detail(model_place(0, "ELEMENT " + std::to_string(ielem)) +
                      ": ZERO OR NEGATIVE AREA (ITS CORNERS MUST RUN COUNTER-CLOCKWISE)");
     return;
   }

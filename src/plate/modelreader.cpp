@@ -78,7 +78,7 @@ void list_rest() {
 
 void diagnosis_status(int32_t& status, const char* check) {
   status = status::PLATE_MODEL;
-  add_error_detail("PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ": REFUSED BY THE " + check +
+  add_error_detail("PLATE MODEL FILE " + PLCTL.MODNAM + ": REFUSED BY THE " + check +
                    " (THE DIAGNOSES ARE IN THE PLATE REPORT FILE " + unit_file_name(unit::PLREP) + ")");
 }
 
@@ -151,7 +151,7 @@ bool refuse_unlocated(int32_t& status, const char* what, int32_t count, const st
   for (int32_t r = 1; r <= count; ++r) {
     if (el[std::size_t(r - 1)] != 0) continue;
     status = status::MISSING_ITEM;
-    add_error_detail("PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", " + what + " " +
+    add_error_detail(model_place(0, what) + " " +
                      std::to_string(r) + " AT X = " + value_text(xy[std::size_t(2 * r - 2)]) +
                      ", Y = " + value_text(xy[std::size_t(2 * r - 1)]) +
                      ": THE POINT LIES IN NO ELEMENT OF THE PLATE");
@@ -163,7 +163,7 @@ bool refuse_unlocated(int32_t& status, const char* what, int32_t count, const st
 }  // namespace
 
 std::string model_place(long line, std::string_view section) {
-  std::string s = "PLATE MODEL FILE " + unit_file_name(unit::PLMODEL) + ", " + std::string(section);
+  std::string s = "PLATE MODEL FILE " + PLCTL.MODNAM + ", " + std::string(section);
   if (line > 0) s += ", LINE " + std::to_string(line);
   return s;
 }
@@ -201,8 +201,20 @@ void PLGAUS() {
   }
 }
 
+// A point is taken in the first element, in element order, whose natural
+// coordinates for it come out inside the closed square -1..1. The model file
+// keeps the coordinates to four decimals, so a point on a side or a corner
+// shared by two elements can come out a rounding beyond +-1 in both: failing
+// an element that holds it exactly, it goes to the element that it misses by
+// the least, within LOCATE_SLACK, its natural coordinates put back on the side.
 void PLLOCP(int32_t n, std::vector<double>& XY, std::vector<int32_t>& ELEM) {
   PLCTL_T& c = PLCTL;
+  constexpr double LOCATE_SLACK = 1.0e-6;
+  struct Near {
+    int32_t e = 0;
+    double excess = 0.0, xi = 0.0, eta = 0.0;
+  };
+  std::vector<Near> near(std::size_t(std::max(n, 0)));
   for (int32_t k = 1; k <= n; ++k) ELEM[std::size_t(k - 1)] = 0;
   int32_t left = n;
   for (int32_t e = 1; e <= c.NELEM && left > 0; ++e) {
@@ -240,17 +252,28 @@ void PLLOCP(int32_t n, std::vector<double>& XY, std::vector<int32_t>& ELEM) {
         const double cx = xi0 != 0.0 ? dxi / xi0 : dxi;
         const double ce = eta0 != 0.0 ? deta / eta0 : deta;
         if (std::fabs(cx) < SMALL10 && std::fabs(ce) < SMALL10) {
-          if (xi >= -1.0 && xi <= 1.0 && eta >= -1.0 && eta <= 1.0) {
+          const double excess = std::max(std::fabs(xi), std::fabs(eta)) - 1.0;
+          Near& best = near[std::size_t(k - 1)];
+          if (excess <= 0.0) {
             ELEM[std::size_t(k - 1)] = e;
             XY[std::size_t(2 * k - 2)] = xi;
             XY[std::size_t(2 * k - 1)] = eta;
             --left;
+          } else if (excess <= LOCATE_SLACK && (best.e == 0 || excess < best.excess)) {
+            best = {e, excess, std::clamp(xi, -1.0, 1.0), std::clamp(eta, -1.0, 1.0)};
           }
           break;
         }
         if (c.ITER >= 50) break;
       }
     }
+  }
+  for (int32_t k = 1; k <= n; ++k) {
+    const Near& best = near[std::size_t(k - 1)];
+    if (ELEM[std::size_t(k - 1)] != 0 || best.e == 0) continue;
+    ELEM[std::size_t(k - 1)] = best.e;
+    XY[std::size_t(2 * k - 2)] = best.xi;
+    XY[std::size_t(2 * k - 1)] = best.eta;
   }
 }
 

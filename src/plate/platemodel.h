@@ -45,6 +45,7 @@ struct PLCTL_T {
   int32_t NFRMAX = 60;
   double GAUSSP[3] = {}, GAUSSW[3] = {};
   int32_t PLERR[25] = {};  // PLERR[1..24]
+  std::string MODNAM;      // the plate model file, as kslab.dat names it
 };
 extern PLCTL_T PLCTL;
 
@@ -166,6 +167,8 @@ void PLDISP();
 void PLSTRS(int32_t& status);
 
 // ---- model files ----
+// The plate solver's trace, a fixed file of the working directory.
+inline constexpr const char* PLATE_TRACE = "fort.9";
 // The five files of the plate solution of the current case.
 struct PlateFiles {
   std::string keyword, model, report, results, log;

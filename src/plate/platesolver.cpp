@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <span>
 
+#include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
+#include "common/progress.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
@@ -29,6 +31,13 @@ const Format FMT_ITERATION(
     "('ITER =',I5,' ERR1 =',E11.4,' D = ',E11.4,' U =',E11.4,' RHS = ',E11.4,/,'      ',5X,"
     "' ERR2 =',E11.4,' R = ',E11.4,' RU=',E11.4,' RRHS= ',E11.4)");
 const Format FMT_NODE_VECTOR("(I5,6(E13.5))");
+const Format FMT_AXES(
+    "(/,' PLATE AXES IN THE PILE GROUP: X = GROUP Y, Y = GROUP -Z, Z (UP) = GROUP -X;',"
+    "' XZ-ROT. TURNS ABOUT GROUP Z, YZ-ROT. ABOUT GROUP Y')");
+const Format FMT_HALVED("('ITER =',I5,' THE LAST INCREMENT OVERSHOT: HALF OF IT TAKEN BACK')");
+
+// Halvings of the increment in one attempt at a step.
+constexpr int32_t MAX_PLATE_HALVINGS = 40;
 
 constexpr double SMALL10 = double(1.0e-10f);
 constexpr double SMALL30 = double(1.0e-30f);
@@ -84,13 +93,14 @@ bool open_plate_files(int32_t& status) {
                {unit::PLSCR3, "fort3", "PLATE SCRATCH FILE", FileForm::unformatted},
                {unit::PLSCR4, "fort4", "PLATE SCRATCH FILE", FileForm::unformatted},
                {unit::PLSCR2, "fort2", "PLATE SCRATCH FILE", FileForm::unformatted}};
+  PLCTL.MODNAM = names[1];
   for (const auto& f : files) {
     if (open_unit(f.unit, f.name, f.form) != 0) return refuse_open(f.what, f.name);
   }
   for (int u : {unit::PLSCR2, unit::PLSCR3, unit::PLSCR4}) rewind_unit(u);
   // The trace stays open for the rest of the run; the end of the run closes it.
-  if (!unit_is_open(unit::PLTRACE) && open_unit(unit::PLTRACE, "fort.9") != 0)
-    return refuse_open("PLATE TRACE FILE", "fort.9");
+  if (!unit_is_open(unit::PLTRACE) && open_unit(unit::PLTRACE, PLATE_TRACE) != 0)
+    return refuse_open("PLATE TRACE FILE", PLATE_TRACE);
   return true;
 }
 
@@ -132,7 +142,9 @@ bool read_heading(int32_t& status) {
   if (status != 0) return false;
   c.NDOFN = 6;
   c.NDIME = 2;
-  c.NEVAB = 6 * c.NNODE;
+  // NEVAB only for a node count that the control check can take (it refuses
+  // any other): a count read from the file is never multiplied unchecked.
+  c.NEVAB = c.NNODE >= 1 && c.NNODE <= 9 ? 6 * c.NNODE : 0;
   c.NSTRE = 8;
   c.NPROP = 3;
   c.NCASE = 1;
@@ -140,32 +152,98 @@ bool read_heading(int32_t& status) {
   return true;
 }
 
-// One attempt at the step of TCUR: true when it converged.
-bool solve_step(int32_t& status) {
+// The largest extent of the plate: the diagonal of the box that holds its
+// nodes.
+double plate_extent() {
+  double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
+  for (int32_t n = 1; n <= PLCTL.NPOIN; ++n)
+    for (int d = 1; d <= 2; ++d) {
+      const double x = PLMOD.X(n, d);
+      if (n == 1 || x < lo[d - 1]) lo[d - 1] = x;
+      if (n == 1 || x > hi[d - 1]) hi[d - 1] = x;
+    }
+  return std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
+}
+
+// The largest translation and the largest slope (ROTX, ROTY) of a nodal
+// vector.
+void largest_movement(const std::vector<double>& v, double& t, double& r) {
+  t = r = 0.0;
+  for (std::size_t k = 0; k + 5 < v.size(); k += 6) {
+    for (std::size_t d = 0; d < 3; ++d) t = std::max(t, std::fabs(v[k + d]));
+    for (std::size_t d = 3; d < 5; ++d) r = std::max(r, std::fabs(v[k + d]));
+  }
+}
+
+// One attempt at the step of TCUR: true when it converged. Besides the
+// relative tests and the floors of the plate's own rule, a part has
+// converged when its change is below what the piles can tell apart:
+// - translations: no node moved by more than the piles' tolerance on
+//   deflection `tolpil` in the iteration (the pile forces are exact only to
+//   that tolerance, so smaller increments are the noise of their solution);
+// - rotations: no slope change turns a point of the plate, over the plate's
+//   largest extent `extent`, by more than that tolerance, or the rotation
+//   change moves no point by more than the relative tolerance's share of
+//   the step's displacement. A nearly rigid cap hardly rotates, and the
+//   ratio of its rotation changes to its rotations is noise.
+bool solve_step(double extent, double tolpil, int32_t& status) {
   PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   c.ITER = 0;
   for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_STEP, c.ISTEP, c.TCUR, c.DTCUR);
   std::fill(m.TSDIS.begin(), m.TSDIS.end(), 0.0);
+  // The out-of-balance of the iteration before its solution, and the work
+  // that it did on the increment (see the guard below).
+  std::vector<double> out(m.RESID.size());
+  double work = 0.0;
+  int32_t halvings = 0;
   while (true) {
+    if (stop_requested()) {
+      status = status::STOPPED;
+      return false;
+    }
     std::fill(m.ELOAD.begin(), m.ELOAD.end(), 0.0);
-    std::fill(m.DSDIS.begin(), m.DSDIS.end(), 0.0);
     PLSTIF(status);
     if (status != 0) return false;
     write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER << c.ISTEP);
     PLLOAD(status);
     if (status != 0) return false;
-    std::fill(m.RESID.begin(), m.RESID.end(), 0.0);
+    std::fill(out.begin(), out.end(), 0.0);
     for (int32_t e = 1; e <= c.NELEM; ++e)
       for (int32_t s = 1; s <= c.NNODE; ++s)
         for (int d = 1; d <= 6; ++d)
-          m.RESID[std::size_t(6 * (m.CON(e, s) - 1) + d - 1)] +=
+          out[std::size_t(6 * (m.CON(e, s) - 1) + d - 1)] +=
               m.ELOAD[std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1)];
+    // Guard of the increment, as on the rigid cap: when the out-of-balance
+    // at the end of the last increment works against it more than it drove
+    // it, the increment overshot (the p-y curves of soft clay are steepest
+    // at the smallest deflections, where Newton's steps cycle); half of it
+    // is taken back and the state evaluated again. Each halving counts as
+    // an iteration of the attempt.
+    if (c.ITER > 0 && work > 0.0 && halvings < MAX_PLATE_HALVINGS) {
+      double w = 0.0;
+      for (std::size_t k = 0; k < out.size(); ++k) w += out[k] * m.DSDIS[k];
+      if (w < -work) {
+        for (std::size_t k = 0; k < out.size(); ++k) {
+          m.DSDIS[k] *= 0.5;
+          m.TSDIS[k] -= m.DSDIS[k];
+        }
+        work *= 0.5;
+        ++halvings;
+        ++c.ITER;
+        for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_HALVED, c.ITER);
+        if (c.ITER > c.MAXITER) return false;
+        continue;
+      }
+    }
     double RHS, RRHS;
-    PLNORM(m.RESID, RHS, RRHS);
+    PLNORM(out, RHS, RRHS);
     std::fill(m.RESID.begin(), m.RESID.end(), 0.0);
+    std::fill(m.DSDIS.begin(), m.DSDIS.end(), 0.0);
     PLFRNT(status);
     if (status != 0) return false;
+    work = 0.0;
+    for (std::size_t k = 0; k < out.size(); ++k) work += out[k] * m.DSDIS[k];
     node_block("DSDIS", m.DSDIS);
     for (std::size_t k = 0; k < m.TSDIS.size(); ++k) m.TSDIS[k] += m.DSDIS[k];
     node_block("TSDIS", m.TSDIS);
@@ -179,8 +257,12 @@ bool solve_step(int32_t& status) {
     for (int u : {unit::PLLOG, unit::PLTRACE})
       write_formatted(u, FMT_ITERATION, c.ITER, ERR1, D, U, RHS, ERR2, R, RU, RRHS);
     if (c.ITER == 1) continue;
-    const bool trans = ERR1 <= c.PLTOL || D <= SMALL10 || U <= SMALL10 || RHS <= SMALL10;
-    const bool rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10;
+    double Dmax, Rmax;
+    largest_movement(m.DSDIS, Dmax, Rmax);
+    const bool trans =
+        ERR1 <= c.PLTOL || D <= SMALL10 || U <= SMALL10 || RHS <= SMALL10 || Dmax <= tolpil;
+    const bool rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10 ||
+                     R * extent <= c.PLTOL * U || Rmax * extent <= tolpil;
     if (trans && rot) return true;
     if (c.ITER > c.MAXITER) return false;
   }
@@ -259,13 +341,15 @@ void PLSOLV(double& fraction, int32_t& status) {
   if (read_heading(status)) PLREAD(status);
   close_unit(unit::PLMODEL);
   if (status == 0) {
+    write_formatted(unit::PLREP, FMT_AXES);
     c.DTCUR = c.DT;
     c.TCUR = c.TINI + c.DT;
     c.ISTEP = 1;
     c.PLTOL = 1.0e-4;
     double converged_at = c.TINI;
+    const double extent = plate_extent();
     while (c.TCUR <= c.TEND) {
-      if (!solve_step(status)) {
+      if (!solve_step(extent, CURCTL.TOLPIL, status)) {
         if (status != 0) break;
         c.DTCUR /= 2.0;
         if (c.DTCUR < c.DTMIN) {

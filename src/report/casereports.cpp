@@ -32,6 +32,7 @@ const Format FMT_STATUS_COMPLETED("('    1 ANALYSIS COMPLETED')");
 const Format FMT_STATUS_PARTIAL("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
 const Format FMT_STATUS_NO_CONVERGENCE("('    3 NO CONVERGENCE ON PILE CAP')");
 const Format FMT_STATUS_TARGET_OPEN("('    10 ANALYSIS COMPLETED')");
+const Format FMT_STATUS_MODEL_WRITTEN("('    9 PLATE MODEL WRITTEN, NOT ANALYZED')");
 
 // ---- pile warnings ----
 
@@ -112,6 +113,7 @@ void write_status_line(SolveStatus s, double percent) {
     case SolveStatus::partial: write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent); break;
     case SolveStatus::no_convergence: write_formatted(unit::STATUS, FMT_STATUS_NO_CONVERGENCE); break;
     case SolveStatus::target_open: write_formatted(unit::STATUS, FMT_STATUS_TARGET_OPEN); break;
+    case SolveStatus::model_written: write_formatted(unit::STATUS, FMT_STATUS_MODEL_WRITTEN); break;
   }
 }
 

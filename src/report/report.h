@@ -60,8 +60,9 @@ void write_table_m_report2_heading();
 
 // The status-file line of a case, combination or point: "1 ANALYSIS
 // COMPLETED", the partial solution at `percent` of the load, "3 NO
-// CONVERGENCE ON PILE CAP", or the open target of "10 ANALYSIS COMPLETED".
-enum class SolveStatus { completed, partial, no_convergence, target_open };
+// CONVERGENCE ON PILE CAP", the open target of "10 ANALYSIS COMPLETED", or
+// "9 PLATE MODEL WRITTEN, NOT ANALYZED" of a flexible cap's write-only case.
+enum class SolveStatus { completed, partial, no_convergence, target_open, model_written };
 void write_status_line(SolveStatus s, double percent = 0.0);
 // The warning of a kind of pile warnings (0 bearing, 1 pull-out, 2 torsion)
 // on the runtime file and, with `to_results`, on the output results file;

@@ -12,6 +12,7 @@
 #include "common/runctl.h"
 #include "common/soilprf.h"
 #include "common/soiltype.h"
+#include "common/status.h"
 #include "soil/soil.h"
 
 namespace korva {
@@ -160,7 +161,7 @@ double COHES(double x, int32_t& status, SoilWarnings& warn) {
   double c = 0.0;
   if (!cohesion_at(x, c)) {
     raise_cohesion(warn, x);
-    status = 23;
+    status = status::BEYOND_COHESION;
     return 0.0;
   }
   return c;
@@ -172,7 +173,7 @@ double PHICUR(double x, int32_t& status, SoilWarnings& warn) {
   if (i == 0) {
     if (S.NPTPRF < 2 || !(x <= S.PRFBOT + FAR_BELOW)) {
       raise(warn, SoilWarningKind::PHI, x);
-      status = 24;
+      status = status::BEYOND_FRICTION;
       return 0.0;
     }
     i = S.NPTPRF;
@@ -181,17 +182,20 @@ double PHICUR(double x, int32_t& status, SoilWarnings& warn) {
 }
 
 double SKINMX(double x, int32_t& status, SoilWarnings& warn) {
-  return strict_value(SOILPRF.PRFSKN, x, double(1.0e-8f), SoilWarningKind::SKIN_FRICTION, 25,
+  return strict_value(SOILPRF.PRFSKN, x, double(1.0e-8f), SoilWarningKind::SKIN_FRICTION,
+                      status::BEYOND_SKIN_FRICTION,
                       status, warn);
 }
 
 double TIPMX(double x, int32_t& status, SoilWarnings& warn) {
-  return strict_value(SOILPRF.PRFTIP, x, double(1.0e-8f), SoilWarningKind::TIP_RESISTANCE, 26,
+  return strict_value(SOILPRF.PRFTIP, x, double(1.0e-8f), SoilWarningKind::TIP_RESISTANCE,
+                      status::BEYOND_TIP_RESISTANCE,
                       status, warn);
 }
 
 double BPHICR(double x, int32_t& status, SoilWarnings& warn) {
-  return strict_value(SOILPRF.PRFPHI, x, 0.0, SoilWarningKind::STRENGTH_PHI, 27, status, warn);
+  return strict_value(SOILPRF.PRFPHI, x, 0.0, SoilWarningKind::STRENGTH_PHI,
+                      status::BEYOND_STRENGTH_PHI, status, warn);
 }
 
 double GAMAVG(double x, int32_t& status, SoilWarnings& warn) {
@@ -199,7 +203,7 @@ double GAMAVG(double x, int32_t& status, SoilWarnings& warn) {
   const int n = S.NPTGAM;
   if (n < 2) {  // no layers: every depth lies beyond the curve
     raise(warn, SoilWarningKind::UNIT_WEIGHT, x);
-    status = 22;
+    status = status::BEYOND_UNIT_WEIGHT;
     return 0.0;
   }
   const double x0 = S.LAYTOP(1);
@@ -215,7 +219,7 @@ double GAMAVG(double x, int32_t& status, SoilWarnings& warn) {
   const double sum = trapezoid_sum(S.GAMDEP, S.PRFGAM, n, x, d, inside);
   if (inside || x <= S.GAMBOT + double(1.0e-8f)) return sum;
   raise(warn, SoilWarningKind::UNIT_WEIGHT, x);
-  status = 22;
+  status = status::BEYOND_UNIT_WEIGHT;
   return 0.0;
 }
 

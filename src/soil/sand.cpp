@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/status.h"
+
 #include "soil/sand_wedge.h"
 
 namespace korva {
@@ -174,7 +176,7 @@ struct ApiSandCurve {
       // No friction below the layer's first node ends the pile with status
       // 30; its warning is written by the caller with the pile's others.
       warn.pending.push_back({SoilWarningKind::SAND_ZERO_PHI});
-      status = 30;
+      status = status::SAND_ZERO_PHI;
       return false;
     }
     return true;

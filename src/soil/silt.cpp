@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/status.h"
+
 #include "soil/sand_wedge.h"
 
 namespace korva {
@@ -59,16 +61,15 @@ struct SiltCurve {
   bool soil(const PyNode& node, int32_t& status, SoilWarnings& warn) {
     if (!py_detail::c_phi_soil(node, status, warn, gam, c, phi)) return false;
     if (py_detail::no_friction_below_first(node, phi)) {
-      status = 28;
+      status = status::SILT_ZERO_PHI;
     } else if (1.0 - std::cos(phi) * std::cos(phi) < ZERO_SINE) {
-      status = 29;
+      status = status::SILT_SLOPE_ANGLE;
     }
-    // The friction angle ends the pile with status 28 (zero) or 29
-    // (vanishing sine); the warning is written by the caller with the pile's
+    // The friction angle ends the pile (zero, or a vanishing sine); the warning is written by the caller with the pile's
     // others.
     if (status != 0) {
-      warn.pending.push_back(
-          {status == 28 ? SoilWarningKind::SILT_ZERO_PHI : SoilWarningKind::SILT_SLOPE_ANGLE});
+      warn.pending.push_back({status == status::SILT_ZERO_PHI ? SoilWarningKind::SILT_ZERO_PHI
+                                                              : SoilWarningKind::SILT_SLOPE_ANGLE});
       return false;
     }
     k = SOILK(node.X);

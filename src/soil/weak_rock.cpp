@@ -8,6 +8,8 @@
 // loading give the same curve.
 #include <cmath>
 
+#include "common/status.h"
+
 #include "soil/py_skeleton.h"
 
 namespace korva {
@@ -34,9 +36,6 @@ const Format FMT_HEAD(
     "A1,A2,A2,A1,1X),/,10X,F10.2,F10.3,3E10.2,E12.3,/,37X,'Y',19X,'P',/,37X,A2,16X,A3,A1,A2)");
 const Format FMT_ECHO_POINT("(21X,2E20.3)");
 const Format FMT_PLOT_POINT("(1P,2(2X,E15.8))");
-
-// Status of a weak rock without compressive strength.
-constexpr int32_t STATUS_NO_STRENGTH = 21;
 
 // The weak rock curve at one node. One pass with the section diameter, no
 // equivalent depth: the depth into the rock is measured from the top of the
@@ -65,7 +64,7 @@ struct WeakRockCurve {
     // pile's, written by the caller after the loop over the piles.
     if (s < NO_STRENGTH) {
       warn.pending.push_back({SoilWarningKind::ROCK_NO_STRENGTH});
-      status = STATUS_NO_STRENGTH;
+      status = status::WEAK_ROCK_STRENGTH;
       return false;
     }
     if (PYWHL.IPYWHL == 1) {

@@ -167,7 +167,7 @@ void PELNODE(int32_t& status) {
       if (nlayer < 1 || T.DNODE(e, j) > S.LAYBOT(nlayer)) {
         NodeFailure failure{true, CAPELM.ELLEN};
         write_node_failure(failure);
-        if (status == 0) status = 3;
+        if (status == 0) status = status::NODE_BELOW_PROFILE;
         return;
       }
     }

@@ -361,4 +361,6 @@ void flexible_cap_outcome(double fraction) {
   }
 }
 
+void flexible_cap_written() { write_status_line(SolveStatus::model_written); }
+
 }  // namespace korva

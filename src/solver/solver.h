@@ -71,5 +71,8 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_o
 // the warning and status line of a partial solution, or the status line of
 // no convergence (fraction 0).
 void flexible_cap_outcome(double fraction);
+// The status line of a case whose plate model was only written (the
+// write-only flexible-cap option): nothing was analysed.
+void flexible_cap_written();
 
 }  // namespace korva

@@ -83,9 +83,9 @@ TEST_F(ResultStore, PileTopEnvelopesThreeDimensions) {
 TEST_F(ResultStore, EqualValuesLeaveTheExtreme) {
   // +0 and -0 are equal: a stored +0 stays +0 in both envelopes.
   ENVRES.NCASEA = 1;
-  PILENV2D(1, 0.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  PILENV2D(1, {.gdisp = {0.0, 0, 0}});
   ENVRES.NCASEA = 2;
-  PILENV2D(1, -0.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+  PILENV2D(1, {.gdisp = {-0.0, 0, 0}});
   EXPECT_FALSE(std::signbit(PTRES.PTGMX(1, 1)));
   EXPECT_FALSE(std::signbit(PTRES.PTGMN(1, 1)));
   EXPECT_TRUE(std::signbit(PTRES.PTGC(1, 1)));  // the current value is the new one
@@ -95,7 +95,8 @@ TEST_F(ResultStore, PileTopTwoDimensionsWritesSevenColumns) {
   PTRES_T& T = PTRES;
   for (int i = 8; i <= 13; ++i) T.PTGC(1, i) = T.PTLC(1, i) = T.PTGMX(1, i) = T.PTLMN(1, i) = 7.0;
   ENVRES.NCASEA = 1;
-  PILENV2D(1, 1, 2, 3, 11, 12, 13, 4, 5, 6, 14, 15, 16, 9);
+  PILENV2D(1, {.gdisp = {1, 2, 3}, .ldisp = {11, 12, 13}, .greac = {4, 5, 6},
+               .lreac = {14, 15, 16}, .stress = 9});
   const double global[7] = {1, 2, 3, 4, 5, 6, 9};
   const double local[7] = {11, 12, 13, 14, 15, 16, 9};
   for (int i = 1; i <= 7; ++i) {
@@ -195,9 +196,9 @@ TEST_F(ResultStore, RecordOfAThreeDimensionalAnalysis) {
   const auto f28 = flags(0), f29 = flags(1);
   ALPREC rec;
   auto q = [&](int k) { return std::span<const double, MXNODE>(v[std::size_t(k)]); };
-  STOALP(rec, q(2), q(3), q(9), q(10), q(12), q(13), q(15), q(16), q(19), q(20), q(21), q(4),
-         q(11), q(17), q(14), q(24), q(25), q(1), q(18), q(5), q(6), q(7), q(8), q(22), q(23),
-         q(26), q(27), f28, f29);
+  STOALP(rec, {q(1), q(2), q(3), q(4), q(5), q(6), q(7), q(8), q(9), q(10), q(11), q(12), q(13),
+               q(14), q(15), q(16), q(17), q(18), q(19), q(20), q(21), q(22), q(23), q(24), q(25),
+               q(26), q(27), f28, f29});
   for (int k = 1; k <= 27; ++k) {
     for (int j = 1; j <= MXNODE; ++j) ASSERT_EQ(rec(k, j), 1000.0 * k + j) << k << " " << j;
   }
@@ -215,8 +216,8 @@ TEST_F(ResultStore, RecordOfATwoDimensionalAnalysis) {
   for (auto& row : rec.q) {
     for (double& x : row) x = 3.0;  // a record used before
   }
-  STOALP2D(rec, q(2), q(9), q(12), q(15), q(19), q(20), q(24), q(25), q(1), q(18), q(5), q(6),
-           q(22), q(26), flags(1));
+  STOALP2D(rec, {q(1), q(2), q(5), q(6), q(9), q(12), q(15), q(18), q(19), q(20), q(22), q(24),
+                 q(25), q(26), flags(1)});
   const int unused[] = {3, 4, 7, 8, 10, 11, 13, 14, 16, 17, 21, 23, 27, 29};
   for (int k = 1; k <= NALPQ; ++k) {
     const bool zero = std::find(std::begin(unused), std::end(unused), k) != std::end(unused);

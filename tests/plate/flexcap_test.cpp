@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "common/status.h"
@@ -154,6 +156,136 @@ TEST(FlexibleCap, VeryStiffCapCarriesTheLoadAsTheRigidCap) {
   }
 }
 
+// The SI groups of tests/data (nine fixed-head pipe piles at 1.5 m under a
+// 4 x 4 m cap) with the flexible cap of option `flex` (0: the rigid cap),
+// a mesh x mesh plate of Young's modulus E and thickness t, the load
+// record `load` (FX, FY, MZ, FZ, MY, MX at the origin; empty: the
+// fixture's) and, with `one_pile`, only the centre pile.
+struct SiCap {
+  std::string fixture = "flexcap-nine-piles-si.inp";
+  int flex = 0, mesh = 4;
+  double E = 3.0e7, t = 1.5;
+  std::string load;
+  bool one_pile = false;
+};
+
+std::string si_input(const SiCap& c) {
+  std::string t = test::fixture(c.fixture);
+  const auto replace = [&](const std::string& from, const std::string& to) {
+    const auto at = t.find(from);
+    if (at != std::string::npos) t.replace(at, from.size(), to);
+  };
+  replace(" 2 3 0 0 0 0 0 0 0", " 2 3 0 " + std::to_string(c.flex) + " 0 0 0 0 0");
+  std::ostringstream cap;
+  cap << "\n 4.0 4.0 " << c.t << " 0.0 0.0 0";
+  if (c.flex > 0) cap << "\n 0.0 0.0 " << c.mesh << " " << c.mesh << " " << c.E << " 0.2";
+  replace("\n 4.0 4.0 1.5 0.0 0.0 0", cap.str());
+  if (!c.load.empty()) {
+    const auto end = t.find("     FX (down)"), begin = t.rfind('\n', end) + 1;
+    t.replace(begin, end - begin, c.load);
+  }
+  if (c.one_pile) {
+    const auto from = t.find(" 9\n", t.find("PILE ARRANGEMENT")), to = t.find("PILE PROPERTIES");
+    t.replace(from, to - from,
+              " 1\n 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n");
+  }
+  return t;
+}
+
+// Every pile's six forces of the flexible cap against the rigid cap's, to
+// `share` of the largest force and of the largest moment of the group.
+void expect_forces_close(const Piles& rigid, const Piles& flex, double share) {
+  ASSERT_EQ(rigid.force.size(), flex.force.size());
+  double F = 0.0, M = 0.0;
+  for (const auto& p : rigid.force) {
+    ASSERT_EQ(p.size(), 6u);
+    for (int k = 0; k < 3; ++k) F = std::max(F, std::fabs(p[std::size_t(k)]));
+    for (int k = 3; k < 6; ++k) M = std::max(M, std::fabs(p[std::size_t(k)]));
+  }
+  for (std::size_t p = 0; p < rigid.force.size(); ++p)
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(-flex.force[p][k], rigid.force[p][k], share * (k < 3 ? F : M))
+          << "pile " << p + 1 << ", component " << k + 1;
+}
+
+// The case solved with the rigid cap and then with the flexible cap of
+// Young's modulus E, each to its full load; the plate's log with them.
+struct RigidAndFlexible {
+  Piles rigid, flex;
+  std::vector<std::string> log;
+};
+
+RigidAndFlexible rigid_and_flexible(SiCap c, double E) {
+  RigidAndFlexible out;
+  const test::InputRun rigid(si_input(c));
+  EXPECT_EQ(rigid.status, 0);
+  c.flex = 1;
+  c.E = E;
+  const test::InputRun flex(si_input(c));
+  EXPECT_EQ(flex.status, 0) << flex.end_message().front();
+  EXPECT_EQ(test::read_lines(test::run_file(flex.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+  out.rigid = rigid_piles(rigid);
+  out.flex = flexible_piles(flex);
+  out.log = test::read_lines(flex.dir.file("flexcap-case1.log"));
+  return out;
+}
+
+// Torsion of the cap reaches the piles: a very stiff cap under all six
+// components, and one pile alone under a cap, give every pile the forces
+// and the twisting moment of the rigid cap. The torsion of 60 kN-m is
+// carried by the heads' torsion (about 0.3 kN-m a pile) and by lateral
+// forces whose moments about the centre balance the rest.
+TEST(FlexibleCap, TorsionOfAVeryStiffCapReachesThePiles) {
+  struct Case {
+    bool one_pile;
+    const char* load;
+  };
+  for (const Case& k : {Case{false, " 900.0 10.0 10.0 5.0 10.0 60.0 0.0 0.0 0.0"},
+                        Case{true, " 100.0 10.0 10.0 5.0 10.0 6.0 0.0 0.0 0.0"}}) {
+    SCOPED_TRACE(k.one_pile ? "one pile" : "nine piles");
+    SiCap c;
+    c.load = k.load;
+    c.one_pile = k.one_pile;
+    const RigidAndFlexible run = rigid_and_flexible(c, 3.0e11);
+    const Piles &r = run.rigid, &f = run.flex;
+    ASSERT_EQ(r.force.size(), k.one_pile ? 1u : 9u);
+    expect_forces_close(r, f, 0.02);
+    // Each head's twisting moment on its own: 2 % of the rigid cap's.
+    for (std::size_t p = 0; p < r.force.size(); ++p)
+      EXPECT_NEAR(-f.force[p][3], r.force[p][3], 0.02 * std::fabs(r.force[p][3])) << "pile " << p + 1;
+  }
+}
+
+// Fixed heads under nearly rigid caps converge under a vertical load: the
+// cap's rotations are rounding, and so are their changes. Their pile forces
+// are the rigid cap's to 5 %.
+TEST(FlexibleCap, NearlyRigidCapsOnFixedHeadsConverge) {
+  struct Case {
+    const char* fixture;
+    double t, E;
+  };
+  for (const Case& k : {Case{"flexcap-nine-piles-si.inp", 0.5, 3.0e11},
+                        Case{"flexcap-nine-small-piles-si.inp", 1.5, 3.0e7}}) {
+    SCOPED_TRACE(std::string(k.fixture) + ", thickness " + std::to_string(k.t));
+    SiCap c;
+    c.fixture = k.fixture;
+    c.t = k.t;
+    const RigidAndFlexible run = rigid_and_flexible(c, k.E);
+    // Ten steps of a few iterations each.
+    EXPECT_LT(std::count_if(run.log.begin(), run.log.end(),
+                            [](const std::string& l) { return l.rfind("ITER", 0) == 0; }),
+              60);
+    const Piles &r = run.rigid, &f = run.flex;
+    ASSERT_EQ(r.force.size(), 9u);
+    ASSERT_EQ(f.force.size(), 9u);
+    double F = 0.0;
+    for (const auto& p : r.force) F = std::max(F, std::fabs(p[0]));
+    for (std::size_t p = 0; p < 9; ++p)
+      for (std::size_t j = 0; j < 3; ++j)
+        EXPECT_NEAR(-f.force[p][j], r.force[p][j], 0.05 * F) << "pile " << p + 1;
+  }
+}
+
 TEST(FlexibleCap, ThinCapDishesUnderItsCentralLoad) {
   Group g;
   g.flex = 1;
@@ -192,8 +324,12 @@ TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
   t.replace(t.find("LOAD CASES\n 1 0 0 0 0"), 21, "LOAD CASES\n 2 0 0 0 0");
   const test::InputRun run(t);
   ASSERT_EQ(run.status, 0) << run.end_message().front();
+  // Nothing was analysed: each case's status line says that its model was
+  // written, and no report file has a line of the case's plate.
   const auto stat = test::read_lines(test::run_file(run.dir, 11));
-  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 2);
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    9 PLATE MODEL WRITTEN, NOT ANALYZED"), 2);
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 0);
+  EXPECT_EQ(test::read_file(test::run_file(run.dir, 7)).find("PLATE"), std::string::npos);
 
   const auto one = test::read_lines(run.dir.file("flexcap-case1.dat"));
   ASSERT_EQ(one.size(), 3u + 1u + 8u + 1u + 1u + 1u);
@@ -219,6 +355,122 @@ TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
   EXPECT_NEAR(moment, -1.0e5, 1.0);
   EXPECT_TRUE(test::read_lines(run.dir.file("flexcap-case2.key")).size() > 10u);
   EXPECT_EQ(test::read_lines(run.dir.file("kslab.dat"))[1], test::pad("flexcap-case2.dat", 75));
+}
+
+// Under the flexible cap's heading the results and summary files say where
+// the plate's results are; the trace heads the piles' lines with their
+// columns, axes and units, and the plate report pairs its axes with the
+// group's.
+TEST(FlexibleCap, TheReportsSayWhereThePlateResultsAre) {
+  Group g;
+  g.flex = 1;
+  const test::InputRun run(input(g));
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> where = {
+      "     * TABLE I *   COMPUTATION ON INDIVIDUAL PILE",
+      "",
+      "     PLATE MODEL WRITTEN TO flexcap-case1.dat",
+      "     PLATE RESULTS IN flexcap-case1.rep (REPORT), flexcap-case1.res (STEP BLOCKS) AND flexcap-case1.log (STEPS)",
+      "     FORCES OF THE PILES ON THE CAP IN fort.9 (LINES FFF, STRUCTURE AXES)"};
+  for (int record : {7, 8}) {
+    const auto lines = test::read_lines(test::run_file(run.dir, record));
+    const auto at = std::search(lines.begin(), lines.end(), where.begin(), where.end());
+    EXPECT_NE(at, lines.end()) << "record " << record;
+  }
+  const auto trace = test::read_lines(run.dir.file("fort.9"));
+  for (const char* heading :
+       {" DDD  THE PLATE AT THE PILE'S POINT: UX, UY, UZ (IN), ROTX, ROTY (RAD), IN-PLANE ROTATION (RAD)",
+        " DD2  THE PILE HEAD IN STRUCTURE AXES (X VERTICAL, DOWN): ALONG X, Y, Z (IN), ABOUT X, Y, Z (RAD)",
+        " FFF  THE FORCE OF THE PILE ON THE CAP IN STRUCTURE AXES: ALONG X, Y, Z (LBS), ABOUT X, Y, Z (LBS-IN)"})
+    EXPECT_NE(std::find(trace.begin(), trace.end(), heading), trace.end()) << heading;
+  const auto rep = test::read_lines(run.dir.file("flexcap-case1.rep"));
+  EXPECT_NE(std::find(rep.begin(), rep.end(),
+                      " PLATE AXES IN THE PILE GROUP: X = GROUP Y, Y = GROUP -Z, Z (UP) = GROUP -X; XZ-ROT. "
+                      "TURNS ABOUT GROUP Z, YZ-ROT. ABOUT GROUP Y"),
+            rep.end());
+}
+
+// Runs of one input after another in one working directory, with the times
+// of the files set by hand where the rule depends on which is newer.
+struct Workdir {
+  test::TempDir dir;
+  // Runs the input data file as it stands.
+  int32_t run() {
+    test::write_names_dat(dir);
+    test::InDirectory here(dir);
+    return IKORVA();
+  }
+  int32_t run(const std::string& text) {
+    test::write_file(input(), text);
+    return run();
+  }
+  // Sets the file's modification time `seconds` from now.
+  void age(const std::string& file, int seconds) {
+    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
+                                               std::chrono::seconds(seconds));
+  }
+  std::string model() const { return dir.file("flexcap-case1.dat"); }
+  std::string input() const { return test::run_file(dir, 5); }
+  bool has_line(int record, const std::string& text) const {
+    const auto lines = test::read_lines(test::run_file(dir, record));
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  }
+  // Young's modulus of the plate as the plate report echoes it.
+  double echoed_E() const {
+    const auto rep = test::read_lines(dir.file("flexcap-case1.rep"));
+    for (std::size_t k = 0; k + 2 < rep.size(); ++k)
+      if (rep[k].find("MATERIAL PROPERTIES") != std::string::npos) return numbers(rep[k + 2])[1];
+    return 0.0;
+  }
+};
+
+// A solving run writes the case's plate model and solves it when there is
+// none, or when the input data file changed after it was written; it solves
+// the model as it stands when it is newer than the input data file (written
+// by a write-only run and edited by the user). The runtime and results files
+// say which, and where the plate's results are.
+TEST(FlexibleCap, AnEditedModelIsSolvedAndAStaleOneWrittenAgain) {
+  Group g;
+  g.load = " 100000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  Workdir w;
+  const std::string written = "     PLATE MODEL WRITTEN TO flexcap-case1.dat";
+  const std::string read = "     PLATE MODEL READ FROM flexcap-case1.dat";
+
+  // No model yet: written from the input and solved.
+  g.flex = 1;
+  ASSERT_EQ(w.run(input(g)), 0);
+  EXPECT_TRUE(w.has_line(10, written));
+  EXPECT_TRUE(w.has_line(7, written));
+  EXPECT_TRUE(w.has_line(8, written));
+  EXPECT_DOUBLE_EQ(w.echoed_E(), g.E);
+
+  // The write-only run leaves the model; the user sets the solving option
+  // and then edits the model's Young's modulus.
+  g.flex = 2;
+  ASSERT_EQ(w.run(input(g)), 0);
+  g.flex = 1;
+  test::write_file(w.input(), input(g));
+  w.age(w.input(), -20);
+  std::string model = test::read_file(w.model());
+  const std::string material = "       1  0.36000E+10  0.20000E+00  0.36000E+02";
+  ASSERT_NE(model.find(material), std::string::npos);
+  model.replace(model.find(material), material.size(), "       1  0.12000E+10  0.20000E+00  0.36000E+02");
+  test::write_file(w.model(), model);
+  w.age(w.model(), -10);
+  ASSERT_EQ(w.run(), 0);
+  EXPECT_TRUE(w.has_line(10, read));
+  EXPECT_TRUE(w.has_line(7, read));
+  EXPECT_FALSE(w.has_line(7, written));
+  EXPECT_DOUBLE_EQ(w.echoed_E(), 1.2e9);
+  EXPECT_EQ(test::read_file(w.model()), model);
+
+  // The input changes after the model: the model is written again from it.
+  test::write_file(w.input(), input(g));
+  w.age(w.model(), -30);
+  ASSERT_EQ(w.run(), 0);
+  EXPECT_TRUE(w.has_line(7, written));
+  EXPECT_DOUBLE_EQ(w.echoed_E(), g.E);
+  EXPECT_NE(test::read_file(w.model()).find(material), std::string::npos);
 }
 
 TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {

@@ -3,10 +3,12 @@
 // refused with an error status and a message.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <sstream>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/runctl.h"
 #include "common/status.h"
@@ -212,7 +214,11 @@ TEST(PlateSolver, ModelsThatAreRefused) {
        status::PLATE_MODEL, "CHECKS OF ITS MESH", " *** DIAGNOSIS BY CHECK2, ERROR 24       ASSOCIATED NUMBER    3"},
       {"an element whose corners run clockwise",
        [](Model& m) { m.elements = "1 1 1 1 3 11 9 2 7 10 6\n2 2 1 11 13 5 3 12 8 4 7\n"; }, status::PLATE_AREA,
-       "ELEMENT 1: ZERO OR NEGATIVE AREA", "           ELEMENT NUMBER     1"},
+       "PLATE MODEL FILE model.dat, ELEMENT 1: ZERO OR NEGATIVE AREA", "           ELEMENT NUMBER     1"},
+      {"a node count that six times would overflow",
+       [](Model& m) { m.control = "13 2 1 -2147483648 2 3 0 0 0 0 1 0 0 0 0 0"; }, status::PLATE_MODEL,
+       "PLATE MODEL FILE model.dat: REFUSED BY THE CHECKS OF ITS CONTROL VALUES",
+       " *** DIAGNOSIS BY CHECK1, ERROR  6"},
       {"a plate held nowhere", [](Model& m) { m.control = "13 2 1 8 1 0 0 0 0 0 1 0 0 0 0 0"; m.restraints = ""; },
        status::PLATE_PIVOT, "ZERO PIVOT FOR VARIABLE", "NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO."},
   };
@@ -227,6 +233,25 @@ TEST(PlateSolver, ModelsThatAreRefused) {
       EXPECT_TRUE(s.reports(c.report));
     }
   }
+}
+
+// A stop request ends the stepping at once, however many steps are left:
+// a model of 100 000 steps stops in its first, with the stop status and
+// its results file closed.
+TEST(PlateSolver, AStopRequestEndsTheStepping) {
+  Model m;
+  m.time = "1.0e-5 0.0 1.0 1.0e-6 10 1e-4";
+  test::TempDir dir;
+  test::write_file(dir.file("stop"), "1\n");
+  const std::string before = FILNAM.NAME[namesdat::STOPREQ];
+  FILNAM.NAME[namesdat::STOPREQ] = dir.file("stop");
+  const Solve s(m);
+  FILNAM.NAME[namesdat::STOPREQ] = before;
+  EXPECT_EQ(s.status, status::STOPPED);
+  EXPECT_EQ(s.fraction, 0.0);
+  EXPECT_EQ(std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) { return l.rfind("STEP", 0) == 0; }),
+            1);
+  EXPECT_EQ(s.results, std::vector<std::string>{"END_STEP_DATA"});
 }
 
 TEST(PlateSolver, MissingFileListOrModelFile) {
