@@ -73,6 +73,9 @@ void BM_LLP_soft_clay(benchmark::State& state) {
     M1 = head.M1;
     M2 = head.M2;
     benchmark::DoNotOptimize(V1);
+    benchmark::DoNotOptimize(V2);
+    benchmark::DoNotOptimize(M1);
+    benchmark::DoNotOptimize(M2);
   }
   bench::cpu_counters(state, cpu0);  // cpu_ms: per analysis
   int32_t released = 0;

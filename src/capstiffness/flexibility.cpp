@@ -274,7 +274,7 @@ void CSEOUT(int32_t ISW1, int32_t ISW2, int32_t N, int32_t n, const double* PF) 
       int32_t k = 0;
       for (int32_t j = 1; j <= n; ++j) {
         if (!flagged[j - 1]) continue;
-        labels[k] = "K" + std::to_string(j) + std::to_string(j);
+        labels[k] = std::string("K") + std::to_string(j) + std::to_string(j);
         separators[k] = ", ";
         ++k;
       }

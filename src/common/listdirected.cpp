@@ -166,6 +166,7 @@ bool store(const ListItem& item, std::string_view value, bool quoted) {
 
 int value_error(ReadError& error, long record, std::size_t start, std::string_view found,
                 std::span<const ListItem> items, std::size_t index) {
+  if (error.first_record == 0) error.first_record = record;
   error.status = EINVAL;
   error.record = record;
   error.column = int(std::min<std::size_t>(start + 1, 1u << 30));
@@ -219,9 +220,33 @@ struct MemoryLines {
 // The reading core: fills the items from the records of `lines`, starting
 // at its next record. The record in hand is read from `pos` on; the rest of
 // it is dropped when the read ends.
+// Values left on the last record of a read that has filled its items: what
+// follows the last value, separators aside, when it begins with a number (a
+// value that belongs to no item, often one too many in the record before).
+// Text that begins otherwise is a note beside the values and is skipped
+// as the rest of a record always is; so is what follows a slash.
+void note_leftover(ReadError& error, long record, std::string_view line, std::size_t pos) {
+  while (pos < line.size() && (is_blank(line[pos]) || line[pos] == ',')) ++pos;
+  if (pos >= line.size()) return;
+  std::string_view first = line.substr(pos, value_end(line, pos) - pos);
+  const std::size_t star = first.find('*');
+  if (star != std::string_view::npos && star > 0 &&
+      first.substr(0, star).find_first_not_of("0123456789") == std::string_view::npos) {
+    first.remove_prefix(star + 1);  // r*value
+  }
+  double number = 0.0;
+  if (!to_real(first, number)) return;
+  std::size_t end = line.size();
+  while (end > pos && is_blank(line[end - 1])) --end;
+  error.record = record;
+  error.leftover_column = int(std::min<std::size_t>(pos + 1, 1u << 30));
+  error.leftover.assign(line.substr(pos, end - pos));
+}
+
 template <class Lines>
 int read_items(Lines& lines, std::span<const ListItem> items, ReadError& error) {
   error = ReadError{};
+  error.items = int(items.size());
   std::string_view line;
   if (items.empty()) {
     int rc = lines.next(line);
@@ -243,6 +268,7 @@ int read_items(Lines& lines, std::span<const ListItem> items, ReadError& error) 
       pos = 0;
       continue;
     }
+    if (error.first_record == 0) error.first_record = lines.record();
     const char c = line[pos];
     if (c == ',') {
       ++pos;
@@ -314,6 +340,7 @@ int read_items(Lines& lines, std::span<const ListItem> items, ReadError& error) 
     pos = vend;
     after_value = true;
   }
+  if (i == n) note_leftover(error, lines.record(), line, pos);
   return 0;
 }
 

@@ -18,8 +18,12 @@
 // A value that cannot be read (a quote left open at the end of its record
 // included), or the end of the file before the last item, returns an error
 // (IO_END for the end of the file) and fills a ReadError with the record
-// number, the column and the item expected; items read before the failure
-// keep their new values, the failing item and those after it are unchanged.
+// number, the column and the item expected, and the record on which the
+// read began; items read before the failure keep their new values, the
+// failing item and those after it are unchanged. A read that succeeds but
+// leaves values on its last record (after its last item, text that begins
+// with a number) says where in the ReadError, for a warning; text that
+// begins with a word is a note and is skipped without a word.
 //
 // Writing. A record begins with one blank, followed by the items with no
 // separators of their own (a record without items is empty): a character item unchanged, an integer
@@ -58,6 +62,12 @@ struct ReadError {
   int item = 0;           // 1-based index of the item in the read
   int status = 0;         // what the read returned: EINVAL for a bad value,
                           // IO_END, or the unit's own error code
+  long first_record = 0;  // the record holding the read's first value (0: none found)
+  int items = 0;          // the number of items of the read
+  // After a read that succeeded: the column (1 = first) of values left
+  // unread on its last record, `record`, and their text; 0 when none.
+  int leftover_column = 0;
+  std::string leftover;
 };
 
 // Reads one free-form record set from a unit into the items.

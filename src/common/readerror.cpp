@@ -43,6 +43,15 @@ void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_vi
     add_error_detail(place(error.record) + ":");
     add_error_detail("  " + item + " CANNOT BE READ (" + describe(error) + ")");
   }
+  // A record whose values run over several lines: where it began, since a
+  // value missing there shows only where reading stopped.
+  if (several && error.first_record > 0 && error.record > error.first_record) {
+    add_error_detail("  THE RECORD BEGINS ON LINE " + std::to_string(error.first_record) + " AND NEEDS " +
+                     std::to_string(error.items) + " VALUES; READING STOPPED ON LINE " +
+                     std::to_string(error.record) + (rc == IO_END || error.column == 0
+                                                         ? std::string()
+                                                         : ", WHICH HOLDS '" + shown_value(error.found) + "'"));
+  }
 }
 
 void refuse_line(int32_t& status, int rc, long line, std::string_view what, const ReadPlace& place) {

@@ -18,7 +18,8 @@ using ReadPlace = std::function<std::string(long line)>;
 
 // A free-form read of `what` failed with rc (IO_END or an error): sets the
 // status (EARLY_END at the end of the file, BAD_VALUE otherwise) and adds the
-// detail lines. `several` names the value's position within the read.
+// detail lines. `several` names the value's position within the read, and,
+// when the record ran over several lines, the line where it began.
 void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_view what,
                  bool several, const ReadPlace& place);
 

@@ -175,7 +175,7 @@ bool read_combination(int32_t& status, int b) {
 }  // namespace
 
 void read_load_cases(int32_t& status) {
-  begin_section(3, "LOAD CASES");
+  begin_section(3);
   if (!read_section_header(status)) return;
   ENVCTL_T& E = ENVCTL;
   int32_t unused = 0;
@@ -194,7 +194,7 @@ void read_load_cases(int32_t& status) {
 }
 
 void read_load_combinations(int32_t& status) {
-  begin_section(4, "LOAD COMBINATIONS");
+  begin_section(4);
   if (!read_section_header(status)) return;
   ENVCTL_T& E = ENVCTL;
   int32_t unused = 0;

@@ -45,15 +45,12 @@ bool skip_legacy_list(int32_t& status) {
 }  // namespace
 
 void read_control_section(int32_t& status) {
-  begin_section(1, "CONTROL");
+  begin_section(1);
   if (!read_section_header(status)) return;
   RUNCTL_T& c = RUNCTL;
-  if (!read_rec(status, "CONTROL RECORD", c.IUNITS, c.IANTYP, c.ICAPOP, c.IFLXCP, c.IUSRPY,
-                c.IUSRAX, c.IUSRTR, c.IGRPRF, c.INLEI, c.INSYM, c.IFAXPR, c.IPYPRT, c.ICTL13,
-                c.IAVDIA, c.IBATAD, c.IEQDEP, c.IEQSAM, c.IEXTRP, c.ICRVMX, c.IKIPS, c.IDEPRF,
-                c.IJ2SM, c.ICRV28, c.IUNF28)) {
-    return;
-  }
+  RecordItems control;
+  for (const ControlItem& item : control_items()) control.add(c.*item.value);
+  if (!control.read(status, "CONTROL RECORD")) return;
   MODCOM.GRFAC1 = 1.0;
   MODCOM.GRFAC2 = 1.0;
   if (c.IGRPRF == 3 || c.IGRPRF == 4) {
@@ -68,7 +65,7 @@ void read_control_section(int32_t& status) {
 }
 
 void read_pile_cap_section(int32_t& status) {
-  begin_section(2, "PILE CAP");
+  begin_section(2);
   if (!read_section_header(status)) return;
   RUNCTL_T& c = RUNCTL;
   if (!read_rec(status, "PILE-CAP RECORD", c.CAPDIM[1], c.CAPDIM[2], c.CAPDIM[3], c.CAPDIM[4],

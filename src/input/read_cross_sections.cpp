@@ -256,7 +256,7 @@ bool read_curve_set_entry(int32_t& status, int family, int i) {
 }  // namespace
 
 void read_cross_sections(int32_t& status) {
-  begin_section(9, "CROSS SECTIONS");
+  begin_section(9);
   if (!read_section_header(status)) return;
   if (!read_rec(status, "CROSS SECTIONS, COUNT", XSECIN.NXSEC)) return;
   if (!check_count(status, "CROSS SECTIONS", XSECIN.NXSEC, MXXSEC)) return;
@@ -267,7 +267,7 @@ void read_cross_sections(int32_t& status) {
 }
 
 void read_moment_curvature_sets(int32_t& status) {
-  begin_section(17, "MOMENT-CURVATURE SETS");
+  begin_section(17);
   if (!read_section_header(status)) return;
   if (!read_rec(status, "MOMENT-CURVATURE SETS, COUNT", MPHI.NMPHI)) return;
   if (!check_count(status, "MOMENT-CURVATURE SETS", MPHI.NMPHI, MXMPHI)) return;
@@ -278,9 +278,9 @@ void read_moment_curvature_sets(int32_t& status) {
 
 void read_section_curve_sets(int family, int32_t& status) {
   if (family == 1) {
-    begin_section(18, "SECTION CURVE SETS, FIRST FAMILY");
+    begin_section(18);
   } else {
-    begin_section(19, "SECTION CURVE SETS, SECOND FAMILY");
+    begin_section(19);
   }
   if (!read_section_header(status)) return;
   int32_t& n = family == 1 ? CRVSETS.NSCS1 : CRVSETS.NSCS2;

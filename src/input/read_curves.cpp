@@ -91,7 +91,7 @@ bool read_depth_factor_set(int32_t& status, int s) {
 }  // namespace
 
 void read_py_print_requests(int32_t& status) {
-  begin_section(11, "P-Y CURVE PRINT REQUESTS");
+  begin_section(11);
   if (!read_section_header(status)) return;
   if (!read_rec(status, "PRINT REQUESTS, COUNT", PYREQ.NPYREQ)) return;
   if (!check_count(status, "PRINT REQUESTS", PYREQ.NPYREQ, MXPYRQ)) return;
@@ -101,7 +101,7 @@ void read_py_print_requests(int32_t& status) {
 }
 
 void read_user_py_curves(int32_t& status) {
-  begin_section(12, "USER P-Y CURVES");
+  begin_section(12);
   if (!read_section_header(status)) return;
   if (!read_rec(status, "USER P-Y SETS, COUNT", PYUSR.NPYUSR)) return;
   if (!check_count(status, "USER P-Y SETS", PYUSR.NPYUSR, MXPYST)) return;
@@ -111,33 +111,33 @@ void read_user_py_curves(int32_t& status) {
 }
 
 void read_generated_axial_piles(int32_t& status) {
-  begin_section(13, "PILES WITH GENERATED AXIAL CURVES");
+  begin_section(13);
   if (!read_section_header(status)) return;
   read_pile_list(status, "PILES WITH GENERATED AXIAL CURVES", INPCNT.NLSGIN, PILROW.LSGIN);
 }
 
 void read_generated_torque_piles(int32_t& status) {
-  begin_section(14, "PILES WITH GENERATED TORQUE CURVES");
+  begin_section(14);
   if (!read_section_header(status)) return;
   read_pile_list(status, "PILES WITH GENERATED TORQUE CURVES", INPCNT.NTRGIN, PILROW.TRGIN);
 }
 
 void read_user_axial_curves(int32_t& status) {
-  begin_section(15, "USER AXIAL LOAD-DISPLACEMENT CURVES");
+  begin_section(15);
   if (!read_section_header(status)) return;
   USRAXL_T& A = USRAXL;
   read_user_curves(status, "USER AXIAL CURVE", A.NUSRAX, A.UANUM, A.UANPT, A.UALOAD, A.UADISP);
 }
 
 void read_user_torque_curves(int32_t& status) {
-  begin_section(16, "USER TORQUE-ROTATION CURVES");
+  begin_section(16);
   if (!read_section_header(status)) return;
   USRTOR_T& T = USRTOR;
   read_user_curves(status, "USER TORQUE CURVE", T.NUSRTR, T.UTNUM, T.UTNPT, T.UTTORQ, T.UTROT);
 }
 
 void read_depth_factors(int32_t& status) {
-  begin_section(20, "DEPTH REDUCTION FACTORS");
+  begin_section(20);
   if (!read_section_header(status)) return;
   if (!read_rec(status, "DEPTH-FACTOR SETS, COUNT", DEPRF.NDRFS)) return;
   if (!check_count(status, "DEPTH-FACTOR SETS", DEPRF.NDRFS, MXDRFS)) return;
@@ -147,7 +147,7 @@ void read_depth_factors(int32_t& status) {
 }
 
 void read_soil_movement_profile(int32_t& status) {
-  begin_section(21, "SOIL MOVEMENT PROFILE");
+  begin_section(21);
   if (!read_section_header(status)) return;
   SMOVPRF_T& J = SMOVPRF;
   if (!read_rec(status, "PROFILE POINTS, COUNT", J.NSMJ2)) return;
@@ -171,7 +171,7 @@ void read_soil_movement_profile(int32_t& status) {
 }
 
 void read_curve_export_selection(int32_t& status) {
-  begin_section(22, "CURVE EXPORT SELECTION");
+  begin_section(22);
   if (!read_section_header(status)) return;
   CRVSTO_T& E = CRVSTO;
   if (!read_rec(status, "EXPORT RECORD", E.IEXPST, E.IEXPYL, E.IEXPL2)) return;

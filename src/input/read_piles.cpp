@@ -57,7 +57,8 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n, Ints& int
   if (!read_rec(status, std::string(what_row) + "S, COUNT", n)) return false;
   if (!check_pile_count(status, std::string(what_row) + "S", n)) return false;
   for (int p = 1; p <= n; ++p) {
-    const std::string what = what_row + (" " + std::to_string(p));
+    std::string what = what_row;
+    what += ' ' + std::to_string(p);
     if (!RecordItems().each(1, Ints::extent(2), [&](int k) -> auto& { return ints(p, k); })
              .read(status, what + ", RECORD 1") ||
         !RecordItems().each(1, split, [&](int k) -> auto& { return reals(p, k); })
@@ -117,20 +118,20 @@ bool read_layer(int32_t& status, int l) {
 }  // namespace
 
 void read_distributed_load_sets(int32_t& status) {
-  begin_section(5, "DISTRIBUTED-LOAD SETS");
+  begin_section(5);
   if (!read_section_header(status)) return;
   read_load_sets(status, "DISTRIBUTED-LOAD SET", INPCNT.NDLSTS, LDSETS.NDLSET, LDSETS.DLSET);
 }
 
 void read_soil_movement_sets(int32_t& status) {
-  begin_section(6, "SOIL-MOVEMENT SETS");
+  begin_section(6);
   if (!read_section_header(status)) return;
   read_load_sets(status, "SOIL-MOVEMENT SET", INPCNT.NSMSTS, LDSETS.NSMSET, LDSETS.SMSET);
 }
 
 // The header is always present; the rows only for a 2D or a 3D analysis.
 void read_pile_arrangement(int32_t& status) {
-  begin_section(7, "PILE ARRANGEMENT");
+  begin_section(7);
   if (!read_section_header(status)) return;
   if (RUNCTL.IANTYP == 2) {
     read_rows_2d(status);
@@ -140,7 +141,7 @@ void read_pile_arrangement(int32_t& status) {
 }
 
 void read_pile_properties(int32_t& status) {
-  begin_section(8, "PILE PROPERTIES");
+  begin_section(8);
   if (!read_section_header(status)) return;
   if (!read_rec(status, "PILE PROPERTIES, COUNT", PILPRP.NPPROP)) return;
   if (!check_count(status, "PILE PROPERTIES", PILPRP.NPPROP, MXPPRP)) return;
@@ -150,7 +151,7 @@ void read_pile_properties(int32_t& status) {
 }
 
 void read_soil_layers(int32_t& status) {
-  begin_section(10, "SOIL LAYERS");
+  begin_section(10);
   if (!read_section_header(status)) return;
   if (!read_rec(status, "SOIL LAYERS, COUNT", LAYIN.NLAYIN)) return;
   if (!check_count(status, "SOIL LAYERS", LAYIN.NLAYIN, MXLAYR)) return;

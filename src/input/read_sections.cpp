@@ -80,7 +80,7 @@ bool check_assignment(int32_t& status, const std::string& what, const ASSIGN& a,
 }
 
 bool check_cases(int32_t& status) {
-  begin_section(3, "LOAD CASES");
+  begin_section(3);
   const LCASE_T& L = LCASE;
   const Items dlsets{INPCNT.NDLSTS, "DISTRIBUTED-LOAD SET", "DISTRIBUTED-LOAD SETS"};
   const Items smsets{INPCNT.NSMSTS, "SOIL-MOVEMENT SET", "SOIL-MOVEMENT SETS"};
@@ -103,7 +103,7 @@ bool check_cases(int32_t& status) {
 }
 
 bool check_combinations(int32_t& status) {
-  begin_section(4, "LOAD COMBINATIONS");
+  begin_section(4);
   const Items cases{LCASE.NLCASE, "LOAD CASE", "LOAD CASES"};
   for (int b = 1; b <= LCOMB.NLCOMB; ++b) {
     for (int k = 1; k <= LCOMB.CBNMEM(b); ++k) {
@@ -181,7 +181,7 @@ bool check_pile_property(int32_t& status, int p, const Items& row) {
 
 bool check_pile_rows(int32_t& status) {
   if (RUNCTL.IANTYP != 2 && RUNCTL.IANTYP != 3) return true;
-  begin_section(7, "PILE ARRANGEMENT");
+  begin_section(7);
   const Items rows = piles();
   for (int p = 1; p <= rows.count; ++p) {
     if (!check_pile_row(status, p, rows) || !check_pile_property(status, p, rows)) return false;
@@ -190,7 +190,7 @@ bool check_pile_rows(int32_t& status) {
 }
 
 bool check_properties(int32_t& status) {
-  begin_section(8, "PILE PROPERTIES");
+  begin_section(8);
   const Items sections{XSECIN.NXSEC, "CROSS SECTION", "CROSS SECTIONS"};
   for (int p = 1; p <= PILPRP.NPPROP; ++p) {
     for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
@@ -235,7 +235,7 @@ std::vector<NeededValue> needed_values(int c) {
 // Every nonlinear cross section that a pile property uses has the values its
 // stiffness is formed from (the values as given, in the input's units).
 bool check_section_values(int32_t& status) {
-  begin_section(9, "CROSS SECTIONS");
+  begin_section(9);
   const XSECIN_T& X = XSECIN;
   for (int c = 1; c <= X.NXSEC; ++c) {
     if (X.XSKIND(c) == 0) continue;
@@ -263,7 +263,7 @@ bool check_section_values(int32_t& status) {
 }
 
 bool check_print_requests(int32_t& status) {
-  begin_section(11, "P-Y CURVE PRINT REQUESTS");
+  begin_section(11);
   for (int r = 1; r <= PYREQ.NPYREQ; ++r) {
     if (!check_defined(status, "PRINT REQUEST " + std::to_string(r), PYREQ.PRPILE(r), piles())) {
       return false;
@@ -273,9 +273,9 @@ bool check_print_requests(int32_t& status) {
 }
 
 // A list of piles with generated curves (section 13 or 14).
-bool check_pile_list(int32_t& status, int section, std::string_view name, int32_t count,
+bool check_pile_list(int32_t& status, int section, int32_t count,
                      const Table<int32_t, MXPROW>& list) {
-  begin_section(section, name);
+  begin_section(section);
   for (int k = 1; k <= count; ++k) {
     if (!check_defined(status, "GENERATED CURVE " + std::to_string(k), list(k), piles())) {
       return false;
@@ -291,11 +291,8 @@ void check_input_references(int32_t& status) {
       !check_properties(status) || !check_section_values(status) || !check_print_requests(status)) {
     return;
   }
-  if (!check_pile_list(status, 13, "PILES WITH GENERATED AXIAL CURVES", INPCNT.NLSGIN,
-                       PILROW.LSGIN)) {
-    return;
-  }
-  check_pile_list(status, 14, "PILES WITH GENERATED TORQUE CURVES", INPCNT.NTRGIN, PILROW.TRGIN);
+  if (!check_pile_list(status, 13, INPCNT.NLSGIN, PILROW.LSGIN)) return;
+  check_pile_list(status, 14, INPCNT.NTRGIN, PILROW.TRGIN);
 }
 
 }  // namespace

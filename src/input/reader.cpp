@@ -19,6 +19,7 @@ namespace {
 
 const Format FMT_READING("(5X,'READING ',A80)");
 const Format FMT_VALUE("(1PE25.16E3)");
+const Format FMT_LEFTOVER("(/,5X,'** WARNING **  ',A,/,20X,A)");
 
 // The place of a message: the input data file, then the numbered section
 // and its name or, number 0, the name alone (when there is one), then the
@@ -46,9 +47,56 @@ void refuse_at(int32_t& status, int32_t code, long line, std::string_view what, 
 
 }  // namespace
 
-void begin_section(int number, std::string_view name) {
+namespace {
+
+constexpr InputSection SECTIONS[] = {
+    {1, "CONTROL", "always"},
+    {2, "PILE CAP", "always"},
+    {3, "LOAD CASES", "always"},
+    {4, "LOAD COMBINATIONS", "always"},
+    {5, "DISTRIBUTED-LOAD SETS", "always"},
+    {6, "SOIL-MOVEMENT SETS", "always"},
+    {7, "PILE ARRANGEMENT", "always (records for analysis type 2 or 3)"},
+    {8, "PILE PROPERTIES", "always"},
+    {9, "CROSS SECTIONS", "always"},
+    {10, "SOIL LAYERS", "always"},
+    {11, "P-Y CURVE PRINT REQUESTS", "control item 12 = 1"},
+    {12, "USER P-Y CURVES", "control item 5 = 1"},
+    {13, "PILES WITH GENERATED AXIAL CURVES", "always"},
+    {14, "PILES WITH GENERATED TORQUE CURVES", "control item 2 = 3"},
+    {15, "USER AXIAL LOAD-DISPLACEMENT CURVES", "control item 6 = 1"},
+    {16, "USER TORQUE-ROTATION CURVES", "control item 7 = 1"},
+    {17, "MOMENT-CURVATURE SETS", "always"},
+    {18, "SECTION CURVE SETS, FIRST FAMILY", "cross sections in section 9"},
+    {19, "SECTION CURVE SETS, SECOND FAMILY", "cross sections in section 9"},
+    {20, "DEPTH REDUCTION FACTORS", "control item 21 = 1"},
+    {21, "SOIL MOVEMENT PROFILE", "control item 22 = 1"},
+    {22, "CURVE EXPORT SELECTION", "control item 23 = 1"},
+};
+
+constexpr ControlItem CONTROL[] = {
+    {"IUNITS", &RUNCTL_T::IUNITS}, {"IANTYP", &RUNCTL_T::IANTYP}, {"ICAPOP", &RUNCTL_T::ICAPOP},
+    {"IFLXCP", &RUNCTL_T::IFLXCP}, {"IUSRPY", &RUNCTL_T::IUSRPY}, {"IUSRAX", &RUNCTL_T::IUSRAX},
+    {"IUSRTR", &RUNCTL_T::IUSRTR}, {"IGRPRF", &RUNCTL_T::IGRPRF}, {"INLEI", &RUNCTL_T::INLEI},
+    {"INSYM", &RUNCTL_T::INSYM},   {"IFAXPR", &RUNCTL_T::IFAXPR}, {"IPYPRT", &RUNCTL_T::IPYPRT},
+    {"ICTL13", &RUNCTL_T::ICTL13}, {"IAVDIA", &RUNCTL_T::IAVDIA}, {"IBATAD", &RUNCTL_T::IBATAD},
+    {"IEQDEP", &RUNCTL_T::IEQDEP}, {"IEQSAM", &RUNCTL_T::IEQSAM}, {"IEXTRP", &RUNCTL_T::IEXTRP},
+    {"ICRVMX", &RUNCTL_T::ICRVMX}, {"IKIPS", &RUNCTL_T::IKIPS},   {"IDEPRF", &RUNCTL_T::IDEPRF},
+    {"IJ2SM", &RUNCTL_T::IJ2SM},   {"ICRV28", &RUNCTL_T::ICRV28}, {"IUNF28", &RUNCTL_T::IUNF28},
+};
+
+}  // namespace
+
+std::span<const InputSection> input_sections() { return SECTIONS; }
+
+std::span<const ControlItem> control_items() { return CONTROL; }
+
+void begin_section(int number) {
   READSEC.NUMBER = number;
-  READSEC.NAME = name;
+  READSEC.NAME = number == 0 ? "TITLE LINES" : "";
+  for (const InputSection& s : SECTIONS) {
+    if (s.number == number) READSEC.NAME = s.name;
+  }
 }
 
 long input_line() { return unit_record_number(unit::INPUT); }
@@ -71,7 +119,19 @@ bool read_section_header(int32_t& status) {
 bool read_items(int32_t& status, std::string_view what, std::span<const ListItem> items) {
   ReadError error;
   int rc = read_list(unit::INPUT, items, error);
-  if (rc == 0) return true;
+  if (rc == 0) {
+    // Values after the last one that a record takes are not read; stored
+    // files may rely on that, so the run goes on, with a warning.
+    if (error.leftover_column > 0) {
+      const std::string n = std::to_string(items.size());
+      write_formatted(unit::RUNTIME, FMT_LEFTOVER,
+                      where(error.record) + ", COLUMN " + std::to_string(error.leftover_column) + ":",
+                      std::string(what) + " TAKES " + n + (items.size() == 1 ? " VALUE" : " VALUES") +
+                          "; THE REST OF THE LINE IS NOT READ: '" + shown_value(error.leftover) + "'");
+      flush_unit(unit::RUNTIME);
+    }
+    return true;
+  }
   refuse_read(status, rc, error, what, items.size() > 1, where);
   return false;
 }

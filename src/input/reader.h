@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/listdirected.h"
+#include "common/runctl.h"
 
 namespace korva {
 
@@ -24,8 +25,27 @@ struct READSEC_T {
 };
 extern READSEC_T READSEC;
 
-// Names the section being read, for messages and for the runtime file.
-void begin_section(int number, std::string_view name);
+// The sections of the input data file in their file order: the number
+// under which messages and the input manual (docs/input.md) name each, its
+// name, and what makes it present.
+struct InputSection {
+  int32_t number;
+  std::string_view name;
+  std::string_view present;  // "always", or the control item or count that asks for it
+};
+std::span<const InputSection> input_sections();
+
+// The items of the control record (section 1) in their order: the cell that
+// each is read into, by name and by place.
+struct ControlItem {
+  std::string_view cell;
+  int32_t RUNCTL_T::*value;
+};
+std::span<const ControlItem> control_items();
+
+// Names the section being read (its number in input_sections(), 0 for the
+// title lines), for messages and for the runtime file.
+void begin_section(int number);
 
 // Reads the header line of the current section (80 characters; its text is
 // not tested) and writes "     READING " and the header to the runtime file.

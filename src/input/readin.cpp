@@ -43,7 +43,7 @@ void READIN(int32_t& status) {
   write_report_header();
   presets();
 
-  begin_section(0, "TITLE LINES");
+  begin_section(0);
   if (!read_line80(status, "TITLE LINE 1", RUNCTL.TITLES[0])) return;
   if (!read_line80(status, "TITLE LINE 2", RUNCTL.TITLES[1])) return;
   write_formatted(unit::RUNTIME, FMT_TITLE_ECHO, RUNCTL.TITLES[0]);

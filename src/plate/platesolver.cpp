@@ -365,6 +365,13 @@ void PLSOLV(double& fraction, int32_t& status) {
       if (status != 0) break;
       converged_at = c.TCUR;
       const double next = c.TCUR + c.DTCUR;
+      // A step too small to move the time on would repeat for ever.
+      if (!(next > c.TCUR)) {
+        if (c.TCUR < c.TEND)
+          refuse_control(status, "STEP " + value_text(c.DTCUR) + " NO LONGER ADVANCES THE TIME FROM " +
+                                     value_text(c.TCUR));
+        break;
+      }
       c.TCUR = next > c.TEND && c.TCUR < c.TEND ? c.TEND : next;
       ++c.ISTEP;
     }

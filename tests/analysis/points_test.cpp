@@ -37,9 +37,9 @@ std::string case_text(const PointCase& c) {
   t += " 2 1 1.0 0 0.0 0.0 0 0 0 " + std::string(c.factors.empty() ? "0" : "1") + " 0\n 0\n";
   for (int k = 0; k < 25; ++k) t += " 1";
   t += "\n 1\n" + c.load + "\n 0\n " + std::to_string(c.values.size()) + "\n";
-  for (double v : c.values) t += " " + std::to_string(v) + "\n";
-  t += " " + std::to_string(c.factors.size()) + "\n";
-  for (double f : c.factors) t += " " + std::to_string(f) + "\n";
+  for (double v : c.values) t += std::string(" ") + std::to_string(v) + "\n";
+  t += std::string(" ") + std::to_string(c.factors.size()) + "\n";
+  for (double f : c.factors) t += std::string(" ") + std::to_string(f) + "\n";
   if (!c.factors.empty()) t += c.keep + "\n";
   return t + " 0\n";
 }

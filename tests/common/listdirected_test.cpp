@@ -333,5 +333,46 @@ TEST_F(ListDirected, ErrorNamesLineColumnAndItem) {
   EXPECT_NE(describe(error).find("cannot be read"), std::string::npos);
 }
 
+
+// Where a read began, and what it left on its last record: the line of its
+// first value (blank lines before it are not the record), and numbers after
+// its last item; a note that begins with a word, or a slash, is not a value.
+TEST_F(ListDirected, RecordStartAndValuesLeftOver) {
+  struct Case {
+    std::string input;  // records separated by |
+    int items;
+    int rc;
+    long first;        // first_record
+    long record;       // record of the failure, or of the values left over
+    int column;        // leftover_column
+    std::string left;  // leftover
+  };
+  const Case cases[] = {
+      {"1 2 3", 3, 0, 1, 0, 0, ""},
+      {"1 2 3 4", 3, 0, 1, 1, 7, "4"},
+      {"| |1 2|3 4.5E2 x", 3, 0, 3, 4, 3, "4.5E2 x"},
+      {"1 2 3 , 2*7", 3, 0, 1, 1, 9, "2*7"},
+      {"1 2 3   THREE VALUES 4", 3, 0, 1, 0, 0, ""},
+      {"1 2 3 / 4", 3, 0, 1, 0, 0, ""},
+      {"1 2 / 4", 3, 0, 1, 0, 0, ""},
+      {"1 2|X", 3, EINVAL, 1, 2, 0, ""},
+      {"|1 2", 3, IO_END, 2, 2, 0, ""},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = input_lines(c.input);
+    std::size_t next = 0;
+    std::vector<int32_t> v(std::size_t(c.items), 0);
+    std::vector<ListItem> items;
+    for (int32_t& x : v) items.push_back(ListItem::of(x));
+    ReadError error;
+    EXPECT_EQ(read_list_lines(lines, next, items, error), c.rc) << c.input;
+    EXPECT_EQ(error.items, c.items) << c.input;
+    EXPECT_EQ(error.first_record, c.first) << c.input;
+    EXPECT_EQ(error.record, c.record) << c.input;
+    EXPECT_EQ(error.leftover_column, c.column) << c.input;
+    EXPECT_EQ(error.leftover, c.left) << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace korva

@@ -13,7 +13,15 @@
 //   status N             the run status the entry returns
 //   end-message "TEXT"   the first line of the end-of-run message
 //   count FILE "LINE" N  the report FILE holds N lines equal to LINE (FILE is
-//                        results, summary, status, report2, runtime or echo)
+//                        results, summary, status, report2, runtime, echo,
+//                        plot or export, or the name of another file of the
+//                        working directory, such as fort.9)
+//   row FILE TOL V1 .. Vn  a line of FILE holds exactly the n numbers V1 ..
+//                        Vn, each within TOL times its magnitude
+//   rows-sum FILE "PREFIX" FIRST N K VALUE TOL  of the lines of FILE that
+//                        begin with PREFIX, those numbered FIRST to FIRST +
+//                        N - 1 (from 1): the sum of their K-th numbers after
+//                        the prefix is VALUE within TOL times |VALUE|
 //   analyses "H" ...     the headings of the analyses of the second report,
 //                        in order ("LOAD CASE :     1", "LOAD COMB. :     1")
 //   load A F1 .. Fn TOL  the equivalent load at the origin of analysis A
@@ -88,8 +96,8 @@ using test::read_lines;
 using test::run_file;
 
 // Names.dat records of the reports that the checks read.
-constexpr int ECHO_REC = 6, RESULTS_REC = 7, SUMMARY_REC = 8, RUNTIME_REC = 10, STATUS_REC = 11,
-              REPORT2_REC = 12;
+constexpr int ECHO_REC = 6, RESULTS_REC = 7, SUMMARY_REC = 8, PLOT_REC = 9, RUNTIME_REC = 10, STATUS_REC = 11,
+              REPORT2_REC = 12, EXPORT_REC = 24;
 
 // ---- the check file ----
 
@@ -239,9 +247,66 @@ std::string without_timing(const std::string& text) {
 int report_record(const std::string& name) {
   const std::map<std::string, int> records = {
       {"results", RESULTS_REC}, {"summary", SUMMARY_REC}, {"status", STATUS_REC},
-      {"report2", REPORT2_REC}, {"runtime", RUNTIME_REC}, {"echo", ECHO_REC}};
+      {"report2", REPORT2_REC}, {"runtime", RUNTIME_REC}, {"echo", ECHO_REC},
+      {"plot", PLOT_REC},       {"export", EXPORT_REC}};
   const auto it = records.find(name);
   return it == records.end() ? 0 : it->second;
+}
+
+// The lines of a report named as a check names it: a Names.dat report, or a
+// file of the working directory that the run writes by a name of its own.
+std::vector<std::string> report_lines(const CaseRun& r, const std::string& name) {
+  const int rec = report_record(name);
+  if (rec > 0) return test::split_lines(r.file(rec));
+  if (name.find('/') != std::string::npos) return {};
+  return read_lines(r.run->dir.file(name));
+}
+
+// The numbers of a line when it holds only numbers, else nothing.
+bool only_numbers(const std::string& line, std::vector<double>& out) {
+  out.clear();
+  std::istringstream in(line);
+  for (std::string item; in >> item;) {
+    char* end = nullptr;
+    const double v = std::strtod(item.c_str(), &end);
+    if (end != item.c_str() + item.size()) return false;
+    out.push_back(v);
+  }
+  return !out.empty();
+}
+
+void check_row(const CaseRun& r, const Check& c) {
+  const double tol = c.number(2);
+  std::vector<double> want;
+  for (std::size_t k = 3; k < c.words.size(); ++k) want.push_back(c.number(k));
+  std::vector<double> v;
+  for (const std::string& line : report_lines(r, c.words[1])) {
+    if (!only_numbers(line, v) || v.size() != want.size()) continue;
+    bool same = true;
+    for (std::size_t k = 0; k < v.size() && same; ++k) same = std::abs(v[k] - want[k]) <= tol * std::abs(want[k]);
+    if (same) return;
+  }
+  ADD_FAILURE() << c.words[1] << " holds no line of these numbers";
+}
+
+void check_rows_sum(const CaseRun& r, const Check& c) {
+  const std::string& prefix = c.words[2];
+  const int first = c.integer(3), n = c.integer(4), k = c.integer(5);
+  const double want = c.number(6), tol = c.number(7);
+  double sum = 0.0;
+  int row = 0, summed = 0;
+  std::vector<double> v;
+  for (const std::string& line : report_lines(r, c.words[1])) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    ++row;
+    if (row < first || row >= first + n) continue;
+    ASSERT_TRUE(only_numbers(line.substr(prefix.size()), v) && k >= 1 && std::size_t(k) <= v.size())
+        << c.words[1] << ": " << line;
+    sum += v[std::size_t(k - 1)];
+    ++summed;
+  }
+  ASSERT_EQ(summed, n) << c.words[1] << ": lines beginning with \"" << prefix << "\"";
+  EXPECT_NEAR(sum, want, tol * std::abs(want));
 }
 
 using Heads = std::map<int, std::array<double, 3>>;
@@ -419,9 +484,13 @@ void run_checks(const std::filesystem::path& check_file) {
       const auto end = r.run->end_message();
       ASSERT_FALSE(end.empty());
       EXPECT_EQ(end.at(0), c.words[1]);
-    } else if (what == "count" && n == 4 && report_record(c.words[1]) > 0) {
-      const auto lines = test::split_lines(r.file(report_record(c.words[1])));
+    } else if (what == "count" && n == 4) {
+      const auto lines = report_lines(r, c.words[1]);
       EXPECT_EQ(std::count(lines.begin(), lines.end(), c.words[2]), c.integer(3)) << "\"" << c.words[2] << "\"";
+    } else if (what == "row" && n >= 4) {
+      check_row(r, c);
+    } else if (what == "rows-sum" && n == 8) {
+      check_rows_sum(r, c);
     } else if (what == "analyses") {
       std::vector<std::string> headings;
       for (const Analysis& a : r.results) headings.push_back(a.heading);

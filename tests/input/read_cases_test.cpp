@@ -352,5 +352,111 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
   }
 }
 
+
+// The line of the file that begins with `start` (1 = the first line).
+long line_of(const std::string& text, const std::string& start) {
+  const std::vector<std::string> lines = test::split_lines(text);
+  for (std::size_t k = 0; k < lines.size(); ++k)
+    if (lines[k].rfind(start, 0) == 0) return long(k + 1);
+  return 0;
+}
+
+// A record whose values run over several lines: the message names the line
+// where the record began as well as the line where reading stopped, since a
+// value missing on the first shows only on the second.
+TEST(ReadInput, ARecordOverSeveralLinesNamesWhereItBegan) {
+  struct Case {
+    const char* what;
+    std::string from, to;  // the part of the sections after the combinations replaced
+    std::string begins;    // the line where the failing record begins
+    std::string stops;     // the line where reading stops
+    const char* where;     // the section of the message
+    const char* message;   // the line after the location
+    int values;            // the values the record needs
+    const char* held;      // what the line where reading stopped holds there
+  };
+  const Case cases[] = {
+      // Nine integers for ten: the tenth is sought on the next line.
+      {"integer missing", "PILE ARRANGEMENT\n 0\n",
+       "PILE ARRANGEMENT\n 1\n 2 2 1 0 0 0 0 0 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n",
+       " 2 2 1 0 0 0 0 0 1", " 0.0 0.0 1.0", "SECTION 7 (PILE ARRANGEMENT)",
+       "PILE 1, RECORD 1, VALUE 10: EXPECTED AN INTEGER, FOUND '0.0'", 10, "'0.0'"},
+      // Seven dimensions for eight: the first record takes the first value
+      // of the second and skips the rest of its line; the second then
+      // begins on the line after and runs into the shape name.
+      {"dimension missing", "CROSS SECTIONS\n 0\n",
+       "CROSS SECTIONS\n 1\n 1 1 1 0\n PIPE24\n 24.0 23.0 24.0 24.0 0.0 0.5 0.5\n"
+       " 11.2E6 36.91 2549.4 2549.4 0.0 5.7105E10 9.942E6 3.99E5 29.0E6 0.0 75.40 0 9.942E6 3.99E5 0\n"
+       " 0 0 0.0 0 0 0\n NONE\n",
+       " 0 0 0.0 0 0 0", " NONE", "SECTION 9 (CROSS SECTIONS)",
+       "CROSS SECTION 1, TOP VALUES 9 TO 18 AND OPTIONS, VALUE 7: EXPECTED A REAL NUMBER, FOUND 'NONE'", 15,
+       "'NONE'"},
+  };
+  for (const Case& c : cases) {
+    Input in;
+    in.tail.replace(in.tail.find(c.from), c.from.size(), c.to);
+    const std::string text = in.text();
+    const long begins = line_of(text, c.begins), stops = line_of(text, c.stops);
+    ASSERT_TRUE(begins > 0 && stops > begins) << c.what;
+    InputRun run(text);
+    EXPECT_EQ(run.status, status::BAD_VALUE) << c.what;
+    const auto message = run.end_message();
+    ASSERT_GE(message.size(), 7u) << c.what;
+    EXPECT_NE(message[2].find(std::string(c.where) + ", LINE " + std::to_string(stops) + ","), std::string::npos)
+        << c.what << ": " << message[2];
+    EXPECT_NE(message[3].find(c.message), std::string::npos) << c.what << ": " << message[3];
+    const std::string started = "  THE RECORD BEGINS ON LINE " + std::to_string(begins) + " AND NEEDS " +
+                                std::to_string(c.values) + " VALUES; READING STOPPED ON LINE " +
+                                std::to_string(stops) + ", WHICH HOLDS " + c.held;
+    EXPECT_NE(message[4].find(started), std::string::npos) << c.what << ": " << message[4];
+  }
+  // A record on one line keeps the two-line message.
+  Input one_line;
+  one_line.control = " 1 3 0 0 X 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+  InputRun run(one_line.text());
+  const auto message = run.end_message();
+  ASSERT_GE(message.size(), 5u);
+  EXPECT_EQ(message[4].find("THE RECORD BEGINS"), std::string::npos) << message[4];
+}
+
+// Numbers left after the values of a record on its last line are not read:
+// the run goes on, and the runtime file warns, naming the line and the
+// column. A note that begins with a word, and what follows a slash, draw no
+// warning.
+TEST(ReadInput, NumbersLeftOnARecordsLineDrawAWarning) {
+  struct Case {
+    const char* cap;
+    const char* left;  // the text the warning shows, "" for no warning
+  };
+  const Case cases[] = {
+      {" 10.0 12.0 3.0 4.5 7.0 0 9.5", "9.5"},
+      {" 10.0 12.0 3.0 4.5 7.0 0, 2*1 0   two more", "2*1 0   two more"},
+      {" 10.0 12.0 3.0 4.5 7.0 0   cap 10 x 12 ft, 3 ft thick", ""},
+      {" 10.0 12.0 3.0 4.5 7.0 0 / 9.5", ""},
+      {" 10.0 12.0 3.0 4.5 7.0 0  ,  ", ""},
+  };
+  for (const Case& c : cases) {
+    Input in;
+    in.cap = c.cap;
+    InputRun run(in.text());
+    EXPECT_EQ(run.status, 0) << c.cap;
+    EXPECT_EQ(RUNCTL.CAPDIM[1], 10.0 * 12.0) << c.cap;  // the values themselves are read
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k + 1 < run.runtime.size(); ++k) {
+      if (run.runtime[k].rfind("     ** WARNING **  INPUT DATA FILE", 0) == 0)
+        warnings.push_back(run.runtime[k] + "\n" + run.runtime[k + 1]);
+    }
+    if (std::string(c.left).empty()) {
+      EXPECT_TRUE(warnings.empty()) << c.cap << ": " << (warnings.empty() ? "" : warnings[0]);
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u) << c.cap;
+    const std::string column = std::to_string(std::string(c.cap).find(c.left) + 1);
+    EXPECT_EQ(warnings[0], "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 2 (PILE CAP), LINE 6, COLUMN " +
+                               column + ":\n" + std::string(20, ' ') +
+                               "PILE-CAP RECORD TAKES 6 VALUES; THE REST OF THE LINE IS NOT READ: '" + c.left + "'");
+  }
+}
+
 }  // namespace
 }  // namespace korva

@@ -54,7 +54,10 @@ class ExportBlocks : public test::PyTest {
     CRVSTO.IEXPST = 10;
     RUNCTL.IUNF28 = 1;
     MODCOM.PI = 3.141592653589793;
-    for (int u : {unit::RESULTS, unit::RUNTIME}) ASSERT_EQ(open_unit(u, dir_.file("r" + std::to_string(u))), 0);
+    for (int u : {unit::RESULTS, unit::RUNTIME}) {
+      const std::string name = std::to_string(u);  // r16, r10
+      ASSERT_EQ(open_unit(u, dir_.file("r" + name)), 0);
+    }
     ASSERT_EQ(open_unit(unit::EXPORT, dir_.file("export"), FileForm::unformatted), 0);
   }
   void TearDown() override {

@@ -565,7 +565,7 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
         const double u[6] = {};
         double RT[36] = {};
         double AXU[MXNODE] = {}, AXN[MXNODE] = {};
-        double v1, v2, m1, m2;
+        double v1, m2;
         int32_t st = 0, err = 0;
         LlpWarning nc;
         SoilWarnings sw;
@@ -573,8 +573,6 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
         LLP({p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, u, RT, AXU, AXN}, head, st,
             *mine, err, nc, sw);
         v1 = head.V1;
-        v2 = head.V2;
-        m1 = head.M1;
         m2 = head.M2;
         V[pass][p][0] = err == 0 && st == 0 ? v1 : -1.0;
         V[pass][p][1] = m2;

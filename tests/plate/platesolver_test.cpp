@@ -173,6 +173,8 @@ TEST(PlateSolver, ModelsThatAreRefused) {
        "STEP DT 0.00000", ""},
       {"a minimum step of 0", [](Model& m) { m.time = "0.5 0.0 1.0 0.0 10 1e-4"; }, status::BAD_CONTROL,
        "MINIMUM STEP DTMIN", ""},
+      {"a step too small to move the time on", [](Model& m) { m.time = "1.0e-20 1.0 2.0 1.0e-30 10 1e-4"; },
+       status::BAD_CONTROL, "NO LONGER ADVANCES THE TIME FROM 1.00000", ""},
       {"an end before the start", [](Model& m) { m.time = "0.5 1.0 0.5 0.1 10 1e-4"; }, status::BAD_CONTROL,
        "END TEND", ""},
       {"an element of 5 nodes", [](Model& m) { m.control = "13 2 1 5 2 3 0 0 0 0 1 0 0 0 0 0"; },
