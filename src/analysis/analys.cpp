@@ -93,8 +93,8 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
   if (!case_points_allowed(c, status)) return false;
 
   const bool prescribed = LCASE.LCSPEC(c) == 1;
-  EQLOADC(c, s.FLOAD);
-  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
+  s.FLOAD = LCASE.LCEQL(c);
+  if (prescribed) CAPBC(c, s.FLOAD.c, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
   if (CURCTL.IMODE <= 0) {
     DLOADC(c);
     SMOVEC(c);
@@ -113,11 +113,11 @@ bool run_solver(LoopState& s, int32_t kind, int32_t c, int32_t& status) {
   status = 0;
   if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
   if (two_d()) {
-    group_solvers.solve2d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP,
+    group_solvers.solve2d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD.c, s.BCFRC, s.BCDISP,
                           s.BCLOC, s.BCIFLG);
     flush_unit(unit::RUNTIME);
   } else {
-    group_solvers.solve3d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC, s.BCDISP,
+    group_solvers.solve3d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD.c, s.BCFRC, s.BCDISP,
                           s.BCLOC, s.BCIFLG);
   }
   if (status == 0) return true;
@@ -146,10 +146,10 @@ bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
 
   EQLOADM(b, s.FLOAD);
   DLOADM(b);
-  EQLOADD(s.FLOAD);
+  EQLOADD(s.FLOAD.c);
   SMOVEM(b);
   refill_base_copies(s, false);
-  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
   total_load_status_line();
   return run_solver(s, 1, 0, status);
 }
@@ -281,10 +281,10 @@ void solve2d_run(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[
 // and with it the flag that tells whether the rotation or the moment is
 // prescribed.
 void refill_base_copies(LoopState& s, bool prescribed) {
-  std::copy(s.FLOAD, s.FLOAD + 6, s.FLOADB);
+  const CapVector base = two_d() ? packed_for_plane(s.FLOAD) : s.FLOAD;
+  std::copy(base.c, base.c + 6, s.FLOADB);
   if (prescribed) std::copy(s.BCDISP, s.BCDISP + 6, s.BCDISB);
   if (two_d()) {
-    s.FLOADB[2] = s.FLOAD[5];
     if (prescribed) {
       s.BCDISB[2] = s.BCDISP[5];
       s.BCIFLG[2] = s.BCIFLG[5];
@@ -297,10 +297,10 @@ void refill_base_copies(LoopState& s, bool prescribed) {
 // soil movements on the pile nodes, and the axial resultants of the
 // distributed loads added to the load at the origin.
 void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
-  EQLOADC(c, s.FLOAD);
-  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
+  s.FLOAD = LCASE.LCEQL(c);
+  if (prescribed) CAPBC(c, s.FLOAD.c, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
   DLOADC(c);
-  EQLOADD(s.FLOAD);
+  EQLOADD(s.FLOAD.c);
   SMOVEC(c);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/runctl.h"
+#include "common/vectors.h"
 
 namespace korva {
 
@@ -13,7 +14,7 @@ namespace korva {
 // displacement of the cap at the origin that the solver hands back at the
 // end of a pushover step or a loaded-state point.
 struct LoopState {
-  double FLOAD[6] = {};
+  CapVector FLOAD;  // the load at the origin, structure axes
   double FLOADB[6] = {};
   double BCFRC[6] = {};
   double BCDISP[6] = {};
@@ -47,7 +48,8 @@ inline bool two_d() { return RUNCTL.IANTYP == 2; }
 
 // False, with the status and its detail, for a case that asks for points
 // its model cannot run (a stiffness estimation, target deflection or
-// pushover with the flexible cap, whose solver gives none of their records).
+// pushover with the flexible cap of a three-dimensional model, whose solver
+// gives none of their records; a two-dimensional model ignores the option).
 bool case_points_allowed(int32_t c, int32_t& status);
 // Runs every point of load case c (its controls in CURCTL, its first load
 // set-up and base copies in s): the points of the stiffness estimation or

@@ -116,10 +116,10 @@ void pushover_loads(LoopState& s, double P, bool prescribed) {
 // The load of a trial of a target-deflection point: all loads scaled by
 // the trial factor, or the controlled component alone.
 void trial_load(LoopState& s, double factor) {
-  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
   TGTHIST_T& t = TGTHIST;
   if (t.TGTSGL == 0) {
-    for (double& v : s.FLOAD) v *= factor;
+    for (double& v : s.FLOAD.c) v *= factor;
   } else if (t.ITGCMP >= 1 && t.ITGCMP <= 6) {
     s.FLOAD[t.ITGCMP - 1] *= factor;
   }
@@ -145,7 +145,7 @@ bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t
     if (tb.basis == 1) {
       t.TGTCUR = 1.0;
       if (t.TGTCNT == 1) {
-        std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+        std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
       } else {
         const double previous = t.TGTCNT > 0 ? t.TGTF(t.TGTCNT) : 1.0;
         int32_t fail = 0;
@@ -163,11 +163,11 @@ bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t
         trial_load(s, t.TGTCUR);
       }
       runtime_line(FMT_ITER_RUNTIME, t.TGTCNT, t.TGTCUR);
-      runtime_line(FMT_ITER_LOAD, std::span<const double>(s.FLOAD, 6));
+      runtime_line(FMT_ITER_LOAD, std::span<const double>(s.FLOAD.c, 6));
       write_formatted(unit::DEBUG, FMT_ITER_DEBUG, t.TGTCNT, t.TGTCUR);
       flush_unit(unit::DEBUG);
     } else {
-      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
     }
     write_formatted(unit::STATUS, FMT_ITER_STATUS, t.TGTCNT, t.TGTCUR);
     // The state handed to the solver: 2 while trials remain, 1 at the last
@@ -231,9 +231,7 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   t.TGTCUR = F;
   t.TGTDEF = tb.d > 0 ? F * tb.target : 0.0;
   // The base load of the point: the case's load at the point's level.
-  const double full[6] = {s.FLOAD[0], s.FLOAD[1], s.FLOAD[2], s.FLOAD[3], s.FLOAD[4], s.FLOAD[5]};
-  std::copy(full, full + 6, s.FLOADB);
-  if (two_d()) s.FLOADB[2] = full[5];
+  refill_base_copies(s, false);
   if (t.TGTSGL == 0) {
     for (double& v : s.FLOADB) v *= F;
   } else if (tb.d >= 1 && tb.d <= 6) {
@@ -273,7 +271,7 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
   s.SCROPN = 1;
   for (int32_t idof = 1; idof <= points; ++idof) {
     ANCTL.IDOF = idof;
-    std::fill(s.FLOAD, s.FLOAD + 6, 0.0);
+    std::fill(s.FLOAD.c, s.FLOAD.c + 6, 0.0);
     s.FLOAD[dof - 1] = ANCTL.PTVAL(idof) * s.FLOADB[dof - 1];
     runtime_line(FMT_DOF_POINT_RUNTIME, dof, idof);
     write_formatted(unit::STATUS, FMT_DOF_POINT_STATUS, dof, idof);
@@ -285,7 +283,7 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
 
 // The analysis under the case's whole load (a pushover step scales it).
 bool whole_load_point(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
-  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
   if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
   const int32_t ip = ANCTL.IPOINT;
   if (ANCTL.IINCPT > 0) {
@@ -311,7 +309,9 @@ bool case_points_allowed(int32_t c, int32_t& status) {
   const bool estimation = CURCTL.IMODE > 0;
   const bool pushover = CURCTL.IPUSH > 0;
   const char* why = nullptr;
-  if (RUNCTL.IFLXCP > 0 && (estimation || pushover)) {
+  // A two-dimensional analysis ignores the flexible-cap option: its points
+  // are solved by the rigid-cap solver like every other case.
+  if (RUNCTL.IFLXCP > 0 && !two_d() && (estimation || pushover)) {
     why = estimation ? "A STIFFNESS ESTIMATION WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)"
                      : "A PUSHOVER ANALYSIS WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)";
   }
@@ -407,7 +407,7 @@ bool case_points(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
       runtime_line(FMT_TOTAL_RUNTIME);
       total_load_status_line();
       for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_TOTAL_REPORTS);
-      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD);
+      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
       if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
       if (!solve_case_point(s, c, status)) return false;
     } else if (!whole_load_point(s, c, prescribed, status)) {

@@ -51,13 +51,16 @@ const Format FMT_PUSH("(5X,'* INCREMENTAL/PUSHOVER ANALYSIS *')");
 const Format FMT_PUSH_RUNTIME("(/,5X,'* INCREMENTAL/PUSHOVER ANALYSIS *',/)");
 
 // The names of the cap DOFs: the line of the reports and the short name of
-// the second report file (place 3 in two dimensions is the moment about Z).
+// the second report file, in three dimensions and, for the third DOF, in two
+// (where the third DOF is the moment about Z and keeps its number 3).
 const char* const DOF_NAMES[6] = {"DOF   : 1 (FORCE X)",  "DOF   : 2 (FORCE Y)",
                                   "DOF   : 3 (FORCE Z)",  "DOF   : 4 (MOMENT X)",
                                   "DOF   : 5 (MOMENT Y)", "DOF   : 6 (MOMENT Z)"};
 const char* const DOF_SHORT[6] = {"CAP FLEX., 1, FORCE X",  "CAP FLEX., 2, FORCE Y",
                                   "CAP FLEX., 3, FORCE Z",  "CAP FLEX., 4, MOMENT X",
                                   "CAP FLEX., 5, MOMENT Y", "CAP FLEX., 6, MOMENT Z"};
+const char* const DOF_NAME_PLANE_3 = "DOF   : 3 (MOMENT Z)";
+const char* const DOF_SHORT_PLANE_3 = "CAP FLEX., 3, MOMENT Z";
 
 // A load component below this magnitude is taken as no load: the
 // single-precision 1.0E-12.
@@ -122,10 +125,12 @@ void CSEDOF(int32_t j, int32_t IANTYP, int32_t N, int32_t n, const double load[6
   ISKIP = 0;
   if (j < 1 || j > n || n > NCAPDF) return;
   // In two dimensions place 3 is the moment about Z.
-  const int k = (IANTYP == 2 && j == 3) ? 6 : j;
-  write_formatted(unit::RESULTS, FMT_DOF_NAME_RESULTS, DOF_NAMES[k - 1]);
-  write_formatted(unit::SUMMARY, FMT_DOF_NAME_SUMMARY, DOF_NAMES[k - 1]);
-  write_formatted(unit::REPORT2, FMT_DOF_SHORT, DOF_SHORT[k - 1]);
+  const bool plane_moment = IANTYP == 2 && j == 3;
+  const char* name = plane_moment ? DOF_NAME_PLANE_3 : DOF_NAMES[j - 1];
+  const char* short_name = plane_moment ? DOF_SHORT_PLANE_3 : DOF_SHORT[j - 1];
+  write_formatted(unit::RESULTS, FMT_DOF_NAME_RESULTS, name);
+  write_formatted(unit::SUMMARY, FMT_DOF_NAME_SUMMARY, name);
+  write_formatted(unit::REPORT2, FMT_DOF_SHORT, short_name);
   if (std::fabs(load[j - 1]) >= ZERO_FORCE) return;
 
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_NOT_CONSIDERED);

@@ -121,17 +121,23 @@ void TGTFAC(int32_t& IFAIL) {
       break;
     }
   }
-  // The pairs that bracket the target, or the first or last two.
+  // The pairs that bracket the target, or the first or last two. The
+  // displacements grow with the factor along the target's direction, so
+  // they are compared as measured along it: a negative target brackets as
+  // a positive one does.
+  const double along = T < 0.0 ? -1.0 : 1.0;
+  const auto x = [&](int32_t k) { return along * t.TGTX(k); };
+  const double target = along * T;
   int32_t a = 1, b = 2;
-  if (t.TGTX(1) >= T) {
+  if (x(1) >= target) {
     a = 1;
     b = 2;
-  } else if (T >= t.TGTX(N)) {
+  } else if (target >= x(N)) {
     a = N - 1;
     b = N;
   } else {
     for (int32_t j = 2; j <= N; ++j) {
-      if (t.TGTX(j) >= T) {
+      if (x(j) >= target) {
         a = j - 1;
         b = j;
         break;

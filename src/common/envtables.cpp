@@ -14,24 +14,39 @@ void reset_envelope_tables() {
   renew(CURCTL);
 }
 
+namespace {
+
+// The number of load cycles that the p-y criteria use: what the case or
+// combination gives, at least 1 (a count of 0 or below means one cycle, so
+// that no criterion meets the logarithm of a count below 1).
+double load_cycles(int32_t n) { return n < 1 ? 1.0 : double(n); }
+
+// The controls that a load case and a load combination both give.
+void copy_solution_controls(const SolutionControls& s) {
+  CURCTL_T& k = CURCTL;
+  k.NTHREQ = s.NTHREQ;
+  k.ISTATC = s.ISTATC;
+  k.NCYCLE = load_cycles(s.NCYCLE);
+  k.MAXITC = s.MAXITC;
+  k.MAXITP = s.MAXITP;
+  k.IOUTLV = s.IOUTLV;
+  k.NPREVN = s.NPREVN;
+  k.IALTOL = s.IALTOL;
+  k.IAXVAR = s.IAXVAR;
+  k.IEIPRV = s.IEIPRV;
+  k.TOLCAP = s.TOLCAP;
+  k.TOLPIL = s.TOLPIL;
+  k.FINCR = s.FINCR;
+  k.FINCMN = s.FINCMN;
+  k.TOLCAD = s.TOLCAD;
+  k.TOLCAR = s.TOLCAR;
+}
+
+}  // namespace
+
 void copy_case_controls(int32_t c) {
   CURCTL_T& k = CURCTL;
-  k.NTHREQ = LCASE.LCNTHR(c);
-  k.ISTATC = LCASE.LCSTAT(c);
-  k.NCYCLE = double(LCASE.LCNCYC(c));
-  k.MAXITC = LCASE.LCMXIC(c);
-  k.MAXITP = LCASE.LCMXIP(c);
-  k.IOUTLV = LCASE.LCOUTL(c);
-  k.NPREVN = LCASE.LCNPRV(c);
-  k.IALTOL = LCASE.LCALTT(c);
-  k.IAXVAR = LCASE.LCAXVR(c);
-  k.IEIPRV = LCASE.LCEIPV(c);
-  k.TOLCAP = LCASE.LCTOLC(c);
-  k.TOLPIL = LCASE.LCTOLP(c);
-  k.FINCR = LCASE.LCFINC(c);
-  k.FINCMN = LCASE.LCFMIN(c);
-  k.TOLCAD = LCASE.LCTOLD(c);
-  k.TOLCAR = LCASE.LCTOLR(c);
+  copy_solution_controls(LCASE.LCCTL(c));
   k.RFBEND = 1.0;
   k.RFSHR = 1.0;
   k.IMODE = LCASE.LCMODE(c);
@@ -43,22 +58,7 @@ void copy_case_controls(int32_t c) {
 
 void copy_combination_controls(int32_t b) {
   CURCTL_T& k = CURCTL;
-  k.NTHREQ = LCOMB.CBNTHR(b);
-  k.ISTATC = LCOMB.CBSTAT(b);
-  k.NCYCLE = double(LCOMB.CBNCYC(b));
-  k.MAXITC = LCOMB.CBMXIC(b);
-  k.MAXITP = LCOMB.CBMXIP(b);
-  k.IOUTLV = LCOMB.CBOUTL(b);
-  k.NPREVN = LCOMB.CBNPRV(b);
-  k.IALTOL = LCOMB.CBALTT(b);
-  k.IAXVAR = LCOMB.CBAXVR(b);
-  k.IEIPRV = LCOMB.CBEIPV(b);
-  k.TOLCAP = LCOMB.CBTOLC(b);
-  k.TOLPIL = LCOMB.CBTOLP(b);
-  k.FINCR = LCOMB.CBFINC(b);
-  k.FINCMN = LCOMB.CBFMIN(b);
-  k.TOLCAD = LCOMB.CBTOLD(b);
-  k.TOLCAR = LCOMB.CBTOLR(b);
+  copy_solution_controls(LCOMB.CBCTL(b));
   k.RFBEND = LCOMB.CBRFB(b);
   k.RFSHR = LCOMB.CBRFS(b);
   k.IMODE = 0;

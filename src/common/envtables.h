@@ -76,10 +76,11 @@ struct CURCTL_T {
 extern CURCTL_T CURCTL;
 
 // Copy the controls of load case `c` (1..NLCASE) or load combination `b`
-// (1..NLCOMB) into CURCTL, column by column; a load case takes the resistance
-// factors 1.0 and its own mode, pushover switch and counts, a combination
-// mode 0 and one point (ANCTL.NPOINT; its pushover switch and counts are
-// left as they are). Both reset the thread count of the case (NTHUSD) to 1.
+// (1..NLCOMB) into CURCTL: the solution controls that both give, then for a
+// load case the resistance factors 1.0 and its own mode, pushover switch and
+// counts, for a combination its resistance factors, mode 0 and one point
+// (ANCTL.NPOINT; its pushover switch and counts are left as they are).
+// Both reset the thread count of the case (NTHUSD) to 1.
 void copy_case_controls(int32_t c);
 void copy_combination_controls(int32_t b);
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "common/table.h"
+#include "common/vectors.h"
 
 namespace korva {
 
@@ -37,19 +38,33 @@ struct ASSIGN {
   double FACTOR_Z;
 };
 
+// The solution controls that a load case and a load combination both give
+// (their records 1, 2 and 5), one struct for both: the analysis copies them
+// into CURCTL (common/envtables.h) when the case or combination runs.
+struct SolutionControls {
+  int32_t NTHREQ = 0;   // requested number of threads
+  int32_t ISTATC = 0;   // 1 static loading, 0 cyclic
+  int32_t NCYCLE = 0;   // number of load cycles
+  int32_t MAXITC = 0;   // maximum iterations of the foundation
+  int32_t MAXITP = 0;   // maximum iterations of the pile analysis
+  double TOLCAP = 0.0;  // tolerance on the pile-cap movement
+  double TOLPIL = 0.0;  // tolerance on the pile deflections
+  double FINCR = 0.0;   // load increment factor
+  double FINCMN = 0.0;  // minimum load increment factor
+  int32_t IOUTLV = 0;   // output level
+  int32_t NPREVN = 0;   // print results every n nodes
+  int32_t IALTOL = 0;   // non-zero: alternative cap tolerances
+  double TOLCAD = 0.0;  // alternative tolerance on the cap deflection
+  double TOLCAR = 0.0;  // alternative tolerance on the cap rotation
+  int32_t IAXVAR = 0;   // variation of the axial load at the piles
+  int32_t IEIPRV = 0;   // EI from the previous iteration
+};
+
 // The load cases, one row per case.
 struct LCASE_T {
   int32_t NLCASE = 0;
   FixedTable<int32_t, MXCASE> LCRSV1, LCRSV2;  // stored, not used
-  FixedTable<int32_t, MXCASE> LCNTHR;          // requested number of threads
-  FixedTable<int32_t, MXCASE> LCSTAT;          // 1 static loading, 0 cyclic
-  FixedTable<int32_t, MXCASE> LCNCYC;          // number of load cycles
-  FixedTable<int32_t, MXCASE> LCMXIC;          // maximum iterations of the foundation
-  FixedTable<int32_t, MXCASE> LCMXIP;          // maximum iterations of the pile analysis
-  FixedTable<double, MXCASE> LCTOLC;           // tolerance on the pile-cap movement
-  FixedTable<double, MXCASE> LCTOLP;           // tolerance on the pile deflections
-  FixedTable<double, MXCASE> LCFINC;           // load increment factor
-  FixedTable<double, MXCASE> LCFMIN;           // minimum load increment factor
+  FixedTable<SolutionControls, MXCASE> LCCTL;  // solution controls
   FixedTable<std::string, MXCASE> LCNAME;      // case name, 80 characters
   FixedTable<int32_t, MXCASE> LCTYPE;          // load type code
   FixedTable<int32_t, MXCASE> LCMODE;          // analysis mode (0 plain, 1-10 flexibility, 11+ loaded state)
@@ -57,15 +72,8 @@ struct LCASE_T {
   FixedTable<int32_t, MXCASE> LCRSV3, LCRSV4;  // stored, not used
   FixedTable<int32_t, MXCASE> LCDLOP;          // distributed-load option
   FixedTable<int32_t, MXCASE> LCSPEC;          // 1: prescribed cap values (CASEBC) follow
-  FixedTable<int32_t, MXCASE> LCOUTL;          // output level
-  FixedTable<int32_t, MXCASE> LCNPRV;          // print results every n nodes
   FixedTable<double, MXCASE> LCSCAL;           // scale factor of the loads
-  FixedTable<int32_t, MXCASE> LCALTT;          // non-zero: alternative cap tolerances
-  FixedTable<double, MXCASE> LCTOLD;           // alternative tolerance on the cap deflection
-  FixedTable<double, MXCASE> LCTOLR;           // alternative tolerance on the cap rotation
-  FixedTable<int32_t, MXCASE> LCAXVR;          // variation of the axial load at the piles
   FixedTable<int32_t, MXCASE> LCSKIP;          // 1: the case is not analysed
-  FixedTable<int32_t, MXCASE> LCEIPV;          // EI from the previous iteration
   FixedTable<int32_t, MXCASE> LCPUSH;          // incremental (pushover) analysis
   FixedTable<int32_t, MXCASE> LCNPSF;          // number of pushover load factors
   FixedTable<int32_t, MXCASE> LCRSV5;          // stored, not used
@@ -73,6 +81,9 @@ struct LCASE_T {
   FixedTable<int32_t, MXCASE> LCNCON;          // concentrated loads: count
   // Per load: FX, FY, MZ, FZ, MY, MX, then X, Y, Z of the point of application.
   FixedTable<double, MXCASE, MXCONC, 9> LCCONC;
+  // The case's load reduced to the origin (EQLOADC), formed once when the
+  // input is in internal units; the echo and the analysis read it here.
+  FixedTable<CapVector, MXCASE> LCEQL;
   FixedTable<int32_t, MXCASE> LCNDST;          // distributed-load assignments: count
   FixedTable<ASSIGN, MXCASE, MXASGN> LCDIST;
   FixedTable<int32_t, MXCASE> LCNPTV;          // point values: count
@@ -100,15 +111,12 @@ extern CASEBC_T CASEBC;
 struct LCOMB_T {
   int32_t NLCOMB = 0;
   FixedTable<int32_t, MXCOMB> CBRSV1, CBRSV2;
-  FixedTable<int32_t, MXCOMB> CBNTHR, CBSTAT, CBNCYC, CBMXIC, CBMXIP;
-  FixedTable<double, MXCOMB> CBTOLC, CBTOLP, CBFINC, CBFMIN;
+  FixedTable<SolutionControls, MXCOMB> CBCTL;  // solution controls
   FixedTable<std::string, MXCOMB> CBNAME;     // combination name, 80 characters
   FixedTable<double, MXCOMB> CBRFB;           // bending resistance factor
   FixedTable<double, MXCOMB> CBRFS;           // shear resistance factor
   FixedTable<int32_t, MXCOMB> CBNMEM;         // number of member cases
-  FixedTable<int32_t, MXCOMB> CBOUTL, CBNPRV, CBALTT;
-  FixedTable<double, MXCOMB> CBTOLD, CBTOLR;
-  FixedTable<int32_t, MXCOMB> CBAXVR, CBSKIP, CBEIPV, CBRSV3;
+  FixedTable<int32_t, MXCOMB> CBSKIP, CBRSV3;
   FixedTable<int32_t, MXCOMB, NPRSW> CBPRSW;  // print switches
   FixedTable<int32_t, MXCOMB, MXMEMB> CBCASE;  // member load case
   FixedTable<double, MXCOMB, MXMEMB> CBFACT;   // its factor

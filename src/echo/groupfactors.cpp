@@ -12,13 +12,13 @@
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "echo/echo.h"
-#include "input/loads.h"
 #include "soil/soil.h"
 
 namespace korva {
@@ -103,8 +103,7 @@ void echo_2d(int u) {
     write_formatted(u, FMT_NOT_CONSIDERED);
     return;
   }
-  double eq[6] = {};
-  EQLOADC(1, eq);
+  const CapVector& eq = LCASE.LCEQL(1);
   if (option == 1) PMULTY(sign_of(eq[1]));
   if (option == 3) PMULTY(sign_of(MODCOM.GRFAC1));
   heading(u);
@@ -122,8 +121,7 @@ void echo_3d(int u) {
     return;
   }
   if (option == 1) {
-    double eq[6] = {};
-    EQLOADC(1, eq);
+    const CapVector& eq = LCASE.LCEQL(1);
     PMULTY(sign_of(eq[1]));
     PMULTZ(sign_of(eq[2]));
     heading(u);
@@ -144,8 +142,7 @@ void echo_3d(int u) {
     return;
   }
   if (option == 3) {
-    double eq[6] = {};
-    EQLOADC(1, eq);  // evaluated as for the other options; the defined movement rules
+    // The defined movement rules: the senses come from the input factors.
     const double my = MODCOM.GRFAC1, mz = MODCOM.GRFAC2;
     PMULTY(sign_of(my));
     PMULTZ(sign_of(mz));

@@ -16,7 +16,6 @@
 #include "echo/echo.h"
 #include "report/report.h"
 #include "input/input.h"
-#include "input/loads.h"
 
 namespace korva {
 
@@ -99,13 +98,11 @@ void concentrated_loads(int c, bool three_d) {
     OUTEOL(U);
   }
 
-  double eq[6];
-  EQLOADC(c, eq);
+  const CapVector& eq = LCASE.LCEQL(c);
   if (three_d) {
-    write_cap_table(U, CapTable::echo, 6, eq, nullptr);
+    write_cap_table(U, CapTable::echo, 6, eq.data(), nullptr);
   } else {
-    const double e3[3] = {eq[0], eq[1], eq[5]};
-    write_cap_table(U, CapTable::echo, 3, e3, nullptr);
+    write_cap_table(U, CapTable::echo, 3, plane_of(eq).data(), nullptr);
   }
 }
 

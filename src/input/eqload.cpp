@@ -39,8 +39,8 @@ void prescribed_pair(int32_t i, int d, double& disp, double& force) {
 
 }  // namespace
 
-void EQLOADC(int32_t i, double eq[6]) {
-  clear(eq);
+void EQLOADC(int32_t i, CapVector& eq) {
+  eq = CapVector{};
   // A case with prescribed cap values takes its load from them (CAPBC).
   if (LCASE.LCSPEC(i) == 1) return;
   const int n = LCASE.LCNCON(i);
@@ -61,14 +61,17 @@ void EQLOADC(int32_t i, double eq[6]) {
       eq[5] += mz + x * fy - y * fx;
     }
   }
-  scale(eq, LCASE.LCSCAL(i));
+  scale(eq.data(), LCASE.LCSCAL(i));
 }
 
-void EQLOADM(int32_t m, double eq[6]) {
-  clear(eq);
-  double member[6];
+void equivalent_case_loads() {
+  for (int32_t c = 1; c <= LCASE.NLCASE; ++c) EQLOADC(c, LCASE.LCEQL(c));
+}
+
+void EQLOADM(int32_t m, CapVector& eq) {
+  eq = CapVector{};
   for (int i = 1; i <= LCOMB.CBNMEM(m); ++i) {
-    EQLOADC(LCOMB.CBCASE(m, i), member);
+    const CapVector& member = LCASE.LCEQL(LCOMB.CBCASE(m, i));
     const double f = LCOMB.CBFACT(m, i);
     for (int k = 0; k < 6; ++k) eq[k] += f * member[k];
   }

@@ -10,11 +10,20 @@
 
 #include <cstdint>
 
+#include "common/vectors.h"
+
 namespace korva {
 
 // ---- equivalent load at the origin ----
-void EQLOADC(int32_t icase, double eq[6]);
-void EQLOADM(int32_t icomb, double eq[6]);
+// The load of a case at the origin: the concentrated loads of the input
+// (read in their record order) turned into a cap vector and summed with
+// their moments about the origin, times the scale factor.
+void EQLOADC(int32_t icase, CapVector& eq);
+// The equivalent loads of every load case into LCASE.LCEQL, once the input is
+// in internal units.
+void equivalent_case_loads();
+// The load of a combination: its member cases' loads times their factors.
+void EQLOADM(int32_t icomb, CapVector& eq);
 void CAPBC(int32_t icase, double eq[6], double frc[6], double disp[6], double loc[6],
            int32_t iflg[6]);
 void CAPBC3(int32_t icase, double eq[6], double frc[6], double disp[6], double loc[6],

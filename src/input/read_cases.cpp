@@ -57,25 +57,34 @@ bool check_node_step(int32_t& status, const std::string& what, int32_t level, in
   return false;
 }
 
+// The controls of a load case or combination that is analysed.
+bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K) {
+  return check_increments(status, what, K.FINCR) &&
+         check_node_step(status, what, K.IOUTLV, K.NPREVN);
+}
+
+// Records 1 and 2 of a load case or combination: two stored values, then
+// the solution controls that both give.
+bool read_controls_1_2(int32_t& status, const std::string& what, int32_t& rsv1, int32_t& rsv2,
+                       SolutionControls& K) {
+  return read_rec(status, what + ", RECORD 1", rsv1, rsv2, K.NTHREQ, K.ISTATC, K.NCYCLE, K.MAXITC,
+                  K.MAXITP) &&
+         read_rec(status, what + ", RECORD 2", K.TOLCAP, K.TOLPIL, K.FINCR, K.FINCMN);
+}
+
 bool read_case(int32_t& status, int c) {
   LCASE_T& L = LCASE;
   CASEBC_T& B = CASEBC;
+  SolutionControls& K = L.LCCTL(c);
   const std::string what = "LOAD CASE " + std::to_string(c);
-  if (!read_rec(status, what + ", RECORD 1", L.LCRSV1(c), L.LCRSV2(c), L.LCNTHR(c), L.LCSTAT(c),
-                L.LCNCYC(c), L.LCMXIC(c), L.LCMXIP(c))) {
-    return false;
-  }
-  if (!read_rec(status, what + ", RECORD 2", L.LCTOLC(c), L.LCTOLP(c), L.LCFINC(c), L.LCFMIN(c))) {
-    return false;
-  }
+  if (!read_controls_1_2(status, what, L.LCRSV1(c), L.LCRSV2(c), K)) return false;
   if (!read_line80(status, what + ", NAME", L.LCNAME(c))) return false;
   if (!read_rec(status, what + ", RECORD 4", L.LCTYPE(c), L.LCMODE(c), L.LCCSE1(c), L.LCCSE2(c),
                 L.LCRSV3(c), L.LCRSV4(c), L.LCDLOP(c), L.LCSPEC(c))) {
     return false;
   }
-  if (!read_rec(status, what + ", RECORD 5", L.LCOUTL(c), L.LCNPRV(c), L.LCSCAL(c), L.LCALTT(c),
-                L.LCTOLD(c), L.LCTOLR(c), L.LCAXVR(c), L.LCSKIP(c), L.LCEIPV(c), L.LCPUSH(c),
-                L.LCNPSF(c))) {
+  if (!read_rec(status, what + ", RECORD 5", K.IOUTLV, K.NPREVN, L.LCSCAL(c), K.IALTOL, K.TOLCAD,
+                K.TOLCAR, K.IAXVAR, L.LCSKIP(c), K.IEIPRV, L.LCPUSH(c), L.LCNPSF(c))) {
     return false;
   }
   if (!read_rec(status, what + ", RECORD 6", L.LCRSV5(c))) return false;
@@ -132,27 +141,19 @@ bool read_case(int32_t& status, int c) {
                  "10 LEVELS AT MOST, OR THE LEVELS AND THE 12 STIFFNESS PARAMETERS");
     return false;
   }
-  if (L.LCSKIP(c) != 1) {
-    if (!check_increments(status, what, L.LCFINC(c))) return false;
-    if (!check_node_step(status, what, L.LCOUTL(c), L.LCNPRV(c))) return false;
-  }
+  if (L.LCSKIP(c) != 1 && !check_controls(status, what, K)) return false;
   return true;
 }
 
 bool read_combination(int32_t& status, int b) {
   LCOMB_T& C = LCOMB;
+  SolutionControls& K = C.CBCTL(b);
   const std::string what = "LOAD COMBINATION " + std::to_string(b);
-  if (!read_rec(status, what + ", RECORD 1", C.CBRSV1(b), C.CBRSV2(b), C.CBNTHR(b), C.CBSTAT(b),
-                C.CBNCYC(b), C.CBMXIC(b), C.CBMXIP(b))) {
-    return false;
-  }
-  if (!read_rec(status, what + ", RECORD 2", C.CBTOLC(b), C.CBTOLP(b), C.CBFINC(b), C.CBFMIN(b))) {
-    return false;
-  }
+  if (!read_controls_1_2(status, what, C.CBRSV1(b), C.CBRSV2(b), K)) return false;
   if (!read_line80(status, what + ", NAME", C.CBNAME(b))) return false;
   if (!read_rec(status, what + ", RECORD 4", C.CBRFB(b), C.CBRFS(b), C.CBNMEM(b))) return false;
-  if (!read_rec(status, what + ", RECORD 5", C.CBOUTL(b), C.CBNPRV(b), C.CBALTT(b), C.CBTOLD(b),
-                C.CBTOLR(b), C.CBAXVR(b), C.CBSKIP(b), C.CBEIPV(b))) {
+  if (!read_rec(status, what + ", RECORD 5", K.IOUTLV, K.NPREVN, K.IALTOL, K.TOLCAD, K.TOLCAR,
+                K.IAXVAR, C.CBSKIP(b), K.IEIPRV)) {
     return false;
   }
   if (!read_rec(status, what + ", RECORD 6", C.CBRSV3(b))) return false;
@@ -165,10 +166,7 @@ bool read_combination(int32_t& status, int b) {
       return false;
     }
   }
-  if (C.CBSKIP(b) != 1) {
-    if (!check_increments(status, what, C.CBFINC(b))) return false;
-    if (!check_node_step(status, what, C.CBOUTL(b), C.CBNPRV(b))) return false;
-  }
+  if (C.CBSKIP(b) != 1 && !check_controls(status, what, K)) return false;
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include "common/text.h"
 #include "common/unitconv.h"
 #include "input/input.h"
+#include "input/loads.h"
 #include "input/reader.h"
 
 namespace korva {
@@ -303,6 +304,10 @@ void UNITCV(int32_t& status) {
   if (C.IJ2SM == 1) {
     for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) cnv(CNVF1, SMOVPRF.SMJDEP(k));
   }
+
+  // The loads of the cases at the origin, now in internal units: formed
+  // here once for the echo, the combinations and the analysis.
+  equivalent_case_loads();
 }
 
 }  // namespace korva

@@ -117,11 +117,11 @@ void results_pass(const LlpInput& in, const LlpHeadForces& head, bool movement, 
   const double P = in.P;
   LlpDirection& d1 = ws.d1;
   LlpDirection& d2 = ws.d2;
-  const double Fl[6] = {P, head.V1, head.V2, in.T, -head.M2, head.M1};
+  const PileHeadVector Fl = head_force(P, in.T, head);
   double Fc[6], uc[6];
-  AMUL6(Fc, in.RT, Fl);
+  AMUL6(Fc, in.RT, Fl.data());
   AMUL6(uc, in.RT, in.u);
-  PILENV(p, ws.STRESS[3], uc, in.u, Fc, Fl);
+  PILENV(p, ws.STRESS[3], uc, in.u, Fc, Fl.data());
 
   const bool axial_from_head = CURCTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   for (int32_t j = 4; j <= n; ++j) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "common/runtables.h"
+#include "common/vectors.h"
 #include "pile/results.h"
 #include "soil/py.h"
 #include "soil/soil.h"
@@ -75,6 +76,13 @@ struct LlpInput {
 struct LlpHeadForces {
   double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
 };
+
+// The pile-head force in pile axes from the axial force P, the torque T and
+// the lateral analysis's head forces: (P, V1, V2, T, -M2, M1).
+PileHeadVector head_force(double P, double T, const LlpHeadForces& head);
+// The force of n equal piles on the cap, in pile axes: the head force
+// reversed and multiplied by n.
+PileHeadVector reaction_on_cap(const PileHeadVector& f, double n);
 
 // Lateral response of pile in.p to the head deflections yh1, yh2 and the
 // head rotation arguments th1 and th2, under the axial head force P and

@@ -67,8 +67,7 @@ void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome&
 
   // Reactions of the head on the cap, pile axes, then structure axes.
   const double n = PILTAB.PNUM(p);
-  const double Fp[6] = {-P * n, -head.V1 * n, -head.V2 * n, -Tq * n, head.M2 * n, -head.M1 * n};
-  AMUL6(F, R, Fp);
+  AMUL6(F, R, reaction_on_cap(head_force(P, Tq, head), n).data());
 }
 
 void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileWork& w,

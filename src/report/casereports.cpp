@@ -68,6 +68,7 @@ constexpr int WARNING_RECORD_LENGTH = 256;
 // significant digits, 18 columns each and 3 blanks between.
 const Format FMT_SCRATCH("(5X,I5,2X,1P,7(G18.8,:,3X))");
 const Format FMT_STEP_LINE("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_STEP_PARTIAL("('    ** SOLUTION AT ',F8.2,' % OF THE STEP''S LOAD')");
 const Format FMT_NOT_ACHIEVED("('    ** SOLUTION NOT ACHIEVED ',/,'    ** NO CONVERGENCE ON PILE CAP')");
 
 // ---- target deflection ----
@@ -154,6 +155,11 @@ void write_step_not_achieved(int32_t point, double factor) {
   write_formatted(unit::SUMMARY, FMT_STEP_LINE, point, factor);
   write_formatted(unit::SUMMARY, FMT_NOT_ACHIEVED);
   write_formatted(unit::RESULTS, FMT_NOT_ACHIEVED);
+}
+
+void write_step_partial(double percent) {
+  write_formatted(unit::SUMMARY, FMT_STEP_PARTIAL, percent);
+  write_formatted(unit::RESULTS, FMT_STEP_PARTIAL, percent);
 }
 
 void write_target_line(bool limit_reached, double computed, double target, double error_percent) {

@@ -60,10 +60,6 @@ const Format FMT_TOP_DISP_HEAD(
 const Format FMT_TOP_REACT_HEAD(
     "(17X,'  AXIAL,',A3,4X,'LAT. y,',A3,3X,'LAT. z,',A3,2X,'MOM x,',A3,A1,A2,1X,'MOM y,',A3,A1,A2,"
     "1X,'MOM z,',A3,A1,A2)");
-const Format FMT_TOP_DISP_HEAD_2D("(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X)");
-const Format FMT_TOP_REACT_HEAD_2D(
-    "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,"
-    "A2,A1)");
 const Format FMT_MIN_ALONG("(10X,'Min.',$)");
 const Format FMT_MAX_ALONG("(10X,'Max.',$)");
 const Format FMT_PILES_ALONG("(7X,'Pile N.  ',$)");
@@ -298,14 +294,11 @@ void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int3
     for (int u : {S, R}) {
       if (u == R && IOUTLV < 1) continue;
       if (two_d) {
-        if (ITEM == 1) {
-          write_formatted(u, FMT_TOP_DISP_TITLE);
-          write_formatted(u, FMT_TOP_DISP_HEAD_2D, L2, L2, R3);
-        } else {
-          write_formatted(u, FMT_TOP_REACT_TITLE);
-          write_formatted(u, FMT_TOP_REACT_HEAD_2D, F3, F3, F3, D1, L2, F3, lb.USLASH(), L2,
-                          lb.UPOW(), lb.USQR());
-        }
+        // The heading line of the summary table in pile axes, without its
+        // underline.
+        write_formatted(u, ITEM == 1 ? FMT_TOP_DISP_TITLE : FMT_TOP_REACT_TITLE);
+        write_record(u);
+        top_heading_2d(u, 2, ITEM, true);
       } else if (ITEM == 1) {
         write_formatted(u, FMT_TOP_DISP_TITLE);
         write_formatted(u, FMT_TOP_DISP_HEAD, L2, L2, L2, R3, R3, R3);
@@ -352,7 +345,7 @@ void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int3
   for (int u : {S, R}) {
     if (u == R && IOUTLV < 2) continue;
     if (!along && two_d) {
-      write_top_extremes_2d(u, ntop, VMIN, VMAX, IMIN, IMAX, false);
+      write_top_extremes_2d(u, ntop, VMIN, VMAX, IMIN, IMAX);
     } else if (!along) {
       write_top_extremes(u, 1, 6, VMIN, VMAX, IMIN, IMAX);
     } else {

@@ -78,6 +78,9 @@ void write_scratch_record(int u, int32_t idof, const double* v, int n);
 // output summary file, then the not-achieved lines there and on the output
 // results file.
 void write_step_not_achieved(int32_t point, double factor);
+// A pushover step that stopped short of its load: the share of it that the
+// step's results carry, on the output summary and output results files.
+void write_step_partial(double percent);
 // The runtime line of a target-deflection point (`limit_reached`: its
 // iteration limit was reached).
 void write_target_line(bool limit_reached, double computed, double target, double error_percent);
@@ -214,13 +217,18 @@ void write_top_extremes(int u, int32_t nstart, int32_t nval, const double* vmin,
 // (ITEM 1 minima, 2 maxima).
 void SUMWR2D(int32_t NPILE, const PrintSwitches& SW);
 void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW);
-// The same rows of a two-dimensional pile-top table ("  MINIMUM ", "  Pile
-// G. "): the n values (3 or 4) in 11 columns each followed by 2 blanks, the
-// piles under them, 13 columns per entry: each followed by 7 blanks where
-// blanks_after_last is set (the summary tables), the line ending after the
-// last pile otherwise (the pushover step tables).
+// The heading line of a two-dimensional pile-top table (COORD 1 structure
+// axes, 2 pile axes; ITEM 1 displacements, 2 reactions with the stress) on
+// unit u, led by " PILE GROUP " when `label` is set, else by as many blanks;
+// the displacement headings end in their 2 blanks.
+void top_heading_2d(int u, int32_t COORD, int32_t ITEM, bool label);
+// The extreme rows of a two-dimensional pile-top table ("  MINIMUM ", "  Pile
+// G. ", "  MAXIMUM ", "  Pile G. "): the n values (3 or 4) in 11 columns each
+// followed by 2 blanks, the piles under them, 13 columns per entry, each pile
+// followed by 7 blanks, the last one included. The summary and the pushover
+// step tables write them alike.
 void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* vmax,
-                           const int32_t* imin, const int32_t* imax, bool blanks_after_last);
+                           const int32_t* imin, const int32_t* imax);
 
 // ---- equivalent stiffness file (eqstiff.cpp) ----
 

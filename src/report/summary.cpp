@@ -64,39 +64,32 @@ const Format FMT_L_LINES(
 const Format FMT_S(
     "(/,5X,' PILE GROUP ',2X,'STRESS,',A3,A1,A2,A2,A1,/,6X,'**********',2X,'****************')");
 
-// Two dimensions: displacements (structure axes X, Y, pile axes x, y) and
-// reactions with the stress as a fourth column.
-const Format FMT_D2_GLOBAL(
-    "(/,6X,' PILE GROUP ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'ROT. Z,',A3,2X,/,7X,'**********',"
-    "3(2X,'***********'))");
-const Format FMT_D2_GLOBAL_LINES(
-    "(6X,'            ',' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'ROT. Z,',A3,2X,/,7X,'          ',"
-    "3(2X,'***********'))");
-const Format FMT_D2_LOCAL(
-    "(/,6X,' PILE GROUP ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X,/,7X,'**********',"
-    "3(2X,'***********'))");
-const Format FMT_D2_LOCAL_LINES(
-    "(6X,'            ',' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,2X,/,7X,'          ',"
-    "3(2X,'***********'))");
+// Two dimensions. Every row and heading of the two-dimensional summary and
+// pushover step tables ends with the blanks that its layout gives after its
+// last field, written as text (an X edit at the end of a record writes
+// nothing): the displacement headings end in 2 blanks, each value of the
+// MINIMUM and MAXIMUM rows is followed by 2 blanks (and the row by the one
+// blank of OUTEOL), and each pile of the "  Pile G. " rows by 7 blanks, the
+// last one included. The two kinds of tables write these rows and headings
+// only through top_heading_2d and write_top_extremes_2d below.
+//
+// Heading lines: the row label (" PILE GROUP ", or blanks on the summary
+// lines file) and the columns: displacements (structure axes X, Y, pile axes
+// x, y) and reactions with the stress as a fourth column.
+const Format FMT_D2_GLOBAL("(6X,A,' DISP. X,',A2,3X,'DISP. Y,',A2,3X,'ROT. Z,',A3,'  ')");
+const Format FMT_D2_LOCAL("(6X,A,' DISP. x,',A2,3X,'DISP. y,',A2,3X,'ROT. z,',A3,'  ')");
 const Format FMT_F2_GLOBAL(
-    "(/,6X,' PILE GROUP ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'MOM Z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
-    "A2,A2,A1,/,7X,'**********',2(2X,'***********'),2X,'************',2X,'****************')");
-const Format FMT_F2_GLOBAL_LINES(
-    "(6X,'            ',' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'MOM Z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
-    "A2,A2,A1,/,7X,'          ',2(2X,'***********'),2X,'************',2X,'****************')");
+    "(6X,A,' FOR. X,',A3,3X,'FOR. Y,',A3,3X,'MOM Z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,A2,A1)");
 const Format FMT_F2_LOCAL(
-    "(/,6X,' PILE GROUP ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
-    "A2,A2,A1,/,7X,'**********',2(2X,'***********'),2X,'************',2X,'****************')");
-const Format FMT_F2_LOCAL_LINES(
-    "(6X,'            ','  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,"
-    "A2,A2,A1,/,7X,'          ',2(2X,'***********'),2X,'************',2X,'****************')");
+    "(6X,A,'  AXIAL,',A3,3X,'LAT. y,',A3,3X,'MOM z,',A3,A1,A2,2X,'STRESS,',A3,A1,A2,A2,A1)");
+// Underlines under the row label (asterisks, or blanks on the summary lines
+// file) and the columns.
+const Format FMT_D2_UNDERLINE("(7X,A,3(2X,'***********'))");
+const Format FMT_F2_UNDERLINE("(7X,A,2(2X,'***********'),2X,'************',2X,'****************')");
 const Format FMT_MINIMUM_2D("(7X,'  MINIMUM ',2X,$)");
 const Format FMT_MAXIMUM_2D("(7X,'  MAXIMUM ',2X,$)");
-// The piles under the values, 13 columns per entry. The summary tables write
-// 7 blanks after every pile, the last one included; the pushover step tables
-// end the line after the last pile.
-const Format FMT_PILES_2D("(7X,'  Pile G. ',2X,$)");
-const Format FMT_PILES_2D_STEP("(7X,'  Pile G. ',2X,4(I6,:,7X))");
+// The piles under the values, 13 columns per entry.
+const Format FMT_PILES_2D("(7X,'  Pile G. ',2X,4(I6,'       '))");
 
 const Format FMT_MINIMUM("(5X,'  MINIMUM  ',$)");
 const Format FMT_MAXIMUM("(5X,'  MAXIMUM  ',$)");
@@ -150,23 +143,20 @@ void along_extreme_rows(int unit_no, bool minimum, const double* v, const int32_
 // The headings of a two-dimensional pile-top table on the output summary
 // file and the summary lines file.
 void top_headings_2d(int32_t COORD, int32_t ITEM) {
-  const UNITLB_T& u = UNITLB;
   const int S = unit::SUMMARY, SL = unit::SUMLINES;
-  const auto L2 = u.ULEN2(), R3 = u.URAD(), F3 = u.UFOUT3(), D1 = u.UDASH();
   const bool global = COORD == 1;
+  const Format& underline = ITEM == 1 ? FMT_D2_UNDERLINE : FMT_F2_UNDERLINE;
+  write_formatted(S, ITEM == 1 ? FMT_DISP_TITLE : FMT_REACT_TITLE);
+  write_record(S);
+  top_heading_2d(S, COORD, ITEM, true);
+  write_formatted(S, underline, "**********");
   if (ITEM == 1) {
-    write_formatted(S, FMT_DISP_TITLE);
-    write_formatted(S, global ? FMT_D2_GLOBAL : FMT_D2_LOCAL, L2, L2, R3);
     write_formatted(SL, global ? FMT_DISP_GLOBAL_LINES : FMT_DISP_LOCAL_LINES);
-    write_formatted(SL, global ? FMT_D2_GLOBAL_LINES : FMT_D2_LOCAL_LINES, L2, L2, R3);
   } else {
-    write_formatted(S, FMT_REACT_TITLE);
-    write_formatted(S, global ? FMT_F2_GLOBAL : FMT_F2_LOCAL, F3, F3, F3, D1, L2, F3, u.USLASH(),
-                    L2, u.UPOW(), u.USQR());
     write_formatted(SL, global ? FMT_REACT_GLOBAL_LINES : FMT_REACT_LOCAL_LINES);
-    write_formatted(SL, global ? FMT_F2_GLOBAL_LINES : FMT_F2_LOCAL_LINES, F3, F3, F3, D1, L2, F3,
-                    u.USLASH(), L2, u.UPOW(), u.USQR());
   }
+  top_heading_2d(SL, COORD, ITEM, false);
+  write_formatted(SL, underline, "          ");
 }
 
 // The summary tables of a case or envelope, each by `table`: structure
@@ -202,8 +192,21 @@ void write_top_extremes(int u, int32_t nstart, int32_t nval, const double* vmin,
   write_formatted(u, FMT_PILES, std::span<const int32_t>(imax + nstart - 1, n));
 }
 
+void top_heading_2d(int u, int32_t COORD, int32_t ITEM, bool label) {
+  const UNITLB_T& lb = UNITLB;
+  const auto L2 = lb.ULEN2(), R3 = lb.URAD(), F3 = lb.UFOUT3(), D1 = lb.UDASH();
+  const char* row = label ? " PILE GROUP " : "            ";
+  const bool global = COORD == 1;
+  if (ITEM == 1) {
+    write_formatted(u, global ? FMT_D2_GLOBAL : FMT_D2_LOCAL, row, L2, L2, R3);
+  } else {
+    write_formatted(u, global ? FMT_F2_GLOBAL : FMT_F2_LOCAL, row, F3, F3, F3, D1, L2, F3,
+                    lb.USLASH(), L2, lb.UPOW(), lb.USQR());
+  }
+}
+
 void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* vmax,
-                           const int32_t* imin, const int32_t* imax, bool blanks_after_last) {
+                           const int32_t* imin, const int32_t* imax) {
   for (int m = 0; m < 2; ++m) {
     write_formatted(u, m == 0 ? FMT_MINIMUM_2D : FMT_MAXIMUM_2D);
     for (int32_t k = 0; k < n; ++k) {
@@ -212,16 +215,7 @@ void write_top_extremes_2d(int u, int32_t n, const double* vmin, const double* v
     }
     OUTEOL(u);
     const int32_t* piles = m == 0 ? imin : imax;
-    if (!blanks_after_last) {
-      write_formatted(u, FMT_PILES_2D_STEP, std::span<const int32_t>(piles, std::size_t(n)));
-      continue;
-    }
-    write_formatted(u, FMT_PILES_2D);
-    for (int32_t k = 0; k < n; ++k) {
-      OUTINT(u, 6, piles[k]);
-      OUTBLK(u, 7);
-    }
-    OUTEOL(u);
+    write_formatted(u, FMT_PILES_2D, std::span<const int32_t>(piles, std::size_t(n)));
   }
 }
 
@@ -258,8 +252,8 @@ void TABWR2D(int32_t COORD, int32_t ITEM, int32_t NPILE, const PrintSwitches& SW
     MNMXIDX(I, n, IMIN, IMAX, VAL, VMIN, VMAX);
   });
   write_record(S);
-  write_top_extremes_2d(S, n, VMIN, VMAX, IMIN, IMAX, true);
-  write_top_extremes_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX, true);
+  write_top_extremes_2d(S, n, VMIN, VMAX, IMIN, IMAX);
+  write_top_extremes_2d(unit::SUMLINES, n, VMIN, VMAX, IMIN, IMAX);
 }
 
 void SUMWR(int32_t NPILE, const PrintSwitches& SW) { summary_tables(NPILE, SW, TABWR, true); }

@@ -150,16 +150,25 @@ void not_converged(const SolveState& s) {
 
 // ---- cap tables ----
 
-// The load of the case at the point of the sequence: that of the last
-// iteration, or on the point-of-definition path the load that held the
-// prescribed values, in the sense of the applied load.
+// The load that belongs to the state reached: the last converged fraction
+// of the full load (the whole load when the stepping reached it).
+void converged_load(const SolveState& s, double P[6]) {
+  for (int i = 0; i < 6; ++i) P[i] = s.last_fraction * s.P0[i];
+}
+
+// Whether the state reached falls short of the whole load of the solve.
+bool falls_short(const SolveState& s) { return s.last_fraction < 1.0 - MODCOM.EPS14; }
+
+// The load of the case at the state reached, in the sense of the applied
+// load: the converged fraction of the full load, or on the
+// point-of-definition path the load that held the prescribed values there.
 void final_load(const SolveState& s, double P[6]) {
   if (s.pd_path == 1 && s.ncap == 3) {
-    COPYV3(s.r2, P);
+    COPYV3(s.r2_converged, P);
   } else if (s.pd_path == 1) {
-    NEGV6(s.r2, P);
+    NEGV6(s.r2_converged, P);
   } else {
-    for (int i = 0; i < 6; ++i) P[i] = s.P_iter[i];
+    converged_load(s, P);
   }
 }
 
@@ -194,6 +203,13 @@ void point_of_definition(SolveState& s, double P[6]) {
     PDBLOCK(unit::RESULTS, 1, s.pd_point, FP, UP, row1, row2);
     PDBLOCK(unit::SUMMARY, 0, s.pd_point, FP, UP, row1, row2);
   }
+}
+
+// The distributed loads and soil movements of the results pass follow the
+// load that is reported, the last converged fraction.
+void follow_reported_load(const SolveState& s) {
+  DLSTEP(s.last_fraction);
+  SMSTEP(s.last_fraction);
 }
 
 // The case reports. A plane case has no TABLE L and TABLE M headings on
@@ -237,13 +253,11 @@ void case_reports(SolveState& s, int32_t& status) {
     CAPENV(P, s.U);
   }
 
-  const bool partial = f < 1.0 - MODCOM.EPS14;
+  const bool partial = falls_short(s);
   const double percent = 100.0 * f;
   if (partial) {
     write_partial_warning(percent);
-    // The profiles of the results pass follow the load that is reported.
-    DLSTEP(f);
-    SMSTEP(f);
+    follow_reported_load(s);
   }
 
   RUNCTL.IPRINT = 1;
@@ -309,6 +323,32 @@ void target_records(const SolveState& s, int32_t& status) {
   equivalent_stiffness(s, status);
 }
 
+// ---- pushover step ----
+
+// A pushover step: the load and displacement of the state reached, the
+// results pass there, the status line, and the step's tables. A step that
+// stops short of its load reports the converged fraction of it, says so on
+// the status file as a case does and under the step's cap table.
+void pushover_step(const SolveState& s, int32_t& status) {
+  double P[6];
+  final_load(s, P);
+  give_back(s, P);
+  const bool partial = falls_short(s);
+  if (partial) follow_reported_load(s);
+  results_pass(s, 1, status);
+  if (status != 0) return;
+  const double percent = 100.0 * s.last_fraction;
+  write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
+  const double* load = s.load_out != nullptr ? s.load_out : P;
+  PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U);
+  if (partial) write_step_partial(percent);
+  if (s.ncap == 3) {
+    ENVEWR2DP();
+  } else {
+    ENVEWRP();
+  }
+}
+
 }  // namespace
 
 void solve_end(SolveState& s, int32_t& status) {
@@ -320,29 +360,16 @@ void solve_end(SolveState& s, int32_t& status) {
     estimation_records(s);
     write_status_line(SolveStatus::completed);
   } else if (ANCTL.IINCPT > 0) {
-    double P[6];
-    final_load(s, P);
-    give_back(s, P);
-    results_pass(s, 1, status);
-    if (status == 0) {
-      write_status_line(SolveStatus::completed);
-      const double* load = s.load_out != nullptr ? s.load_out : P;
-      PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U);
-      if (s.ncap == 3) {
-        ENVEWR2DP();
-      } else {
-        ENVEWRP();
-      }
-    }
+    pushover_step(s, status);
   } else if (TGTHIST.ITGSW == 1 && TGTHIST.ITGST > 0) {
     double P[6];
-    for (int i = 0; i < 6; ++i) P[i] = s.P_iter[i];
+    converged_load(s, P);
     give_back(s, P);
     target_records(s, status);
   } else {
     if (TGTHIST.ITGSW == 1) {
       double P[6];
-      for (int i = 0; i < 6; ++i) P[i] = s.P_iter[i];
+      converged_load(s, P);
       give_back(s, P);
     }
     case_reports(s, status);

@@ -83,6 +83,7 @@ struct SolveState {
   double y[12] = {};       // augmented solution of the last iteration
   double r1[12] = {};      // augmented right-hand side (R of the point-of-definition rules)
   double r2[12] = {};      // augmented resisting vector (OUT of those rules)
+  double r2_converged[12] = {};  // r2 of the iteration that closed the last converged step
   double y_step[12] = {};  // sum of y over the step
   double y_case[12] = {};  // sum of y over the case
   double y_case_start[12] = {};  // case sum of y at the start of the step

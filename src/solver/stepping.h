@@ -15,6 +15,7 @@
 //   double TCUR, DTCUR, last_fraction;
 //   double U[n], Ustart[n], dU[n], dUstep[n];
 //   double y_step[m], y_case[m], y_case_start[m];  (point-of-definition sums)
+//   double r2[m], r2_converged[m];  (point-of-definition resisting vector)
 //   CapMeasures measures;
 #pragma once
 
@@ -283,6 +284,8 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
         assign(s.Ustart, s.U);
         for (std::size_t i = 0; i < std::size(s.y_step); ++i) s.y_case_start[i] += s.y_step[i];
         assign(s.y_case_start, s.y_case);
+        // The load that held the prescribed values at this converged state.
+        assign(s.r2, s.r2_converged);
         s.TCUR += s.DTCUR;
         if (s.TCUR > 1.0 && s.last_fraction < 1.0 - MODCOM.EPS14) s.TCUR = 1.0;
         s.outcome = 1;

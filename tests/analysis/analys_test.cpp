@@ -389,10 +389,11 @@ TEST(CaseControls, CopiedColumnByColumn) {
   renew(LCOMB);
   renew(CURCTL);
   const int c = 3;
-  LCASE.LCNTHR(c) = 2;  LCASE.LCSTAT(c) = 0;  LCASE.LCNCYC(c) = 7;   LCASE.LCMXIC(c) = 11;
-  LCASE.LCMXIP(c) = 13; LCASE.LCOUTL(c) = 2;  LCASE.LCNPRV(c) = 5;   LCASE.LCALTT(c) = 1;
-  LCASE.LCAXVR(c) = 1;  LCASE.LCEIPV(c) = 1;  LCASE.LCTOLC(c) = 0.25; LCASE.LCTOLP(c) = 0.5;
-  LCASE.LCFINC(c) = 0.125; LCASE.LCFMIN(c) = 0.0625; LCASE.LCTOLD(c) = 0.75; LCASE.LCTOLR(c) = 1.5;
+  SolutionControls& kc = LCASE.LCCTL(c);
+  kc.NTHREQ = 2;  kc.ISTATC = 0;  kc.NCYCLE = 7;   kc.MAXITC = 11;
+  kc.MAXITP = 13; kc.IOUTLV = 2;  kc.NPREVN = 5;   kc.IALTOL = 1;
+  kc.IAXVAR = 1;  kc.IEIPRV = 1;  kc.TOLCAP = 0.25; kc.TOLPIL = 0.5;
+  kc.FINCR = 0.125; kc.FINCMN = 0.0625; kc.TOLCAD = 0.75; kc.TOLCAR = 1.5;
   LCASE.LCMODE(c) = 12; LCASE.LCPUSH(c) = 1; LCASE.LCNPSF(c) = 4; LCASE.LCNPTV(c) = 6;
   CURCTL.RFBEND = 0.3;
   RUNTIM.NTHUSD = 8;
@@ -423,10 +424,11 @@ TEST(CaseControls, CopiedColumnByColumn) {
   EXPECT_EQ(RUNTIM.NTHUSD, 1);
 
   const int b = 2;
-  LCOMB.CBNTHR(b) = 3;  LCOMB.CBSTAT(b) = 1;  LCOMB.CBNCYC(b) = 9;   LCOMB.CBMXIC(b) = 17;
-  LCOMB.CBMXIP(b) = 19; LCOMB.CBOUTL(b) = 1;  LCOMB.CBNPRV(b) = 4;   LCOMB.CBALTT(b) = 0;
-  LCOMB.CBAXVR(b) = 0;  LCOMB.CBEIPV(b) = 0;  LCOMB.CBTOLC(b) = 2.5; LCOMB.CBTOLP(b) = 3.5;
-  LCOMB.CBFINC(b) = 0.2; LCOMB.CBFMIN(b) = 0.02; LCOMB.CBTOLD(b) = 4.5; LCOMB.CBTOLR(b) = 5.5;
+  SolutionControls& kb = LCOMB.CBCTL(b);
+  kb.NTHREQ = 3;  kb.ISTATC = 1;  kb.NCYCLE = 9;   kb.MAXITC = 17;
+  kb.MAXITP = 19; kb.IOUTLV = 1;  kb.NPREVN = 4;   kb.IALTOL = 0;
+  kb.IAXVAR = 0;  kb.IEIPRV = 0;  kb.TOLCAP = 2.5; kb.TOLPIL = 3.5;
+  kb.FINCR = 0.2; kb.FINCMN = 0.02; kb.TOLCAD = 4.5; kb.TOLCAR = 5.5;
   LCOMB.CBRFB(b) = 0.9; LCOMB.CBRFS(b) = 0.8;
   ANCTL.NPOINT = 7;
   copy_combination_controls(b);

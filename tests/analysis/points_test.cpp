@@ -57,6 +57,20 @@ std::string model(const PointCase& c, bool flexible_cap = false) {
          "LOAD COMBINATIONS\n 0 0 0 0 0\n" + base.substr(to);
 }
 
+// The same pile as one row of a two-dimensional model, with the
+// flexible-cap option (control item 4) and its record set.
+std::string plane_model_with_flexible_cap(const PointCase& c) {
+  std::string input = model(c, true);
+  const auto swap = [&input](const std::string& from, const std::string& to) {
+    input.replace(input.find(from), from.size(), to);
+  };
+  swap("\n 1 3 0 1 ", "\n 1 2 0 1 ");
+  swap(" 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n",
+       " 2 1 1 0 0 0 1\n 0.0 1.0 1.0 1.0 1.0\n 0.0 0.0 0.0 0.0\n");
+  swap("PILES WITH GENERATED TORQUE CURVES\n 1\n 1\n", "");
+  return input;
+}
+
 struct Solve {
   int32_t ipoint, npoint, idof, istflp, iincpt;
   double fload[6];
@@ -165,6 +179,25 @@ TEST_F(PointLoops, EstimationWithTheFlexibleCapIsRefused) {
   ASSERT_GE(end.size(), 3u);
   EXPECT_NE(end[2].find("LOAD CASE 1: A STIFFNESS ESTIMATION WITH THE FLEXIBLE PILE CAP"), std::string::npos)
       << end[2];
+}
+
+// A two-dimensional analysis ignores the flexible-cap option: its pushover
+// steps and the points of its flexibility estimation are solved as without
+// it.
+TEST_F(PointLoops, APlaneModelIgnoresTheFlexibleCapOptionInItsPoints) {
+  PointCase push;
+  push.factors = {0.5, 1.0};
+  PointCase flexibility;
+  flexibility.mode = 5;
+  flexibility.values = {0.5, 1.0};
+  for (const auto& [c, solves] : {std::pair{push, 3u}, std::pair{flexibility, 7u}}) {
+    SCOPED_TRACE(c.mode);
+    SOLVES.clear();
+    test::InputRun run(plane_model_with_flexible_cap(c));
+    EXPECT_EQ(run.status, 0) << (run.end_message().size() > 2 ? run.end_message()[2] : "");
+    // Two pushover steps, or three DOFs of two points; then the total load.
+    EXPECT_EQ(SOLVES.size(), solves);
+  }
 }
 
 }  // namespace

@@ -108,5 +108,40 @@ TEST_F(Flexibility, ASingularFlexibilityIsReportedNotPrinted) {
   EXPECT_NE(text("results").find("THE FLEXIBILITY MATRIX OF THIS POINT IS SINGULAR"), std::string::npos);
 }
 
+// The heading of each cap DOF of the flexibility estimation: in two
+// dimensions the third DOF is the moment about Z and keeps its number 3.
+TEST_F(Flexibility, EachDofIsNamedByItsNumberAndItsLoad) {
+  struct Case {
+    int32_t iantyp, j;
+    const char* name;   // the line of the results and summary files
+    const char* brief;  // the line of the second report file
+  };
+  const Case cases[] = {
+      {2, 1, "DOF   : 1 (FORCE X)", "CAP FLEX., 1, FORCE X"},
+      {2, 2, "DOF   : 2 (FORCE Y)", "CAP FLEX., 2, FORCE Y"},
+      {2, 3, "DOF   : 3 (MOMENT Z)", "CAP FLEX., 3, MOMENT Z"},
+      {3, 3, "DOF   : 3 (FORCE Z)", "CAP FLEX., 3, FORCE Z"},
+      {3, 6, "DOF   : 6 (MOMENT Z)", "CAP FLEX., 6, MOMENT Z"},
+  };
+  const double load[6] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+  for (const Case& c : cases) {
+    int32_t skip = -1;
+    CSEDOF(c.j, c.iantyp, 2, c.iantyp == 2 ? 3 : 6, load, skip);
+    EXPECT_EQ(skip, 0);
+  }
+  const auto results = lines("results");
+  const auto summary = lines("summary");
+  const auto report2 = lines("report2");
+  ASSERT_EQ(results.size(), 2 * std::size(cases));
+  ASSERT_EQ(summary.size(), 2 * std::size(cases));
+  ASSERT_EQ(report2.size(), std::size(cases));
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    SCOPED_TRACE(cases[k].name);
+    EXPECT_EQ(results[2 * k + 1], std::string("     ") + cases[k].name);
+    EXPECT_EQ(summary[2 * k + 1], cases[k].name);
+    EXPECT_EQ(report2[k], std::string("     ") + cases[k].brief);
+  }
+}
+
 }  // namespace
 }  // namespace korva

@@ -47,6 +47,33 @@ TEST(Tgtfac, InterpolatesOrExtrapolatesBetweenTheBracketingTrials) {
   }
 }
 
+// A target in the negative direction of its DOF: the trials move the cap
+// that way, further for a larger factor, and the factors follow as for the
+// same target and trials in the positive direction.
+TEST(Tgtfac, ANegativeTargetIsBracketedAsAPositiveOne) {
+  struct Case {
+    std::vector<Pair> pairs;  // positive displacements
+    double target, factor;
+  };
+  const Case cases[] = {
+      {{{2.0e-4, 0.5}}, 3.0e-4, 3.0e-4 * 0.5 / 2.0e-4},      // the secant
+      {{{1.0, 0.5}, {3.0, 1.0}}, 2.0, 0.75},                 // between the two
+      {{{1.0, 0.5}, {3.0, 1.0}, {2.0, 0.8}}, 3.0, 1.0},      // a stored pair's own factor
+      {{{1.0, 0.5}, {3.0, 1.0}, {2.0, 0.8}}, 2.5, 0.9},      // between the last two
+      {{{1.0, 0.5}, {3.0, 1.0}, {2.0, 0.8}}, 4.0, 1.2},      // beyond the last
+      {{{1.0, 0.5}, {3.0, 1.0}, {2.0, 0.8}}, 0.5, 0.35},     // below the first
+  };
+  for (const double sign : {1.0, -1.0}) {
+    for (const Case& c : cases) {
+      std::vector<Pair> pairs = c.pairs;
+      for (Pair& p : pairs) p.x *= sign;
+      int32_t fail = -1;
+      EXPECT_NEAR(next_factor(pairs, sign * c.target, fail), c.factor, 1e-12) << sign * c.target;
+      EXPECT_EQ(fail, 0);
+    }
+  }
+}
+
 TEST(Tgtfac, PutsTheNewestTrialInItsPlaceByFactor) {
   int32_t fail = 0;
   next_factor({{1.0, 0.5}, {3.0, 1.0}, {0.4, 0.2}}, 0.7, fail);

@@ -74,8 +74,7 @@ TEST(EchoEdges, EccentricVerticalLoadGivesAMomentAboutZ) {
   text = replaced(text, " 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n", " 10.0 0.0 0.0 0.0 0.0 0.0 0.0 2.0 0.0\n");
   test::InputRun run(text);
   ASSERT_EQ(run.status, 0) << RUNCTL.ERRDET;
-  double eq[6];
-  EQLOADC(1, eq);
+  const CapVector& eq = LCASE.LCEQL(1);  // formed once, with the input in internal units
   const double expected[6] = {20.0, 0.0, 0.0, 0.0, 0.0, -40.0};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(eq[k], expected[k]) << k;
 

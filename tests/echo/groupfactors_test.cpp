@@ -16,6 +16,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "echo/echo.h"
+#include "input/loads.h"
 #include "common/status.h"
 #include "testutil.h"
 
@@ -205,6 +206,7 @@ class EchoCombination : public ::testing::Test {
       PILTAB.PNUM(p) = 1.0;
     }
     PILTAB.YHEAD(2) = 2.0;
+    LCASE.NLCASE = 1;
     LCASE.LCSCAL(1) = 1.0;
     LCASE.LCNCON(1) = 1;
   }
@@ -222,6 +224,7 @@ double side2() { return double(0.64f) * std::pow(2.0, double(0.34f)); }
 // A vertical load only: both senses +, equal weights: sqrt((fy^2 + fz^2) / 2).
 TEST_F(EchoCombination, VerticalLoadWeighsBothDirectionsEqually) {
   LCASE.LCCONC(1, 1, 1) = 100.0;
+  equivalent_case_loads();
   int32_t status = 0;
   echo_group_factors(status);
   EXPECT_EQ(status, 0);
@@ -236,6 +239,7 @@ TEST_F(EchoCombination, VerticalLoadWeighsBothDirectionsEqually) {
 // for Z: a moment about Z alone gives the factors along Y.
 TEST_F(EchoCombination, MomentAboutZWeighsY) {
   LCASE.LCCONC(1, 1, 3) = 50.0;  // moment about Z
+  equivalent_case_loads();
   int32_t status = 0;
   echo_group_factors(status);
   EXPECT_NEAR(PILTAB.PFAC(1), trail2(), 1e-15);
@@ -246,6 +250,7 @@ TEST_F(EchoCombination, MomentAboutZWeighsY) {
 TEST_F(EchoCombination, LoadWeights) {
   LCASE.LCCONC(1, 1, 2) = 3.0;
   LCASE.LCCONC(1, 1, 4) = -4.0;
+  equivalent_case_loads();
   int32_t status = 0;
   echo_group_factors(status);
   EXPECT_NEAR(PILTAB.PFAC(1), std::hypot(trail2() * 0.6, side2() * 0.8), 1e-15);

@@ -67,6 +67,23 @@
 //   iterations-within NAME N  the run takes at most N Newton iterations of
 //                        the cap more than the run of NAME.inp (the iteration
 //                        lines of the runtime files, over all load steps)
+//   turned NAME TOL      NAME.inp is this model turned a quarter turn about
+//                        the vertical axis X, so that this model's +Z is
+//                        NAME's +Y and its +Y is NAME's -Z (piles, batters
+//                        and loads alike): analysis by analysis, the cap
+//                        displacement at the origin and every pile's 13
+//                        pile-top values are NAME's turned back (X and the
+//                        stress the same, Y here = -Z there, Z here = Y
+//                        there, for translations, rotations, forces and
+//                        moments), each within TOL times the largest
+//                        magnitude of its kind here
+//   plane-as NAME TOL    this two-dimensional model is NAME.inp, a
+//                        three-dimensional one, in its X-Y plane: each row
+//                        of k piles here is k piles in turn there (NAME has
+//                        k times as many piles). Analysis by analysis, the
+//                        cap displacement at the origin and every pile's 7
+//                        values equal NAME's X, Y and about-Z components
+//                        and stress, within TOL as above
 //
 // The pile-top values of the second report, per pile: 6 displacements and
 // rotations, 6 reactions (forces, then moments) in the structure axes, and
@@ -445,6 +462,82 @@ void check_same_answer(const CaseRun& r, const CaseRun& other, double tol) {
   }
 }
 
+// Where a value of one run stands in another's: value k of this run is
+// sign x value `at` of the other. Kinds, for the tolerance: 0 translations,
+// 1 rotations, 2 forces, 3 moments, 4 stress.
+struct ValueMap {
+  std::size_t at;
+  double sign;
+  int kind;
+};
+
+// The turn of "turned": X and the stress the same, Y here = -Z there, Z
+// here = Y there, in each of the four triples.
+std::vector<ValueMap> quarter_turn() {
+  std::vector<ValueMap> m;
+  for (std::size_t k = 0; k < 12; ++k) {
+    const std::size_t axis = k % 3;
+    const int kind = int(k / 3);
+    if (axis == 0) m.push_back({k, 1.0, kind});
+    if (axis == 1) m.push_back({k + 1, -1.0, kind});
+    if (axis == 2) m.push_back({k - 1, 1.0, kind});
+  }
+  m.push_back({12, 1.0, 4});
+  return m;
+}
+
+// The plane of "plane-as": X, Y and the rotation, the forces X, Y and the
+// moment about Z, and the stress of the three-dimensional values.
+std::vector<ValueMap> plane_of_3d() {
+  return {{0, 1.0, 0}, {1, 1.0, 0}, {5, 1.0, 1}, {6, 1.0, 2}, {7, 1.0, 2}, {11, 1.0, 3}, {12, 1.0, 4}};
+}
+
+// Analysis by analysis, the cap displacement and the pile-top values of
+// this run equal the other's through the map (the cap displacement through
+// its first entries); pile p here is pile k (p - 1) + j there, j = 1 .. k,
+// with k the ratio of the pile counts.
+void check_mapped_answer(const CaseRun& r, const CaseRun& other, const std::vector<ValueMap>& map,
+                         double tol) {
+  ASSERT_EQ(other.run->status, r.run->status);
+  ASSERT_EQ(other.results.size(), r.results.size());
+  for (std::size_t a = 0; a < r.results.size(); ++a) {
+    const Analysis& mine = r.results[a];
+    const Analysis& theirs = other.results[a];
+    SCOPED_TRACE(mine.heading);
+    ASSERT_EQ(theirs.heading, mine.heading);
+    ASSERT_FALSE(mine.top.empty());
+    ASSERT_EQ(theirs.top.size() % mine.top.size(), 0u);
+    const int k = int(theirs.top.size() / mine.top.size());
+    double largest[5] = {};
+    for (const auto& [p, v] : mine.top) {
+      ASSERT_GE(v.size(), map.size()) << "pile " << p;
+      for (std::size_t i = 0; i < map.size(); ++i)
+        largest[map[i].kind] = std::max(largest[map[i].kind], std::abs(v[i]));
+    }
+    for (const auto& [p, v] : mine.top) {
+      for (int j = 1; j <= k; ++j) {
+        const int q = k * (p - 1) + j;
+        ASSERT_EQ(theirs.top.count(q), 1u) << "pile " << q;
+        const auto& w = theirs.top.at(q);
+        for (std::size_t i = 0; i < map.size(); ++i) {
+          ASSERT_LT(map[i].at, w.size());
+          EXPECT_NEAR(v[i], map[i].sign * w[map[i].at], tol * largest[map[i].kind] + 1.0e-12)
+              << "pile " << p << " (there " << q << "), value " << i + 1;
+        }
+      }
+    }
+    // The cap: translations and rotations as the piles' first values.
+    double cap[2] = {};
+    for (std::size_t i = 0; i < mine.disp.size() && i < map.size(); ++i)
+      cap[map[i].kind] = std::max(cap[map[i].kind], std::abs(mine.disp[i]));
+    for (std::size_t i = 0; i < mine.disp.size() && i < map.size(); ++i) {
+      ASSERT_LT(map[i].at, theirs.disp.size());
+      EXPECT_NEAR(mine.disp[i], map[i].sign * theirs.disp[map[i].at], tol * cap[map[i].kind] + 1.0e-12)
+          << "cap displacement " << i + 1;
+    }
+  }
+}
+
 // The Newton iterations of the cap over all load steps: the iteration lines
 // of the runtime file.
 int cap_iterations(const CaseRun& r) {
@@ -544,6 +637,11 @@ void run_checks(const std::filesystem::path& check_file) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
       check_same_answer(r, run_case(other), c.number(2));
+    } else if ((what == "turned" || what == "plane-as") && n == 3) {
+      const std::string other = beside(c.words[1]);
+      ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
+      check_mapped_answer(r, run_case(other), what == "turned" ? quarter_turn() : plane_of_3d(),
+                          c.number(2));
     } else if (what == "iterations-within" && n == 3) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";

@@ -18,7 +18,7 @@ namespace {
 using test::read_lines;
 using test::run_file;
 
-constexpr int RESULTS_REC = 7, SUMMARY_REC = 8, REPORT2_REC = 12, POINTS_REC = 25;
+constexpr int RESULTS_REC = 7, SUMMARY_REC = 8, STATUS_REC = 11, REPORT2_REC = 12, POINTS_REC = 25;
 
 // The one-pile model with its load case replaced: mode, point values,
 // pushover factors and the load record.
@@ -120,8 +120,9 @@ std::vector<std::vector<double>> point_matrix(const std::vector<std::string>& r2
 
 // The one-pile model in two dimensions: the same pile and soil, one pile in
 // its row with its head at Y = a_ft (feet), vertical.
-std::string model_2d(int mode, const std::vector<double>& values, const std::string& load, double a_ft) {
-  std::string input = model(mode, values, {}, load);
+std::string model_2d(int mode, const std::vector<double>& values, const std::string& load, double a_ft,
+                     const std::vector<double>& factors = {}) {
+  std::string input = model(mode, values, factors, load);
   const auto swap = [&input](const std::string& from, const std::string& to) {
     input.replace(input.find(from), from.size(), to);
   };
@@ -317,6 +318,97 @@ TEST(PointsRun, LastPushoverStepStandsWhereThePlainRunOfItsLoadDoes) {
   ASSERT_EQ(Ua.size(), 6u);
   ASSERT_EQ(Ub.size(), 6u);
   for (int i = 0; i < 2; ++i) EXPECT_NEAR(Ua[std::size_t(i)], Ub[std::size_t(i)], 1e-3 * std::fabs(Ub[std::size_t(i)]));
+}
+
+// The equivalent load and the cap displacement at the origin that the
+// second report file gives after line `from` (internal units).
+struct CapState {
+  std::vector<double> load, disp;
+};
+CapState cap_state(const std::vector<std::string>& r2, std::size_t from) {
+  CapState s;
+  const std::size_t f = find_line(r2, "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *", from);
+  const std::size_t u = find_line(r2, "* DISPLACEMENT OF PILE CAP AT ORIGIN *", from);
+  if (f + 1 < r2.size()) s.load = numbers(r2[f + 1]);
+  if (u + 1 < r2.size()) s.disp = numbers(r2[u + 1]);
+  return s;
+}
+
+TEST(PointsRun, APushoverStepThatStopsShortReportsTheLoadOfTheStateItReached) {
+  // Fifty times 10 kips down and 10 kips along Y is beyond what the pile's
+  // lateral resistance carries: the step's load stepping stops short. The
+  // step reports the share of its load at which it stopped (on the status
+  // file as a case does, and under the step's cap table) and the load that
+  // belongs to the displacement shown: a plain run of that load stands
+  // where the step does.
+  const std::string load = " 10000.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  for (const bool plane : {false, true}) {
+    SCOPED_TRACE(plane ? "two dimensions" : "three dimensions");
+    const auto input = [plane](const std::vector<double>& factors, const std::string& l) {
+      return plane ? model_2d(0, {}, l, 0.0, factors) : model(0, {}, factors, l);
+    };
+    test::InputRun push(input({50.0}, load));
+    ASSERT_EQ(push.status, 0) << push.end_message().back();
+    const auto status = read_lines(run_file(push.dir, STATUS_REC));
+    const std::size_t step = find_line(status, "INCREMENTAL/PUSHOVER ANALYSIS, POINT :    1/   1");
+    ASSERT_LT(step + 1, status.size());
+    const std::string& line = status[step + 1];
+    ASSERT_EQ(line.rfind("    2 SOLUTION AT ", 0), 0u) << line;
+    const double percent = std::stod(line.substr(18, 8));
+    EXPECT_EQ(line.substr(26), " % OF THE TOTAL LOAD");
+    ASSERT_GT(percent, 0.0);
+    ASSERT_LT(percent, 100.0);
+    const std::string said = "    ** SOLUTION AT " + line.substr(18, 8) + " % OF THE STEP'S LOAD";
+    for (const int rec : {RESULTS_REC, SUMMARY_REC}) {
+      const auto lines = read_lines(run_file(push.dir, rec));
+      EXPECT_EQ(std::count(lines.begin(), lines.end(), said), 1) << "Names.dat record " << rec;
+    }
+
+    const auto r2 = read_lines(run_file(push.dir, REPORT2_REC));
+    const CapState reached = cap_state(r2, find_line(r2, "        1   N:    1"));
+    const std::size_t n = plane ? 3 : 6;
+    ASSERT_EQ(reached.load.size(), n);
+    ASSERT_EQ(reached.disp.size(), n);
+    // The load is the step's load at the percentage stated (2 decimals).
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(reached.load[std::size_t(i)], 50.0 * 10000.0 * percent / 100.0, 0.005e-2 * 50.0 * 10000.0);
+    }
+    std::ostringstream plain_load;
+    plain_load.precision(12);
+    plain_load << " " << reached.load[0] << " " << reached.load[1] << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    test::InputRun plain(input({}, plain_load.str()));
+    ASSERT_EQ(plain.status, 0) << plain.end_message().back();
+    const CapState alone = cap_state(read_lines(run_file(plain.dir, REPORT2_REC)), 0);
+    ASSERT_EQ(alone.disp.size(), n);
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_NEAR(reached.disp[i], alone.disp[i], 1e-4 * std::fabs(alone.disp[1])) << "component " << i + 1;
+    }
+  }
+}
+
+TEST(PointsRun, ATargetDeflectionIsReachedInEitherDirection) {
+  // A target of 0.05 in along +Y within 0.01 per cent, which takes more
+  // trials than two, and its mirror: the load and the target along -Y. The
+  // trials bracket the target by its own direction, so both reach it
+  // within the tolerance before the 8 trials allowed.
+  for (const double sign : {1.0, -1.0}) {
+    SCOPED_TRACE(sign);
+    const double target = sign * 0.05;
+    const std::vector<double> values = {1.0, 1.0, 2.0, 0.0, target, 0.0, 0.0, 0.0, 0.0, 0.01, 8.0, 0.0, 0.0};
+    const std::string load = " 10000.0 " + std::to_string(sign * 1000.0) + " 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+    test::InputRun run(model(11, values, {}, load));
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto res = read_lines(run_file(run.dir, RESULTS_REC));
+    const std::size_t k = find_line(res, "       DISPLACEMENT Y,  TARGET =");
+    ASSERT_LT(k, res.size());
+    const std::string& line = res[k];
+    EXPECT_DOUBLE_EQ(std::stod(line.substr(32, 13)), target);
+    const double computed = std::stod(line.substr(line.find("COMPUTED =") + 10, 13));
+    EXPECT_NEAR(computed, target, 2.0e-4 * std::fabs(target)) << line;
+    EXPECT_EQ(std::count_if(run.runtime.begin(), run.runtime.end(),
+                            [](const std::string& l) { return l.find("MAX. ITER. REACHED") != std::string::npos; }),
+              0);
+  }
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ class EquivalentLoad : public ::testing::Test {
 
 TEST_F(EquivalentLoad, ConcentratedLoadsMovedToTheOrigin) {
   add_load(1, {0, 10, 0, 0, 0, 0, 0, 0, 2});  // Fy = 10 at z = 2
-  double eq[6];
+  CapVector eq;
   EQLOADC(1, eq);
   const double expected[6] = {0, 10, 0, -20, 0, 0};  // Mx = y Fz - z Fy = -20
   for (int k = 0; k < 6; ++k) EXPECT_EQ(eq[k], expected[k]) << k;
@@ -50,7 +50,7 @@ TEST_F(EquivalentLoad, ConcentratedLoadsMovedToTheOrigin) {
 TEST_F(EquivalentLoad, TwoDimensionalSum) {
   RUNCTL.IANTYP = 2;
   add_load(1, {-100, 20, 50, 0, 0, 0, 4, 1, 0});  // vertical, horizontal, moment, x, y
-  double eq[6];
+  CapVector eq;
   EQLOADC(1, eq);
   EXPECT_EQ(eq[0], -100.0);
   EXPECT_EQ(eq[1], 20.0);
@@ -66,13 +66,16 @@ TEST_F(EquivalentLoad, CombinationsWeighTheirMembers) {
   LCOMB.CBFACT(1, 1) = 2.0;
   LCOMB.CBCASE(1, 2) = 1;
   LCOMB.CBFACT(1, 2) = -2.0;
-  double eq[6];
+  // The member loads are those formed once for every case.
+  LCASE.NLCASE = 1;
+  equivalent_case_loads();
+  CapVector eq;
   EQLOADM(1, eq);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(eq[k], 0.0) << k;
 
   LCOMB.CBNMEM(1) = 1;
   LCOMB.CBFACT(1, 1) = 1.5;
-  double single[6];
+  CapVector single;
   EQLOADC(1, single);
   EQLOADM(1, eq);
   for (int k = 0; k < 6; ++k) EXPECT_EQ(eq[k], 1.5 * single[k]) << k;

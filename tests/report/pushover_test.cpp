@@ -457,16 +457,19 @@ TEST_F(PushoverTables, TwoDimensionalStepHasThreeComponentsAndHingesAboutZ) {
   const Lines summary = lines("summary");
   const long disp = index_of(summary, "       * PILE TOP DISPLACEMENTS, LOCAL *");
   ASSERT_GE(disp, 0);
-  EXPECT_EQ(summary[std::size_t(disp + 2)], "       PILE GROUP  DISP. x,IN   DISP. y,IN   ROT. z,RAD");
+  // The heading ends in the 2 blanks after the rotation label, as in the
+  // summary tables.
+  EXPECT_EQ(summary[std::size_t(disp + 2)], "       PILE GROUP  DISP. x,IN   DISP. y,IN   ROT. z,RAD  ");
   // Minimum row: 7 blanks, the label, 2 blanks, three values of 11 columns
   // each followed by 2 blanks, the line end's blank; then the piles, 6
-  // columns 7 blanks apart. Displacement x is 0.25 on both piles: the first
-  // pile is named.
+  // columns each followed by 7 blanks, the last one too, as in the summary
+  // tables. Displacement x is 0.25 on both piles: the first pile is named.
   const std::string lead = std::string(7, ' ') + "  MINIMUM " + "  ";
   EXPECT_EQ(summary[std::size_t(disp + 3)],
             lead + "     0.2500  " + "    -1.0000  " + "     0.0000  " + " ");
-  EXPECT_EQ(summary[std::size_t(disp + 4)], std::string(7, ' ') + "  Pile G. " + "  " + "     1" +
-                                                std::string(7, ' ') + "     2" + std::string(7, ' ') + "     1");
+  const std::string after = std::string(7, ' ');
+  EXPECT_EQ(summary[std::size_t(disp + 4)],
+            std::string(7, ' ') + "  Pile G. " + "  " + "     1" + after + "     2" + after + "     1" + after);
   const long react = index_of(summary, "       * PILE TOP REACTIONS, LOCAL *");
   ASSERT_GE(react, 0);
   EXPECT_EQ(summary[std::size_t(react + 2)],

@@ -3,6 +3,7 @@
 // lines file; and the extreme rows of a two-dimensional table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -311,7 +312,7 @@ TEST_F(SummaryTables, MissingOrShortFileGivesTheRowsRead) {
 
 // Two dimensions: the minimum and maximum rows of a pile-top table and the
 // piles under them, the same on both files. Every pile position is followed
-// by 7 blanks, the last one too.
+// by 7 blanks, the last one too, and the row ends there.
 TEST_F(SummaryTables, TwoDimensionalExtremeRowsPutSevenBlanksAfterEveryPile) {
   set_units(1, 1, 2);
   // Reactions in structure axes (record 2): force X, force Y (a tie), moment,
@@ -328,20 +329,48 @@ TEST_F(SummaryTables, TwoDimensionalExtremeRowsPutSevenBlanksAfterEveryPile) {
   TABWR2D(1, 2, 2, sw);
 
   // Values in 11 columns each followed by 2 blanks and the line end's blank;
-  // the piles in 6 columns each followed by 7 blanks and the line end's
-  // blank, under the values. The first pile wins the tie of force Y.
+  // the piles in 6 columns each followed by 7 blanks, under the values. The
+  // first pile wins the tie of force Y.
   const std::string lead = "         ";
+  const std::string after = std::string(7, ' ');
   const Lines extremes = {
       lead + "MINIMUM   " + "     0.5000  " + "    -1.0000  " + "    -4.0000  " + "     2.5000  " + " ",
-      lead + "Pile G.   " + "     1" + "       " + "     1" + "       " + "     2" + "       " + "     2" + "       " + " ",
+      lead + "Pile G.   " + "     1" + after + "     1" + after + "     2" + after + "     2" + after,
       lead + "MAXIMUM   " + "     2.0000  " + "    -1.0000  " + "     3.0000  " + "     12.500  " + " ",
-      lead + "Pile G.   " + "     2" + "       " + "     1" + "       " + "     1" + "       " + "     1" + "       " + " "};
+      lead + "Pile G.   " + "     2" + after + "     1" + after + "     1" + after + "     1" + after};
   for (const char* name : {"summary", "sumlines"}) {
     SCOPED_TRACE(name);
     const Lines got = lines(name);
     ASSERT_GE(got.size(), 4u);
     EXPECT_EQ(Lines(got.end() - 4, got.end()), extremes);
   }
+}
+
+// Two dimensions: the heading of a displacement table ends in the 2 blanks
+// after its rotation label, on both files; the reaction heading ends at its
+// stress unit.
+TEST_F(SummaryTables, TwoDimensionalHeadingsKeepTheirLastBlanks) {
+  set_units(1, 1, 2);
+  Lines file;
+  for (int r = 1; r <= 8; ++r) file.push_back(top("     1", Lines{Z, Z, Z, Z}));
+  test::write_file(FILNAM.NAME[namesdat::TMPTAB], joined(file));
+  TABWR2D(1, 1, 1, sw);
+  TABWR2D(2, 2, 1, sw);
+  const std::string disp = " DISP. X,IN   DISP. Y,IN   ROT. Z,RAD  ";
+  const std::string react = "  AXIAL,KIP   LAT. y,KIP   MOM z,KIP-IN  STRESS,KIP/IN**2";
+  const Lines summary = lines("summary");
+  ASSERT_GE(summary.size(), 4u);
+  EXPECT_EQ(summary[0], "       * PILE TOP DISPLACEMENTS *");
+  EXPECT_EQ(summary[1], "");
+  EXPECT_EQ(summary[2], "       PILE GROUP " + disp);
+  EXPECT_EQ(summary[3], "       **********  ***********  ***********  ***********");
+  EXPECT_EQ(std::count(summary.begin(), summary.end(), "       PILE GROUP " + react), 1);
+  const Lines sumlines = lines("sumlines");
+  ASSERT_GE(sumlines.size(), 4u);
+  EXPECT_EQ(sumlines[1], "       * PILE TOP DISPLACEMENTS, GLOBAL *");
+  EXPECT_EQ(sumlines[2], std::string(18, ' ') + disp);
+  EXPECT_EQ(sumlines[3], std::string(17, ' ') + "  ***********  ***********  ***********");
+  EXPECT_EQ(std::count(sumlines.begin(), sumlines.end(), std::string(18, ' ') + react), 1);
 }
 
 }  // namespace

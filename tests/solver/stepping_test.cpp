@@ -28,6 +28,7 @@ struct State3 {
   double TCUR = 0.0, DTCUR = 0.0, last_fraction = 0.0;
   double U[3] = {}, Ustart[3] = {}, dU[3] = {}, dUstep[3] = {};
   double y_step[6] = {}, y_case[6] = {}, y_case_start[6] = {};
+  double r2[6] = {}, r2_converged[6] = {};
   CapMeasures measures;
 
   double fail_at = -1.0;
