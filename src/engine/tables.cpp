@@ -70,14 +70,14 @@ void inp_tables(Op op) {
 // (the p-y criteria need EQDLAY zero at the start of every run).
 auto create_tables(int32_t& status) {
   return [&status](auto&... table) {
-    (((void)table.release(), (status = table.create()) == 0) && ...);
+    (void)(((void)table.release(), (status = table.create()) == 0) && ...);
   };
 }
 
 // Releases the tables one by one, storing each status in the status cell, and
 // stops at the first non-zero one.
 auto release_tables(int32_t& status) {
-  return [&status](auto&... table) { (((status = table.release()) == 0) && ...); };
+  return [&status](auto&... table) { (void)(((status = table.release()) == 0) && ...); };
 }
 
 // Releases every table that is held, whatever the status of each release: the

@@ -228,7 +228,7 @@ void SLABWR(const double P[6], int32_t& status) {
 
   if (!open_for_writing(unit::PLKEYW, names.keyword, "KEYWORD MODEL FILE", status)) return;
   const int k = unit::PLKEYW;
-  const auto kw = [k](const char* text) { write_list(k, ListRecord() << text); };
+  const auto kw = [&](const char* text) { write_list(k, ListRecord() << text); };
   for (const char* s : {"KORVA5_FC", "TITLE", "TEST OF KORVA5_FC", "ELEMENT_DATA", "QUAD8  REDUCED_INTEGRATION"}) kw(s);
   for (int32_t j = 1; j <= m.NY; ++j)
     for (int32_t i = 1; i <= m.NX; ++i) {
