@@ -37,9 +37,12 @@ void EQSTFRD(int32_t& status) {
   // The pile whose block ended early, 0 when the file is whole.
   int32_t short_at = 0;
 
-  if (open_unit(unit::EQSTIFF, name) != 0) {
-    short_at = 1;
-  } else {
+  if (const int rc = open_unit(unit::EQSTIFF, name); rc != 0) {
+    status = status::FILE_OPEN;
+    add_open_failure(namesdat::EQSTIFF, rc);
+    return;
+  }
+  {
     for (int32_t k = 1; k <= 2 + m && short_at == 0; ++k) {
       if (!next_line(line)) short_at = 1;
     }

@@ -4,16 +4,21 @@
 // prints the end-of-run message and the report names, and exits with the run
 // status.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,6 +28,8 @@
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#include "common/runnames.h"
 
 namespace fs = std::filesystem;
 
@@ -144,8 +151,8 @@ bool read_line(std::istream& in, std::string& line) {
 // ---- command line ----
 
 void print_help(std::ostream& out) {
-  out << "usage: korva INPUT_FILE\n"
-         "       korva DIR\n"
+  out << "usage: korva [--no-wait] INPUT_FILE\n"
+         "       korva [--no-wait] DIR\n"
          "\n"
          "Runs one pile-group analysis.\n"
          "\n"
@@ -164,6 +171,18 @@ void print_help(std::ostream& out) {
          "  Runs the analysis in a directory that already holds Names.dat; the\n"
          "  run's files are those it names.\n"
          "\n"
+         "One run at a time in a directory: the runner holds a lock on its\n"
+         "Names.dat from before it writes it to the end of the run. A second run\n"
+         "in the same directory waits for the first to end and says so; with\n"
+         "--no-wait it is refused at once instead (exit status 2).\n"
+         "\n"
+         "Before the run the runner empties the stop-request file, so that a\n"
+         "stop left from an earlier run does not stop this one; it does so only\n"
+         "when the names of Names.dat pass the engine's checks (no file of the\n"
+         "run named twice, none named like the input, Names.dat or the plate\n"
+         "solution's files), and otherwise leaves every file to the engine,\n"
+         "which refuses the run and says why.\n"
+         "\n"
          "While the run goes on, the latest progress line is shown. Ctrl-C asks\n"
          "the engine to stop (it writes 1 into the stop-request file); the engine\n"
          "ends the run with status 4 and its normal end-of-run report. A second\n"
@@ -171,8 +190,8 @@ void print_help(std::ostream& out) {
          "\n"
          "Exit status: 0 analysis completed, 4 stopped on request, the engine's\n"
          "error code otherwise (1..255), 2 also when the command line, the input\n"
-         "file or the directory cannot be used, or the engine library cannot be\n"
-         "loaded.\n";
+         "file or the directory cannot be used, the directory is busy with another\n"
+         "run (--no-wait), or the engine library cannot be loaded.\n";
 }
 
 int usage_error(const std::string& message) {
@@ -208,13 +227,20 @@ std::optional<std::string> derive_names(const fs::path& input, RunNames& names) 
   return std::nullopt;
 }
 
-bool write_names_file(const fs::path& path, const RunNames& names) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) return false;
-  out << kVersion << "\n\n\n\n";  // record 1, then records 2..4 blank
-  for (int r = kFirstName; r <= kLastRecord; ++r) out << names[r] << "\n";
-  out.flush();
-  return bool(out);
+// Replaces the content of Names.dat, open on `fd` (under the run's lock),
+// with the run's names.
+bool write_names_file(int fd, const RunNames& names) {
+  std::string text = std::string(kVersion) + "\n\n\n\n";  // record 1, then records 2..4 blank
+  for (int r = kFirstName; r <= kLastRecord; ++r) text += names[r] + "\n";
+  if (ftruncate(fd, 0) != 0) return false;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t k = pwrite(fd, text.data() + done, text.size() - done, off_t(done));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    done += std::size_t(k);
+  }
+  return true;
 }
 
 // Reads the file names of records 5..28; names the file lacks stay empty
@@ -231,6 +257,52 @@ bool read_names_file(const fs::path& path, RunNames& names) {
   return !in.bad();
 }
 
+// ---- one run at a time in a directory ----
+
+// The lock of a directory's runs: an exclusive lock on its Names.dat, held
+// from before the runner writes Names.dat to the end of the run, so that a
+// second run in the same directory neither rewrites Names.dat under the
+// first nor runs the first one's input. The file is opened without being
+// emptied; the lock goes with the process at the latest.
+class DirectoryLock {
+ public:
+  DirectoryLock() = default;
+  DirectoryLock(const DirectoryLock&) = delete;
+  DirectoryLock& operator=(const DirectoryLock&) = delete;
+  ~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);  // releases the lock
+  }
+
+  // Opens Names.dat (created when `create`) and takes the lock; waits for a
+  // run that holds it, saying so, unless `wait` is false. Returns an error
+  // text instead when the lock cannot be had.
+  std::optional<std::string> take(const fs::path& names_file, bool create, bool wait) {
+    const int flags = create ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC;
+    fd_ = open(names_file.c_str(), flags, 0666);
+    if (fd_ < 0) return "cannot open " + names_file.string() + ": " + std::strerror(errno);
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return std::nullopt;
+    if (errno != EWOULDBLOCK) {
+      return "cannot lock " + names_file.string() + ": " + std::strerror(errno);
+    }
+    if (!wait) {
+      return "another run is using " + names_file.string() +
+             "; not waiting for it (--no-wait)";
+    }
+    std::cerr << "korva: another run is using " << names_file.string()
+              << "; waiting for it to end\n"
+              << std::flush;
+    while (flock(fd_, LOCK_EX) != 0) {
+      if (errno != EINTR) return "cannot lock " + names_file.string() + ": " + std::strerror(errno);
+    }
+    return std::nullopt;
+  }
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 // ---- the run ----
 
 // Set by the Ctrl-C handler, taken up by the watcher thread.
@@ -239,6 +311,8 @@ static_assert(std::atomic<bool>::is_always_lock_free);
 
 extern "C" void on_interrupt(int) { stop_signal.store(true); }
 
+void catch_interrupt(bool on);
+
 // Watches a run from a second thread: passes a Ctrl-C on to the engine
 // through the stop-request file and shows the progress line when it changes.
 class RunWatcher {
@@ -246,10 +320,18 @@ class RunWatcher {
   RunWatcher(std::string progress, std::string stop)
       : progress_(std::move(progress)), stop_(std::move(stop)), tty_(isatty(STDERR_FILENO) != 0) {}
 
-  // Starts the watch; a line left from an earlier run is not shown.
+  // Starts the watch; a line left from an earlier run is not shown. When no
+  // thread can be had for it, the run goes on without progress lines and
+  // Ctrl-C ends the runner.
   void start() {
     last_ = latest_progress();
-    thread_ = std::thread([this] { loop(); });
+    try {
+      thread_ = std::thread([this] { loop(); });
+    } catch (const std::system_error& e) {
+      std::cerr << "korva: no thread for the progress line (" << e.what()
+                << "); the run goes on without it\n";
+      catch_interrupt(false);
+    }
   }
 
   // Ends the watch after the run: one last look at the progress file, and
@@ -284,7 +366,8 @@ class RunWatcher {
     stop_sent_ = true;
     end_line();
     if (stop_.empty()) {
-      std::cerr << "korva: stop requested, but Names.dat names no stop-request file\n";
+      std::cerr << "korva: stop requested, but Names.dat names no stop-request file that the\n"
+                   "       runner may write\n";
       return;
     }
     std::ofstream out(stop_, std::ios::binary | std::ios::trunc);
@@ -412,9 +495,14 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   fs::current_path(dir, ec);
   if (ec) return usage_error("cannot enter the directory " + dir.string() + ": " + ec.message());
 
-  // A stop request left from an earlier run must not stop this one (the
-  // engine itself refuses a stop-request file that is not a regular file).
-  const std::string& stop = names[kStopRecord];
+  // A stop request left from an earlier run must not stop this one. The
+  // stop-request file is emptied, and a Ctrl-C later written into it, only
+  // when the names pass the engine's own checks: otherwise it may be the
+  // input, Names.dat or a report, and the engine refuses the run itself and
+  // says why. (The engine also refuses a stop-request file that is not a
+  // regular file.)
+  const bool names_usable = korva::run_name_problems(names.data()).empty();
+  const std::string stop = names_usable ? names[kStopRecord] : std::string();
   if (!stop.empty() && regular_file(stop)) {
     std::ofstream out(stop, std::ios::binary | std::ios::trunc);
     if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
@@ -463,10 +551,13 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
 }
 
 // korva INPUT_FILE
-int run_input_file(const fs::path& input, EntryFunction entry) {
+int run_input_file(const fs::path& input, EntryFunction entry, bool wait) {
+  struct stat input_st {};
   {
     std::ifstream probe(input, std::ios::binary);
-    if (!probe) return usage_error("cannot read the input file " + input.string());
+    if (!probe || stat(input.c_str(), &input_st) != 0) {
+      return usage_error("cannot read the input file " + input.string());
+    }
   }
   RunNames names;
   if (auto error = derive_names(input.filename(), names)) {
@@ -474,19 +565,30 @@ int run_input_file(const fs::path& input, EntryFunction entry) {
   }
   const fs::path dir = input.parent_path();
   const fs::path names_file = (dir.empty() ? fs::path(".") : dir) / "Names.dat";
-  if (!write_names_file(names_file, names)) {
+  DirectoryLock lock;
+  if (auto error = lock.take(names_file, true, wait)) return usage_error(*error);
+  // A Names.dat that is the input itself (by a link) is not written over.
+  struct stat names_st {};
+  if (fstat(lock.fd(), &names_st) == 0 && names_st.st_dev == input_st.st_dev &&
+      names_st.st_ino == input_st.st_ino) {
+    return usage_error(names_file.string() + " is the input file " + input.string() +
+                       "; it is not overwritten");
+  }
+  if (!write_names_file(lock.fd(), names)) {
     return usage_error("cannot write " + names_file.string());
   }
   return run_in(dir.empty() ? fs::path(".") : dir, dir, names, entry);
 }
 
 // korva DIR
-int run_directory(const fs::path& dir, EntryFunction entry) {
+int run_directory(const fs::path& dir, EntryFunction entry, bool wait) {
   const fs::path names_file = dir / "Names.dat";
   std::error_code ec;
   const bool found = fs::exists(names_file, ec);
   if (ec) return usage_error("cannot read the directory " + dir.string() + ": " + ec.message());
   if (!found) return usage_error("the directory " + dir.string() + " holds no Names.dat");
+  DirectoryLock lock;
+  if (auto error = lock.take(names_file, false, wait)) return usage_error(*error);
   RunNames names;
   if (!read_names_file(names_file, names)) {
     return usage_error("cannot read " + names_file.string());
@@ -547,21 +649,30 @@ EntryFunction load_engine() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    print_help(std::cerr);
-    return kUsageExit;
-  }
-  const std::string_view arg = argv[1];
-  if (arg == "-h" || arg == "--help") {
+  // A file-size limit makes a write fail, and the run says which file,
+  // instead of ending the runner.
+  signal(SIGXFSZ, SIG_IGN);
+  bool wait = true;
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "-h" || args[0] == "--help")) {
     print_help(std::cout);
     return 0;
   }
-  if (argc > 2) return usage_error("one input file or directory expected (see korva --help)");
+  if (!args.empty() && args[0] == "--no-wait") {
+    wait = false;
+    args.erase(args.begin());
+  }
+  if (args.empty()) {
+    print_help(std::cerr);
+    return kUsageExit;
+  }
+  const std::string_view arg = args[0];
+  if (args.size() > 1) return usage_error("one input file or directory expected (see korva --help)");
   if (arg.size() > 1 && arg.front() == '-') {
     return usage_error("unknown option " + std::string(arg) + " (see korva --help)");
   }
 
-  const fs::path path(argv[1]);
+  const fs::path path{std::string(arg)};
   std::error_code ec;
   const fs::file_status st = fs::status(path, ec);
   if (!fs::exists(st)) {
@@ -575,6 +686,6 @@ int main(int argc, char** argv) {
   }
   const EntryFunction entry = load_engine();
   if (entry == nullptr) return kUsageExit;
-  if (fs::is_directory(st)) return run_directory(path, entry);
-  return run_input_file(path, entry);
+  if (fs::is_directory(st)) return run_directory(path, entry, wait);
+  return run_input_file(path, entry, wait);
 }

@@ -24,6 +24,7 @@ struct UnitEntry {
   FileForm form = FileForm::formatted;
   bool writing = false;     // the file ends at wbuf_off + wbuf.size()
   bool line_open = false;   // the last write did not end its record
+  bool written = false;     // something was written since the opening
   off_t wbuf_off = 0;       // file offset of wbuf[0]
   std::string wbuf;
   off_t rbuf_off = 0;       // file offset of rbuf[0]
@@ -61,6 +62,16 @@ int failed(UnitEntry& u, int rc) {
   if (u.access == FileAccess::write) {
     std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
     UNITTAB.FAILED.push_back({int(&u - UNITTAB.UNIT.data()), u.name, rc});
+  }
+  return rc;
+}
+
+// A file to be written that cannot be opened is kept with the write
+// failures: whoever ignored it, the end of the run names it.
+int open_failed(int unit, const std::string& name, FileAccess access, int rc) {
+  if (access == FileAccess::write) {
+    std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+    UNITTAB.FAILED.push_back({unit, name, rc, true});
   }
   return rc;
 }
@@ -132,6 +143,7 @@ int start_writing(UnitEntry& u) {
   u.rpos = 0;
   u.wbuf_off = pos;
   u.writing = true;
+  u.written = true;
   return 0;
 }
 
@@ -181,16 +193,16 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   int fd = access == FileAccess::read
                ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
                : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return errno;
+  if (fd < 0) return open_failed(unit, path, access, errno);
   struct stat st;
   if (fstat(fd, &st) != 0) {
     const int rc = errno;
     ::close(fd);
-    return rc;
+    return open_failed(unit, path, access, rc);
   }
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
-    return EISDIR;
+    return open_failed(unit, path, access, EISDIR);
   }
   const bool regular = S_ISREG(st.st_mode);
   if (!regular && (access == FileAccess::read || access == FileAccess::poll)) {
@@ -206,6 +218,7 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   u.name = path;
   u.form = form;
   u.writing = false;
+  u.written = false;
   u.line_open = false;
   u.wbuf.clear();
   u.rbuf.clear();
@@ -214,6 +227,25 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   u.wbuf_off = 0;
   u.record = 0;
   return 0;
+}
+
+int check_writable(std::string_view name) {
+  const std::string path(name);
+  if (path.empty()) return ENOENT;
+  const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return 0;
+  }
+  if (errno != ENOENT) return errno;
+  // A missing file is created by the first opening: its folder must allow it.
+  const std::size_t slash = path.find_last_of('/');
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
+  struct stat st;
+  if (stat(folder.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
 int close_unit(int unit) {
@@ -240,6 +272,11 @@ void close_all_units() {
 }
 
 bool unit_is_open(int unit) { return entry(unit) != nullptr; }
+
+bool unit_written(int unit) {
+  UnitEntry* u = entry(unit);
+  return u != nullptr && u->written;
+}
 
 const std::string& unit_file_name(int unit) {
   UnitEntry* u = entry(unit);

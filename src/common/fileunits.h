@@ -58,6 +58,11 @@ enum class FileAccess {
 
 int open_unit(int unit, std::string_view name, FileForm form = FileForm::formatted,
               FileAccess access = FileAccess::write);
+// Tells, without creating or changing anything, whether a file that the run
+// will open for writing later can be: 0 when it exists and opens for writing,
+// or is missing from a folder that exists and may be written, else the error
+// (EISDIR for a directory, EACCES, ENOENT for a missing folder, ...).
+int check_writable(std::string_view name);
 // The text of a status of the unit table ("No space left on device", "the
 // file is not a regular file", ...).
 std::string unit_error_text(int code);
@@ -65,6 +70,9 @@ std::string unit_error_text(int code);
 // open is left alone.
 int close_unit(int unit);
 bool unit_is_open(int unit);
+// True when the open unit was written since it was opened (a file that the
+// run opened and never wrote still holds what an earlier run left in it).
+bool unit_written(int unit);
 // The name by which the unit was opened ("" when it is not open).
 const std::string& unit_file_name(int unit);
 // Writes the buffered records of the unit to the operating system.
@@ -132,12 +140,14 @@ void close_all_units();
 
 // ---- write failures ----
 
-// A unit opened for writing whose write, flush or close failed: the unit,
-// the name of its file and the error (the first one of that opening).
+// A unit opened for writing whose write, flush or close failed, or that could
+// not be opened for writing at all: the unit, the name of its file and the
+// error (the first one of that opening).
 struct WriteFailure {
   int unit;
   std::string name;
   int error;
+  bool opening = false;  // the file could not even be opened for writing
 };
 // The write failures since the last clear, in the order they happened.
 std::vector<WriteFailure> write_failures();

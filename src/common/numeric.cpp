@@ -28,6 +28,8 @@ void SETTHR(int32_t NTHREQ, int32_t NPILE, int32_t LIMIT2, int32_t nproc) {
   }
   if (NPILE < n) n = NPILE;
   if (LIMIT2 == 1 && n > 2) n = 2;
+  // Never more threads than the run found it can start.
+  if (RUNTIM.NTHAVL > 0 && n > RUNTIM.NTHAVL) n = RUNTIM.NTHAVL;
   // A negative request or a loop without items still runs on one thread.
   if (n < 1) n = 1;
 

@@ -1,8 +1,12 @@
 #include "common/platform.h"
 
 #include <omp.h>
+#include <pthread.h>
 
+#include <condition_variable>
 #include <ctime>
+#include <mutex>
+#include <vector>
 
 namespace korva {
 
@@ -61,5 +65,51 @@ const int initial_max_threads = omp_get_max_threads();
 }  // namespace
 
 int max_thread_count() { return initial_max_threads; }
+
+namespace {
+
+// The threads of a count wait here until the count is over.
+struct ThreadGate {
+  std::mutex m;
+  std::condition_variable cv;
+  bool open = false;
+};
+
+void* wait_at_gate(void* arg) {
+  ThreadGate& gate = *static_cast<ThreadGate*>(arg);
+  std::unique_lock<std::mutex> hold(gate.m);
+  gate.cv.wait(hold, [&] { return gate.open; });
+  return nullptr;
+}
+
+}  // namespace
+
+int startable_threads(int wanted) {
+  ThreadGate gate;
+  std::vector<pthread_t> started;
+  for (int k = 1; k < wanted; ++k) {
+    pthread_t t;
+    if (pthread_create(&t, nullptr, wait_at_gate, &gate) != 0) break;
+    started.push_back(t);
+  }
+  {
+    std::lock_guard<std::mutex> hold(gate.m);
+    gate.open = true;
+  }
+  gate.cv.notify_all();
+  for (pthread_t t : started) pthread_join(t, nullptr);
+  return 1 + int(started.size());
+}
+
+FileSizeSignalIgnored::FileSizeSignalIgnored() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  changed_ = sigaction(SIGXFSZ, &ignore, &saved_) == 0;
+}
+
+FileSizeSignalIgnored::~FileSizeSignalIgnored() {
+  if (changed_) sigaction(SIGXFSZ, &saved_, nullptr);
+}
 
 }  // namespace korva

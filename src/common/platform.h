@@ -2,6 +2,8 @@
 // path, the date and time of day, and the wall clock.
 #pragma once
 
+#include <signal.h>
+
 #include <string>
 #include <string_view>
 
@@ -31,5 +33,28 @@ double wall_clock();
 // The maximum thread count of the parallel run time as the process started
 // (the thread counts that a run sets do not change it).
 int max_thread_count();
+
+// How many threads, the calling one included, can run at once, up to
+// `wanted`: the others are started together, waiting, and then ended. A
+// thread that the system refuses (a process limit, an address-space limit)
+// ends the count, so that a parallel region given this many threads never
+// needs one that cannot be had.
+int startable_threads(int wanted);
+
+// For the life of the object a write beyond the process's file-size limit
+// fails with an error (which the unit table reports, naming the file)
+// instead of ending the process with the signal SIGXFSZ; the host's own
+// handling of the signal is restored afterwards.
+class FileSizeSignalIgnored {
+ public:
+  FileSizeSignalIgnored();
+  ~FileSizeSignalIgnored();
+  FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+  FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+ private:
+  struct sigaction saved_ {};
+  bool changed_ = false;
+};
 
 }  // namespace korva

@@ -21,6 +21,7 @@ struct RUNTIM_T {
   int32_t NPROC = 1;     // maximum thread count of the parallel run time
   int32_t NTHUSD = 1;    // largest thread count set since the last reset
   int32_t NTHRUN = 1;    // largest thread count set in the run
+  int32_t NTHAVL = 0;    // threads the run can have at most (0: not limited)
 };
 extern RUNTIM_T RUNTIM;
 

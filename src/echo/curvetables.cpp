@@ -9,6 +9,7 @@
 // Unit labels (the older label names in brackets): printed length ULENB
 // (LBFT3), internal length ULEN (LBIN3) and ULEN2 (LBIN), internal force
 // UFRC (LBLBS4), printed force UFOUT3 (LBKIP), UDASH (LBDASH).
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -198,10 +199,11 @@ using Generator = void (*)(int32_t, int32_t, int32_t, int32_t, int32_t&, int32_t
 
 // Generated curve k of pile p (property set s) from the two passes of a
 // generator: the first branch negated and reversed, the origin, the second.
-// With `flush`, what is buffered for the runtime file is written out before
-// each pass.
-void generate_curve(const Family& f, Generator gen, bool flush, int32_t k, int32_t p, int32_t s,
+// For a torque curve (`torque`), what is buffered for the runtime file is
+// written out before each pass.
+void generate_curve(const Family& f, Generator gen, bool torque, int32_t k, int32_t p, int32_t s,
                     int32_t& status) {
+  const bool flush = torque;
   double y[NGENBR];
   double x[NGENBR];
   int32_t n = 0;
@@ -227,6 +229,18 @@ void generate_curve(const Family& f, Generator gen, bool flush, int32_t k, int32
     }
     f.ordinate(k, n + 1) = 0.0;
     f.abscissa(k, n + 1) = 0.0;
+  }
+  // Values of the soil or the pile that the numbers cannot carry (a unit
+  // weight of -1E308, say) give no curve: the run is refused here rather
+  // than printing and using a curve of NaN.
+  for (int i = 1; i <= f.npt(k); ++i) {
+    if (std::isfinite(f.ordinate(k, i)) && std::isfinite(f.abscissa(k, i))) continue;
+    status = status::BAD_VALUE;
+    add_error_detail(std::string(torque ? "GENERATED TORQUE-ROTATION CURVE " : "GENERATED AXIAL LOAD-SETTLEMENT CURVE ") +
+                     std::to_string(k) + " OF PILE " + std::to_string(p) + " (PILE PROPERTY SET " +
+                     std::to_string(s) + "), POINT " + std::to_string(i) + ":");
+    add_error_detail("  NO FINITE NUMBER; THE SOIL LAYER OR PILE VALUES IT IS GENERATED FROM ARE OUT OF RANGE");
+    return;
   }
 }
 

@@ -267,7 +267,11 @@ void build_moment_curvature_tables(int32_t& status) {
   renew(MPHSEC);
   const int32_t created = MPHSEC.create();
   if (created != 0) {
-    status = created;
+    // Not the creation of the run-wide tables at the start of the run: an
+    // internal error that says what it could not have.
+    status = status::INTERNAL;
+    add_error_detail("THE MOMENT-CURVATURE POINT TABLES CANNOT BE CREATED: THE MEMORY OF THE "
+                     "PROCESS IS EXHAUSTED (" + unit_error_text(created) + ")");
     return;
   }
   MPHSEC.NMPSET = count_of(MPHI.NMPHI, MXMPHI);

@@ -101,14 +101,20 @@ namespace {
 // Names the files whose writes failed, from the `first`-th failure of the
 // run on; a run that had completed or was stopped ends with the status of a
 // write failure instead, an earlier error keeps its own status.
+// A file that could not be opened is named here only when the run had not
+// already ended on an error: the routine that met it named it then.
 void report_write_failures(std::size_t first, int32_t& status) {
   const std::vector<WriteFailure> failed = write_failures();
-  if (failed.size() <= first) return;
-  if (status == status::OK || status == status::STOPPED) status = status::FILE_WRITE;
+  const bool earlier_error = status != status::OK && status != status::STOPPED;
+  bool any = false;
   for (std::size_t k = first; k < failed.size(); ++k) {
-    add_error_detail("FILE '" + failed[k].name + "' CANNOT BE WRITTEN COMPLETELY (" +
+    if (failed[k].opening && earlier_error) continue;
+    any = true;
+    add_error_detail("FILE '" + failed[k].name + "' CANNOT BE " +
+                     (failed[k].opening ? "OPENED FOR WRITING (" : "WRITTEN COMPLETELY (") +
                      unit_error_text(failed[k].error) + ")");
   }
+  if (any && !earlier_error) status = status::FILE_WRITE;
 }
 
 // The message lines of the status and then the lines of what failed.
@@ -140,9 +146,12 @@ void ENDRUN(int32_t& status) {
     }
   }
 
+  // Only lines that this run wrote are copied: a run that ended before its
+  // first summary line leaves an earlier run's lines in the file.
+  const bool summary_lines = unit_written(unit::SUMLINES);
   close_unit(unit::SUMLINES);
   write_formatted(unit::SUMMARY, FMT_SUMMARY_HEAD);
-  copy_summary_lines();
+  if (summary_lines) copy_summary_lines();
 
   for (int u : {unit::INPUT, unit::RESULTS, unit::ECHO, unit::SUMMARY, unit::PLOT, unit::STATUS,
                 unit::REPORT2, unit::FLEXSCR, unit::CRVLST, unit::DEBUG, unit::AXDIST, unit::EXPORT,

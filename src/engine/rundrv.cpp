@@ -1,5 +1,6 @@
 // The run driver: the phases of one run in their fixed order, with one run
 // status cell threaded through all of them.
+#include <algorithm>
 #include <exception>
 #include <new>
 #include <string>
@@ -8,12 +9,15 @@
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
+#include "common/listdirected.h"
 #include "common/mphsec.h"
+#include "common/numeric.h"
 #include "common/platform.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/soilprf.h"
 #include "common/status.h"
+#include "common/unitnumbers.h"
 #include "echo/echo.h"
 #include "engine/engine.h"
 #include "input/input.h"
@@ -25,6 +29,22 @@
 namespace korva {
 
 namespace {
+
+// Before the parallel work: how many threads the run can start, so that a
+// parallel region never asks the OpenMP run time for a thread that the
+// system refuses (which would end the process). With fewer than the loops
+// could use, the run goes on with those and says so on the runtime file.
+void limit_threads_to_startable() {
+  const int32_t wanted = std::max(1, std::min(processor_count(), RUNCTL.NPILE + 1));
+  RUNTIM.NTHAVL = startable_threads(wanted);
+  if (RUNTIM.NTHAVL >= wanted) return;
+  write_list(unit::RUNTIME, ListRecord() << "**** WARNING ****");
+  write_list(unit::RUNTIME, ListRecord() << "ONLY " + std::to_string(RUNTIM.NTHAVL) + " OF " +
+                                                std::to_string(wanted) +
+                                                " THREADS CAN BE STARTED: THE ANALYSIS RUNS ON " +
+                                                std::to_string(RUNTIM.NTHAVL));
+  flush_unit(unit::RUNTIME);
+}
 
 // The phases between the opening of the files and the end of the run; each
 // runs only while the status is 0.
@@ -38,6 +58,7 @@ void run_phases(int32_t& status) {
 
   if (status == 0) UNITCV(status);
   if (status == 0) ECHOIN(status);
+  if (status == 0) limit_threads_to_startable();
   if (status == 0) {
     // The p-y curves are printed after the analysis: while the cases run the
     // printing mode is off, and the analysis loop restores it at its end.
@@ -59,6 +80,9 @@ void internal_error(int32_t& status, const std::string& what) {
 
 void RUNDRV(int32_t& status) {
   status = 0;
+  // A file-size limit makes a write fail, which ends the run with status 52
+  // and the file's name, instead of ending the host.
+  const FileSizeSignalIgnored no_size_signal;
   // Every run starts from clean input and control tables, so that two runs
   // in one process give the same files.
   reset_run_control();

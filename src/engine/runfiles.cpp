@@ -1,17 +1,16 @@
 // The run's files: Names.dat, the report files that stay open for the whole
 // run, and the two small protocols through which the host follows and stops
 // a run (the progress file and the stop-request file).
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <string>
+#include <vector>
 
 #include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/listdirected.h"
 #include "common/progress.h"
 #include "common/runctl.h"
+#include "common/runnames.h"
 #include "common/status.h"
 #include "common/text.h"
 #include "common/unitnumbers.h"
@@ -57,68 +56,14 @@ void read_names(int32_t& status) {
   close_unit(unit::NAMES);
 }
 
-// The files of the run that it only reads: the input data file, the stop
-// request and the moment-curvature text file. Every other record names a
-// file that the run writes.
-const char* read_file_kind(int record) {
-  switch (record) {
-    case namesdat::INPUT: return "THE INPUT DATA FILE";
-    case namesdat::STOPREQ: return "THE STOP-REQUEST FILE";
-    case namesdat::MPHITXT: return "THE MOMENT-CURVATURE TEXT FILE";
-    default: return nullptr;
-  }
-}
-
-// What identifies a named file: its device and inode when it exists, else
-// its absolute path without "." and ".." steps.
-struct FileKey {
-  bool exists = false;
-  dev_t dev = 0;
-  ino_t ino = 0;
-  std::string path;
-  bool operator==(const FileKey& o) const {
-    return exists == o.exists && (exists ? dev == o.dev && ino == o.ino : path == o.path);
-  }
-};
-
-FileKey file_key(const std::string& name) {
-  FileKey key;
-  struct stat st;
-  if (stat(name.c_str(), &st) == 0) {
-    key.exists = true;
-    key.dev = st.st_dev;
-    key.ino = st.st_ino;
-  } else {
-    std::error_code ec;
-    key.path = std::filesystem::absolute(name, ec).lexically_normal().string();
-    if (ec) key.path = name;
-  }
-  return key;
-}
-
-// Refuses (status 40) a Names.dat in which a file that the run writes is
-// named twice, or is a file that the run reads: one would overwrite the other.
+// Refuses (status 40) a Names.dat whose names clash: one file of the run
+// would overwrite another, the input, Names.dat or a file of the plate
+// solution, or the host's stop request would land in a file of the run.
 void check_names(int32_t& status) {
-  FileKey keys[FILNAM_T::LAST + 1];
-  for (int rec = FILNAM_T::FIRST; rec <= FILNAM_T::LAST; ++rec) {
-    if (!FILNAM.NAME[rec].empty()) keys[rec] = file_key(FILNAM.NAME[rec]);
-  }
-  for (int rec = FILNAM_T::FIRST; rec <= FILNAM_T::LAST; ++rec) {
-    if (FILNAM.NAME[rec].empty()) continue;
-    for (int other = FILNAM_T::FIRST; other < rec; ++other) {
-      if (FILNAM.NAME[other].empty() || !(keys[rec] == keys[other])) continue;
-      const char* read_first = read_file_kind(other);
-      const char* read_second = read_file_kind(rec);
-      if (read_first != nullptr && read_second != nullptr) continue;  // two files only read
-      const char* read_rec = read_first != nullptr ? read_first : read_second;
-      status = status::NAMES_FILE;
-      add_error_detail("Names.dat RECORDS " + std::to_string(other) + " AND " + std::to_string(rec) +
-                       " NAME ONE FILE: '" + FILNAM.NAME[rec] + "'");
-      add_error_detail(read_rec != nullptr
-                           ? std::string("  A FILE THE RUN WRITES WOULD OVERWRITE ") + read_rec
-                           : std::string("  TWO FILES THE RUN WRITES WOULD OVERWRITE EACH OTHER"));
-    }
-  }
+  const std::vector<std::string> problems = run_name_problems(FILNAM.NAME);
+  if (problems.empty()) return;
+  status = status::NAMES_FILE;
+  for (const std::string& line : problems) add_error_detail(line);
 }
 
 // Opens one file of the run by the name of its Names.dat record; the first
@@ -149,6 +94,23 @@ void check_stop_file(int32_t& failure) {
   if ((rc == IO_NOT_REGULAR || rc == EISDIR) && failure == 0) {
     failure = status::FILE_OPEN;
     add_open_failure(namesdat::STOPREQ, rc);
+  }
+}
+
+// The work files that routines open around their use: one that cannot be
+// opened for writing when its turn comes (a directory or a read-only file in
+// its place) is refused at the start, so that no result is computed
+// without it.
+void check_work_files(int32_t& failure) {
+  for (int record : {namesdat::FLEXSCR, namesdat::ESTSCR, namesdat::TMPTAB, namesdat::EQSTIFF,
+                     namesdat::KMATRIX, namesdat::PWARN, namesdat::EXPORT, namesdat::TZGEN}) {
+    const std::string& name = FILNAM.NAME[record];
+    if (name.empty()) continue;
+    const int rc = check_writable(name);
+    if (rc != 0 && failure == 0) {
+      failure = status::FILE_OPEN;
+      add_open_failure(record, rc);
+    }
   }
 }
 
@@ -184,6 +146,7 @@ void OPENFILES(int32_t& status) {
   open_run_file(unit::POINTS, namesdat::POINTS, failure);
   open_run_file(unit::SUMLINES, namesdat::SUMLINES, failure);
   check_stop_file(failure);
+  check_work_files(failure);
   if (failure != 0) {
     status = failure;
     return;

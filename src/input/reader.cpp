@@ -18,7 +18,7 @@ READSEC_T READSEC;
 namespace {
 
 const Format FMT_READING("(5X,'READING ',A80)");
-const Format FMT_VALUE("(1PE24.16)");
+const Format FMT_VALUE("(1PE25.16E3)");
 const Format FMT_LEFTOVER("(/,5X,'** WARNING **  ',A,/,20X,A)");
 
 // The place of a message: the input data file, then the numbered section

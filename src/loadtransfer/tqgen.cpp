@@ -43,6 +43,7 @@ struct TqgenWork {
 const Format FMT_TQ_TITLE("(/,/,5X,'T-q CURVES, PILE PROPERTY:',I3,/)");
 const Format FMT_TQ_HEAD("(10X,'CURVE',3X,'N. POINTS',5X,'DEPTH',11X,'T Value',9X,'q Value')");
 const Format FMT_TQ_UNITS("(32X,'(',A3,')',10X,'(',A3,'/',A2,')',9X,'(','RAD',')')");
+const Format FMT_GJ_VALUE("(1PE12.4)");
 const Format FMT_GJ_ZERO("(/,/,'       ERROR!!!     GJ(TORSIONAL RIGIDITY) IS ZERO',/,/)");
 const Format FMT_TIP_WARNING("(/,29X,'**** WARNING ****',/,5X,A)");
 const Format FMT_HEAD_TITLE(
@@ -264,6 +265,15 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
   for (int j = 1; j <= nsect; ++j) {
     if (T.SGJ(set, j, 1) <= double(1.0e-6f) || T.SGJ(set, j, 2) <= double(1.0e-6f)) {
       to_results_and_runtime(FMT_GJ_ZERO);
+      // The end-of-run message names the first such section.
+      if (rigid) {
+        const double gj = T.SGJ(set, j, 1) <= double(1.0e-6f) ? T.SGJ(set, j, 1) : T.SGJ(set, j, 2);
+        std::string value = format_text(FMT_GJ_VALUE, gj);
+        value.erase(0, value.find_first_not_of(' '));
+        add_error_detail("PILE " + std::to_string(pile) + ", PILE PROPERTY SET " + std::to_string(set) +
+                         ", SECTION " + std::to_string(j) + ": GJ = " + value +
+                         " IN INTERNAL UNITS, EXPECTED A POSITIVE VALUE");
+      }
       rigid = false;
     }
   }

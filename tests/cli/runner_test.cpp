@@ -1,7 +1,9 @@
 // The command-line runner, run as a child process.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -24,18 +26,23 @@ using test::read_lines;
 using test::TempDir;
 using test::write_file;
 
-// Runs the runner with `args`, its standard output and error together in
-// `output`, in this process's environment; with entries `env` (NAME=VALUE)
-// in it those and none of the OpenMP settings this process has. Returns the
-// exit status (-1 when it did not exit normally).
-int run_korva(const std::vector<std::string>& args, std::string& output,
-              const std::vector<std::string>& env = {}) {
+// A program started by spawn(), its standard output and error together in
+// the file `capture`.
+struct Child {
+  pid_t pid = -1;
+  std::string capture;
+};
+
+// Starts the program words[0] with its arguments in this process's
+// environment; with entries `env` (NAME=VALUE) in it those and none of the
+// OpenMP settings this process has.
+Child spawn(std::vector<std::string> words, const std::vector<std::string>& env = {}) {
   static int count = 0;
   static TempDir capture_dir;
-  const std::string capture = capture_dir.file("out" + std::to_string(++count) + ".txt");
+  Child child;
+  child.capture = capture_dir.file("out" + std::to_string(++count) + ".txt");
+  const std::string& capture = child.capture;
 
-  std::vector<std::string> words{KORVA_RUNNER};
-  words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
@@ -58,11 +65,30 @@ int run_korva(const std::vector<std::string>& args, std::string& output,
   envp.push_back(nullptr);
   const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return -1;
+  if (rc == 0) child.pid = pid;
+  return child;
+}
+
+// Waits for the child's end: its exit status (-1 when it did not exit
+// normally) and its output.
+int finish(const Child& child, std::string& output) {
+  if (child.pid < 0) return -1;
   int wstatus = 0;
-  if (waitpid(pid, &wstatus, 0) != pid) return -1;
-  output = read_file(capture);
+  if (waitpid(child.pid, &wstatus, 0) != child.pid) return -1;
+  output = read_file(child.capture);
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+std::vector<std::string> runner_words(const std::vector<std::string>& args) {
+  std::vector<std::string> words{KORVA_RUNNER};
+  words.insert(words.end(), args.begin(), args.end());
+  return words;
+}
+
+// Runs the runner with `args` (see spawn) and returns its exit status.
+int run_korva(const std::vector<std::string>& args, std::string& output,
+              const std::vector<std::string>& env = {}) {
+  return finish(spawn(runner_words(args), env), output);
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -233,6 +259,158 @@ TEST(Runner, MessagesOfRunsThatCannotUseTheirFilesAreShown) {
     EXPECT_TRUE(contains(out, c.shown)) << out;
     EXPECT_FALSE(contains(out, "ANALYSIS COMPLETED")) << out;
   }
+}
+
+
+// A Names.dat whose stop-request record names another file of the run: the
+// runner empties nothing and leaves the refusal to the engine, which names
+// the clash; the input, Names.dat and the report keep their bytes.
+TEST(Runner, StopRecordNamingAnotherFileEmptiesNothing) {
+  struct Case {
+    const char* what;
+    std::string stop;  // record 18
+    const char* shown;
+  } const cases[] = {
+      {"the input data file", "run.r05", "RECORDS 5 AND 18 NAME ONE FILE"},
+      {"Names.dat", "Names.dat", "RECORD 18 NAMES 'Names.dat', THE RUN FILE LIST ITSELF"},
+      {"the results file", "run.r07", "RECORDS 7 AND 18 NAME ONE FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::write_names_dat(dir, "run", {{18, c.stop}});
+    const std::string input = test::fixture("minimal-3d.inp");
+    write_file(test::run_file(dir, 5), input);
+    write_file(test::run_file(dir, 7), "AN EARLIER REPORT\n");
+    const std::string names = read_file(dir.file("Names.dat"));
+    std::string out;
+    EXPECT_EQ(run_korva({dir.path().string()}, out), status::NAMES_FILE) << out;
+    EXPECT_TRUE(contains(out, c.shown)) << out;
+    EXPECT_EQ(read_file(test::run_file(dir, 5)), input);
+    EXPECT_EQ(read_file(dir.file("Names.dat")), names);
+    EXPECT_EQ(read_file(test::run_file(dir, 7)), "AN EARLIER REPORT\n");
+  }
+}
+
+// A file-size limit (ulimit -f, in blocks of 512 bytes) makes a write fail:
+// the run ends with status 52 and names the file, and the runner is not
+// ended by the signal of the limit.
+TEST(Runner, FileSizeLimitEndsTheRunWithAStatus) {
+  TempDir dir;
+  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+  std::string out;
+  const std::string command =
+      "ulimit -f 128 && exec '" + std::string(KORVA_RUNNER) + "' '" + dir.file("model.inp") + "'";
+  EXPECT_EQ(finish(spawn({"/bin/sh", "-c", command}), out), status::FILE_WRITE) << out;
+  EXPECT_TRUE(contains(out, "model.axd' CANNOT BE WRITTEN COMPLETELY (File too large)")) << out;
+  EXPECT_FALSE(contains(out, "ANALYSIS COMPLETED")) << out;
+}
+
+// Two inputs, each with its own title so that its reports can be told
+// apart, in one folder.
+struct TwoInputs {
+  TempDir dir;
+  std::string title[2] = {"FIRST OF TWO RUNS IN ONE FOLDER", "SECOND OF TWO RUNS IN ONE FOLDER"};
+  std::string input[2];
+  TwoInputs() {
+    const std::string text = test::fixture("minimal-3d.inp");
+    const std::string rest = text.substr(text.find('\n'));
+    for (int k = 0; k < 2; ++k) {
+      input[k] = dir.file(k == 0 ? "first.inp" : "second.inp");
+      write_file(input[k], title[k] + rest);
+    }
+  }
+  // The output results file of run k, "" when there is none.
+  std::string results(int k) const { return read_file(dir.file(k == 0 ? "first.out" : "second.out")); }
+};
+
+// Two runs started together in one folder share its Names.dat: one waits
+// for the other, and neither ends with status 0 without reports of its own
+// input.
+TEST(Runner, TwoRunsInOneFolderEachAnalyseTheirOwnInput) {
+  for (int trial = 0; trial < 20; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    TwoInputs two;
+    Child child[2];
+    for (int k = 0; k < 2; ++k) child[k] = spawn(runner_words({two.input[k]}));
+    for (int k = 0; k < 2; ++k) {
+      std::string out;
+      const int exit = finish(child[k], out);
+      EXPECT_EQ(exit, 0) << out;
+      if (exit == 0) {
+        EXPECT_TRUE(contains(two.results(k), two.title[k])) << out;
+        EXPECT_FALSE(contains(two.results(k), two.title[1 - k])) << out;
+      }
+    }
+  }
+}
+
+// While another process holds the folder's lock, a run says that it waits
+// and runs when the lock is released; with --no-wait it is refused at once
+// and touches nothing.
+TEST(Runner, ASecondRunWaitsForTheFolderOrIsRefused) {
+  TwoInputs two;
+  const int held = open(two.dir.file("Names.dat").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+
+  std::string out;
+  EXPECT_EQ(run_korva({"--no-wait", two.input[0]}, out), 2) << out;
+  EXPECT_TRUE(contains(out, "another run is using")) << out;
+  EXPECT_TRUE(contains(out, "--no-wait")) << out;
+  EXPECT_EQ(read_file(two.dir.file("Names.dat")), "");
+  EXPECT_FALSE(std::filesystem::exists(two.dir.file("first.run")));
+
+  const Child waiting = spawn(runner_words({two.input[1]}));
+  // The runner says that it waits before it does anything else; a generous
+  // bound on the time it takes to start.
+  bool said = false;
+  for (int k = 0; k < 3000 && !said; ++k) {
+    said = contains(read_file(waiting.capture), "waiting for it to end");
+    if (!said) usleep(10000);
+  }
+  EXPECT_TRUE(said);
+  EXPECT_FALSE(std::filesystem::exists(two.dir.file("second.run")));
+  close(held);
+  EXPECT_EQ(finish(waiting, out), 0) << out;
+  EXPECT_TRUE(contains(two.results(1), two.title[1])) << out;
+}
+
+// Thread creation that fails (a process limit, say; here a preloaded library
+// that lets only `limit` threads live at once) neither ends the runner nor
+// lets the OpenMP run time end the process: the run goes on with the threads
+// it can start, says so, and completes. The 2 x 2 group's loops would use
+// four threads.
+TEST(Runner, ThreadsThatCannotBeStartedDoNotEndTheRun) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  const std::filesystem::path example =
+      std::filesystem::path(KORVA_TEST_DATA).parent_path().parent_path() / "examples" /
+      "group-2x2-clay-over-sand.inp";
+  struct Case {
+    const char* limit;
+    const char* note;  // on standard error
+  } const cases[] = {
+      {"0", "korva: no thread for the progress line"},  // not even the runner's watcher
+      {"1", ""},                                       // the watcher, and no thread for the engine
+      {"2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("limit ") + c.limit);
+    TempDir dir;
+    write_file(dir.file("group.inp"), read_file(example.string()));
+    std::string out;
+    const int exit = run_korva({dir.file("group.inp")}, out,
+                               {std::string("LD_PRELOAD=") + KORVA_THREAD_LIMIT,
+                                std::string("KORVA_TEST_THREAD_LIMIT=") + c.limit});
+    EXPECT_EQ(exit, 0) << out;
+    EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+    EXPECT_TRUE(contains(out, c.note)) << out;
+    const std::string runtime = read_file(dir.file("group.run"));
+    EXPECT_TRUE(contains(runtime, " THREADS CAN BE STARTED: THE ANALYSIS RUNS ON ")) << runtime;
+  }
+#endif
 }
 
 }  // namespace

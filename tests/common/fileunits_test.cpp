@@ -227,5 +227,31 @@ TEST(FileUnits, AccessDecidesCreationAndWhatFailuresAreKept) {
   clear_write_failures();
 }
 
+// A file to be written that cannot even be opened (a directory in its
+// place) is kept with the write failures, so that the end of the run names
+// it whoever ignored the failed opening; a file only read is not.
+TEST(FileUnits, FilesThatCannotBeOpenedForWritingAreKept) {
+  test::TempDir dir;
+  std::filesystem::create_directory(dir.file("work"));
+  clear_write_failures();
+  EXPECT_EQ(open_unit(U, dir.file("work"), FileForm::formatted, FileAccess::read), EISDIR);
+  EXPECT_EQ(open_unit(U, dir.file("work"), FileForm::formatted, FileAccess::follow), EISDIR);
+  EXPECT_TRUE(write_failures().empty());
+  EXPECT_EQ(open_unit(U, dir.file("work")), EISDIR);
+  const std::vector<WriteFailure> failed = write_failures();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].unit, U);
+  EXPECT_EQ(failed[0].name, dir.file("work"));
+  EXPECT_EQ(failed[0].error, EISDIR);
+  EXPECT_TRUE(failed[0].opening);
+  clear_write_failures();
+
+  // The check before the run: nothing is created.
+  EXPECT_EQ(check_writable(dir.file("work")), EISDIR);
+  EXPECT_EQ(check_writable(dir.file("new.txt")), 0);
+  EXPECT_EQ(check_writable(dir.file("no/such/new.txt")), ENOENT);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("new.txt")));
+}
+
 }  // namespace
 }  // namespace korva

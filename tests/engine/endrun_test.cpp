@@ -137,6 +137,20 @@ TEST_F(EndOfRun, EmptySummaryLinesStillGiveTheHeading) {
   EXPECT_EQ(lines(8).size(), 5u);
 }
 
+// The summary lines file of an earlier run, which this run opened but never
+// wrote (it was refused at its input, say): its lines are not copied under
+// this run's heading.
+TEST_F(EndOfRun, SummaryLinesOfAnEarlierRunAreNotCopied) {
+  close_unit(unit::SUMLINES);
+  test::write_file(FILNAM.NAME[namesdat::SUMLINES], "  TABLE L OF AN EARLIER RUN\n");
+  open_unit(unit::SUMLINES, FILNAM.NAME[namesdat::SUMLINES]);
+  int32_t status = 43;
+  ENDRUN(status);
+  const std::vector<std::string> summary = lines(8);
+  ASSERT_EQ(summary.size(), 5u);
+  EXPECT_EQ(summary[4].find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), 27u);
+}
+
 TEST_F(EndOfRun, ReportHeaderForAFixedDate) {
   const DateTime when{2021, 3, 5, 9, 7, 30};
   set_fixed_date_time(&when);

@@ -61,13 +61,14 @@ Outcome run_caught(const TempDir& dir, const std::string& runtime_name) {
   return out;
 }
 
-// Holds the size of the files this process writes to `bytes` (a write
-// beyond it fails with EFBIG instead of ending the process).
+// Holds the size of the files this process writes to `bytes`. The signal
+// SIGXFSZ keeps its default action, which ends the process: the engine
+// itself must turn a write beyond the limit into a failed write (EFBIG).
 class FileSizeLimit {
  public:
   explicit FileSizeLimit(rlim_t bytes) {
     getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = signal(SIGXFSZ, SIG_IGN);
+    old_handler_ = signal(SIGXFSZ, SIG_DFL);
     rlimit lim = old_;
     lim.rlim_cur = bytes;
     setrlimit(RLIMIT_FSIZE, &lim);
@@ -82,6 +83,13 @@ class FileSizeLimit {
   sighandler_t old_handler_ = SIG_DFL;
 };
 
+// The action of SIGXFSZ in this process.
+sighandler_t file_size_signal_action() {
+  struct sigaction now {};
+  sigaction(SIGXFSZ, nullptr, &now);
+  return now.sa_handler;
+}
+
 struct FileFault {
   const char* what;
   std::vector<std::pair<int, std::string>> names;  // Names.dat records replaced
@@ -90,6 +98,8 @@ struct FileFault {
   rlim_t size_limit = 0;                            // a file-size limit, when not 0
   int32_t status;
   std::vector<std::string> message;                 // parts of the end-of-run message
+  std::vector<std::pair<std::string, std::string>> links = {};  // symbolic links: {link, target}
+  std::vector<std::string> dirs = {};                            // directories made in the folder
 };
 
 TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
@@ -113,6 +123,37 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
        {"RECORDS 7 AND 8 NAME ONE FILE", "TWO FILES THE RUN WRITES"}},
       {"the runtime named as the results by another path", {{10, "./sub/../run.r07"}}, 28, true, 0,
        status::NAMES_FILE, {"RECORDS 7 AND 10 NAME ONE FILE"}},
+      {"the stop request named as the input", {{18, "run.r05"}}, 28, true, 0, status::NAMES_FILE,
+       {"RECORDS 5 AND 18 NAME ONE FILE: 'run.r05'", "THE STOP-REQUEST FILE, WHICH THE HOST WRITES"}},
+      {"the results named as Names.dat", {{7, "Names.dat"}}, 28, true, 0, status::NAMES_FILE,
+       {"RECORD 7 NAMES 'Names.dat', THE RUN FILE LIST ITSELF"}},
+      {"the stop request named as Names.dat", {{18, "./Names.dat"}}, 28, true, 0,
+       status::NAMES_FILE, {"RECORD 18 NAMES './Names.dat', THE RUN FILE LIST ITSELF"}},
+      {"the results named as the plate trace", {{7, "fort.9"}}, 28, true, 0, status::NAMES_FILE,
+       {"RECORD 7 NAMES 'fort.9', THE FILE fort.9 OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
+      {"the summary named as a plate scratch file", {{8, "fort3"}}, 28, true, 0, status::NAMES_FILE,
+       {"RECORD 8 NAMES 'fort3', THE FILE fort3 OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
+      {"the echo named as a plate model file", {{6, "flexcap-comb12.rep"}}, 28, true, 0,
+       status::NAMES_FILE, {"THE FILE flexcap-comb12.rep OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
+      {"two records reaching one file through a link to a file not yet there",
+       {{7, "x.out"}, {8, "l.sum"}}, 28, true, 0, status::NAMES_FILE,
+       {"RECORDS 7 AND 8 NAME ONE FILE: 'l.sum'"}, {{"l.sum", "x.out"}}},
+      {"a link to the input as the stop request", {{18, "l.stop"}}, 28, true, 0,
+       status::NAMES_FILE, {"RECORDS 5 AND 18 NAME ONE FILE: 'l.stop'"}, {{"l.stop", "run.r05"}}},
+      {"names that differ only after a NUL", {{8, std::string("run.r07\0.sum", 12)}}, 28, true, 0,
+       status::NAMES_FILE, {"RECORD 8 HOLDS A NUL CHARACTER AFTER 'run.r07'"}},
+      {"a directory as the flexibility scratch file", {}, 28, true, 0, status::FILE_OPEN,
+       {"RECORD 15 CANNOT BE OPENED: 'run.r15' (Is a directory)"}, {}, {"run.r15"}},
+      {"a directory as the estimation scratch file", {}, 28, true, 0, status::FILE_OPEN,
+       {"RECORD 16 CANNOT BE OPENED: 'run.r16' (Is a directory)"}, {}, {"run.r16"}},
+      {"a directory as the temporary table file", {}, 28, true, 0, status::FILE_OPEN,
+       {"RECORD 17 CANNOT BE OPENED: 'run.r17' (Is a directory)"}, {}, {"run.r17"}},
+      {"a directory as the equivalent stiffness file", {}, 28, true, 0, status::FILE_OPEN,
+       {"RECORD 19 CANNOT BE OPENED: 'run.r19' (Is a directory)"}, {}, {"run.r19"}},
+      {"a directory as the stiffness matrix file", {}, 28, true, 0, status::FILE_OPEN,
+       {"RECORD 20 CANNOT BE OPENED: 'run.r20' (Is a directory)"}, {}, {"run.r20"}},
+      {"a work file in a missing directory", {{17, "no/such/dir/run.r17"}}, 28, true, 0,
+       status::FILE_OPEN, {"RECORD 17 CANNOT BE OPENED: 'no/such/dir/run.r17' (No such file"}},
       {"an empty Names.dat", {}, 0, true, 0, status::NAMES_FILE,
        {"Names.dat HAS 0 RECORDS; 28 ARE EXPECTED (RECORD 1 IS MISSING)"}},
       {"a Names.dat of 10 records", {}, 10, true, 0, status::NAMES_FILE,
@@ -138,6 +179,10 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
     test::write_names_dat(dir, "run", f.names, f.records);
     const std::string names = read_file(dir.file("Names.dat"));
     if (f.input) write_file(run_file(dir, INPUT_REC), input);
+    for (const std::string& d : f.dirs) std::filesystem::create_directory(dir.file(d));
+    for (const auto& [link, target] : f.links) {
+      std::filesystem::create_symlink(target, dir.file(link));
+    }
     const bool read_only = std::string(f.what) == "a read-only results file";
     if (read_only) {
       write_file(run_file(dir, RESULTS_REC), "AN EARLIER REPORT\n");
@@ -152,6 +197,8 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
     if (f.size_limit > 0) {
       FileSizeLimit limit(f.size_limit);
       out = run_caught(dir, runtime_name);
+      // The host's own action is back after the run.
+      EXPECT_EQ(file_size_signal_action(), SIG_DFL);
     } else {
       out = run_caught(dir, runtime_name);
     }

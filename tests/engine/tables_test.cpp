@@ -5,8 +5,10 @@
 
 #include "common/inputtables.h"
 #include "common/runtables.h"
+#include "common/status.h"
 #include "common/table.h"
 #include "engine/engine.h"
+#include "testutil.h"
 
 namespace korva {
 namespace {
@@ -170,6 +172,29 @@ TEST_F(RunTables, OnePilesResultsAreContiguous) {
   // The nodes of one pile, likewise.
   EXPECT_EQ(&NODTAB.XNODE(ip, 2) - &NODTAB.XNODE(ip, 1), 1);
   EXPECT_EQ(&NODTAB.XNODE(ip + 1, 1) - &NODTAB.XNODE(ip, 1), 207);
+}
+
+}  // namespace
+}  // namespace korva
+
+namespace korva {
+namespace {
+
+// A table that the run creates after the run-wide tables (the moment-curvature
+// points of the echo) and cannot have ends the run as an internal error that
+// says what was missing, not with the bare allocation status.
+TEST(TablesDuringTheRun, MemoryExhaustedAfterTheStartIsNamed) {
+  set_table_creation_failure(kCreations + 1);
+  test::InputRun run(test::fixture("minimal-3d.inp"));
+  set_table_creation_failure(0);
+  EXPECT_EQ(run.status, status::INTERNAL);
+  const std::vector<std::string> message = run.end_message();
+  ASSERT_GE(message.size(), 3u);
+  EXPECT_EQ(message[1], "     THE ANALYSIS ENDED ON AN INTERNAL ERROR");
+  EXPECT_NE(message[2].find("THE MOMENT-CURVATURE POINT TABLES CANNOT BE CREATED: THE MEMORY OF THE "
+                            "PROCESS IS EXHAUSTED"),
+            std::string::npos)
+      << message[2];
 }
 
 }  // namespace
