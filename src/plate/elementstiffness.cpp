@@ -96,7 +96,7 @@ void pile_points(int32_t e, double* K, double* F, int32_t& status) {
   const PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   const int32_t n = c.NNODE, nv = c.NEVAB;
-  std::vector<double> B, q(static_cast<std::size_t>(nv));
+  std::vector<double> B, KfB, q(static_cast<std::size_t>(nv));
   for (int32_t s = 1; s <= n; ++s)
     for (int d = 1; d <= 6; ++d) q[std::size_t(6 * (s - 1) + d - 1)] = current(m.CON(e, s), d);
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
@@ -138,7 +138,7 @@ void pile_points(int32_t e, double* K, double* F, int32_t& status) {
     }
     // The pile's resistance enters the element as Bᵀ Kf B (Kf holds the
     // derivative of the force on the cap, hence the minus).
-    std::vector<double> KfB(std::size_t(6 * nv), 0.0);
+    KfB.assign(std::size_t(6 * nv), 0.0);
     for (int d = 0; d < 6; ++d)
       for (int dd = 0; dd < 6; ++dd) {
         const double k = Kf[6 * dd + d];
