@@ -3,7 +3,11 @@
 in CI). Every input data file of examples/ and tests/data/ is a seed; each
 mutant changes one to three things of a seed (a number made extreme,
 negative, zero or tiny, a line dropped or doubled, the file cut short, two
-values swapped) and runs as a whole analysis in a folder of its own.
+values swapped) and runs as a whole analysis in a folder of its own. A seed that solves a
+flexible cap is also a seed of plate models: its model files are written
+once (control item 4 set to 2), and each such mutant runs the seed with
+one of them mutated and newer than the input, which the solving run then
+reads instead of writing it.
 
     fuzz/mutate_inputs.py [--count 4000] [--jobs 2] [--seed 1] [--korva PATH]
                           [--keep DIR] [--timeout 120]
@@ -42,26 +46,59 @@ def seeds():
     return out
 
 
-def mutate(text, rng):
+def flexible_cap_solved(text):
+    """Whether control item 4 (record 1 of section 1, the fourth line) asks
+    for the flexible cap to be solved: a positive value other than 2."""
+    lines = text.split("\n")
+    items = lines[3].split() if len(lines) > 3 else []
+    return len(items) > 3 and items[3].lstrip("+-").isdigit() and int(items[3]) > 0 and int(items[3]) != 2
+
+
+def plate_models(korva, seed_path, text):
+    """The plate model files (name, text) that the seed writes with control
+    item 4 set to 2."""
+    work = tempfile.mkdtemp(prefix="korva-models-")
+    try:
+        lines = text.split("\n")
+        lines[3] = re.sub(r"^(\s*(?:\S+\s+){3})\S+", r"\g<1>2", lines[3])
+        inp = os.path.join(work, "mutant.inp")
+        with open(inp, "w") as f:
+            f.write("\n".join(lines))
+        subprocess.run([korva, inp], cwd=work, capture_output=True, timeout=600)
+        out = []
+        for name in sorted(os.listdir(work)):
+            if name.startswith("flexcap-") and name.endswith(".dat"):
+                with open(os.path.join(work, name)) as f:
+                    out.append((name, f.read()))
+        if not out:
+            print("no plate model written by %s" % seed_path, file=sys.stderr)
+        return out
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+
+def mutate(text, rng, first=2):
+    """One to three changes to text, none before line `first` (counted from
+    0): the title lines of an input, the title line of a plate model."""
     lines = text.split("\n")
     for _ in range(rng.randint(1, 3)):
         kind = rng.random()
         if kind < 0.6:
-            spots = [(i, m) for i, line in enumerate(lines) if i >= 2
+            spots = [(i, m) for i, line in enumerate(lines) if i >= first
                      for m in NUMBER.finditer(line)]
             if not spots:
                 continue
             i, m = rng.choice(spots)
             lines[i] = lines[i][:m.start()] + rng.choice(EXTREMES) + lines[i][m.end():]
-        elif kind < 0.7 and len(lines) > 3:
-            del lines[rng.randrange(2, len(lines))]
-        elif kind < 0.8 and len(lines) > 3:
-            i = rng.randrange(2, len(lines))
+        elif kind < 0.7 and len(lines) > first + 1:
+            del lines[rng.randrange(first, len(lines))]
+        elif kind < 0.8 and len(lines) > first + 1:
+            i = rng.randrange(first, len(lines))
             lines.insert(i, lines[i])
         elif kind < 0.85:
-            lines = lines[: rng.randrange(2, len(lines) + 1)]
+            lines = lines[: rng.randrange(first, len(lines) + 1)]
         else:
-            spots = [(i, m) for i, line in enumerate(lines) if i >= 2
+            spots = [(i, m) for i, line in enumerate(lines) if i >= first
                      for m in NUMBER.finditer(line)]
             if len(spots) < 2:
                 continue
@@ -74,12 +111,20 @@ def mutate(text, rng):
     return "\n".join(lines)
 
 
-def run_one(args, k, seed_path, text):
+def run_one(args, k, seed_path, text, model=None):
     work = tempfile.mkdtemp(prefix="korva-mutant-")
     try:
         inp = os.path.join(work, "mutant.inp")
         with open(inp, "w") as f:
             f.write(text)
+        if model:
+            # A model newer than the input is read, not written again.
+            name, model_text = model
+            path = os.path.join(work, name)
+            with open(path, "w") as f:
+                f.write(model_text)
+            later = os.stat(inp).st_mtime + 10
+            os.utime(path, (later, later))
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:abort_on_error=0",
                    UBSAN_OPTIONS="print_stacktrace=1")
         try:
@@ -97,7 +142,7 @@ def run_one(args, k, seed_path, text):
             finding = "sanitizer"
         elif rc == 0:
             for name in os.listdir(work):
-                if name == "mutant.inp" or name.endswith(".cexp"):
+                if name == "mutant.inp" or name.endswith(".cexp") or (model and name == model[0]):
                     continue
                 path = os.path.join(work, name)
                 if os.path.isfile(path):
@@ -109,9 +154,12 @@ def run_one(args, k, seed_path, text):
             os.makedirs(args.keep, exist_ok=True)
             base = os.path.join(args.keep, "%05d-%s" % (k, finding))
             shutil.copy(inp, base + ".inp")
+            if model:
+                with open(base + "-" + model[0], "w") as f:
+                    f.write(model[1])
             with open(base + ".txt", "w") as f:
                 f.write("seed %s\nexit %s\n%s" % (seed_path, rc, err[-20000:]))
-        return k, seed_path, rc, finding
+        return k, seed_path + (" (plate model %s)" % model[0] if model else ""), rc, finding
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
@@ -126,29 +174,41 @@ def main():
     ap.add_argument("--timeout", type=float, default=120)
     args = ap.parse_args()
     rng = random.Random(args.seed)
-    pool = seeds()
-    texts = {p: open(p).read() for p in pool}
+    inputs = seeds()
+    texts = {p: open(p).read() for p in inputs}
+    # A seed is an input data file (None) or the plate models of one.
+    pool = [(p, None) for p in inputs]
+    for p in inputs:
+        if flexible_cap_solved(texts[p]):
+            models = plate_models(args.korva, p, texts[p])
+            if models:
+                pool.append((p, models))
     jobs = []
     for k in range(args.count):
-        s = pool[k % len(pool)]
-        jobs.append((k, s, mutate(texts[s], rng)))
+        s, models = pool[k % len(pool)]
+        if models is None:
+            jobs.append((k, s, mutate(texts[s], rng), None))
+        else:
+            name, model_text = rng.choice(models)
+            jobs.append((k, s, texts[s], (name, mutate(model_text, rng, first=1))))
     statuses = collections.Counter()
     findings = collections.Counter()
     families = collections.Counter()
     done = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as ex:
-        futures = [ex.submit(run_one, args, k, s, t) for k, s, t in jobs]
+        futures = [ex.submit(run_one, args, k, s, t, m) for k, s, t, m in jobs]
         for fut in concurrent.futures.as_completed(futures):
             k, s, rc, finding = fut.result()
             statuses[rc] += 1
-            families[os.path.basename(s)] += 1
+            families[os.path.basename(s.split(" ")[0])] += 1
             if finding:
                 findings[finding] += 1
                 print("finding %s: mutant %d of %s (exit %s)" % (finding, k, s, rc), flush=True)
             done += 1
             if done % 200 == 0:
                 print("%d of %d run" % (done, args.count), flush=True)
-    print("mutants: %d from %d seeds" % (args.count, len(pool)))
+    print("mutants: %d from %d seeds (%d of them plate models)"
+          % (args.count, len(pool), len(pool) - len(inputs)))
     print("exit statuses: " + ", ".join("%s: %d" % (k, v) for k, v in
                                         sorted(statuses.items(), key=lambda x: str(x[0]))))
     print("findings: " + (", ".join("%s: %d" % kv for kv in findings.items()) or "none"))

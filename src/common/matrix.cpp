@@ -145,6 +145,13 @@ void CAPMAX2D(const double* v, double& TMAX, double& RMAX) {
   RMAX = std::fabs(v[2]);
 }
 
+bool all_finite(const double* v, std::ptrdiff_t n) {
+  for (std::ptrdiff_t i = 0; i < n; ++i) {
+    if (!std::isfinite(v[i])) return false;
+  }
+  return true;
+}
+
 void NEGV6(const double* v, double* w) {
   for (int i = 0; i < 6; ++i) w[i] = -v[i];
 }

@@ -70,6 +70,8 @@ void CAPMAX(const double* v, double& TMAX, double& RMAX);
 void CAPMAX2D(const double* v, double& TMAX, double& RMAX);
 // w = -v, six components (a zero becomes a negative zero).
 void NEGV6(const double* v, double* w);
+// Whether the n values of v are all finite numbers (no NaN, no infinity).
+bool all_finite(const double* v, std::ptrdiff_t n);
 // w = v, three components.
 void COPYV3(const double* v, double* w);
 

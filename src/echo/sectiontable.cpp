@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "common/capdata.h"
 #include "common/fieldwriters.h"
@@ -17,6 +18,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/sectab.h"
+#include "common/status.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "echo/echo.h"
@@ -269,9 +271,54 @@ void print_section_table(int npset) {
   }
 }
 
+// The section values that the analysis divides by or multiplies with, and
+// their names in a message.
+struct NamedColumn {
+  const SectionColumn SECTAB_T::*column;
+  const char* name;
+};
+constexpr NamedColumn SECTION_COLUMNS[] = {
+    {&SECTAB_T::SDIAM, "DIAMETER"},
+    {&SECTAB_T::SAREA, "AREA"},
+    {&SECTAB_T::SPERIM, "PERIMETER"},
+    {&SECTAB_T::SIZ, "SECOND MOMENT OF AREA, FIRST AXIS"},
+    {&SECTAB_T::SIY, "SECOND MOMENT OF AREA, SECOND AXIS"},
+    {&SECTAB_T::SGJ, "TORSIONAL RIGIDITY GJ"},
+    {&SECTAB_T::SEMOD, "MODULUS OF ELASTICITY"},
+    {&SECTAB_T::SEIZ, "FLEXURAL RIGIDITY, FIRST AXIS"},
+    {&SECTAB_T::SEIY, "FLEXURAL RIGIDITY, SECOND AXIS"},
+    {&SECTAB_T::SMN, "MOMENT CAPACITY"},
+    {&SECTAB_T::SVN, "SHEAR CAPACITY"},
+    {&SECTAB_T::SYCRZ, "YIELD CURVATURE, FIRST AXIS"},
+    {&SECTAB_T::SYCRY, "YIELD CURVATURE, SECOND AXIS"},
+};
+
+// Values of a cross section that read and convert but whose products
+// overflow (a modulus of -1E308 times a second moment of area) give the
+// piles no finite rigidity: the run is refused at the first such value,
+// naming the property set, the section and its end.
+void check_section_values(int npset, int32_t& status) {
+  const SECTAB_T& S = SECTAB;
+  for (int s = 1; s <= npset; ++s) {
+    for (int k = 1; k <= std::min(S.NSECT(s), MXSECT); ++k) {
+      for (int end = 1; end <= 2; ++end) {
+        for (const NamedColumn& c : SECTION_COLUMNS) {
+          if (std::isfinite((S.*c.column)(s, k, end))) continue;
+          status = status::BAD_VALUE;
+          add_error_detail(std::string(c.name) + " OF PILE PROPERTY SET " + std::to_string(s) +
+                           ", SECTION " + std::to_string(k) + " (CROSS SECTION " +
+                           std::to_string(S.IXSEC(s, k)) + "), " + (end == 1 ? "TOP:" : "BOTTOM:"));
+          add_error_detail("  NO FINITE NUMBER; THE CROSS SECTION VALUES IT IS FORMED FROM ARE OUT OF RANGE");
+          return;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 
-void build_section_table(int32_t& /*status*/) {
+void build_section_table(int32_t& status) {
   renew(SECTAB);
   const int npset = std::clamp(PILPRP.NPPROP, 0, MXPPRP);
   const int e = npset + 1;
@@ -281,6 +328,8 @@ void build_section_table(int32_t& /*status*/) {
   print_section_table(npset);
   modulus_and_sets(npset, moment_curvature_sets());
   property_columns(npset);
+  check_section_values(npset, status);
+  if (status != 0) return;
 
   // The element's second moments of area are its width.
   const double width = RUNCTL.CAPDIM[2];

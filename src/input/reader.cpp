@@ -155,11 +155,15 @@ void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, 
 }
 
 void refuse_converted_value(int32_t& status, std::string_view group, double value) {
-  status = status::BAD_VALUE;
-  add_error_detail(place(0, group, 0) + ":");
   std::string text = format_text(FMT_VALUE, value);
   text.erase(0, text.find_first_not_of(' '));
-  add_error_detail("  THE VALUE " + text + " IS NO FINITE NUMBER IN INTERNAL UNITS");
+  refuse_derived_value(status, group, "THE VALUE " + text);
+}
+
+void refuse_derived_value(int32_t& status, std::string_view group, std::string_view what) {
+  status = status::BAD_VALUE;
+  add_error_detail(place(0, group, 0) + ":");
+  add_error_detail("  " + std::string(what) + " IS NO FINITE NUMBER IN INTERNAL UNITS");
 }
 
 }  // namespace korva

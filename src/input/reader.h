@@ -105,6 +105,9 @@ void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, 
 // (status 42, as a value that cannot be read): the message names the input
 // data file, the group of values and the value as read.
 void refuse_converted_value(int32_t& status, std::string_view group, double value);
+// Refuses the same way a quantity formed from values that convert (`what`
+// names it: the moment of a load case at the cap origin, say).
+void refuse_derived_value(int32_t& status, std::string_view group, std::string_view what);
 
 // The line number of the last record read, for messages of later checks.
 long input_line();

@@ -2,6 +2,8 @@
 // conversion of the input to internal units.
 #include <cmath>
 #include <cstring>
+#include <numbers>
+#include <string>
 #include <string_view>
 
 #include "common/capdata.h"
@@ -279,6 +281,11 @@ void UNITCV(int32_t& status) {
       }
       cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::SKIN));
       cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::TIP));
+      // The soil profile holds the friction angle in radians (times pi / 180).
+      const double phi = LAYIN.LYVAL(l, j, soilcol::PHI);
+      if (!std::isfinite(phi * std::numbers::pi / 180.0) && status == 0) {
+        refuse_converted_value(status, group, phi);
+      }
     }
   }
 
@@ -306,8 +313,26 @@ void UNITCV(int32_t& status) {
   }
 
   // The loads of the cases at the origin, now in internal units: formed
-  // here once for the echo, the combinations and the analysis.
+  // here once for the echo, the combinations and the analysis. A load far
+  // from the origin may have no finite moment there.
   equivalent_case_loads();
+  static constexpr const char* COMPONENT[6] = {"FORCE ALONG X", "FORCE ALONG Y", "FORCE ALONG Z",
+                                               "MOMENT ABOUT X", "MOMENT ABOUT Y", "MOMENT ABOUT Z"};
+  const auto check_loads = [&](std::string_view kind, int32_t number, const CapVector& eq) {
+    for (int k = 0; k < 6 && status == 0; ++k) {
+      if (std::isfinite(eq[k])) continue;
+      refuse_derived_value(status, group, std::string(kind) + " " + std::to_string(number) + ": THE " +
+                                              COMPONENT[k] + " OF ITS LOADS AT THE CAP ORIGIN");
+    }
+  };
+  group = "LOAD CASES";
+  for (int i = 1; i <= LCASE.NLCASE; ++i) check_loads("LOAD CASE", i, LCASE.LCEQL(i));
+  group = "LOAD COMBINATIONS";
+  for (int m = 1; m <= LCOMB.NLCOMB; ++m) {
+    CapVector eq;
+    EQLOADM(m, eq);
+    check_loads("LOAD COMBINATION", m, eq);
+  }
 }
 
 }  // namespace korva

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "common/table.h"
 #include "soil/soil.h"
@@ -103,6 +104,12 @@ void tz_layer_curves(int32_t pile, int32_t set, std::span<TzCurve> curves, int& 
 // `t_factor` and the movement divided by `z_divisor` (the head radius of the
 // torsional form, else 1).
 void list_tz_curve_points(int u, const TzCurve* curves, int n, double t_factor, double z_divisor);
+// Whether the values of curves 1..n as listed (skin friction times
+// `t_factor`, movement over `z_divisor`, coordinate) are all finite; if not,
+// refuses the run (status 42) naming the first curve that is not, within
+// `what` (the generated curve and pile it belongs to).
+bool layer_curves_finite(const TzCurve* curves, int n, double t_factor, double z_divisor,
+                         std::string_view what, int32_t& status);
 
 // ---- the tip ----
 

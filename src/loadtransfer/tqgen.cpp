@@ -248,6 +248,9 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
   write_soil_warnings(warn);
   flush_unit(unit::RUNTIME);
   if (status != 0) return;
+  const std::string what = "GENERATED TORQUE-ROTATION CURVE " + std::to_string(k) + " OF PILE " +
+                           std::to_string(pile) + " (PILE PROPERTY SET " + std::to_string(set) + ")";
+  if (!layer_curves_finite(g.layer, nlay, R, R, what, status)) return;
   if (pass == 1) list_layer_curves(k, g.layer, nlay, R);
   flush_unit(unit::RUNTIME);
 

@@ -2,6 +2,7 @@
 // type, the friction angle of a curve, and the normalised shapes.
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -10,6 +11,7 @@
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/soiltype.h"
+#include "common/status.h"
 #include "common/unitconv.h"
 #include "loadtransfer/loadtransfer.h"
 
@@ -284,6 +286,23 @@ void list_tz_curve_points(int u, const TzCurve* curves, int n, double t_factor, 
       write_formatted(u, FMT_POINT, c.TZT(j) * t_factor, c.TZZ(j) / z_divisor);
     }
   }
+}
+
+bool layer_curves_finite(const TzCurve* curves, int n, double t_factor, double z_divisor,
+                         std::string_view what, int32_t& status) {
+  for (int i = 0; i < n; ++i) {
+    const TzCurve& c = curves[i];
+    bool finite = std::isfinite(UNITFT(c.TZDEP));
+    for (int j = 1; j <= c.TZNPT && finite; ++j) {
+      finite = std::isfinite(c.TZT(j) * t_factor) && std::isfinite(c.TZZ(j) / z_divisor);
+    }
+    if (finite) continue;
+    status = status::BAD_VALUE;
+    add_error_detail("T-Z CURVE " + std::to_string(i + 1) + " AT THE SOIL LAYERS, " + std::string(what) + ":");
+    add_error_detail("  NO FINITE NUMBER; THE SOIL LAYER OR PILE VALUES IT IS GENERATED FROM ARE OUT OF RANGE");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace korva

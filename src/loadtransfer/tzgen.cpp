@@ -139,6 +139,9 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
   int nlay = 0;
   tz_layer_curves(pile, set, std::span<TzCurve>(g.layer, MXLAYC), nlay, status, warn);
   if (status != 0) return;
+  const std::string what = "GENERATED AXIAL LOAD-SETTLEMENT CURVE " + std::to_string(k) + " OF PILE " +
+                           std::to_string(pile) + " (PILE PROPERTY SET " + std::to_string(set) + ")";
+  if (!layer_curves_finite(g.layer, nlay, 1.0, 1.0, what, status)) return;
   if (pass == 1) {
     write_formatted(unit::CRVLST, FMT_TZ_TITLE, k);
     list_tz_curves(unit::CRVLST, g.layer, nlay);

@@ -7,12 +7,14 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <initializer_list>
 #include <span>
 
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/listdirected.h"
+#include "common/numeric.h"
 #include "common/progress.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
@@ -34,6 +36,7 @@ const Format FMT_NODE_VECTOR("(I5,6(E13.5))");
 const Format FMT_AXES(
     "(/,' PLATE AXES IN THE PILE GROUP: X = GROUP Y, Y = GROUP -Z, Z (UP) = GROUP -X;',"
     "' XZ-ROT. TURNS ABOUT GROUP Z, YZ-ROT. ABOUT GROUP Y')");
+const Format FMT_DIVERGED("('ITER =',I5,' NO FINITE SOLUTION: THE STEP DOES NOT CONVERGE')");
 const Format FMT_HALVED("('ITER =',I5,' THE LAST INCREMENT OVERSHOT: HALF OF IT TAKEN BACK')");
 
 // Halvings of the increment in one attempt at a step.
@@ -44,6 +47,23 @@ constexpr double SMALL30 = double(1.0e-30f);
 
 void refuse_control(int32_t& status, const std::string& what) {
   refuse_model_record(status, status::BAD_CONTROL, "TIME-STEPPING RECORD", what);
+}
+
+// Whether the out-of-balance load, the displacements of the iteration (its
+// increment, the step's sum and the total) and their norms are all finite.
+bool solution_finite(const std::vector<double>& out, std::initializer_list<double> norms) {
+  const PLMOD_T& m = PLMOD;
+  for (double v : norms) {
+    if (!std::isfinite(v)) return false;
+  }
+  if (!all_finite(out.data(), std::ptrdiff_t(out.size())) ||
+      !all_finite(m.DSDIS.data(), std::ptrdiff_t(m.DSDIS.size())) ||
+      !all_finite(m.TSDIS.data(), std::ptrdiff_t(m.TSDIS.size())))
+    return false;
+  for (std::size_t k = 0; k < m.TSDIS.size() && k < m.ASDIS.size(); ++k) {
+    if (!std::isfinite(m.ASDIS[k] + m.TSDIS[k])) return false;
+  }
+  return true;
 }
 
 void node_block(const char* title, const std::vector<double>& v, const std::vector<double>* plus = nullptr) {
@@ -244,14 +264,21 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
     if (status != 0) return false;
     work = 0.0;
     for (std::size_t k = 0; k < out.size(); ++k) work += out[k] * m.DSDIS[k];
-    node_block("DSDIS", m.DSDIS);
     for (std::size_t k = 0; k < m.TSDIS.size(); ++k) m.TSDIS[k] += m.DSDIS[k];
-    node_block("TSDIS", m.TSDIS);
-    node_block("ASDIS + TSDIS", m.ASDIS, &m.TSDIS);
     double D, R, U, RU;
     PLNORM(m.DSDIS, D, R);
     PLNORM(m.TSDIS, U, RU);
     ++c.ITER;
+    // An increment that left the range of numbers (a load or stiffness far
+    // beyond any plate) has no state to iterate from: the attempt fails and
+    // the step is halved, as for a step that does not converge.
+    if (!solution_finite(out, {D, R, U, RU, RHS, RRHS})) {
+      for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_DIVERGED, c.ITER);
+      return false;
+    }
+    node_block("DSDIS", m.DSDIS);
+    node_block("TSDIS", m.TSDIS);
+    node_block("ASDIS + TSDIS", m.ASDIS, &m.TSDIS);
     const double ERR1 = U != 0.0 ? D / U : D;
     const double ERR2 = RU != 0.0 ? R / RU : R;
     for (int u : {unit::PLLOG, unit::PLTRACE})

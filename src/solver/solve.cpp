@@ -218,6 +218,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   for (int i = 0; i < 6; ++i) s.R[i] = -(s.P_iter[i] + s.F[i]);
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
+  if (!all_finite(s.K, 36) || !all_finite(s.R, 6)) return IterationEnd::diverged;
 
   // The out-of-balance load in the sense of the applied load.
   double Q[6];
@@ -236,7 +237,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
     return IterationEnd::singular;
   }
 
-  take_increment(s, ANCTL.ISTFLP != 1 && s.pd_path == 1);
+  const bool augmented = ANCTL.ISTFLP != 1 && s.pd_path == 1;
+  if (!all_finite(s.dU, 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
+  take_increment(s, augmented);
 
   s.measures = measure_increment(s.dU, s.dUstep, 6);
   const CapMeasures& c = s.measures;

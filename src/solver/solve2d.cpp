@@ -208,6 +208,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   }
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
+  if (!all_finite(s.K, 9) || !all_finite(s.R, 3)) return IterationEnd::diverged;
 
   // A singular matrix, or one whose increment works against the
   // out-of-balance load, gives way to the last matrix that moved the cap
@@ -220,6 +221,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
     return IterationEnd::singular;
   }
 
+  if (!all_finite(s.dU, 3) || (s.pd_path == 1 && !all_finite(s.y, 6))) return IterationEnd::diverged;
   take_increment(s, s.pd_path == 1);
 
   s.measures = measure_increment(s.dU, s.dUstep, 3);

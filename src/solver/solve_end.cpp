@@ -10,8 +10,10 @@
 // A results pass (or equivalent-stiffness pass) that ends with a fatal run
 // status returns at once: no writer runs on the incomplete results and no
 // status line claims a solution.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "common/anctl.h"
 #include "common/capdata.h"
@@ -23,6 +25,9 @@
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/sectab.h"
+#include "common/status.h"
+#include "common/text.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
@@ -55,6 +60,34 @@ void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& st
   }
 }
 
+// The along-pile results of the results pass are derived from the section
+// and soil values at a solution whose cap displacements are finite; a value
+// that is not (a stress through an area of 1E-300, say) refuses the run,
+// naming the first such value in pile and node order, before any report
+// prints it.
+void along_pile_results_finite(int32_t& status) {
+  const int32_t npile = std::min(RUNCTL.NPILE, MXPROW);
+  for (int32_t p = 1; p <= npile; ++p) {
+    const int32_t set = PILTAB.IPROP(p);
+    const int32_t inc = set >= 1 && set <= MXPSET ? SECTAB.INC(set) : 0;
+    if (inc < 1 || inc > MXINC) continue;
+    const int32_t jlast = std::min(inc + 4, MXNODE);
+    for (int32_t j = 4; j <= jlast; ++j) {
+      for (int32_t k = 1; k <= NALPQ; ++k) {
+        if (std::isfinite(ALPRES.ALPC(p, j, k))) continue;
+        status = status::BAD_VALUE;
+        const std::string name = std::string(trim(COLHDR.COLNM1(k))) + " " +
+                                 std::string(trim(COLHDR.COLNM2(k)));
+        add_error_detail(std::string(trim(name)) + " OF PILE " + std::to_string(p) +
+                         " (PILE PROPERTY SET " + std::to_string(set) + "), NODE " +
+                         std::to_string(j - 3) + ":");
+        add_error_detail("  NO FINITE NUMBER; THE SECTION OR SOIL VALUES IT IS DERIVED FROM ARE OUT OF RANGE");
+        return;
+      }
+    }
+  }
+}
+
 // One pass of the force evaluation at the solution with the pass word
 // `pass` (1 results, 2 equivalent stiffnesses), with the temporary table
 // file open around it.
@@ -64,6 +97,7 @@ void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
   RUNCTL.IPRINT = pass;
   force_pass(s, F, s.U, status);
   close_unit(unit::TMPTAB);
+  if (status == 0 && pass == 1) along_pile_results_finite(status);
 }
 
 // ---- pile warnings of the last iteration ----

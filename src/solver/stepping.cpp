@@ -69,6 +69,11 @@ CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t nd
   return m;
 }
 
+bool measures_finite(const CapMeasures& m) {
+  const double v[8] = {m.ErrDsp, m.IncDsp, m.TotDsp, m.ErrRot, m.IncRot, m.TotRot, m.MaxDsp, m.MaxRot};
+  return all_finite(v, 8);
+}
+
 IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged) {
   if (iteration == 1) return IterationEnd::go_on;
   if (soil_movement == 1 && iteration <= LAST_UNTESTED_WITH_MOVEMENT) return IterationEnd::go_on;

@@ -52,6 +52,8 @@ enum class IterationEnd {
   exhausted,     // not converged and past the iteration limit: the step fails
   pile_failure,  // a pile failed (IPILER 1 or 5): the step fails at once
   singular,      // the cap matrix is singular (IPILER 2): the step fails at once
+  diverged,      // the matrix, load or increment holds a value that is no finite
+                 // number: the step fails at once, nothing of it is traced
   leave,         // the run status is set: the solver returns at once
 };
 
@@ -187,6 +189,10 @@ void halve_increment(IncrementGuard& g, double* U, double* dUstep, double* dU, i
 bool guard_increment(IncrementGuard& g, bool solved, const double* Kinv, const double* R,
                      const double* Q, double* dU, int32_t n);
 
+// Whether the convergence measures are all finite numbers: an increment or
+// step sum that overflowed or holds NaN has none.
+bool measures_finite(const CapMeasures& m);
+
 // ---- the driver ----
 
 namespace stepping_detail {
@@ -232,11 +238,17 @@ IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status
     close_pile_warnings();
     if (status != 0) return IterationEnd::leave;
 
-    const IterationEnd end = pile_failed() ? IterationEnd::pile_failure : r.solve(s, status);
+    IterationEnd end = pile_failed() ? IterationEnd::pile_failure : r.solve(s, status);
     if (end == IterationEnd::leave) return end;
+    // A cap that the iteration threw out of the range of numbers has no
+    // state to go on from: the step fails as a step that does not converge.
+    const bool applied = end == IterationEnd::converged || end == IterationEnd::go_on ||
+                         end == IterationEnd::exhausted;
+    if (applied && !measures_finite(s.measures)) end = IterationEnd::diverged;
     if (end == IterationEnd::singular) write_singular_warning();
-    r.trace(s, end);
-    if (end == IterationEnd::pile_failure || end == IterationEnd::singular) {
+    if (end != IterationEnd::diverged) r.trace(s, end);
+    if (end == IterationEnd::pile_failure || end == IterationEnd::singular ||
+        end == IterationEnd::diverged) {
       // The iteration counts as the one after the limit, without
       // convergence, so the step fails at once.
       s.iteration = std::min(CURCTL.MAXITC, MAX_STEP_ITERATIONS) + 1;

@@ -13,6 +13,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/status.h"
 #include "engine/engine.h"
 #include "loadtransfer/loadtransfer.h"
 #include "soil/soil_fixture.h"
@@ -315,6 +316,56 @@ TEST_F(TzCurves, CurvesAtTheSoilLayers) {
   // Never more curves than the list holds.
   tz_layer_curves(1, 1, std::span<TzCurve>(curves).first(3), n, status, warn);
   EXPECT_EQ(n, 3);
+}
+
+// The layer curves are listed as they are checked: t times the factor, z
+// over the divisor and the coordinate; the first curve with a value that is
+// not finite refuses the run, named within its generated curve. Points past
+// a curve's count are not listed and not checked.
+TEST_F(TzCurves, LayerCurvesThatAreNotFiniteAreRefused) {
+  const double inf = HUGE_VAL;
+  struct Case {
+    const char* what;
+    int curve, point;  // the value changed (point 0: the coordinate)
+    double value, t_factor;
+    int refused;  // the curve named, 0 none
+  } const cases[] = {
+      {"all finite", 0, 0, 0.0, 1.0, 0},
+      {"an infinite skin friction", 2, 3, inf, 1.0, 2},
+      {"a NaN coordinate", 3, 0, std::nan(""), 1.0, 3},
+      {"a friction finite until times the head radius", 1, 2, 1.0e300, 1.0e10, 1},
+      {"an infinity past the last point", 2, 5, inf, 1.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<TzCurve> curves(3);
+    for (TzCurve& k : curves) {
+      k.TZNPT = 4;
+      for (int j = 1; j <= 4; ++j) {
+        k.TZZ(j) = 0.1 * j;
+        k.TZT(j) = 2.0 * j;
+      }
+    }
+    if (c.curve > 0) {
+      TzCurve& k = curves[std::size_t(c.curve - 1)];
+      if (c.point == 0) {
+        k.TZDEP = c.value;
+      } else {
+        k.TZT(c.point) = c.value;
+      }
+    }
+    RUNCTL.ERRDET.clear();
+    int32_t status = 0;
+    const bool finite = layer_curves_finite(curves.data(), 3, c.t_factor, 1.0, "CURVE 4 OF PILE 2", status);
+    EXPECT_EQ(finite, c.refused == 0);
+    EXPECT_EQ(status, c.refused == 0 ? 0 : status::BAD_VALUE);
+    EXPECT_EQ(RUNCTL.ERRDET,
+              c.refused == 0 ? ""
+                             : "T-Z CURVE " + std::to_string(c.refused) +
+                                   " AT THE SOIL LAYERS, CURVE 4 OF PILE 2:\n  NO FINITE NUMBER; THE SOIL "
+                                   "LAYER OR PILE VALUES IT IS GENERATED FROM ARE OUT OF RANGE\n");
+  }
+  RUNCTL.ERRDET.clear();
 }
 
 }  // namespace

@@ -520,6 +520,36 @@ TEST(FlexibleCap, StepsHalvedDownToTheMinimumGiveAPartialSolution) {
   EXPECT_NE(results.find("COULD NOT GET SOLUTION FOR 100% OF THE LOAD"), std::string::npos);
 }
 
+// A moment of 1E30 lb-in about Z on the example's flexible cap throws the
+// plate's iterates beyond the range of numbers: every attempt at a step of
+// its first case fails as one that does not converge, down to the minimum
+// step, and the case has no solved share; the second case is solved. The
+// log and the trace say so and print no NaN or infinity.
+TEST(FlexibleCap, AnIterationBeyondTheRangeOfNumbersDoesNotConverge) {
+  std::string t = test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp");
+  const std::string load = "\n 400000.0 0.0 0.0 0.0 ";
+  const auto at = t.find(load);
+  ASSERT_NE(at, std::string::npos);
+  t.replace(at, load.size(), "\n 400000.0 0.0 1.0E30 0.0 ");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0);
+  std::vector<std::string> cases;
+  for (const auto& l : test::read_lines(test::run_file(run.dir, 11)))
+    if (l.size() > 5 && l.rfind("    ", 0) == 0 && l[4] >= '0' && l[4] <= '9') cases.push_back(l);
+  EXPECT_EQ(cases, (std::vector<std::string>{"    3 NO CONVERGENCE ON PILE CAP", "    1 ANALYSIS COMPLETED"}));
+  int diverged = 0, ended = 0;
+  for (const char* name : {"flexcap-case1.log", "fort.9"}) {
+    for (const auto& l : test::read_lines(run.dir.file(name))) {
+      EXPECT_EQ(l.find("NaN"), std::string::npos) << name << ": " << l;
+      EXPECT_EQ(l.find("Infinity"), std::string::npos) << name << ": " << l;
+      if (l.find("NO FINITE SOLUTION: THE STEP DOES NOT CONVERGE") != std::string::npos) ++diverged;
+      if (l.rfind("error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED", 0) == 0) ++ended;
+    }
+  }
+  EXPECT_GT(diverged, 0);
+  EXPECT_EQ(ended, 1);
+}
+
 // A coordinate too wide for F12.4 is written in the E form, which the
 // free-form reader takes: the mesh 1.0E+06 ft from the cap origin.
 TEST(FlexibleCap, WideCoordinatesAreWrittenInTheExponentForm) {
