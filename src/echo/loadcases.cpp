@@ -285,10 +285,10 @@ void pushover_data(int c, bool three_d) {
 
 }  // namespace
 
-void echo_controls(const CURCTL_T& k) {
+void echo_controls(const SolutionControls& k) {
   const std::string lbin3(UNITLB.ULEN());
   if (k.ISTATC == 0) {
-    write_formatted(U, FMT_CYCLIC, k.NCYCLE);
+    write_formatted(U, FMT_CYCLIC, k.load_cycles());
   } else if (k.ISTATC == 1) {
     write_formatted(U, FMT_STATIC);
   }
@@ -346,7 +346,7 @@ void echo_load_cases(int32_t& /*status*/) {
     pushover_data(c, three_d);
     if (LCASE.LCNSMV(c) > 0) assignments(c, false, three_d);
     copy_case_controls(c);
-    echo_controls(CURCTL);
+    echo_controls(CURCTL.CTL);
   }
 }
 

@@ -205,7 +205,7 @@ void SLABWR(const double P[6], int32_t& status) {
   const int u = unit::PLMODEL;
   write_list(u, ListRecord() << "TEST OF KORVA5_FC");
   write_formatted(u, FMT_CONTROL, m.NPOIN, m.NELEM, 1, 8, 2, 0, 0, 0, 0, 0, NCLOD, 0, 0, 0, npile, 1);
-  write_formatted(u, FMT_TIME, CURCTL.FINCR, 0.0, 1.0, CURCTL.FINCMN, CURCTL.MAXITC, CURCTL.TOLCAP);
+  write_formatted(u, FMT_TIME, CURCTL.CTL.FINCR, 0.0, 1.0, CURCTL.CTL.FINCMN, CURCTL.CTL.MAXITC, CURCTL.CTL.TOLCAP);
   for (int32_t j = 1; j <= m.NY; ++j)
     for (int32_t i = 1; i <= m.NX; ++i) {
       int32_t n[8];
@@ -258,7 +258,7 @@ void SLABWR(const double P[6], int32_t& status) {
   }
   kw("END_TOTAL_CONCENTRATED_STIFFNESS_DATA");
   kw("TIME_STEPPING_DATA");
-  write_formatted(k, FMT_TIME, CURCTL.FINCR, 0.0, 1.0, CURCTL.FINCMN, CURCTL.MAXITC, CURCTL.TOLCAP);
+  write_formatted(k, FMT_TIME, CURCTL.CTL.FINCR, 0.0, 1.0, CURCTL.CTL.FINCMN, CURCTL.CTL.MAXITC, CURCTL.CTL.TOLCAP);
   kw("END_TIME_STEPPING_DATA");
   kw("END_DATA");
   close_written(k, status);

@@ -210,7 +210,7 @@ void write_reduction_factors(bool plane) {
 void write_passive_resistance(const double H[2], double position, bool plane) {
   const UNITLB_T& lb = UNITLB;
   const int nh = plane ? 1 : 2;
-  if (CURCTL.IOUTLV >= 0) {
+  if (CURCTL.CTL.IOUTLV >= 0) {
     double v[4];
     for (int k = 0; k < nh; ++k) v[k] = UNITKI(H[k]);
     v[nh] = UNITFT(position);

@@ -240,7 +240,7 @@ void add_resistance(C& curve, double& sum, const PyNode& n, double h_layer) {
   } else {
     double t = std::min(h_layer, n.X - n.laytop);
     if (n.X + h_layer > n.laybot) t += n.laybot - n.X;
-    const int32_t istatc = CURCTL.ISTATC;
+    const int32_t istatc = CURCTL.CTL.ISTATC;
     if (istatc == 1) {
       sum += t * curve.static_resistance();
     } else if (istatc == 0) {
