@@ -12,6 +12,7 @@
 #include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/listdirected.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -185,7 +186,7 @@ void SLABNM(int32_t& status) {
 void SLABWR(const double P[6], int32_t& status) {
   // Plate x runs along the cap length (the group's Y), plate y across its
   // width (against the group's Z); the width is the one entered.
-  const double L = RUNCTL.CAPDIM[1], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[3];
+  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[capdim::THICKNESS];
   if (CAPDAT.NXCAP < 1 || CAPDAT.NYCAP < 1 || int64_t(CAPDAT.NXCAP) * CAPDAT.NYCAP > MXPLEL) {
     status = status::BAD_CONTROL;
     add_error_detail("FLEXIBLE-CAP RECORD: " + std::to_string(CAPDAT.NXCAP) + " BY " +

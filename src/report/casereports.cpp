@@ -16,6 +16,7 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/filenames.h"
+#include "common/inputcolumns.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
@@ -214,7 +215,7 @@ void write_passive_resistance(const double H[2], double position, bool plane) {
     double v[4];
     for (int k = 0; k < nh; ++k) v[k] = UNITKI(H[k]);
     v[nh] = UNITFT(position);
-    v[nh + 1] = UNITFT(RUNCTL.CAPDIM[2]);
+    v[nh + 1] = UNITFT(RUNCTL.CAPDIM[capdim::WIDTH]);
     for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
       write_formatted(u, FMT_PASSIVE_TITLE);
       if (plane) {
