@@ -4,37 +4,27 @@
 // *"). Prints only: the cross sections and the section table stay as they
 // are.
 //
-// Where the values of a cross section are found (positions of the input
-// tables, as read and converted):
-//   elastic section: XETOP / XEBOT as listed in sectiontable.cpp (1 diameter,
-//     2 internal diameter, 3 external width, 4 external depth, 5 internal
-//     width, 6 internal depth, 7 flange thickness, 8 web thickness, 9 shear
-//     modulus, 10 area, 11 Iz, 12 Iy, 14 GJ, 15 and 16 plastic moment and
-//     shear capacity of the first axis, 17 modulus of elasticity), XEPER the
-//     perimeter, XEOPT the specified-moment-capacity flag, XEVAL2 / XEVAL3
-//     the plastic moment and shear capacity of the second axis, XETAPR the
-//     taper indicator; for a steel shape XEINT1 its family code, XEREAL the
-//     wall thickness, XEINT3 the diameter-label flag and XSSHAP the
-//     designation.
-//   nonlinear section: XNTYP the type; geometry XNDIM 1 external width,
-//     2 external depth, 3 external diameter, 4 void diameter, 5 corner
-//     chamfer, 6 web thickness, 7 flange thickness, 8 casing diameter,
-//     9 casing thickness, 10 steel diameter, and XNMAT 1 the steel wall
-//     thickness; materials XNMAT 2 fc, 3 and 4 Es and fy of the casing, 5 and
-//     6 Es and fy of the steel; XNOPT 1 the embedded steel kind, 2 the I/H
-//     selector, 3 the family code of the steel shape, XNSHAP its designation;
-//     rebars XNRBI 2 layout, 5 count, XNRBR 1 area, 2 diameter, 3 cover, 4 Es,
-//     5 fy, per bar XNRBV 1 area, 2 and 3 coordinates, 4 diameter;
-//     confinement XNCONF, XNTRI 3 transverse type, 4 count, 5 and 6 legs in Y
-//     and Z, XNTRR 1 area, 2 diameter, 3 spacing, 4 fy; switches XNFLG 3 and 4
-//     the moment-curvature sets, 5 the equivalent-diameter switch, 8 strain
-//     hardening, XNSH 2 ESH, 3 ESU, XNPS 1 FU/FY (printed as the initial
-//     prestressing force of a prestressed pile), 2 the fraction of prestress
-//     losses, 3 the strand modulus; strands XNSTI 1 type, 3 layout, 5 count,
-//     XNSTR 1 area, 2 diameter, 3 cover, 4 fu, 5 force after losses, per
-//     strand XNSTV as per bar. Its equivalent values (diameter, area,
-//     perimeter, second moments, GJ, modulus, capacities) are those that the
-//     section table takes (cross_section_values).
+// Where the values of a cross section are found (the input tables, as read
+// and converted): the columns of XETOP / XEBOT of an elastic section and of
+// XNDIM, XNMAT, XNRBR, XNTRR, XNSTR and XNRBV / XNSTV of a nonlinear one
+// are named and defined in common/inputcolumns.h (xetop, xndim, xnmat,
+// xnrbr, xntrr, xnstr, xnbar); besides them:
+//   elastic section: XEPER the perimeter, XEOPT the specified-moment-capacity
+//     flag, XEVAL2 / XEVAL3 the plastic moment and shear capacity of the
+//     second axis, XETAPR the taper indicator; for a steel shape XEINT1 its
+//     family code, XEREAL the wall thickness, XEINT3 the diameter-label flag
+//     and XSSHAP the designation.
+//   nonlinear section: XNTYP the type; XNOPT 1 the embedded steel kind, 2 the
+//     I/H selector, 3 the family code of the steel shape, XNSHAP its
+//     designation; rebars XNRBI 2 layout, 5 count; confinement XNCONF, XNTRI
+//     3 transverse type, 4 count, 5 and 6 legs in Y and Z; switches XNFLG 3
+//     and 4 the moment-curvature sets, 5 the equivalent-diameter switch, 8
+//     strain hardening, XNSH 2 ESH, 3 ESU, XNPS 1 FU/FY (printed as the
+//     initial prestressing force of a prestressed pile), 2 the fraction of
+//     prestress losses, 3 the strand modulus; strands XNSTI 1 type, 3 layout,
+//     5 count. Its equivalent values (diameter, area, perimeter, second
+//     moments, GJ, modulus, capacities) are those that the section table
+//     takes (cross_section_values).
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
@@ -44,6 +34,7 @@
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/text.h"
@@ -301,50 +292,50 @@ void elastic_section(int c) {
     if (shape == 5) {
       write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + steel_family_name(X.XEINT1(c)));
       name_line(AISC_NAME, X.XSSHAP(c));
-      value_line(X.XEINT3(c) == 0 ? EQ_DIAMETER : EXT_DIAMETER, top.at(1), Kind::length);
+      value_line(X.XEINT3(c) == 0 ? EQ_DIAMETER : EXT_DIAMETER, top.at(xetop::DIAMETER), Kind::length);
       if (X.XEINT1(c) > 11) {
-        value_line(INT_DIAMETER, top.at(2), Kind::length);
+        value_line(INT_DIAMETER, top.at(xetop::INTERNAL_DIAMETER), Kind::length);
         value_line(" THICKNESS           : ", X.XEREAL(c), Kind::length);
       } else {
-        value_line(EXT_WIDTH, top.at(3), Kind::length);
-        value_line(EXT_DEPTH, top.at(4), Kind::length);
-        value_line(FLANGE, top.at(7), Kind::length);
-        value_line(WEB, top.at(8), Kind::length);
+        value_line(EXT_WIDTH, top.at(xetop::EXTERNAL_WIDTH), Kind::length);
+        value_line(EXT_DEPTH, top.at(xetop::EXTERNAL_DEPTH), Kind::length);
+        value_line(FLANGE, top.at(xetop::FLANGE_THICKNESS), Kind::length);
+        value_line(WEB, top.at(xetop::WEB_THICKNESS), Kind::length);
       }
     } else {
       write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + elastic_shape_name(shape));
       switch (shape) {
-        case 0: value_line(EQ_DIAMETER, top.at(1), Kind::length); break;
+        case 0: value_line(EQ_DIAMETER, top.at(xetop::DIAMETER), Kind::length); break;
         case 1:
-          value_line(EXT_DIAMETER, top.at(1), Kind::length);
-          value_line(INT_DIAMETER, top.at(2), Kind::length);
+          value_line(EXT_DIAMETER, top.at(xetop::DIAMETER), Kind::length);
+          value_line(INT_DIAMETER, top.at(xetop::INTERNAL_DIAMETER), Kind::length);
           break;
         case 2:
-          value_line(EQ_DIAMETER, top.at(1), Kind::length);
-          value_line(EXT_WIDTH, top.at(3), Kind::length);
-          value_line(EXT_DEPTH, top.at(4), Kind::length);
-          value_line(INT_WIDTH, top.at(5), Kind::length);
-          value_line(INT_DEPTH, top.at(6), Kind::length);
+          value_line(EQ_DIAMETER, top.at(xetop::DIAMETER), Kind::length);
+          value_line(EXT_WIDTH, top.at(xetop::EXTERNAL_WIDTH), Kind::length);
+          value_line(EXT_DEPTH, top.at(xetop::EXTERNAL_DEPTH), Kind::length);
+          value_line(INT_WIDTH, top.at(xetop::INTERNAL_WIDTH), Kind::length);
+          value_line(INT_DEPTH, top.at(xetop::INTERNAL_DEPTH), Kind::length);
           break;
         case 3:
         case 4:
-          value_line(EQ_DIAMETER, top.at(1), Kind::length);
-          value_line(EXT_WIDTH, top.at(3), Kind::length);
-          value_line(EXT_DEPTH, top.at(4), Kind::length);
-          value_line(FLANGE, top.at(7), Kind::length);
-          value_line(WEB, top.at(8), Kind::length);
+          value_line(EQ_DIAMETER, top.at(xetop::DIAMETER), Kind::length);
+          value_line(EXT_WIDTH, top.at(xetop::EXTERNAL_WIDTH), Kind::length);
+          value_line(EXT_DEPTH, top.at(xetop::EXTERNAL_DEPTH), Kind::length);
+          value_line(FLANGE, top.at(xetop::FLANGE_THICKNESS), Kind::length);
+          value_line(WEB, top.at(xetop::WEB_THICKNESS), Kind::length);
           break;
         default: break;  // a shape of no name has no lines
       }
     }
-    value_line(YOUNG, top.at(17), Kind::stress);
-    if (three_d() && shape != 0) value_line(SHEAR, top.at(9), Kind::stress);
+    value_line(YOUNG, top.at(xetop::ELASTIC_MODULUS), Kind::stress);
+    if (three_d() && shape != 0) value_line(SHEAR, top.at(xetop::SHEAR_MODULUS), Kind::stress);
     if (moment_flag == 1) {
       if (three_d()) {
-        value_line(PLASTIC_ZZ, top.at(15), Kind::moment);
+        value_line(PLASTIC_ZZ, top.at(xetop::PLASTIC_MOMENT_Z), Kind::moment);
         value_line(PLASTIC_YY, top.my(), Kind::moment);
       } else {
-        value_line(PLASTIC, top.at(15), Kind::moment);
+        value_line(PLASTIC, top.at(xetop::PLASTIC_MOMENT_Z), Kind::moment);
       }
     }
     return;
@@ -371,14 +362,16 @@ void elastic_section(int c) {
     pair(FLANGE, 7);
     pair(WEB, 8);
   }
-  pair_line(YOUNG, top.at(17), bottom.at(17), Kind::stress);
-  if (three_d() && shape != 0) pair_line(SHEAR, top.at(9), bottom.at(9), Kind::stress);
+  pair_line(YOUNG, top.at(xetop::ELASTIC_MODULUS), bottom.at(xetop::ELASTIC_MODULUS), Kind::stress);
+  if (three_d() && shape != 0) {
+    pair_line(SHEAR, top.at(xetop::SHEAR_MODULUS), bottom.at(xetop::SHEAR_MODULUS), Kind::stress);
+  }
   if (moment_flag == 1) {
     if (three_d()) {
-      pair_line(PLASTIC_ZZ, top.at(15), bottom.at(15), Kind::moment);
+      pair_line(PLASTIC_ZZ, top.at(xetop::PLASTIC_MOMENT_Z), bottom.at(xetop::PLASTIC_MOMENT_Z), Kind::moment);
       pair_line(PLASTIC_YY, top.my(), bottom.my(), Kind::moment);
     } else {
-      pair_line(PLASTIC, top.at(15), bottom.at(15), Kind::moment);
+      pair_line(PLASTIC, top.at(xetop::PLASTIC_MOMENT_Z), bottom.at(xetop::PLASTIC_MOMENT_Z), Kind::moment);
     }
   }
 }
@@ -391,15 +384,15 @@ int bar_count(int32_t n) { return std::clamp(int(n), 0, MXXBAR); }
 // The four lines of a steel I or H section.
 void ih_lines(int c) {
   const XSECIN_T& X = XSECIN;
-  value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-  value_line(EXT_DEPTH, X.XNDIM(c, 2), Kind::length);
-  value_line(FLANGE, X.XNDIM(c, 7), Kind::length);
-  value_line(WEB, X.XNDIM(c, 6), Kind::length);
+  value_line(EXT_WIDTH, X.XNDIM(c, xndim::EXTERNAL_WIDTH), Kind::length);
+  value_line(EXT_DEPTH, X.XNDIM(c, xndim::EXTERNAL_DEPTH), Kind::length);
+  value_line(FLANGE, X.XNDIM(c, xndim::FLANGE_THICKNESS), Kind::length);
+  value_line(WEB, X.XNDIM(c, xndim::WEB_THICKNESS), Kind::length);
 }
 
 void pipe_lines(int c) {
-  value_line(STEEL_DIAMETER, XSECIN.XNDIM(c, 10), Kind::length);
-  value_line(STEEL_THICKNESS, XSECIN.XNMAT(c, 1), Kind::length);
+  value_line(STEEL_DIAMETER, XSECIN.XNDIM(c, xndim::STEEL_DIAMETER), Kind::length);
+  value_line(STEEL_THICKNESS, XSECIN.XNMAT(c, xnmat::STEEL_THICKNESS), Kind::length);
 }
 
 // A steel shape of the tables: its designation, and its pipe or I/H lines;
@@ -454,14 +447,14 @@ void rebar_block(int c) {
   const bool by_layout = layout == 0 || layout == 1;
   count_line(" NUMBER REBARS       : ", X.XNRBI(c, 5));
   if (by_layout) {
-    value_line(" DIAMETER REINF.     : ", X.XNRBR(c, 2), Kind::length);
-    value_line(" AREA REINFORCEMENT  : ", X.XNRBR(c, 1), Kind::area);
+    value_line(" DIAMETER REINF.     : ", X.XNRBR(c, xnrbr::DIAMETER), Kind::length);
+    value_line(" AREA REINFORCEMENT  : ", X.XNRBR(c, xnrbr::AREA), Kind::area);
   }
-  value_line(" ES REINFORCEMENT    : ", X.XNRBR(c, 4), Kind::stress);
-  value_line(" FY REINFORCEMENT    : ", X.XNRBR(c, 5), Kind::stress);
+  value_line(" ES REINFORCEMENT    : ", X.XNRBR(c, xnrbr::ES), Kind::stress);
+  value_line(" FY REINFORCEMENT    : ", X.XNRBR(c, xnrbr::FY), Kind::stress);
   write_formatted(U, FMT_TWO_TEXTS, " REINF. LAYOUT       : ", layout_name(layout, false));
   if (by_layout) {
-    value_line(COVER, X.XNRBR(c, 3), Kind::length);
+    value_line(COVER, X.XNRBR(c, xnrbr::COVER), Kind::length);
     bar_table(c, false, layout, n);
   } else if (layout == 2) {
     bar_table(c, false, layout, n);
@@ -481,10 +474,10 @@ void confinement_block(int c, int32_t type) {
     count_line(" NUMBER LEGS Y       : ", X.XNTRI(c, 5));
     count_line(" NUMBER LEGS Z       : ", X.XNTRI(c, 6));
   }
-  value_line(" DIAMETER TR. REINF. : ", X.XNTRR(c, 2), Kind::length);
-  value_line(" AREA TRANSV. REINF. : ", X.XNTRR(c, 1), Kind::area);
-  value_line(" SPACING TR. REINF.  : ", X.XNTRR(c, 3), Kind::length);
-  value_line(" FY TRANSV. REINF.   : ", X.XNTRR(c, 4), Kind::stress);
+  value_line(" DIAMETER TR. REINF. : ", X.XNTRR(c, xntrr::DIAMETER), Kind::length);
+  value_line(" AREA TRANSV. REINF. : ", X.XNTRR(c, xntrr::AREA), Kind::area);
+  value_line(" SPACING TR. REINF.  : ", X.XNTRR(c, xntrr::SPACING), Kind::length);
+  value_line(" FY TRANSV. REINF.   : ", X.XNTRR(c, xntrr::FY), Kind::stress);
   if (X.XNFLG(c, 8) > 0) {
     text_line(" USE STRAIN HARDENING MODEL ");
     value_line(" ESH                 : ", X.XNSH(c, 2), Kind::none);
@@ -500,21 +493,21 @@ void strand_block(int c) {
   const bool by_layout = layout == 0 || layout == 1;
   count_line(" NUMBER STRANDS      : ", X.XNSTI(c, 5));
   if (by_layout) {
-    value_line(" DIAMETER STRAND     : ", X.XNSTR(c, 2), Kind::length);
-    value_line(" AREA STRAND         : ", X.XNSTR(c, 1), Kind::area);
+    value_line(" DIAMETER STRAND     : ", X.XNSTR(c, xnstr::DIAMETER), Kind::length);
+    value_line(" AREA STRAND         : ", X.XNSTR(c, xnstr::AREA), Kind::area);
   }
   write_formatted(U, FMT_TWO_TEXTS, " STRAND TYPE         : ", strand_type_name(X.XNSTI(c, 1)));
-  value_line(" FU STRAND           : ", X.XNSTR(c, 4), Kind::stress);
+  value_line(" FU STRAND           : ", X.XNSTR(c, xnstr::FU), Kind::stress);
   value_line(" ES STRAND           : ", X.XNPS(c, 3), Kind::stress);
   value_line(" INITIAL PRESS. FORCE: ", X.XNPS(c, 1), Kind::force);
   // The fraction of losses has no unit: its line ends after one blank.
   write_formatted(U, FMT_LABEL, " FRACT. PRESS. LOSSES: ");
   OUTREAL(U, 13, 5, X.XNPS(c, 2));
   write_formatted(U, FMT_UNIT_END, "");
-  value_line(" FORCE AFTER LOSSES  : ", X.XNSTR(c, 5), Kind::force);
+  value_line(" FORCE AFTER LOSSES  : ", X.XNSTR(c, xnstr::FORCE_AFTER_LOSSES), Kind::force);
   write_formatted(U, FMT_TWO_TEXTS, " STRAND LAYOUT       : ", layout_name(layout, true));
   if (by_layout) {
-    value_line(COVER, X.XNSTR(c, 3), Kind::length);
+    value_line(COVER, X.XNSTR(c, xnstr::COVER), Kind::length);
     bar_table(c, true, layout, n);
   } else if (layout == 2) {
     bar_table(c, true, layout, n);
@@ -533,36 +526,36 @@ void nonlinear_section(int c) {
   switch (type) {
     case 1:
       value_line(EQ_DIAMETER, eq.diameter, Kind::length);
-      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-      value_line(EXT_DEPTH, X.XNDIM(c, 2), Kind::length);
+      value_line(EXT_WIDTH, X.XNDIM(c, xndim::EXTERNAL_WIDTH), Kind::length);
+      value_line(EXT_DEPTH, X.XNDIM(c, xndim::EXTERNAL_DEPTH), Kind::length);
       break;
-    case 2: value_line(EXT_DIAMETER, X.XNDIM(c, 3), Kind::length); break;
-    case 3: value_line(" CONCRETE DIAMETER   : ", X.XNDIM(c, 3), Kind::length); break;
+    case 2: value_line(EXT_DIAMETER, X.XNDIM(c, xndim::EXTERNAL_DIAMETER), Kind::length); break;
+    case 3: value_line(" CONCRETE DIAMETER   : ", X.XNDIM(c, xndim::EXTERNAL_DIAMETER), Kind::length); break;
     case 4:
-      value_line(EXT_DIAMETER, X.XNDIM(c, 3), Kind::length);
-      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      value_line(EXT_DIAMETER, X.XNDIM(c, xndim::EXTERNAL_DIAMETER), Kind::length);
+      value_line(" VOID DIAMETER       : ", X.XNDIM(c, xndim::VOID_DIAMETER), Kind::length);
       break;
     case 5:
       value_line(EQ_DIAMETER, eq.diameter, Kind::length);
-      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-      value_line(" CORNER CHAMFER      : ", X.XNDIM(c, 5), Kind::length);
-      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      value_line(EXT_WIDTH, X.XNDIM(c, xndim::EXTERNAL_WIDTH), Kind::length);
+      value_line(" CORNER CHAMFER      : ", X.XNDIM(c, xndim::CORNER_CHAMFER), Kind::length);
+      value_line(" VOID DIAMETER       : ", X.XNDIM(c, xndim::VOID_DIAMETER), Kind::length);
       break;
     case 6:
       value_line(EQ_DIAMETER, eq.diameter, Kind::length);
-      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      value_line(EXT_WIDTH, X.XNDIM(c, xndim::EXTERNAL_WIDTH), Kind::length);
+      value_line(" VOID DIAMETER       : ", X.XNDIM(c, xndim::VOID_DIAMETER), Kind::length);
       break;
     default: break;
   }
 
-  if (type >= 1 && type <= 6) value_line(" CONCRETE FC         : ", X.XNMAT(c, 2), Kind::stress);
+  if (type >= 1 && type <= 6) value_line(" CONCRETE FC         : ", X.XNMAT(c, xnmat::FC), Kind::stress);
   if (type == 3) {
-    if (X.XNDIM(c, 8) > 0.0 && X.XNDIM(c, 9) > 0.0) {
-      value_line(" DIAMETER CASING     : ", X.XNDIM(c, 8), Kind::length);
-      value_line(" THICKNESS CASING    : ", X.XNDIM(c, 9), Kind::length);
-      value_line(" ES CASING           : ", X.XNMAT(c, 3), Kind::stress);
-      value_line(" FY CASING           : ", X.XNMAT(c, 4), Kind::stress);
+    if (X.XNDIM(c, xndim::CASING_DIAMETER) > 0.0 && X.XNDIM(c, xndim::CASING_THICKNESS) > 0.0) {
+      value_line(" DIAMETER CASING     : ", X.XNDIM(c, xndim::CASING_DIAMETER), Kind::length);
+      value_line(" THICKNESS CASING    : ", X.XNDIM(c, xndim::CASING_THICKNESS), Kind::length);
+      value_line(" ES CASING           : ", X.XNMAT(c, xnmat::CASING_ES), Kind::stress);
+      value_line(" FY CASING           : ", X.XNMAT(c, xnmat::CASING_FY), Kind::stress);
     } else {
       text_line(" DIAMETER CASING     : NO CASING");
     }
@@ -578,8 +571,8 @@ void nonlinear_section(int c) {
   }
   if (type == 9) steel_shape_lines(c, X.XNFLG(c, 5) == 0);
   if ((type >= 7 && type <= 9) || (type == 3 && embedded > 0)) {
-    value_line(" ES STEEL            : ", X.XNMAT(c, 5), Kind::stress);
-    value_line(" FY STEEL            : ", X.XNMAT(c, 6), Kind::stress);
+    value_line(" ES STEEL            : ", X.XNMAT(c, xnmat::STEEL_ES), Kind::stress);
+    value_line(" FY STEEL            : ", X.XNMAT(c, xnmat::STEEL_FY), Kind::stress);
   }
   if (type >= 1 && type <= 3) {
     if (X.XNRBI(c, 5) > 0) rebar_block(c);

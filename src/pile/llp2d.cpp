@@ -55,7 +55,7 @@ void results_pass_2d(const Llp2dInput& in, double V, bool movement, LlpWorkspace
                .greac = head_force_in_plane(in.T, force), .lreac = force,
                .stress = ws.STRESS[3]});
 
-  const bool axial_from_head = CURCTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
+  const bool axial_from_head = CURCTL.CTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   const double ca = std::cos(PILTAB.ALPHA(p)), sa = std::sin(PILTAB.ALPHA(p));
   for (int32_t j = 4; j <= n; ++j) {
     d.M[j - 1] = -d.M[j - 1];
