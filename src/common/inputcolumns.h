@@ -113,6 +113,22 @@ inline constexpr InputColumn COLUMNS[] = {
 };
 }  // namespace capdim
 
+// ---- Section 2: the flexible-cap record, cells of CAPDAT (common/capdata.h)
+// read by name in the order of their items ----
+namespace flexcap {
+enum Column : int { PLATE_X = 1, PLATE_Y, ELEMENTS_X, ELEMENTS_Y, MODULUS, POISSON };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {PLATE_X, "CAPXO, PLACE OF THE PLATE ALONG X", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 1},
+    {PLATE_Y, "CAPYO, PLACE OF THE PLATE ALONG Y", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 2},
+    {ELEMENTS_X, "NXCAP, ELEMENTS ALONG X", CODE, 2, "FLEXIBLE-CAP RECORD", 3},
+    {ELEMENTS_Y, "NYCAP, ELEMENTS ALONG Y", CODE, 2, "FLEXIBLE-CAP RECORD", 4},
+    {MODULUS, "ECAP, MODULUS OF THE CAP", STRESS, 2, "FLEXIBLE-CAP RECORD", 5},
+    {POISSON, "PRCAP, POISSON'S RATIO OF THE CAP", FACTOR, 2, "FLEXIBLE-CAP RECORD", 6},
+};
+}  // namespace flexcap
+
 // ---- Section 3: a concentrated load of a load case, LCASE.LCCONC(c, j, k),
 // one record per load ----
 namespace lcconc {
@@ -270,6 +286,29 @@ inline constexpr InputColumn COLUMNS[] = {
 };
 }  // namespace pil3r
 
+// ---- Section 8: a pile property, cells of PILPRP read by name in the order
+// of their items: its record 2, and the record of each of its sections ----
+namespace pilprp {
+enum Column : int { INCREMENTS = 1, LENGTH, TYPE };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {INCREMENTS, "PPINC, INCREMENTS", CODE, 8, "RECORD 2", 1},
+    {LENGTH, "PPLEN, PILE LENGTH", GEOMETRY_LENGTH, 8, "RECORD 2", 2},
+    {TYPE, "PPTYPE, PILE TYPE", CODE, 8, "RECORD 2", 3},
+};
+}  // namespace pilprp
+namespace ppsec {
+enum Column : int { FROM = 1, TO, CROSS_SECTION };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {FROM, "PPFROM, START OF THE SECTION", GEOMETRY_LENGTH, 8, "", 1},
+    {TO, "PPTO, END OF THE SECTION", GEOMETRY_LENGTH, 8, "", 2},
+    {CROSS_SECTION, "PPXSEC, CROSS SECTION", CODE, 8, "", 3},
+};
+}  // namespace ppsec
+
 // ---- Section 9: an elastic cross section, XSECIN.XETOP(s, k) from its
 // records 1 and 2 of top values and XSECIN.XEBOT(s, k) in the same places
 // of its records 3 and 4 of bottom values (the perimeter and the further
@@ -318,6 +357,21 @@ inline constexpr InputColumn COLUMNS[] = {
     {xetop::VALUE_18, "STORED, NOT USED", NOT_USED, 9, "VALUES 9 TO 18", 10},
 };
 }  // namespace xetop
+// The cells of an elastic section that follow its columns in its record of
+// values 9 to 18, read by name: at the top all five, at the bottom (XEBPER,
+// XEBVL2, XEBVL3) the first and the third and fourth.
+namespace xecells {
+enum Column : int { PERIMETER = 1, MOMENT_FLAG, PLASTIC_MOMENT_Y, SHEAR_CAPACITY_Y, TAPER };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {PERIMETER, "XEPER, PERIMETER", SECTION_LENGTH, 9, "VALUES 9 TO 18", 11},
+    {MOMENT_FLAG, "XEOPT, SPECIFIED MOMENT CAPACITY", CODE, 9, "VALUES 9 TO 18", 12},
+    {PLASTIC_MOMENT_Y, "XEVAL2, PLASTIC MOMENT, SECOND AXIS", MOMENT, 9, "VALUES 9 TO 18", 13},
+    {SHEAR_CAPACITY_Y, "XEVAL3, SHEAR CAPACITY, SECOND AXIS", FORCE, 9, "VALUES 9 TO 18", 14},
+    {TAPER, "XETAPR, TAPER INDICATOR", CODE, 9, "VALUES 9 TO 18", 15},
+};
+}  // namespace xecells
 
 // ---- Section 9: a nonlinear cross section. Its record "TYPE AND
 // DIMENSIONS" holds the type, then XSECIN.XNDIM(s, k); its record
@@ -446,5 +500,63 @@ inline constexpr InputColumn COLUMNS[] = {
     {soilcol::TIP, "ULTIMATE UNIT TIP RESISTANCE", SOIL_STRESS, 10, "VALUES", 9},
 };
 }  // namespace soilcol
+
+// ---- Sections 11, 12, 20 and 21: the curve tables, cells read by name in
+// the order of their items ----
+
+// A p-y print request, PYREQ: its record of pile and depth.
+namespace pyreq {
+enum Column : int { PILE = 1, DEPTH };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {PILE, "PRPILE, PILE", CODE, 11, "PILE AND DEPTH", 1},
+    {DEPTH, "PRDEPT, DEPTH", GEOMETRY_LENGTH, 11, "PILE AND DEPTH", 2},
+};
+}  // namespace pyreq
+
+// A curve of a user p-y set, PYUSR: its X coordinate (a record of its own),
+// then a record of p and y per point.
+namespace pyusr {
+enum Column : int { X = 1, P, Y };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {X, "PUXCRV, X COORDINATE OF THE CURVE", GEOMETRY_LENGTH, 12, "X COORDINATE", 1},
+    {P, "PUP, SOIL RESISTANCE", FORCE_PER_LENGTH, 12, "POINT", 1},
+    {Y, "PUY, DEFLECTION", DISPLACEMENT, 12, "POINT", 2},
+};
+}  // namespace pyusr
+
+// A point of a depth reduction-factor set, DEPRF, one record per point.
+namespace deprf {
+enum Column : int { DEPTH = 1, P_MULTIPLIER, Y_MULTIPLIER };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {DEPTH, "DRDEP, DEPTH", GEOMETRY_LENGTH, 20, "", 1},
+    {P_MULTIPLIER, "DRPF, P-MULTIPLIER", FACTOR, 20, "", 2},
+    {Y_MULTIPLIER, "DRYF, Y-MULTIPLIER", FACTOR, 20, "", 3},
+};
+}  // namespace deprf
+
+// A point of the soil movement profile, SMOVPRF, one record per point.
+namespace smovprf {
+enum Column : int { DEPTH = 1, MOVEMENT_Y, MOVEMENT_Z };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {DEPTH, "SMJDEP, DEPTH", GEOMETRY_LENGTH, 21, "", 1},
+    {MOVEMENT_Y, "SMJMVY, MOVEMENT ALONG Y", DISPLACEMENT, 21, "", 2},
+    {MOVEMENT_Z, "SMJMVZ, MOVEMENT ALONG Z", DISPLACEMENT, 21, "", 3},
+};
+}  // namespace smovprf
+
+// The converter of column k of `table` in a run of that kind (`two_d`),
+// nullptr where the column is left as read.
+inline double (*column_converter(std::span<const InputColumn> table, int k, bool two_d))(double) {
+  const InputColumn& c = table[std::size_t(k - table.front().k)];
+  return converted_in_run(c, two_d) ? input_converter(c.unit) : nullptr;
+}
 
 }  // namespace korva

@@ -188,13 +188,17 @@ void UNITCV(int32_t& status) {
                        int32_t soil_type = soiltype::NONE) {
     columns(table, [&](int k, auto visit) { visit(cell(k)); }, soil_type);
   };
+  // A cell of a table read by name: column k of its definition.
+  const auto named = [&](std::span<const InputColumn> table, int k, double& v) {
+    if (const auto f = column_converter(table, k, two_d)) cnv(f, v);
+  };
 
   group = "PILE CAP";
   row(capdim::COLUMNS, [&](int k) -> double& { return C.CAPDIM[k]; });
   // The flexible cap: the place of the plate, and the width as entered
   // (the echo turns the cap width into its diagonal for the rigid cap).
-  cnv(CNVF1, CAPDAT.CAPXO);
-  cnv(CNVF1, CAPDAT.CAPYO);
+  named(flexcap::COLUMNS, flexcap::PLATE_X, CAPDAT.CAPXO);
+  named(flexcap::COLUMNS, flexcap::PLATE_Y, CAPDAT.CAPYO);
   CAPDAT.CAPWID = C.CAPDIM[capdim::WIDTH];
 
   group = "LOAD CASES";
@@ -230,13 +234,12 @@ void UNITCV(int32_t& status) {
     }
   }
 
-  // Pile properties: length and section ends.
   group = "PILE PROPERTIES";
   for (int p = 1; p <= PILPRP.NPPROP; ++p) {
-    cnv(CNVF1, PILPRP.PPLEN(p));
+    named(pilprp::COLUMNS, pilprp::LENGTH, PILPRP.PPLEN(p));
     for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
-      cnv(CNVF1, PILPRP.PPFROM(p, j));
-      cnv(CNVF1, PILPRP.PPTO(p, j));
+      named(ppsec::COLUMNS, ppsec::FROM, PILPRP.PPFROM(p, j));
+      named(ppsec::COLUMNS, ppsec::TO, PILPRP.PPTO(p, j));
     }
   }
 
@@ -250,8 +253,8 @@ void UNITCV(int32_t& status) {
       visit(X.XETOP(s, k));
       visit(X.XEBOT(s, k));
     });
-    cnv(CNVM3, X.XEPER(s));
-    cnv(CNVM3, X.XEBPER(s));
+    named(xecells::COLUMNS, xecells::PERIMETER, X.XEPER(s));
+    named(xecells::COLUMNS, xecells::PERIMETER, X.XEBPER(s));
     row(xndim::COLUMNS, [&](int k) -> double& { return X.XNDIM(s, k); });
     row(xnmat::COLUMNS, [&](int k) -> double& { return X.XNMAT(s, k); });
     row(xnrbr::COLUMNS, [&](int k) -> double& { return X.XNRBR(s, k); });
@@ -275,25 +278,25 @@ void UNITCV(int32_t& status) {
 
   group = "P-Y PRINT REQUESTS";
   if (C.IPYPRT == 1) {
-    for (int r = 1; r <= PYREQ.NPYREQ; ++r) cnv(CNVF1, PYREQ.PRDEPT(r));
+    for (int r = 1; r <= PYREQ.NPYREQ; ++r) named(pyreq::COLUMNS, pyreq::DEPTH, PYREQ.PRDEPT(r));
   }
   group = "USER P-Y CURVES";
   if (C.IUSRPY == 1) {
     C.NPYSET = PYUSR.NPYUSR;
     for (int s = 1; s <= PYUSR.NPYUSR; ++s) {
-      for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) cnv(CNVF1, PYUSR.PUXCRV(s, k));
+      for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) named(pyusr::COLUMNS, pyusr::X, PYUSR.PUXCRV(s, k));
     }
   }
   group = "DEPTH REDUCTION FACTORS";
   if (C.IDEPRF == 1) {
     C.NJ1SET = DEPRF.NDRFS;
     for (int s = 1; s <= DEPRF.NDRFS; ++s) {
-      for (int k = 1; k <= DEPRF.DRNPT(s); ++k) cnv(CNVF1, DEPRF.DRDEP(s, k));
+      for (int k = 1; k <= DEPRF.DRNPT(s); ++k) named(deprf::COLUMNS, deprf::DEPTH, DEPRF.DRDEP(s, k));
     }
   }
   group = "SOIL MOVEMENT PROFILE";
   if (C.IJ2SM == 1) {
-    for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) cnv(CNVF1, SMOVPRF.SMJDEP(k));
+    for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) named(smovprf::COLUMNS, smovprf::DEPTH, SMOVPRF.SMJDEP(k));
   }
 
   // The loads of the cases at the origin, now in internal units: formed

@@ -40,6 +40,14 @@ const Definition DEFINITIONS[] = {
     {"XNSTR", xnstr::COLUMNS, 1, 5},
     {"XNRBV", xnbar::COLUMNS, 1, 4},
     {"LYVAL", soilcol::COLUMNS, 0, MXLYVL},
+    {"FLEXIBLE CAP", flexcap::COLUMNS, 1, 6},
+    {"PILPRP", pilprp::COLUMNS, 1, 3},
+    {"PILPRP SECTION", ppsec::COLUMNS, 1, 3},
+    {"XSECIN ELASTIC CELLS", xecells::COLUMNS, 1, 5},
+    {"PYREQ", pyreq::COLUMNS, 1, 2},
+    {"PYUSR", pyusr::COLUMNS, 1, 3},
+    {"DEPRF", deprf::COLUMNS, 1, 3},
+    {"SMOVPRF", smovprf::COLUMNS, 1, 3},
 };
 
 // Each column of each table is defined once, in index order, and within a
@@ -116,6 +124,14 @@ TEST(InputColumns, ConvertedAsTheConversionListsThem) {
       {"LYVAL", false, sand, {{0, F1}, {1, F3}, {2, F2}, {8, F2}, {9, F2}}},
       {"LYVAL", false, soiltype::VUGGY_LIMESTONE, {{0, F1}, {1, F3}, {8, F2}, {9, F2}}},
       {"LYVAL", false, soiltype::WEAK_ROCK, {{0, F1}, {1, F3}, {8, F2}, {9, F2}}},
+      {"FLEXIBLE CAP", false, sand, {{1, F1}, {2, F1}}},
+      {"PILPRP", false, sand, {{2, F1}}},
+      {"PILPRP SECTION", false, sand, {{1, F1}, {2, F1}}},
+      {"XSECIN ELASTIC CELLS", false, sand, {{1, M3}}},
+      {"PYREQ", false, sand, {{2, F1}}},
+      {"PYUSR", false, sand, {{1, F1}}},
+      {"DEPRF", false, sand, {{1, F1}}},
+      {"SMOVPRF", false, sand, {{1, F1}}},
   };
   for (const Converted& e : expected) {
     std::span<const InputColumn> columns;
