@@ -145,7 +145,7 @@ struct LoadedGroup {
     double F[2][6];
     const int32_t counts[2] = {1, 8};
     for (int t = 0; t < 2; ++t) {
-      CURCTL.NTHREQ = counts[t];
+      CURCTL.CTL.NTHREQ = counts[t];
       int32_t status = 0;
       FVEC(F[t], U, status);
       if (status != 0) {
@@ -177,7 +177,7 @@ bool start(benchmark::State& state) {
     state.SkipWithError(group().error.c_str());
     return false;
   }
-  CURCTL.NTHREQ = int32_t(state.range(1));
+  CURCTL.CTL.NTHREQ = int32_t(state.range(1));
   return true;
 }
 

@@ -35,9 +35,9 @@ void BM_LLP_soft_clay(benchmark::State& state) {
   reset_whole_curve_controls();
   RUNCTL.IUNITS = 1;
   RUNCTL.IANTYP = 3;
-  CURCTL.ISTATC = 1;
-  CURCTL.MAXITP = 100;
-  CURCTL.TOLPIL = 1.0e-9;
+  CURCTL.CTL.ISTATC = 1;
+  CURCTL.CTL.MAXITP = 100;
+  CURCTL.CTL.TOLPIL = 1.0e-9;
 
   // The pile: 480 in long, 24 in across, EI 1e10 lb-in^2, both directions fixed.
   test::PileLayout layout;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 
+#include "common/inputtables.h"
 #include "common/runtables.h"
 #include "common/table.h"
 
@@ -48,25 +49,12 @@ struct CURCTL_T {
   int32_t ICASE = 0;   // number of the load case or combination
   int32_t ICOMB = 0;   // 0 while load cases run, else the combination's number
   int32_t ILINSP = 0;  // 1 while the equivalent stiffnesses are read back as springs
-  // The controls of the case or combination being analysed, copied from its
-  // row of the input before the analysis.
-  int32_t NTHREQ = 0;   // requested thread count (0: by the processors)
-  int32_t ISTATC = 1;   // 1 static loading, 0 cyclic
-  double NCYCLE = 1.0;  // number of load cycles of a cyclic case (at least 1)
-  int32_t MAXITC = 0;   // maximum iterations of the foundation
-  int32_t MAXITP = 0;   // maximum iterations of the pile analysis
-  double TOLCAP = 0.0;  // tolerance on the pile-cap movement
-  double TOLPIL = 0.0;  // tolerance on the pile deflections
-  double FINCR = 0.0;   // load increment factor
-  double FINCMN = 0.0;  // minimum load increment factor
+  // The solution controls of the case or combination being analysed, its
+  // row of the input taken whole before the analysis (CURCTL.CTL.TOLCAP);
+  // the number of load cycles that the criteria use is CTL.load_cycles().
+  // Before the first case: static loading, one cycle, every node printed.
+  SolutionControls CTL{.ISTATC = 1, .NCYCLE = 1, .NPREVN = 1};
   int32_t IMODE = 0;    // analysis mode (0 plain, 1-10 flexibility, 11+ loaded state)
-  int32_t IOUTLV = 0;   // output level
-  int32_t NPREVN = 1;   // node print step
-  int32_t IALTOL = 0;   // alternative cap tolerances
-  double TOLCAD = 0.0;  // alternative tolerance on the cap deflection
-  double TOLCAR = 0.0;  // alternative tolerance on the cap rotation
-  int32_t IAXVAR = 0;   // 0: the variation of the axial load is left out
-  int32_t IEIPRV = 0;   // EI from the previous iteration
   int32_t IPUSH = 0;    // incremental (pushover) analysis
   double RFBEND = 1.0;  // bending resistance factor of a combination
   double RFSHR = 1.0;   // shear resistance factor of a combination
@@ -76,7 +64,7 @@ struct CURCTL_T {
 extern CURCTL_T CURCTL;
 
 // Copy the controls of load case `c` (1..NLCASE) or load combination `b`
-// (1..NLCOMB) into CURCTL: the solution controls that both give, then for a
+// (1..NLCOMB) into CURCTL: the solution controls that both give, whole, then for a
 // load case the resistance factors 1.0 and its own mode, pushover switch and
 // counts, for a combination its resistance factors, mode 0 and one point
 // (ANCTL.NPOINT; its pushover switch and counts are left as they are).

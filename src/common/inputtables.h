@@ -39,8 +39,9 @@ struct ASSIGN {
 };
 
 // The solution controls that a load case and a load combination both give
-// (their records 1, 2 and 5), one struct for both: the analysis copies them
-// into CURCTL (common/envtables.h) when the case or combination runs.
+// (their records 1, 2 and 5), one struct for both: the analysis takes the
+// row whole into CURCTL.CTL (common/envtables.h) when the case or
+// combination runs.
 struct SolutionControls {
   int32_t NTHREQ = 0;   // requested number of threads
   int32_t ISTATC = 0;   // 1 static loading, 0 cyclic
@@ -58,6 +59,11 @@ struct SolutionControls {
   double TOLCAR = 0.0;  // alternative tolerance on the cap rotation
   int32_t IAXVAR = 0;   // variation of the axial load at the piles
   int32_t IEIPRV = 0;   // EI from the previous iteration
+
+  // The number of load cycles that the p-y criteria use: NCYCLE, at least 1
+  // (a count of 0 or below means one cycle, so that no criterion meets the
+  // logarithm of a count below 1).
+  double load_cycles() const { return NCYCLE < 1 ? 1.0 : double(NCYCLE); }
 };
 
 // The load cases, one row per case.

@@ -31,8 +31,8 @@ const Format FMT_SM_UNITS("(5X,15X,'(',A2,')',10X,'(',A2,')')");
 
 void envelope(const char* title, int32_t level, int32_t step) {
   write_formatted(U, FMT_ENVELOPE, title);
-  CURCTL.IOUTLV = level;
-  CURCTL.NPREVN = step;
+  CURCTL.CTL.IOUTLV = level;
+  CURCTL.CTL.NPREVN = step;
   echo_output_level(level, step);
 }
 
@@ -52,7 +52,7 @@ void combination(int b) {
     }
   }
   copy_combination_controls(b);
-  echo_controls(CURCTL);
+  echo_controls(CURCTL.CTL);
 }
 
 // The points of a set: depth, and a load per length or a movement.

@@ -4,46 +4,38 @@
 // *"). Prints only: the cross sections and the section table stay as they
 // are.
 //
-// Where the values of a cross section are found (positions of the input
-// tables, as read and converted):
-//   elastic section: XETOP / XEBOT as listed in sectiontable.cpp (1 diameter,
-//     2 internal diameter, 3 external width, 4 external depth, 5 internal
-//     width, 6 internal depth, 7 flange thickness, 8 web thickness, 9 shear
-//     modulus, 10 area, 11 Iz, 12 Iy, 14 GJ, 15 and 16 plastic moment and
-//     shear capacity of the first axis, 17 modulus of elasticity), XEPER the
-//     perimeter, XEOPT the specified-moment-capacity flag, XEVAL2 / XEVAL3
-//     the plastic moment and shear capacity of the second axis, XETAPR the
-//     taper indicator; for a steel shape XEINT1 its family code, XEREAL the
-//     wall thickness, XEINT3 the diameter-label flag and XSSHAP the
-//     designation.
-//   nonlinear section: XNTYP the type; geometry XNDIM 1 external width,
-//     2 external depth, 3 external diameter, 4 void diameter, 5 corner
-//     chamfer, 6 web thickness, 7 flange thickness, 8 casing diameter,
-//     9 casing thickness, 10 steel diameter, and XNMAT 1 the steel wall
-//     thickness; materials XNMAT 2 fc, 3 and 4 Es and fy of the casing, 5 and
-//     6 Es and fy of the steel; XNOPT 1 the embedded steel kind, 2 the I/H
-//     selector, 3 the family code of the steel shape, XNSHAP its designation;
-//     rebars XNRBI 2 layout, 5 count, XNRBR 1 area, 2 diameter, 3 cover, 4 Es,
-//     5 fy, per bar XNRBV 1 area, 2 and 3 coordinates, 4 diameter;
-//     confinement XNCONF, XNTRI 3 transverse type, 4 count, 5 and 6 legs in Y
-//     and Z, XNTRR 1 area, 2 diameter, 3 spacing, 4 fy; switches XNFLG 3 and 4
-//     the moment-curvature sets, 5 the equivalent-diameter switch, 8 strain
-//     hardening, XNSH 2 ESH, 3 ESU, XNPS 1 FU/FY (printed as the initial
-//     prestressing force of a prestressed pile), 2 the fraction of prestress
-//     losses, 3 the strand modulus; strands XNSTI 1 type, 3 layout, 5 count,
-//     XNSTR 1 area, 2 diameter, 3 cover, 4 fu, 5 force after losses, per
-//     strand XNSTV as per bar. Its equivalent values (diameter, area,
-//     perimeter, second moments, GJ, modulus, capacities) are those that the
-//     section table takes (cross_section_values).
+// Where the values of a cross section are found (the input tables, as read
+// and converted): the columns of XETOP / XEBOT of an elastic section and of
+// XNDIM, XNMAT, XNRBR, XNTRR, XNSTR and XNRBV / XNSTV of a nonlinear one
+// are named and defined in common/inputcolumns.h (xetop, xndim, xnmat,
+// xnrbr, xntrr, xnstr, xnbar); besides them:
+//   elastic section: XEPER the perimeter, XEOPT the specified-moment-capacity
+//     flag, XEVAL2 / XEVAL3 the plastic moment and shear capacity of the
+//     second axis, XETAPR the taper indicator; for a steel shape XEINT1 its
+//     family code, XEREAL the wall thickness, XEINT3 the diameter-label flag
+//     and XSSHAP the designation.
+//   nonlinear section: XNTYP the type; XNOPT 1 the embedded steel kind, 2 the
+//     I/H selector, 3 the family code of the steel shape, XNSHAP its
+//     designation; rebars XNRBI 2 layout, 5 count; confinement XNCONF, XNTRI
+//     3 transverse type, 4 count, 5 and 6 legs in Y and Z; switches XNFLG 3
+//     and 4 the moment-curvature sets, 5 the equivalent-diameter switch, 8
+//     strain hardening, XNSH 2 ESH, 3 ESU, XNPS 1 FU/FY (printed as the
+//     initial prestressing force of a prestressed pile), 2 the fraction of
+//     prestress losses, 3 the strand modulus; strands XNSTI 1 type, 3 layout,
+//     5 count. Its equivalent values (diameter, area, perimeter, second
+//     moments, GJ, modulus, capacities) are those that the section table
+//     takes (cross_section_values).
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/text.h"
@@ -121,6 +113,29 @@ double converted(Kind kind, double x) {
   return x;
 }
 
+// The kind of column k of an input table, by the unit of its definition.
+Kind kind_of(std::span<const InputColumn> table, int k) {
+  switch (table[std::size_t(k - table.front().k)].unit) {
+    case InputUnit::SECTION_LENGTH: return Kind::length;
+    case InputUnit::SECTION_AREA: return Kind::area;
+    case InputUnit::STRESS: return Kind::stress;
+    case InputUnit::MOMENT: return Kind::moment;
+    case InputUnit::FORCE: return Kind::force;
+    default: return Kind::none;
+  }
+}
+
+// A value of a column of a cross section with the kind of that column.
+struct ColumnValue {
+  double x;
+  Kind kind;
+};
+ColumnValue column(int c, xndim::Column k) { return {XSECIN.XNDIM(c, k), kind_of(xndim::COLUMNS, k)}; }
+ColumnValue column(int c, xnmat::Column k) { return {XSECIN.XNMAT(c, k), kind_of(xnmat::COLUMNS, k)}; }
+ColumnValue column(int c, xnrbr::Column k) { return {XSECIN.XNRBR(c, k), kind_of(xnrbr::COLUMNS, k)}; }
+ColumnValue column(int c, xntrr::Column k) { return {XSECIN.XNTRR(c, k), kind_of(xntrr::COLUMNS, k)}; }
+ColumnValue column(int c, xnstr::Column k) { return {XSECIN.XNSTR(c, k), kind_of(xnstr::COLUMNS, k)}; }
+
 // The units of the property tables' headings.
 std::string fourth_power_unit() {
   const UNITLB_T& l = UNITLB;
@@ -146,6 +161,8 @@ void value_line(std::string_view label, double x, Kind kind) {
   }
 }
 
+void value_line(std::string_view label, ColumnValue v) { value_line(label, v.x, v.kind); }
+
 // Count line: label and the number in 13 columns.
 void count_line(std::string_view label, int32_t n) {
   write_formatted(U, FMT_LABEL, label);
@@ -163,6 +180,10 @@ void pair_line(std::string_view label, double top, double bottom, Kind kind) {
   write_formatted(U, FMT_PAIR_MIDDLE, unit, gap);
   OUTREAL(U, 13, 5, converted(kind, bottom));
   write_formatted(U, FMT_UNIT_END, unit);
+}
+
+void pair_line(std::string_view label, ColumnValue top, ColumnValue bottom) {
+  pair_line(label, top.x, bottom.x, top.kind);
 }
 
 void text_line(std::string_view text) { write_formatted(U, FMT_TEXT, text); }
@@ -280,7 +301,9 @@ bool three_d() { return RUNCTL.IANTYP == 3; }
 struct ElasticEnd {
   int c;
   int end;
-  double at(int k) const { return end == 1 ? XSECIN.XETOP(c, k) : XSECIN.XEBOT(c, k); }
+  ColumnValue column(xetop::Column k) const {
+    return {end == 1 ? XSECIN.XETOP(c, k) : XSECIN.XEBOT(c, k), kind_of(xetop::COLUMNS, k)};
+  }
   double my() const { return end == 1 ? XSECIN.XEVAL2(c) : XSECIN.XEBVL2(c); }
 };
 
@@ -301,50 +324,50 @@ void elastic_section(int c) {
     if (shape == 5) {
       write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + steel_family_name(X.XEINT1(c)));
       name_line(AISC_NAME, X.XSSHAP(c));
-      value_line(X.XEINT3(c) == 0 ? EQ_DIAMETER : EXT_DIAMETER, top.at(1), Kind::length);
+      value_line(X.XEINT3(c) == 0 ? EQ_DIAMETER : EXT_DIAMETER, top.column(xetop::DIAMETER));
       if (X.XEINT1(c) > 11) {
-        value_line(INT_DIAMETER, top.at(2), Kind::length);
+        value_line(INT_DIAMETER, top.column(xetop::INTERNAL_DIAMETER));
         value_line(" THICKNESS           : ", X.XEREAL(c), Kind::length);
       } else {
-        value_line(EXT_WIDTH, top.at(3), Kind::length);
-        value_line(EXT_DEPTH, top.at(4), Kind::length);
-        value_line(FLANGE, top.at(7), Kind::length);
-        value_line(WEB, top.at(8), Kind::length);
+        value_line(EXT_WIDTH, top.column(xetop::EXTERNAL_WIDTH));
+        value_line(EXT_DEPTH, top.column(xetop::EXTERNAL_DEPTH));
+        value_line(FLANGE, top.column(xetop::FLANGE_THICKNESS));
+        value_line(WEB, top.column(xetop::WEB_THICKNESS));
       }
     } else {
       write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + elastic_shape_name(shape));
       switch (shape) {
-        case 0: value_line(EQ_DIAMETER, top.at(1), Kind::length); break;
+        case 0: value_line(EQ_DIAMETER, top.column(xetop::DIAMETER)); break;
         case 1:
-          value_line(EXT_DIAMETER, top.at(1), Kind::length);
-          value_line(INT_DIAMETER, top.at(2), Kind::length);
+          value_line(EXT_DIAMETER, top.column(xetop::DIAMETER));
+          value_line(INT_DIAMETER, top.column(xetop::INTERNAL_DIAMETER));
           break;
         case 2:
-          value_line(EQ_DIAMETER, top.at(1), Kind::length);
-          value_line(EXT_WIDTH, top.at(3), Kind::length);
-          value_line(EXT_DEPTH, top.at(4), Kind::length);
-          value_line(INT_WIDTH, top.at(5), Kind::length);
-          value_line(INT_DEPTH, top.at(6), Kind::length);
+          value_line(EQ_DIAMETER, top.column(xetop::DIAMETER));
+          value_line(EXT_WIDTH, top.column(xetop::EXTERNAL_WIDTH));
+          value_line(EXT_DEPTH, top.column(xetop::EXTERNAL_DEPTH));
+          value_line(INT_WIDTH, top.column(xetop::INTERNAL_WIDTH));
+          value_line(INT_DEPTH, top.column(xetop::INTERNAL_DEPTH));
           break;
         case 3:
         case 4:
-          value_line(EQ_DIAMETER, top.at(1), Kind::length);
-          value_line(EXT_WIDTH, top.at(3), Kind::length);
-          value_line(EXT_DEPTH, top.at(4), Kind::length);
-          value_line(FLANGE, top.at(7), Kind::length);
-          value_line(WEB, top.at(8), Kind::length);
+          value_line(EQ_DIAMETER, top.column(xetop::DIAMETER));
+          value_line(EXT_WIDTH, top.column(xetop::EXTERNAL_WIDTH));
+          value_line(EXT_DEPTH, top.column(xetop::EXTERNAL_DEPTH));
+          value_line(FLANGE, top.column(xetop::FLANGE_THICKNESS));
+          value_line(WEB, top.column(xetop::WEB_THICKNESS));
           break;
         default: break;  // a shape of no name has no lines
       }
     }
-    value_line(YOUNG, top.at(17), Kind::stress);
-    if (three_d() && shape != 0) value_line(SHEAR, top.at(9), Kind::stress);
+    value_line(YOUNG, top.column(xetop::ELASTIC_MODULUS));
+    if (three_d() && shape != 0) value_line(SHEAR, top.column(xetop::SHEAR_MODULUS));
     if (moment_flag == 1) {
       if (three_d()) {
-        value_line(PLASTIC_ZZ, top.at(15), Kind::moment);
+        value_line(PLASTIC_ZZ, top.column(xetop::PLASTIC_MOMENT_Z));
         value_line(PLASTIC_YY, top.my(), Kind::moment);
       } else {
-        value_line(PLASTIC, top.at(15), Kind::moment);
+        value_line(PLASTIC, top.column(xetop::PLASTIC_MOMENT_Z));
       }
     }
     return;
@@ -354,31 +377,33 @@ void elastic_section(int c) {
   const char* name = shape >= 0 && shape <= 3 ? elastic_shape_name(shape) : " H SECTION        ";
   write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + name);
   write_formatted(U, FMT_TAPERED);
-  const auto pair = [&](std::string_view label, int k) {
-    pair_line(label, top.at(k), bottom.at(k), Kind::length);
+  const auto pair = [&](std::string_view label, xetop::Column k) {
+    pair_line(label, top.column(k), bottom.column(k));
   };
-  pair(shape == 1 ? EXT_DIAMETER : EQ_DIAMETER, 1);
+  pair(shape == 1 ? EXT_DIAMETER : EQ_DIAMETER, xetop::DIAMETER);
   if (shape == 1) {
-    pair(INT_DIAMETER, 2);
+    pair(INT_DIAMETER, xetop::INTERNAL_DIAMETER);
   } else if (shape == 2) {
-    pair(EXT_WIDTH, 3);
-    pair(EXT_DEPTH, 4);
-    pair(INT_WIDTH, 5);
-    pair(INT_DEPTH, 6);
+    pair(EXT_WIDTH, xetop::EXTERNAL_WIDTH);
+    pair(EXT_DEPTH, xetop::EXTERNAL_DEPTH);
+    pair(INT_WIDTH, xetop::INTERNAL_WIDTH);
+    pair(INT_DEPTH, xetop::INTERNAL_DEPTH);
   } else if (shape != 0) {
-    pair(EXT_WIDTH, 3);
-    pair(EXT_DEPTH, 4);
-    pair(FLANGE, 7);
-    pair(WEB, 8);
+    pair(EXT_WIDTH, xetop::EXTERNAL_WIDTH);
+    pair(EXT_DEPTH, xetop::EXTERNAL_DEPTH);
+    pair(FLANGE, xetop::FLANGE_THICKNESS);
+    pair(WEB, xetop::WEB_THICKNESS);
   }
-  pair_line(YOUNG, top.at(17), bottom.at(17), Kind::stress);
-  if (three_d() && shape != 0) pair_line(SHEAR, top.at(9), bottom.at(9), Kind::stress);
+  pair_line(YOUNG, top.column(xetop::ELASTIC_MODULUS), bottom.column(xetop::ELASTIC_MODULUS));
+  if (three_d() && shape != 0) {
+    pair_line(SHEAR, top.column(xetop::SHEAR_MODULUS), bottom.column(xetop::SHEAR_MODULUS));
+  }
   if (moment_flag == 1) {
     if (three_d()) {
-      pair_line(PLASTIC_ZZ, top.at(15), bottom.at(15), Kind::moment);
+      pair_line(PLASTIC_ZZ, top.column(xetop::PLASTIC_MOMENT_Z), bottom.column(xetop::PLASTIC_MOMENT_Z));
       pair_line(PLASTIC_YY, top.my(), bottom.my(), Kind::moment);
     } else {
-      pair_line(PLASTIC, top.at(15), bottom.at(15), Kind::moment);
+      pair_line(PLASTIC, top.column(xetop::PLASTIC_MOMENT_Z), bottom.column(xetop::PLASTIC_MOMENT_Z));
     }
   }
 }
@@ -390,16 +415,15 @@ int bar_count(int32_t n) { return std::clamp(int(n), 0, MXXBAR); }
 
 // The four lines of a steel I or H section.
 void ih_lines(int c) {
-  const XSECIN_T& X = XSECIN;
-  value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-  value_line(EXT_DEPTH, X.XNDIM(c, 2), Kind::length);
-  value_line(FLANGE, X.XNDIM(c, 7), Kind::length);
-  value_line(WEB, X.XNDIM(c, 6), Kind::length);
+  value_line(EXT_WIDTH, column(c, xndim::EXTERNAL_WIDTH));
+  value_line(EXT_DEPTH, column(c, xndim::EXTERNAL_DEPTH));
+  value_line(FLANGE, column(c, xndim::FLANGE_THICKNESS));
+  value_line(WEB, column(c, xndim::WEB_THICKNESS));
 }
 
 void pipe_lines(int c) {
-  value_line(STEEL_DIAMETER, XSECIN.XNDIM(c, 10), Kind::length);
-  value_line(STEEL_THICKNESS, XSECIN.XNMAT(c, 1), Kind::length);
+  value_line(STEEL_DIAMETER, column(c, xndim::STEEL_DIAMETER));
+  value_line(STEEL_THICKNESS, column(c, xnmat::STEEL_THICKNESS));
 }
 
 // A steel shape of the tables: its designation, and its pipe or I/H lines;
@@ -421,6 +445,10 @@ void steel_shape_lines(int c, bool with_diameter) {
 void bar_table(int c, bool strands, int32_t layout, int n) {
   const XSECIN_T& X = XSECIN;
   const auto& values = strands ? X.XNSTV : X.XNRBV;
+  // A value of bar j, printed in the unit of its column.
+  const auto value = [&](int j, xnbar::Column k) {
+    return converted(kind_of(xnbar::COLUMNS, k), values(c, j, k));
+  };
   const std::string_view mm = UNITLB.ULENS2();
   const std::string_view lead = strands ? " - STRAND " : " - REBAR ";
   const std::string gap(strands ? 6 : 7, ' ');
@@ -435,14 +463,14 @@ void bar_table(int c, bool strands, int32_t layout, int n) {
   for (int j = 1; j <= n; ++j) {
     write_formatted(U, FMT_BAR, lead, j, gap);
     if (manual) {
-      OUTREAL(U, 13, 5, UNITM6(values(c, j, 1)));
+      OUTREAL(U, 13, 5, value(j, xnbar::AREA));
       OUTBLK(U, 3);
-      OUTREAL(U, 13, 5, UNITM3(values(c, j, 4)));
+      OUTREAL(U, 13, 5, value(j, xnbar::DIAMETER));
       OUTBLK(U, 3);
     }
-    OUTREAL(U, 13, 5, UNITM3(values(c, j, 2)));
+    OUTREAL(U, 13, 5, value(j, xnbar::COORDINATE_1));
     OUTBLK(U, 3);
-    OUTREAL(U, 13, 5, UNITM3(values(c, j, 3)));
+    OUTREAL(U, 13, 5, value(j, xnbar::COORDINATE_2));
     write_record(U);
   }
 }
@@ -454,14 +482,14 @@ void rebar_block(int c) {
   const bool by_layout = layout == 0 || layout == 1;
   count_line(" NUMBER REBARS       : ", X.XNRBI(c, 5));
   if (by_layout) {
-    value_line(" DIAMETER REINF.     : ", X.XNRBR(c, 2), Kind::length);
-    value_line(" AREA REINFORCEMENT  : ", X.XNRBR(c, 1), Kind::area);
+    value_line(" DIAMETER REINF.     : ", column(c, xnrbr::DIAMETER));
+    value_line(" AREA REINFORCEMENT  : ", column(c, xnrbr::AREA));
   }
-  value_line(" ES REINFORCEMENT    : ", X.XNRBR(c, 4), Kind::stress);
-  value_line(" FY REINFORCEMENT    : ", X.XNRBR(c, 5), Kind::stress);
+  value_line(" ES REINFORCEMENT    : ", column(c, xnrbr::ES));
+  value_line(" FY REINFORCEMENT    : ", column(c, xnrbr::FY));
   write_formatted(U, FMT_TWO_TEXTS, " REINF. LAYOUT       : ", layout_name(layout, false));
   if (by_layout) {
-    value_line(COVER, X.XNRBR(c, 3), Kind::length);
+    value_line(COVER, column(c, xnrbr::COVER));
     bar_table(c, false, layout, n);
   } else if (layout == 2) {
     bar_table(c, false, layout, n);
@@ -481,10 +509,10 @@ void confinement_block(int c, int32_t type) {
     count_line(" NUMBER LEGS Y       : ", X.XNTRI(c, 5));
     count_line(" NUMBER LEGS Z       : ", X.XNTRI(c, 6));
   }
-  value_line(" DIAMETER TR. REINF. : ", X.XNTRR(c, 2), Kind::length);
-  value_line(" AREA TRANSV. REINF. : ", X.XNTRR(c, 1), Kind::area);
-  value_line(" SPACING TR. REINF.  : ", X.XNTRR(c, 3), Kind::length);
-  value_line(" FY TRANSV. REINF.   : ", X.XNTRR(c, 4), Kind::stress);
+  value_line(" DIAMETER TR. REINF. : ", column(c, xntrr::DIAMETER));
+  value_line(" AREA TRANSV. REINF. : ", column(c, xntrr::AREA));
+  value_line(" SPACING TR. REINF.  : ", column(c, xntrr::SPACING));
+  value_line(" FY TRANSV. REINF.   : ", column(c, xntrr::FY));
   if (X.XNFLG(c, 8) > 0) {
     text_line(" USE STRAIN HARDENING MODEL ");
     value_line(" ESH                 : ", X.XNSH(c, 2), Kind::none);
@@ -500,21 +528,21 @@ void strand_block(int c) {
   const bool by_layout = layout == 0 || layout == 1;
   count_line(" NUMBER STRANDS      : ", X.XNSTI(c, 5));
   if (by_layout) {
-    value_line(" DIAMETER STRAND     : ", X.XNSTR(c, 2), Kind::length);
-    value_line(" AREA STRAND         : ", X.XNSTR(c, 1), Kind::area);
+    value_line(" DIAMETER STRAND     : ", column(c, xnstr::DIAMETER));
+    value_line(" AREA STRAND         : ", column(c, xnstr::AREA));
   }
   write_formatted(U, FMT_TWO_TEXTS, " STRAND TYPE         : ", strand_type_name(X.XNSTI(c, 1)));
-  value_line(" FU STRAND           : ", X.XNSTR(c, 4), Kind::stress);
+  value_line(" FU STRAND           : ", column(c, xnstr::FU));
   value_line(" ES STRAND           : ", X.XNPS(c, 3), Kind::stress);
   value_line(" INITIAL PRESS. FORCE: ", X.XNPS(c, 1), Kind::force);
   // The fraction of losses has no unit: its line ends after one blank.
   write_formatted(U, FMT_LABEL, " FRACT. PRESS. LOSSES: ");
   OUTREAL(U, 13, 5, X.XNPS(c, 2));
   write_formatted(U, FMT_UNIT_END, "");
-  value_line(" FORCE AFTER LOSSES  : ", X.XNSTR(c, 5), Kind::force);
+  value_line(" FORCE AFTER LOSSES  : ", column(c, xnstr::FORCE_AFTER_LOSSES));
   write_formatted(U, FMT_TWO_TEXTS, " STRAND LAYOUT       : ", layout_name(layout, true));
   if (by_layout) {
-    value_line(COVER, X.XNSTR(c, 3), Kind::length);
+    value_line(COVER, column(c, xnstr::COVER));
     bar_table(c, true, layout, n);
   } else if (layout == 2) {
     bar_table(c, true, layout, n);
@@ -533,36 +561,36 @@ void nonlinear_section(int c) {
   switch (type) {
     case 1:
       value_line(EQ_DIAMETER, eq.diameter, Kind::length);
-      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-      value_line(EXT_DEPTH, X.XNDIM(c, 2), Kind::length);
+      value_line(EXT_WIDTH, column(c, xndim::EXTERNAL_WIDTH));
+      value_line(EXT_DEPTH, column(c, xndim::EXTERNAL_DEPTH));
       break;
-    case 2: value_line(EXT_DIAMETER, X.XNDIM(c, 3), Kind::length); break;
-    case 3: value_line(" CONCRETE DIAMETER   : ", X.XNDIM(c, 3), Kind::length); break;
+    case 2: value_line(EXT_DIAMETER, column(c, xndim::EXTERNAL_DIAMETER)); break;
+    case 3: value_line(" CONCRETE DIAMETER   : ", column(c, xndim::EXTERNAL_DIAMETER)); break;
     case 4:
-      value_line(EXT_DIAMETER, X.XNDIM(c, 3), Kind::length);
-      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      value_line(EXT_DIAMETER, column(c, xndim::EXTERNAL_DIAMETER));
+      value_line(" VOID DIAMETER       : ", column(c, xndim::VOID_DIAMETER));
       break;
     case 5:
       value_line(EQ_DIAMETER, eq.diameter, Kind::length);
-      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-      value_line(" CORNER CHAMFER      : ", X.XNDIM(c, 5), Kind::length);
-      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      value_line(EXT_WIDTH, column(c, xndim::EXTERNAL_WIDTH));
+      value_line(" CORNER CHAMFER      : ", column(c, xndim::CORNER_CHAMFER));
+      value_line(" VOID DIAMETER       : ", column(c, xndim::VOID_DIAMETER));
       break;
     case 6:
       value_line(EQ_DIAMETER, eq.diameter, Kind::length);
-      value_line(EXT_WIDTH, X.XNDIM(c, 1), Kind::length);
-      value_line(" VOID DIAMETER       : ", X.XNDIM(c, 4), Kind::length);
+      value_line(EXT_WIDTH, column(c, xndim::EXTERNAL_WIDTH));
+      value_line(" VOID DIAMETER       : ", column(c, xndim::VOID_DIAMETER));
       break;
     default: break;
   }
 
-  if (type >= 1 && type <= 6) value_line(" CONCRETE FC         : ", X.XNMAT(c, 2), Kind::stress);
+  if (type >= 1 && type <= 6) value_line(" CONCRETE FC         : ", column(c, xnmat::FC));
   if (type == 3) {
-    if (X.XNDIM(c, 8) > 0.0 && X.XNDIM(c, 9) > 0.0) {
-      value_line(" DIAMETER CASING     : ", X.XNDIM(c, 8), Kind::length);
-      value_line(" THICKNESS CASING    : ", X.XNDIM(c, 9), Kind::length);
-      value_line(" ES CASING           : ", X.XNMAT(c, 3), Kind::stress);
-      value_line(" FY CASING           : ", X.XNMAT(c, 4), Kind::stress);
+    if (X.XNDIM(c, xndim::CASING_DIAMETER) > 0.0 && X.XNDIM(c, xndim::CASING_THICKNESS) > 0.0) {
+      value_line(" DIAMETER CASING     : ", column(c, xndim::CASING_DIAMETER));
+      value_line(" THICKNESS CASING    : ", column(c, xndim::CASING_THICKNESS));
+      value_line(" ES CASING           : ", column(c, xnmat::CASING_ES));
+      value_line(" FY CASING           : ", column(c, xnmat::CASING_FY));
     } else {
       text_line(" DIAMETER CASING     : NO CASING");
     }
@@ -578,8 +606,8 @@ void nonlinear_section(int c) {
   }
   if (type == 9) steel_shape_lines(c, X.XNFLG(c, 5) == 0);
   if ((type >= 7 && type <= 9) || (type == 3 && embedded > 0)) {
-    value_line(" ES STEEL            : ", X.XNMAT(c, 5), Kind::stress);
-    value_line(" FY STEEL            : ", X.XNMAT(c, 6), Kind::stress);
+    value_line(" ES STEEL            : ", column(c, xnmat::STEEL_ES));
+    value_line(" FY STEEL            : ", column(c, xnmat::STEEL_FY));
   }
   if (type >= 1 && type <= 3) {
     if (X.XNRBI(c, 5) > 0) rebar_block(c);

@@ -84,8 +84,8 @@ void build_moment_curvature_tables(int32_t& status);
 void echo_load_cases(int32_t& status);
 
 // The loading and control-parameter lines of a case or combination.
-struct CURCTL_T;
-void echo_controls(const CURCTL_T& controls);
+struct SolutionControls;
+void echo_controls(const SolutionControls& controls);
 // The output-level lines of a case, a combination or an envelope.
 void echo_output_level(int32_t level, int32_t step);
 

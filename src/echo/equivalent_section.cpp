@@ -36,6 +36,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/zeroload.h"
@@ -139,8 +140,13 @@ constexpr double STEEL_SHEAR = 1.0 / (2.0 * 1.3);     // G / E, Poisson's ratio 
 // XNMAT 1) or an I or H section (XNDIM 1 width, 2 depth, 7 flange, 6 web).
 Shape steel_shape(int c, bool pipe) {
   const XSECIN_T& X = XSECIN;
-  if (pipe) return ring(X.XNDIM(c, 10) - 2.0 * X.XNMAT(c, 1), X.XNDIM(c, 10));
-  return i_section(X.XNDIM(c, 1), X.XNDIM(c, 2), X.XNDIM(c, 7), X.XNDIM(c, 6));
+  const auto dim = [&](xndim::Column k) { return X.XNDIM(c, k); };
+  if (pipe) {
+    const double d = dim(xndim::STEEL_DIAMETER);
+    return ring(d - 2.0 * X.XNMAT(c, xnmat::STEEL_THICKNESS), d);
+  }
+  return i_section(dim(xndim::EXTERNAL_WIDTH), dim(xndim::EXTERNAL_DEPTH), dim(xndim::FLANGE_THICKNESS),
+                   dim(xndim::WEB_THICKNESS));
 }
 
 // The largest moment of a moment-curvature curve.
@@ -180,11 +186,11 @@ bool derives_equivalent_values(int c) {
 CrossSectionValues nonlinear_section_values(int c) {
   const XSECIN_T& X = XSECIN;
   const int32_t type = X.XNTYP(c);
-  const double ec = concrete_modulus(X.XNMAT(c, 2));
+  const double ec = concrete_modulus(X.XNMAT(c, xnmat::FC));
   const double gc = ec * CONCRETE_SHEAR;
-  const double es = X.XNMAT(c, 5);
+  const double es = X.XNMAT(c, xnmat::STEEL_ES);
   const double gs = es * STEEL_SHEAR;
-  const Shape void_disc = disc(X.XNDIM(c, 4));
+  const Shape void_disc = disc(X.XNDIM(c, xndim::VOID_DIAMETER));
 
   CrossSectionValues v;
   Shape outline;   // the gross section: area of the outline
@@ -192,7 +198,7 @@ CrossSectionValues nonlinear_section_values(int c) {
   double e = ec;  // the modulus the equivalent values refer to
   switch (type) {
     case 1: {
-      const double b = X.XNDIM(c, 1), h = X.XNDIM(c, 2);
+      const double b = X.XNDIM(c, xndim::EXTERNAL_WIDTH), h = X.XNDIM(c, xndim::EXTERNAL_DEPTH);
       outline = rectangle(b, h);
       v.diameter = b;
       v.perimeter = 2.0 * (b + h);
@@ -201,8 +207,8 @@ CrossSectionValues nonlinear_section_values(int c) {
     }
     case 2:
     case 4: {
-      const double d = X.XNDIM(c, 3);
-      outline = type == 4 ? ring(X.XNDIM(c, 4), d) : disc(d);
+      const double d = X.XNDIM(c, xndim::EXTERNAL_DIAMETER);
+      outline = type == 4 ? ring(X.XNDIM(c, xndim::VOID_DIAMETER), d) : disc(d);
       v.diameter = d;
       v.perimeter = PI * d;
       add(r, outline, ec, gc);
@@ -211,17 +217,19 @@ CrossSectionValues nonlinear_section_values(int c) {
     case 3: {
       // Concrete of diameter dc; a casing of outside diameter and wall
       // given; an embedded pipe or I / H section inside the concrete.
-      const double dc = X.XNDIM(c, 3);
-      const bool casing = X.XNDIM(c, 8) > 0.0 && X.XNDIM(c, 9) > 0.0;
-      const double out = casing ? X.XNDIM(c, 8) : 0.0;
-      const double in = casing ? X.XNDIM(c, 8) - 2.0 * X.XNDIM(c, 9) : 0.0;
+      const double dc = X.XNDIM(c, xndim::EXTERNAL_DIAMETER);
+      const double casing_d = X.XNDIM(c, xndim::CASING_DIAMETER);
+      const double casing_t = X.XNDIM(c, xndim::CASING_THICKNESS);
+      const bool casing = casing_d > 0.0 && casing_t > 0.0;
+      const double out = casing ? casing_d : 0.0;
+      const double in = casing ? casing_d - 2.0 * casing_t : 0.0;
       const double d = std::max(dc, out);
       outline = disc(d);
       v.diameter = d;
       v.perimeter = PI * d;
       add(r, disc(dc), ec, gc);
       if (casing) {
-        const double ecas = X.XNMAT(c, 3), gcas = ecas * STEEL_SHEAR;
+        const double ecas = X.XNMAT(c, xnmat::CASING_ES), gcas = ecas * STEEL_SHEAR;
         add(r, ring(std::min(in, dc), std::min(out, dc)), ecas - ec, gcas - gc);  // within the concrete
         add(r, ring(std::max(in, dc), std::max(out, dc)), ecas, gcas);            // outside it
       }
@@ -233,7 +241,7 @@ CrossSectionValues nonlinear_section_values(int c) {
       break;
     }
     case 5: {
-      const double b = X.XNDIM(c, 1), chamfer = X.XNDIM(c, 5);
+      const double b = X.XNDIM(c, xndim::EXTERNAL_WIDTH), chamfer = X.XNDIM(c, xndim::CORNER_CHAMFER);
       outline = minus(chamfered_square(b, chamfer), void_disc);
       v.diameter = b;
       v.perimeter = 4.0 * b - 8.0 * chamfer + 4.0 * std::numbers::sqrt2 * chamfer;
@@ -241,7 +249,7 @@ CrossSectionValues nonlinear_section_values(int c) {
       break;
     }
     case 6: {
-      const double b = X.XNDIM(c, 1);
+      const double b = X.XNDIM(c, xndim::EXTERNAL_WIDTH);
       outline = minus(octagon(b), void_disc);
       v.diameter = b;
       v.perimeter = 8.0 * b * std::tan(PI / 8.0);
@@ -252,11 +260,11 @@ CrossSectionValues nonlinear_section_values(int c) {
       const bool pipe = type == 7 || (type == 9 && steel_shape_is_pipe(c));
       outline = steel_shape(c, pipe);
       if (pipe) {
-        v.diameter = X.XNDIM(c, 10);
+        v.diameter = X.XNDIM(c, xndim::STEEL_DIAMETER);
         v.perimeter = PI * v.diameter;
       } else {
-        v.diameter = X.XNDIM(c, 1);
-        v.perimeter = 2.0 * (X.XNDIM(c, 1) + X.XNDIM(c, 2));
+        v.diameter = X.XNDIM(c, xndim::EXTERNAL_WIDTH);
+        v.perimeter = 2.0 * (X.XNDIM(c, xndim::EXTERNAL_WIDTH) + X.XNDIM(c, xndim::EXTERNAL_DEPTH));
       }
       e = es;
       add(r, outline, es, gs);

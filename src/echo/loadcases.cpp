@@ -9,6 +9,7 @@
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
@@ -86,14 +87,18 @@ void concentrated_loads(int c, bool three_d) {
       OUTINT(U, 4, k);
       OUTBLK(U, 1);
       // Stored order Fx, Fy, Mz, Fz, My, Mx: printed Fx, Fy, Fz, Mx, My, Mz.
-      for (int j : {1, 2, 4, 6, 5, 3}) OUTREAL(U, 10, 2, UNITKI(v(j)));
-      for (int j : {7, 8, 9}) OUTREAL(U, 10, 2, UNITFT(v(j)));
+      for (int j : {lcconc::FX, lcconc::FY, lcconc::FZ, lcconc::MX, lcconc::MY, lcconc::MZ}) {
+        OUTREAL(U, 10, 2, UNITKI(v(j)));
+      }
+      for_columns_in(lcconc::COLUMNS, InputUnit::GEOMETRY_LENGTH, false,
+                     [&](int j) { OUTREAL(U, 10, 2, UNITFT(v(j))); });
     } else {
       OUTBLK(U, 5);
       OUTINT(U, 4, k);
       OUTBLK(U, 1);
-      for (int j : {1, 2, 3}) OUTREAL(U, 13, 5, UNITKI(v(j)));
-      for (int j : {7, 8}) OUTREAL(U, 13, 5, UNITFT(v(j)));
+      for (int j : {lcconc::FX, lcconc::FY, lcconc::MZ}) OUTREAL(U, 13, 5, UNITKI(v(j)));
+      for_columns_in(lcconc::COLUMNS, InputUnit::GEOMETRY_LENGTH, true,
+                     [&](int j) { OUTREAL(U, 13, 5, UNITFT(v(j))); });
     }
     OUTEOL(U);
   }
@@ -146,11 +151,11 @@ void prescribed_values(int c, bool three_d) {
     OUTEOL(U);
   }
   const char* coords[3] = {"  COORD. X,", "  COORD. Y,", "  COORD. Z,"};
-  for (int k = 0; k < (three_d ? 3 : 2); ++k) {
-    write_formatted(U, FMT_LOCATION, coords[k], field(l.ULENB2(), 3));
-    OUTREAL(U, 13, 5, UNITFT(CASEBC.BCXYZ(c, k + 1)));
+  for_columns_in(bcxyz::COLUMNS, InputUnit::GEOMETRY_LENGTH, !three_d, [&](int k) {
+    write_formatted(U, FMT_LOCATION, coords[k - 1], field(l.ULENB2(), 3));
+    OUTREAL(U, 13, 5, UNITFT(CASEBC.BCXYZ(c, k)));
     OUTEOL(U);
-  }
+  });
 }
 
 // The rows of distributed-load or soil-movement assignments. Returns true
@@ -285,10 +290,10 @@ void pushover_data(int c, bool three_d) {
 
 }  // namespace
 
-void echo_controls(const CURCTL_T& k) {
+void echo_controls(const SolutionControls& k) {
   const std::string lbin3(UNITLB.ULEN());
   if (k.ISTATC == 0) {
-    write_formatted(U, FMT_CYCLIC, k.NCYCLE);
+    write_formatted(U, FMT_CYCLIC, k.load_cycles());
   } else if (k.ISTATC == 1) {
     write_formatted(U, FMT_STATIC);
   }
@@ -346,7 +351,7 @@ void echo_load_cases(int32_t& /*status*/) {
     pushover_data(c, three_d);
     if (LCASE.LCNSMV(c) > 0) assignments(c, false, three_d);
     copy_case_controls(c);
-    echo_controls(CURCTL);
+    echo_controls(CURCTL.CTL);
   }
 }
 

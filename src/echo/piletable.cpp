@@ -16,6 +16,7 @@
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -81,32 +82,32 @@ CurveRef curve_ref(int32_t user, int32_t generated) {
 void copy_row_3d(int i) {
   PILTAB_T& T = PILTAB;
   const PILROW_T& R = PILROW;
-  T.IHCON(i) = R.PIL3I(i, 1);
-  T.IHCONY(i) = R.PIL3I(i, 2);
-  T.IPROP(i) = R.PIL3I(i, 3);
-  T.IPYSET(i) = R.PIL3I(i, 4);
-  T.ILSCRV(i) = R.PIL3I(i, 5);
-  T.ITRCRV(i) = R.PIL3I(i, 6);
-  T.IRFSET(i) = R.PIL3I(i, 7);
-  T.ILSGEN(i) = R.PIL3I(i, 9);
-  T.ITRGEN(i) = R.PIL3I(i, 10);
-  T.HSPRZ(i) = R.PIL3R(i, 1);
-  T.HSPRY(i) = R.PIL3R(i, 2);
-  T.PFAC(i) = R.PIL3R(i, 3);
-  T.PFACY(i) = R.PIL3R(i, 3);
-  T.YFAC(i) = R.PIL3R(i, 4);
-  T.YFACY(i) = R.PIL3R(i, 4);
-  T.PFACZ(i) = R.PIL3R(i, 5);
-  T.YFACZ(i) = R.PIL3R(i, 6);
-  T.FAXL(i) = R.PIL3R(i, 7);
-  T.XHEAD(i) = R.PIL3R(i, 8);
-  T.XOFF(i) = R.PIL3R(i, 8);
-  T.YHEAD(i) = R.PIL3R(i, 9);
-  T.ZHEAD(i) = R.PIL3R(i, 10);
-  T.ALPHA(i) = R.PIL3R(i, 11);  // degrees until the angles are converted
-  T.BETA(i) = R.PIL3R(i, 12);
-  T.THETA(i) = R.PIL3R(i, 13);
-  T.GROUND(i) = R.PIL3R(i, 14);
+  T.IHCON(i) = R.PIL3I(i, pil3i::HEAD_CONNECTION_Z);
+  T.IHCONY(i) = R.PIL3I(i, pil3i::HEAD_CONNECTION_Y);
+  T.IPROP(i) = R.PIL3I(i, pil3i::PROPERTY);
+  T.IPYSET(i) = R.PIL3I(i, pil3i::PY_SET);
+  T.ILSCRV(i) = R.PIL3I(i, pil3i::AXIAL_CURVE);
+  T.ITRCRV(i) = R.PIL3I(i, pil3i::TORQUE_CURVE);
+  T.IRFSET(i) = R.PIL3I(i, pil3i::DEPTH_FACTOR_SET);
+  T.ILSGEN(i) = R.PIL3I(i, pil3i::GENERATED_AXIAL_CURVE);
+  T.ITRGEN(i) = R.PIL3I(i, pil3i::GENERATED_TORQUE_CURVE);
+  T.HSPRZ(i) = R.PIL3R(i, pil3r::SPRING_Z);
+  T.HSPRY(i) = R.PIL3R(i, pil3r::SPRING_Y);
+  T.PFAC(i) = R.PIL3R(i, pil3r::P_MULTIPLIER_Y);
+  T.PFACY(i) = R.PIL3R(i, pil3r::P_MULTIPLIER_Y);
+  T.YFAC(i) = R.PIL3R(i, pil3r::Y_MULTIPLIER_Y);
+  T.YFACY(i) = R.PIL3R(i, pil3r::Y_MULTIPLIER_Y);
+  T.PFACZ(i) = R.PIL3R(i, pil3r::P_MULTIPLIER_Z);
+  T.YFACZ(i) = R.PIL3R(i, pil3r::Y_MULTIPLIER_Z);
+  T.FAXL(i) = R.PIL3R(i, pil3r::AXIAL_FACTOR);
+  T.XHEAD(i) = R.PIL3R(i, pil3r::HEAD_X);
+  T.XOFF(i) = R.PIL3R(i, pil3r::HEAD_X);
+  T.YHEAD(i) = R.PIL3R(i, pil3r::HEAD_Y);
+  T.ZHEAD(i) = R.PIL3R(i, pil3r::HEAD_Z);
+  T.ALPHA(i) = R.PIL3R(i, pil3r::ALPHA);  // degrees until the angles are converted
+  T.BETA(i) = R.PIL3R(i, pil3r::BETA);
+  T.THETA(i) = R.PIL3R(i, pil3r::THETA);
+  T.GROUND(i) = R.PIL3R(i, pil3r::GROUND);
   T.PNUM(i) = 1.0;
 }
 
@@ -115,24 +116,24 @@ void copy_row_3d(int i) {
 void copy_row_2d(int i) {
   PILTAB_T& T = PILTAB;
   const PILROW_T& R = PILROW;
-  T.IHCON(i) = R.PIL2I(i, 1);
-  T.PNUM(i) = double(R.PIL2I(i, 2));
-  T.IPROP(i) = R.PIL2I(i, 3);
-  T.IPYSET(i) = R.PIL2I(i, 4);
-  T.ILSCRV(i) = R.PIL2I(i, 5);
-  T.IRFSET(i) = R.PIL2I(i, 6);
-  T.ILSGEN(i) = R.PIL2I(i, 7);
-  T.HSPRZ(i) = R.PIL2R(i, 1);
-  T.SPACNG(i) = R.PIL2R(i, 2);
-  T.PFAC(i) = R.PIL2R(i, 3);
-  T.YFAC(i) = R.PIL2R(i, 4);
-  T.FAXL(i) = R.PIL2R(i, 5);
-  T.XHEAD(i) = R.PIL2R(i, 6);
-  T.XOFF(i) = R.PIL2R(i, 6);
-  T.YHEAD(i) = R.PIL2R(i, 7);
-  T.YOFF(i) = R.PIL2R(i, 7);
-  T.ALPHA(i) = R.PIL2R(i, 8);  // the slope, degrees until converted
-  T.GROUND(i) = R.PIL2R(i, 9);
+  T.IHCON(i) = R.PIL2I(i, pil2i::HEAD_CONNECTION);
+  T.PNUM(i) = double(R.PIL2I(i, pil2i::PILES_IN_ROW));
+  T.IPROP(i) = R.PIL2I(i, pil2i::PROPERTY);
+  T.IPYSET(i) = R.PIL2I(i, pil2i::PY_SET);
+  T.ILSCRV(i) = R.PIL2I(i, pil2i::AXIAL_CURVE);
+  T.IRFSET(i) = R.PIL2I(i, pil2i::DEPTH_FACTOR_SET);
+  T.ILSGEN(i) = R.PIL2I(i, pil2i::GENERATED_AXIAL_CURVE);
+  T.HSPRZ(i) = R.PIL2R(i, pil2r::HEAD_SPRING);
+  T.SPACNG(i) = R.PIL2R(i, pil2r::SPACING);
+  T.PFAC(i) = R.PIL2R(i, pil2r::P_MULTIPLIER);
+  T.YFAC(i) = R.PIL2R(i, pil2r::Y_MULTIPLIER);
+  T.FAXL(i) = R.PIL2R(i, pil2r::AXIAL_FACTOR);
+  T.XHEAD(i) = R.PIL2R(i, pil2r::HEAD_X);
+  T.XOFF(i) = R.PIL2R(i, pil2r::HEAD_X);
+  T.YHEAD(i) = R.PIL2R(i, pil2r::HEAD_Y);
+  T.YOFF(i) = R.PIL2R(i, pil2r::HEAD_Y);
+  T.ALPHA(i) = R.PIL2R(i, pil2r::SLOPE);  // the slope, degrees until converted
+  T.GROUND(i) = R.PIL2R(i, pil2r::GROUND);
 }
 
 // Row e = NPILE+1: the passive-resistance element, vertical, its head the cap
@@ -140,7 +141,7 @@ void copy_row_2d(int i) {
 // set with the soil profile; its multipliers keep the reader's 1.0.
 void element_row(int e, double xmin, bool two_d) {
   PILTAB_T& T = PILTAB;
-  const double thickness = RUNCTL.CAPDIM[3];
+  const double thickness = RUNCTL.CAPDIM[capdim::THICKNESS];
   T.IHCON(e) = 0;
   T.IHCONY(e) = 0;
   T.IPROP(e) = 0;
@@ -170,7 +171,7 @@ void element_row(int e, double xmin, bool two_d) {
 
   CAPELM.XHDEL = T.XHEAD(e);
   CAPELM.ELLEN = thickness;
-  CAPELM.ELWID = RUNCTL.CAPDIM[2];
+  CAPELM.ELWID = RUNCTL.CAPDIM[capdim::WIDTH];
 }
 
 // The pile angles in radians, and the batter: the slope itself in 2D, the
@@ -214,9 +215,15 @@ void print_3d(int u, int npile) {
                   L.ULEN2());
   for (int i = 1; i <= npile; ++i) {
     // The angles as entered, in degrees.
-    const double values[9] = {UNITFT(T.XHEAD(i)),   UNITFT(T.YHEAD(i)),   UNITFT(T.ZHEAD(i)),
-                              PILROW.PIL3R(i, 11),  PILROW.PIL3R(i, 12),  PILROW.PIL3R(i, 13),
-                              UNITFT(T.GROUND(i)),  UNITKI(T.HSPRZ(i)),   UNITKI(T.HSPRY(i))};
+    const double values[9] = {UNITFT(T.XHEAD(i)),
+                              UNITFT(T.YHEAD(i)),
+                              UNITFT(T.ZHEAD(i)),
+                              PILROW.PIL3R(i, pil3r::ALPHA),
+                              PILROW.PIL3R(i, pil3r::BETA),
+                              PILROW.PIL3R(i, pil3r::THETA),
+                              UNITFT(T.GROUND(i)),
+                              UNITKI(T.HSPRZ(i)),
+                              UNITKI(T.HSPRY(i))};
     OUTBLK(u, 4);
     OUTINT(u, 4, i);
     OUTBLK(u, 1);

@@ -14,6 +14,7 @@
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/sectab.h"
@@ -23,26 +24,19 @@
 
 namespace korva {
 
-// Where the section table finds the values of a cross section. The values
-// of a cross section, in the order of its two records of top values, are at
-//   XETOP  1 diameter                 XETOP 10 area
-//   XETOP  2 internal diameter        XETOP 11 Iz (first bending axis)
-//   XETOP  3 external width           XETOP 12 Iy (second bending axis)
-//   XETOP  4 external depth           XETOP 13 (not used here)
-//   XETOP  5 internal width           XETOP 14 GJ
-//   XETOP  6 internal depth           XETOP 15 plastic moment, first axis
-//   XETOP  7 flange thickness         XETOP 16 shear capacity, first axis
-//   XETOP  8 web thickness            XETOP 17 modulus of elasticity
-//   XETOP  9 shear modulus            XETOP 18 (not used here)
+// Where the section table finds the values of a cross section: the columns
+// of XETOP (top) and XEBOT (bottom), named and defined by xetop
+// (common/inputcolumns.h), and the cells that follow them in the records:
 //   XEPER  perimeter                  XEOPT    specified-moment-capacity flag
 //   XEVAL2 plastic moment, second axis
 //   XEVAL3 shear capacity, second axis
 //   XETAPR taper indicator (positive: the bottom values were given)
-// and at the bottom XEBOT, XEBPER, XEBVL2, XEBVL3 in the same places (the
+// and at the bottom XEBPER, XEBVL2, XEBVL3 in the same places (the
 // reader copies the top values there when the section is not tapered).
 // Section-table columns fed by them:
-//   SDIAM <- 1, SAREA <- 10, SPERIM <- perimeter, SIZ <- 11, SIY <- 12,
-//   SGJ <- 14, SEMOD <- 17, SMNZ <- 15, SVNZ <- 16, SMNY <- XEVAL2,
+//   SDIAM <- DIAMETER, SAREA <- AREA, SPERIM <- perimeter, SIZ <- IZ,
+//   SIY <- IY, SGJ <- GJ, SEMOD <- ELASTIC_MODULUS, SMNZ <- PLASTIC_MOMENT_Z,
+//   SVNZ <- SHEAR_CAPACITY_Z, SMNY <- XEVAL2,
 //   SVNY <- XEVAL3, ISHAPE <- XETAPR, IEPP <- XEOPT, INOSTR <- XSKIND;
 //   SMN, SVN, SEIZ, SEIY, SYCRZ, SYCRY are formed from them.
 // A nonlinear cross section of a concrete, prestressed, cased or steel pile
@@ -57,15 +51,15 @@ CrossSectionValues cross_section_values(int c, int end) {
   const bool top = end == 1;
   const auto& E = top ? X.XETOP : X.XEBOT;  // the values of the end, by column
   CrossSectionValues v;
-  v.diameter = E(c, 1);
-  v.area = E(c, 10);
+  v.diameter = E(c, xetop::DIAMETER);
+  v.area = E(c, xetop::AREA);
   v.perimeter = top ? X.XEPER(c) : X.XEBPER(c);
-  v.iz = E(c, 11);
-  v.iy = E(c, 12);
-  v.gj = E(c, 14);
-  v.modulus = E(c, 17);
-  v.mz = E(c, 15);
-  v.vz = E(c, 16);
+  v.iz = E(c, xetop::IZ);
+  v.iy = E(c, xetop::IY);
+  v.gj = E(c, xetop::GJ);
+  v.modulus = E(c, xetop::ELASTIC_MODULUS);
+  v.mz = E(c, xetop::PLASTIC_MOMENT_Z);
+  v.vz = E(c, xetop::SHEAR_CAPACITY_Z);
   v.my = top ? X.XEVAL2(c) : X.XEBVL2(c);
   v.vy = top ? X.XEVAL3(c) : X.XEBVL3(c);
   return v;
@@ -109,8 +103,8 @@ void sets_from_input(int npset) {
 // (derived) cap width; no cross section, no modulus, no moment-curvature set.
 void element_set(int e) {
   SECTAB_T& S = SECTAB;
-  const double thickness = RUNCTL.CAPDIM[3];
-  const double width = RUNCTL.CAPDIM[2];
+  const double thickness = RUNCTL.CAPDIM[capdim::THICKNESS];
+  const double width = RUNCTL.CAPDIM[capdim::WIDTH];
   S.NSECT(e) = 1;
   S.INC(e) = CAPPAS.NPASIN;
   S.LEN(e) = thickness;
@@ -283,7 +277,7 @@ void build_section_table(int32_t& /*status*/) {
   property_columns(npset);
 
   // The element's second moments of area are its width.
-  const double width = RUNCTL.CAPDIM[2];
+  const double width = RUNCTL.CAPDIM[capdim::WIDTH];
   SECTAB.SIZ(e, 1, 1) = width;
   SECTAB.SIZ(e, 1, 2) = width;
   SECTAB.SIY(e, 1, 1) = width;

@@ -1,6 +1,7 @@
 // Sections 3 and 4 of the input data file: the load cases and the load
 // combinations, with the envelope requests.
 #include <span>
+#include <string_view>
 
 #include "common/inputtables.h"
 #include "input/reader.h"
@@ -93,9 +94,9 @@ bool read_case(int32_t& status, int c) {
   if (!read_rec(status, what + ", CONCENTRATED LOADS, COUNT", L.LCNCON(c))) return false;
   if (!check_count(status, what + ", CONCENTRATED LOADS", L.LCNCON(c), MXCONC)) return false;
   for (int k = 1; k <= L.LCNCON(c); ++k) {
-    double* v = &L.LCCONC(c, k, 1);
-    if (!read_rec(status, what + ", CONCENTRATED LOAD " + std::to_string(k), v[0], v[1], v[2], v[3],
-                  v[4], v[5], v[6], v[7], v[8])) {
+    if (!RecordItems()
+             .columns(lcconc::COLUMNS, "", [&](int j) -> auto& { return L.LCCONC(c, k, j); })
+             .read(status, what + ", CONCENTRATED LOAD " + std::to_string(k))) {
       return false;
     }
   }
@@ -113,10 +114,12 @@ bool read_case(int32_t& status, int c) {
     if (!read_ints(status, what + ", PRESCRIBED CAP FLAGS", &B.BCFLAG(c, 1), 6)) return false;
     double* a = &B.BCVALA(c, 1);
     double* b = &B.BCVALB(c, 1);
-    double* x = &B.BCXYZ(c, 1);
+    const std::string_view point = "POINT OF THE PRESCRIBED VALUES";
     if (!read_rec(status, what + ", PRESCRIBED VALUES X, Y, RZ", a[0], a[1], a[2], a[3], a[4], a[5]) ||
         !read_rec(status, what + ", PRESCRIBED VALUES Z, RY, RX", b[0], b[1], b[2], b[3], b[4], b[5]) ||
-        !read_rec(status, what + ", POINT OF THE PRESCRIBED VALUES", x[0], x[1], x[2])) {
+        !RecordItems()
+             .columns(bcxyz::COLUMNS, point, [&](int k) -> auto& { return B.BCXYZ(c, k); })
+             .read(status, what + ", " + std::string(point))) {
       return false;
     }
   }

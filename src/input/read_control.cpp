@@ -1,5 +1,7 @@
 // Sections 1 and 2 of the input data file: the control record, the
 // reduction factors of the group, and the pile cap.
+#include <string_view>
+
 #include "common/capdata.h"
 #include "common/constants.h"
 #include "common/filenames.h"
@@ -68,8 +70,11 @@ void read_pile_cap_section(int32_t& status) {
   begin_section(2);
   if (!read_section_header(status)) return;
   RUNCTL_T& c = RUNCTL;
-  if (!read_rec(status, "PILE-CAP RECORD", c.CAPDIM[1], c.CAPDIM[2], c.CAPDIM[3], c.CAPDIM[4],
-                c.CAPDIM[5], c.ICAPLS)) {
+  const std::string_view record = "PILE-CAP RECORD";
+  if (!RecordItems()
+           .columns(capdim::COLUMNS, record, [&](int k) -> auto& { return c.CAPDIM[k]; })
+           .add(c.ICAPLS)
+           .read(status, record)) {
     return;
   }
   if (c.ICAPLS == 1 && !skip_legacy_list(status)) return;

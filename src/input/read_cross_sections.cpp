@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "common/inputtables.h"
 #include "common/runctl.h"
@@ -58,25 +59,31 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
   XSECIN_T& X = XSECIN;
   const auto top = [&](int k) -> auto& { return X.XETOP(s, k); };
   const auto bottom = [&](int k) -> auto& { return X.XEBOT(s, k); };
-  if (!RecordItems().each(1, 8, top).read(status, what + ", TOP VALUES 1 TO 8")) return false;
+  const std::string_view first = "VALUES 1 TO 8", second = "VALUES 9 TO 18";
+  const auto values = [&](std::string_view end, std::string_view record) {
+    return what + ", " + std::string(end) + " " + std::string(record);
+  };
+  if (!RecordItems().columns(xetop::COLUMNS, first, top).read(status, values("TOP", first))) return false;
   if (!RecordItems()
-           .each(9, NXETOP, top)
+           .columns(xetop::COLUMNS, second, top)
            .add(X.XEPER(s))
            .add(X.XEOPT(s))
            .add(X.XEVAL2(s))
            .add(X.XEVAL3(s))
            .add(X.XETAPR(s))
-           .read(status, what + ", TOP VALUES 9 TO 18 AND OPTIONS")) {
+           .read(status, values("TOP", second) + " AND OPTIONS")) {
     return false;
   }
   if (X.XETAPR(s) > 0) {
-    if (!RecordItems().each(1, 8, bottom).read(status, what + ", BOTTOM VALUES 1 TO 8")) return false;
+    if (!RecordItems().columns(xetop::COLUMNS, first, bottom).read(status, values("BOTTOM", first))) {
+      return false;
+    }
     if (!RecordItems()
-             .each(9, NXETOP, bottom)
+             .columns(xetop::COLUMNS, second, bottom)
              .add(X.XEBPER(s))
              .add(X.XEBVL2(s))
              .add(X.XEBVL3(s))
-             .read(status, what + ", BOTTOM VALUES 9 TO 18")) {
+             .read(status, values("BOTTOM", second))) {
       return false;
     }
   } else {
@@ -94,13 +101,15 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
 }
 
 // The rebars or strands of a section: one record per bar of its number as
-// written, area, two coordinates and diameter.
+// written, then its values (xnbar::COLUMNS).
 bool read_bars(int32_t& status, const std::string& what, int32_t count,
                FixedTable<int32_t, MXXSEC, MXXBAR>& number,
                FixedTable<double, MXXSEC, MXXBAR, 4>& values, int s) {
   for (int j = 1; j <= count; ++j) {
-    if (!read_rec(status, what + " " + std::to_string(j), number(s, j), values(s, j, 1),
-                  values(s, j, 2), values(s, j, 3), values(s, j, 4))) {
+    if (!RecordItems()
+             .add(number(s, j))
+             .columns(xnbar::COLUMNS, "", [&](int k) -> auto& { return values(s, j, k); })
+             .read(status, what + " " + std::to_string(j))) {
       return false;
     }
   }
@@ -109,38 +118,43 @@ bool read_bars(int32_t& status, const std::string& what, int32_t count,
 
 bool read_nonlinear(int32_t& status, const std::string& what, int s) {
   XSECIN_T& X = XSECIN;
+  // The records that hold real columns, as the definitions name them.
+  const auto record = [&](std::string_view name) { return what + ", " + std::string(name); };
+  const std::string_view dimensions = "TYPE AND DIMENSIONS", materials = "MATERIALS AND OPTIONS";
+  const std::string_view longitudinal = "LONGITUDINAL REINFORCEMENT", transverse = "TRANSVERSE REINFORCEMENT";
+  const std::string_view strands = "PRESTRESSING STRANDS";
   if (!RecordItems()
            .add(X.XNTYP(s))
-           .each(1, 10, [&](int k) -> auto& { return X.XNDIM(s, k); })
-           .read(status, what + ", TYPE AND DIMENSIONS")) {
+           .columns(xndim::COLUMNS, dimensions, [&](int k) -> auto& { return X.XNDIM(s, k); })
+           .read(status, record(dimensions))) {
     return false;
   }
   if (!RecordItems()
-           .each(1, 6, [&](int k) -> auto& { return X.XNMAT(s, k); })
+           .columns(xnmat::COLUMNS, materials, [&](int k) -> auto& { return X.XNMAT(s, k); })
            .each(1, 4, [&](int k) -> auto& { return X.XNOPT(s, k); })
-           .read(status, what + ", MATERIALS AND OPTIONS")) {
+           .read(status, record(materials))) {
     return false;
   }
   if (!read_name(status, what + ", SHAPE NAME", X.XNSHAP(s))) return false;
   if (!RecordItems()
            .each(1, 5, [&](int k) -> auto& { return X.XNRBI(s, k); })
-           .each(1, 5, [&](int k) -> auto& { return X.XNRBR(s, k); })
+           .columns(xnrbr::COLUMNS, longitudinal, [&](int k) -> auto& { return X.XNRBR(s, k); })
            .add(X.XNCONF(s))
-           .read(status, what + ", LONGITUDINAL REINFORCEMENT")) {
+           .read(status, record(longitudinal))) {
     return false;
   }
   if (!check_count(status, what + ", REBARS", X.XNRBI(s, 5), MXXBAR)) return false;
   if (!RecordItems()
            .each(1, 6, [&](int k) -> auto& { return X.XNTRI(s, k); })
-           .each(1, 4, [&](int k) -> auto& { return X.XNTRR(s, k); })
-           .read(status, what + ", TRANSVERSE REINFORCEMENT")) {
+           .columns(xntrr::COLUMNS, transverse, [&](int k) -> auto& { return X.XNTRR(s, k); })
+           .read(status, record(transverse))) {
     return false;
   }
   if (!read_bars(status, what + ", REBAR", X.XNRBI(s, 5), X.XNRBNO, X.XNRBV, s)) return false;
   if (!RecordItems()
            .each(1, 5, [&](int k) -> auto& { return X.XNSTI(s, k); })
-           .each(1, 5, [&](int k) -> auto& { return X.XNSTR(s, k); })
-           .read(status, what + ", PRESTRESSING STRANDS")) {
+           .columns(xnstr::COLUMNS, strands, [&](int k) -> auto& { return X.XNSTR(s, k); })
+           .read(status, record(strands))) {
     return false;
   }
   if (!check_count(status, what + ", STRANDS", X.XNSTI(s, 5), MXXBAR)) return false;

@@ -2,9 +2,12 @@
 // soil-movement sets, the pile arrangement, the pile properties and the soil
 // layers.
 #include <algorithm>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "common/capdata.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -20,7 +23,8 @@ using LoadSetPoints = Table<double, MXLSET, MXPROF, 2>;
 // A family of load sets: the count, then per set its point count and one
 // record of depth and value per point.
 bool read_load_sets(int32_t& status, const std::string& kind, int32_t& nsets,
-                    Table<int32_t, MXLSET>& npoints, LoadSetPoints& points) {
+                    Table<int32_t, MXLSET>& npoints, std::span<const InputColumn> columns,
+                    LoadSetPoints& points) {
   if (!read_rec(status, kind + "S, COUNT", nsets)) return false;
   if (!check_count(status, kind + "S", nsets, MXLSET)) return false;
   for (int s = 1; s <= nsets; ++s) {
@@ -28,7 +32,9 @@ bool read_load_sets(int32_t& status, const std::string& kind, int32_t& nsets,
     if (!read_rec(status, what + ", POINTS, COUNT", npoints(s))) return false;
     if (!check_count(status, what + ", POINTS", npoints(s), MXPROF)) return false;
     for (int p = 1; p <= npoints(s); ++p) {
-      if (!read_rec(status, what + ", POINT " + std::to_string(p), points(s, p, 1), points(s, p, 2))) {
+      if (!RecordItems()
+               .columns(columns, "", [&](int k) -> auto& { return points(s, p, k); })
+               .read(status, what + ", POINT " + std::to_string(p))) {
         return false;
       }
     }
@@ -48,35 +54,40 @@ bool check_pile_count(int32_t& status, const std::string& what, int32_t count) {
   return check_count(status, what, count, MXPILE);
 }
 
-// The rows of the pile arrangement: the count, then per pile its integer
-// record and its real values in two records (items 1..split and
-// split+1..end of the real row).
+// The rows of the pile arrangement: the count, then per pile its record of
+// integers and its two records of real values, each record holding the
+// columns that the tables' definitions give it.
 template <class Ints, class Reals>
-bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n, Ints& ints, Reals& reals,
-                    int split) {
+bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
+                    std::span<const InputColumn> int_columns, Ints& ints,
+                    std::span<const InputColumn> real_columns, Reals& reals) {
   if (!read_rec(status, std::string(what_row) + "S, COUNT", n)) return false;
   if (!check_pile_count(status, std::string(what_row) + "S", n)) return false;
   for (int p = 1; p <= n; ++p) {
     std::string what = what_row;
     what += ' ' + std::to_string(p);
-    if (!RecordItems().each(1, Ints::extent(2), [&](int k) -> auto& { return ints(p, k); })
-             .read(status, what + ", RECORD 1") ||
-        !RecordItems().each(1, split, [&](int k) -> auto& { return reals(p, k); })
-             .read(status, what + ", RECORD 2") ||
-        !RecordItems().each(split + 1, Reals::extent(2), [&](int k) -> auto& { return reals(p, k); })
-             .read(status, what + ", RECORD 3")) {
-      return false;
+    const auto int_cell = [&](int k) -> auto& { return ints(p, k); };
+    const auto real_cell = [&](int k) -> auto& { return reals(p, k); };
+    for (const std::string_view record : {"RECORD 1", "RECORD 2", "RECORD 3"}) {
+      if (!RecordItems()
+               .columns(int_columns, record, int_cell)
+               .columns(real_columns, record, real_cell)
+               .read(status, what + ", " + std::string(record))) {
+        return false;
+      }
     }
   }
   return true;
 }
 
 bool read_rows_2d(int32_t& status) {
-  return read_pile_rows(status, "PILE ROW", INPCNT.NPIL2D, PILROW.PIL2I, PILROW.PIL2R, 5);
+  return read_pile_rows(status, "PILE ROW", INPCNT.NPIL2D, pil2i::COLUMNS, PILROW.PIL2I, pil2r::COLUMNS,
+                        PILROW.PIL2R);
 }
 
 bool read_rows_3d(int32_t& status) {
-  return read_pile_rows(status, "PILE", INPCNT.NPIL3D, PILROW.PIL3I, PILROW.PIL3R, 7);
+  return read_pile_rows(status, "PILE", INPCNT.NPIL3D, pil3i::COLUMNS, PILROW.PIL3I, pil3r::COLUMNS,
+                        PILROW.PIL3R);
 }
 
 bool read_property(int32_t& status, int p) {
@@ -120,13 +131,13 @@ bool read_layer(int32_t& status, int l) {
 void read_distributed_load_sets(int32_t& status) {
   begin_section(5);
   if (!read_section_header(status)) return;
-  read_load_sets(status, "DISTRIBUTED-LOAD SET", INPCNT.NDLSTS, LDSETS.NDLSET, LDSETS.DLSET);
+  read_load_sets(status, "DISTRIBUTED-LOAD SET", INPCNT.NDLSTS, LDSETS.NDLSET, ldset::DLSET, LDSETS.DLSET);
 }
 
 void read_soil_movement_sets(int32_t& status) {
   begin_section(6);
   if (!read_section_header(status)) return;
-  read_load_sets(status, "SOIL-MOVEMENT SET", INPCNT.NSMSTS, LDSETS.NSMSET, LDSETS.SMSET);
+  read_load_sets(status, "SOIL-MOVEMENT SET", INPCNT.NSMSTS, LDSETS.NSMSET, ldset::SMSET, LDSETS.SMSET);
 }
 
 // The header is always present; the rows only for a 2D or a 3D analysis.

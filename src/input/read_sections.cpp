@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
@@ -123,10 +124,15 @@ struct PileRefs {
 PileRefs pile_refs(int p) {
   const PILROW_T& R = PILROW;
   if (RUNCTL.IANTYP == 2) {
-    return {R.PIL2I(p, 3), R.PIL2I(p, 4), R.PIL2I(p, 5), 0, R.PIL2I(p, 6), R.PIL2I(p, 7), 0};
+    const auto c = [&](pil2i::Column k) { return R.PIL2I(p, k); };
+    return {c(pil2i::PROPERTY),         c(pil2i::PY_SET), c(pil2i::AXIAL_CURVE), 0,
+            c(pil2i::DEPTH_FACTOR_SET), c(pil2i::GENERATED_AXIAL_CURVE), 0};
   }
-  return {R.PIL3I(p, 3), R.PIL3I(p, 4), R.PIL3I(p, 5), R.PIL3I(p, 6),
-          R.PIL3I(p, 7), R.PIL3I(p, 9), R.PIL3I(p, 10)};
+  const auto c = [&](pil3i::Column k) { return R.PIL3I(p, k); };
+  return {c(pil3i::PROPERTY),         c(pil3i::PY_SET),
+          c(pil3i::AXIAL_CURVE),      c(pil3i::TORQUE_CURVE),
+          c(pil3i::DEPTH_FACTOR_SET), c(pil3i::GENERATED_AXIAL_CURVE),
+          c(pil3i::GENERATED_TORQUE_CURVE)};
 }
 
 // A pile row's property set always; its p-y set only with user p-y curves and
@@ -203,7 +209,7 @@ bool check_properties(int32_t& status) {
 
 // A value of a nonlinear cross section that its stiffness needs.
 struct NeededValue {
-  const char* name;
+  std::string_view name;
   double value;
 };
 
@@ -212,19 +218,22 @@ struct NeededValue {
 // user-defined EI section (type 10) needs none of them.
 std::vector<NeededValue> needed_values(int c) {
   const XSECIN_T& X = XSECIN;
-  const NeededValue fc{"CONCRETE STRENGTH FC", X.XNMAT(c, 2)};
-  const NeededValue es{"STEEL MODULUS ES", X.XNMAT(c, 5)};
-  const std::vector<NeededValue> pipe = {{"STEEL DIAMETER", X.XNDIM(c, 10)},
-                                         {"STEEL WALL THICKNESS", X.XNMAT(c, 1)}, es};
-  const std::vector<NeededValue> ih = {{"EXTERNAL WIDTH", X.XNDIM(c, 1)}, {"EXTERNAL DEPTH", X.XNDIM(c, 2)},
-                                       {"FLANGE THICKNESS", X.XNDIM(c, 7)}, {"WEB THICKNESS", X.XNDIM(c, 6)}, es};
+  // A dimension or a material, under the name of its column.
+  const auto dim = [&](xndim::Column k) { return NeededValue{xndim::COLUMNS[k - 1].name, X.XNDIM(c, k)}; };
+  const auto mat = [&](xnmat::Column k) { return NeededValue{xnmat::COLUMNS[k - 1].name, X.XNMAT(c, k)}; };
+  const NeededValue fc = mat(xnmat::FC);
+  const NeededValue es = mat(xnmat::STEEL_ES);
+  const std::vector<NeededValue> pipe = {dim(xndim::STEEL_DIAMETER), mat(xnmat::STEEL_THICKNESS), es};
+  const std::vector<NeededValue> ih = {dim(xndim::EXTERNAL_WIDTH), dim(xndim::EXTERNAL_DEPTH),
+                                       dim(xndim::FLANGE_THICKNESS), dim(xndim::WEB_THICKNESS), es};
   switch (X.XNTYP(c)) {
-    case 1: return {{"EXTERNAL WIDTH", X.XNDIM(c, 1)}, {"EXTERNAL DEPTH", X.XNDIM(c, 2)}, fc};
+    case 1: return {dim(xndim::EXTERNAL_WIDTH), dim(xndim::EXTERNAL_DEPTH), fc};
     case 2:
-    case 4: return {{"EXTERNAL DIAMETER", X.XNDIM(c, 3)}, fc};
-    case 3: return {{"CONCRETE DIAMETER", X.XNDIM(c, 3)}, fc};
+    case 4: return {dim(xndim::EXTERNAL_DIAMETER), fc};
+    // The external diameter of a cased pile is the diameter of its concrete.
+    case 3: return {{"CONCRETE DIAMETER", X.XNDIM(c, xndim::EXTERNAL_DIAMETER)}, fc};
     case 5:
-    case 6: return {{"EXTERNAL WIDTH", X.XNDIM(c, 1)}, fc};
+    case 6: return {dim(xndim::EXTERNAL_WIDTH), fc};
     case 7: return pipe;
     case 8: return ih;
     case 9: return steel_shape_is_pipe(c) ? pipe : ih;
@@ -252,10 +261,11 @@ bool check_section_values(int32_t& status) {
                                ", A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE");
       return false;
     }
-    if (X.XNTYP(c) == 4 && X.XNDIM(c, 4) >= X.XNDIM(c, 3)) {
+    const double void_d = X.XNDIM(c, xndim::VOID_DIAMETER), outer_d = X.XNDIM(c, xndim::EXTERNAL_DIAMETER);
+    if (X.XNTYP(c) == 4 && void_d >= outer_d) {
       refuse_after_reading(status, status::SECTION_VALUES, what,
-                           "VOID DIAMETER " + value_text(X.XNDIM(c, 4)) +
-                               " IS NOT SMALLER THAN THE EXTERNAL DIAMETER " + value_text(X.XNDIM(c, 3)));
+                           "VOID DIAMETER " + value_text(void_d) + " IS NOT SMALLER THAN THE EXTERNAL DIAMETER " +
+                               value_text(outer_d));
       return false;
     }
   }

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/inputcolumns.h"
 #include "common/listdirected.h"
 #include "common/runctl.h"
 
@@ -74,6 +75,16 @@ class RecordItems {
   template <class Cell>
   RecordItems& each(int first, int last, Cell cell) {
     for (int k = first; k <= last; ++k) items_.push_back(ListItem::of(cell(k)));
+    return *this;
+  }
+  // Adds the cells of the columns of `table` that record `record` of a row
+  // holds, in the order of the table (the order of their items);
+  // `cell(k)` returns a reference to the cell of column k.
+  template <class Cell>
+  RecordItems& columns(std::span<const InputColumn> table, std::string_view record, Cell cell) {
+    for (const InputColumn& c : table) {
+      if (c.record == record) items_.push_back(ListItem::of(cell(c.k)));
+    }
     return *this;
   }
   bool read(int32_t& status, std::string_view what) const {

@@ -2,10 +2,12 @@
 // conversion of the input to internal units.
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <string_view>
 
 #include "common/capdata.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -170,139 +172,131 @@ void UNITCV(int32_t& status) {
     v = f(v);
     if (!std::isfinite(v) && status == 0) refuse_converted_value(status, group, read);
   };
+  // The columns of one row that the run converts, each by its unit;
+  // `cells(k)` calls `visit` with each cell of column k (the top and the
+  // bottom value of a cross section, for instance).
+  const auto columns = [&](std::span<const InputColumn> table, auto cells,
+                           int32_t soil_type = soiltype::NONE) {
+    for (const InputColumn& c : table) {
+      if (!converted_in_run(c, two_d, soil_type)) continue;
+      const auto f = input_converter(c.unit);
+      cells(c.k, [&](double& v) { cnv(f, v); });
+    }
+  };
+  // A row whose columns are the cells of one table.
+  const auto row = [&](std::span<const InputColumn> table, auto cell,
+                       int32_t soil_type = soiltype::NONE) {
+    columns(table, [&](int k, auto visit) { visit(cell(k)); }, soil_type);
+  };
+  // A cell of a table read by name: column k of its definition.
+  const auto named = [&](std::span<const InputColumn> table, int k, double& v) {
+    if (const auto f = column_converter(table, k, two_d)) cnv(f, v);
+  };
 
-  // Pile cap: length, width, thickness, equivalent diameter.
   group = "PILE CAP";
-  for (int k = 1; k <= 4; ++k) cnv(CNVF1, C.CAPDIM[k]);
+  row(capdim::COLUMNS, [&](int k) -> double& { return C.CAPDIM[k]; });
   // The flexible cap: the place of the plate, and the width as entered
   // (the echo turns the cap width into its diagonal for the rigid cap).
-  cnv(CNVF1, CAPDAT.CAPXO);
-  cnv(CNVF1, CAPDAT.CAPYO);
-  CAPDAT.CAPWID = C.CAPDIM[2];
+  named(flexcap::COLUMNS, flexcap::PLATE_X, CAPDAT.CAPXO);
+  named(flexcap::COLUMNS, flexcap::PLATE_Y, CAPDAT.CAPYO);
+  CAPDAT.CAPWID = C.CAPDIM[capdim::WIDTH];
 
-  // Points of application of the concentrated loads and of the prescribed values.
   group = "LOAD CASES";
   for (int i = 1; i <= LCASE.NLCASE; ++i) {
     for (int j = 1; j <= LCASE.LCNCON(i); ++j) {
-      for (int k = 7; k <= (two_d ? 8 : 9); ++k) cnv(CNVF1, LCASE.LCCONC(i, j, k));
+      row(lcconc::COLUMNS, [&](int k) -> double& { return LCASE.LCCONC(i, j, k); });
     }
-    if (LCASE.LCSPEC(i) > 0) {
-      for (int k = 1; k <= (two_d ? 2 : 3); ++k) cnv(CNVF1, CASEBC.BCXYZ(i, k));
-    }
+    if (LCASE.LCSPEC(i) > 0) row(bcxyz::COLUMNS, [&](int k) -> double& { return CASEBC.BCXYZ(i, k); });
   }
 
-  // Depths of the load sets.
   group = "LOAD SETS";
   for (int s = 1; s <= INPCNT.NDLSTS; ++s) {
-    for (int p = 1; p <= LDSETS.NDLSET(s); ++p) cnv(CNVF1, LDSETS.DLSET(s, p, 1));
+    for (int p = 1; p <= LDSETS.NDLSET(s); ++p) {
+      row(ldset::DLSET, [&](int k) -> double& { return LDSETS.DLSET(s, p, k); });
+    }
   }
   for (int s = 1; s <= INPCNT.NSMSTS; ++s) {
-    for (int p = 1; p <= LDSETS.NSMSET(s); ++p) cnv(CNVF1, LDSETS.SMSET(s, p, 1));
+    for (int p = 1; p <= LDSETS.NSMSET(s); ++p) {
+      row(ldset::SMSET, [&](int k) -> double& { return LDSETS.SMSET(s, p, k); });
+    }
   }
 
-  // Pile arrangement: spacing, head coordinates and ground.
   group = "PILE ARRANGEMENT";
   if (two_d) {
     C.NPILE = INPCNT.NPIL2D;
     for (int p = 1; p <= INPCNT.NPIL2D; ++p) {
-      for (int k : {2, 6, 7, 9}) cnv(CNVF1, PILROW.PIL2R(p, k));
+      row(pil2r::COLUMNS, [&](int k) -> double& { return PILROW.PIL2R(p, k); });
     }
   } else {
     C.NPILE = INPCNT.NPIL3D;
     for (int p = 1; p <= INPCNT.NPIL3D; ++p) {
-      for (int k : {8, 9, 10, 14}) cnv(CNVF1, PILROW.PIL3R(p, k));
+      row(pil3r::COLUMNS, [&](int k) -> double& { return PILROW.PIL3R(p, k); });
     }
   }
 
-  // Pile properties: length and section ends.
   group = "PILE PROPERTIES";
   for (int p = 1; p <= PILPRP.NPPROP; ++p) {
-    cnv(CNVF1, PILPRP.PPLEN(p));
+    named(pilprp::COLUMNS, pilprp::LENGTH, PILPRP.PPLEN(p));
     for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
-      cnv(CNVF1, PILPRP.PPFROM(p, j));
-      cnv(CNVF1, PILPRP.PPTO(p, j));
+      named(ppsec::COLUMNS, ppsec::FROM, PILPRP.PPFROM(p, j));
+      named(ppsec::COLUMNS, ppsec::TO, PILPRP.PPTO(p, j));
     }
   }
 
-  // Cross sections: lengths, areas and second moments of area.
+  // Cross sections, elastic or not, every one: the values at the top and
+  // at the bottom of an elastic section and its two perimeters, the values
+  // of a nonlinear section, and every rebar and strand slot, used or not.
   group = "CROSS SECTIONS";
   XSECIN_T& X = XSECIN;
   for (int s = 1; s <= X.NXSEC; ++s) {
-    for (int k = 1; k <= 8; ++k) {
-      cnv(CNVM3, X.XETOP(s, k));
-      cnv(CNVM3, X.XEBOT(s, k));
-    }
-    cnv(CNVM3, X.XEPER(s));
-    cnv(CNVM3, X.XEBPER(s));
-    cnv(CNVM6, X.XETOP(s, 10));
-    cnv(CNVM6, X.XEBOT(s, 10));
-    cnv(CNVM12, X.XETOP(s, 11));
-    cnv(CNVM12, X.XEBOT(s, 11));
-    if (!two_d) {
-      cnv(CNVM12, X.XETOP(s, 12));
-      cnv(CNVM12, X.XEBOT(s, 12));
-    }
-    for (int k = 1; k <= 10; ++k) cnv(CNVM3, X.XNDIM(s, k));
-    cnv(CNVM3, X.XNMAT(s, 1));
-    cnv(CNVM6, X.XNRBR(s, 1));
-    cnv(CNVM3, X.XNRBR(s, 2));
-    cnv(CNVM3, X.XNRBR(s, 3));
-    cnv(CNVM6, X.XNTRR(s, 1));
-    cnv(CNVM3, X.XNTRR(s, 2));
-    cnv(CNVM3, X.XNTRR(s, 3));
-    cnv(CNVM6, X.XNSTR(s, 1));
-    cnv(CNVM3, X.XNSTR(s, 2));
-    cnv(CNVM3, X.XNSTR(s, 3));
-    // Every rebar and strand slot, used or not: area, coordinates, diameter.
+    columns(xetop::COLUMNS, [&](int k, auto visit) {
+      visit(X.XETOP(s, k));
+      visit(X.XEBOT(s, k));
+    });
+    named(xecells::COLUMNS, xecells::PERIMETER, X.XEPER(s));
+    named(xecells::COLUMNS, xecells::PERIMETER, X.XEBPER(s));
+    row(xndim::COLUMNS, [&](int k) -> double& { return X.XNDIM(s, k); });
+    row(xnmat::COLUMNS, [&](int k) -> double& { return X.XNMAT(s, k); });
+    row(xnrbr::COLUMNS, [&](int k) -> double& { return X.XNRBR(s, k); });
+    row(xntrr::COLUMNS, [&](int k) -> double& { return X.XNTRR(s, k); });
+    row(xnstr::COLUMNS, [&](int k) -> double& { return X.XNSTR(s, k); });
     for (int j = 1; j <= MXXBAR; ++j) {
-      cnv(CNVM6, X.XNRBV(s, j, 1));
-      cnv(CNVM6, X.XNSTV(s, j, 1));
-      for (int k = 2; k <= 4; ++k) {
-        cnv(CNVM3, X.XNRBV(s, j, k));
-        cnv(CNVM3, X.XNSTV(s, j, k));
-      }
+      columns(xnbar::COLUMNS, [&](int k, auto visit) {
+        visit(X.XNRBV(s, j, k));
+        visit(X.XNSTV(s, j, k));
+      });
     }
   }
 
-  // Soil layers: the coordinates, the unit weight, the second property (not
-  // for vuggy limestone and weak rock, soil types 6 and 9), and the ultimate
-  // side friction and tip resistance, at both points.
+  // Soil layers: both points, whatever the number of points given.
   group = "SOIL LAYERS";
   for (int l = 1; l <= LAYIN.NLAYIN; ++l) {
-    cnv(CNVF1, LAYIN.LYXTOP(l));
-    cnv(CNVF1, LAYIN.LYXBOT(l));
     for (int j = 1; j <= 2; ++j) {
-      cnv(CNVF3, LAYIN.LYVAL(l, j, soilcol::GAMMA));
-      const int32_t code = LAYIN.LYTYPE(l);
-      if (code != soiltype::VUGGY_LIMESTONE && code != soiltype::WEAK_ROCK) {
-        cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::COHESION));
-      }
-      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::SKIN));
-      cnv(CNVF2, LAYIN.LYVAL(l, j, soilcol::TIP));
+      row(soilcol::COLUMNS, [&](int k) -> double& { return LAYIN.LYVAL(l, j, k); }, LAYIN.LYTYPE(l));
     }
   }
 
   group = "P-Y PRINT REQUESTS";
   if (C.IPYPRT == 1) {
-    for (int r = 1; r <= PYREQ.NPYREQ; ++r) cnv(CNVF1, PYREQ.PRDEPT(r));
+    for (int r = 1; r <= PYREQ.NPYREQ; ++r) named(pyreq::COLUMNS, pyreq::DEPTH, PYREQ.PRDEPT(r));
   }
   group = "USER P-Y CURVES";
   if (C.IUSRPY == 1) {
     C.NPYSET = PYUSR.NPYUSR;
     for (int s = 1; s <= PYUSR.NPYUSR; ++s) {
-      for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) cnv(CNVF1, PYUSR.PUXCRV(s, k));
+      for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) named(pyusr::COLUMNS, pyusr::X, PYUSR.PUXCRV(s, k));
     }
   }
   group = "DEPTH REDUCTION FACTORS";
   if (C.IDEPRF == 1) {
     C.NJ1SET = DEPRF.NDRFS;
     for (int s = 1; s <= DEPRF.NDRFS; ++s) {
-      for (int k = 1; k <= DEPRF.DRNPT(s); ++k) cnv(CNVF1, DEPRF.DRDEP(s, k));
+      for (int k = 1; k <= DEPRF.DRNPT(s); ++k) named(deprf::COLUMNS, deprf::DEPTH, DEPRF.DRDEP(s, k));
     }
   }
   group = "SOIL MOVEMENT PROFILE";
   if (C.IJ2SM == 1) {
-    for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) cnv(CNVF1, SMOVPRF.SMJDEP(k));
+    for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) named(smovprf::COLUMNS, smovprf::DEPTH, SMOVPRF.SMJDEP(k));
   }
 
   // The loads of the cases at the origin, now in internal units: formed

@@ -174,7 +174,7 @@ void axial_force(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AX
 
   // With the variation of the axial load along the pile, a generated curve
   // gives way to the load transfer for this very movement.
-  if (CURCTL.IAXVAR != 1 || ref > 0) return;
+  if (CURCTL.CTL.IAXVAR != 1 || ref > 0) return;
   const int32_t s = PILTAB.IPROP(p);
   if (s < 1 || s > MXPSET) return;
   int32_t status = 0;

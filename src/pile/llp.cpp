@@ -123,7 +123,7 @@ void results_pass(const LlpInput& in, const LlpHeadForces& head, bool movement, 
   AMUL6(uc, in.RT, in.u);
   PILENV(p, ws.STRESS[3], uc, in.u, Fc, Fl.data());
 
-  const bool axial_from_head = CURCTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
+  const bool axial_from_head = CURCTL.CTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   for (int32_t j = 4; j <= n; ++j) {
     const int32_t i = j - 3;  // node
     d1.M[j - 1] = -d1.M[j - 1];
@@ -293,7 +293,7 @@ bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, doubl
   }
 
   // Axial force of the slots (those below the tip are not used).
-  if (CURCTL.IAXVAR == 1 && PILTAB.ILSCRV(p) <= 0) {
+  if (CURCTL.CTL.IAXVAR == 1 && PILTAB.ILSCRV(p) <= 0) {
     for (int32_t j = 4; j <= n; ++j) ws.Q[j - 1] = ws.AXN[j - 1];
     ws.Q[2] = ws.AXN[3];
   } else {
@@ -369,10 +369,10 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
   const double h = SECTAB.HINC(pile.s);
   LlpDirection& d1 = ws.d1;
   LlpDirection& d2 = ws.d2;
-  const int32_t maxitp = CURCTL.MAXITP;
-  const double tol = CURCTL.TOLPIL;
+  const int32_t maxitp = CURCTL.CTL.MAXITP;
+  const double tol = CURCTL.CTL.TOLPIL;
   for (int32_t it = 1; it <= maxitp; ++it) {
-    if (pile.nonlinear_ei && CURCTL.IEIPRV == 1) {
+    if (pile.nonlinear_ei && CURCTL.CTL.IEIPRV == 1) {
       rigidities(pile, P, 0, d1, d1.EI);
       if (both) rigidities(pile, P, 1, d2, d2.EI);
     }
@@ -381,7 +381,7 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
     } else {
       llp_solve_direction(d1, ws.k, ws.Q, n, h);
     }
-    if (pile.nonlinear_ei && CURCTL.IEIPRV == 0) {
+    if (pile.nonlinear_ei && CURCTL.CTL.IEIPRV == 0) {
       rigidities(pile, P, 0, d1, d1.EInext);
       if (both) rigidities(pile, P, 1, d2, d2.EInext);
     }

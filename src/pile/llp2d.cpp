@@ -59,7 +59,7 @@ void results_pass_2d(const Llp2dInput& in, double V, bool movement, LlpWorkspace
   PILENV2D(p, {.gdisp = {X1, X2, th}, .ldisp = {in.u, yt, th}, .greac = {F1, F2, M4},
                .lreac = {P, V, M4}, .stress = ws.STRESS[3]});
 
-  const bool axial_from_head = CURCTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
+  const bool axial_from_head = CURCTL.CTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   const double ca = std::cos(PILTAB.ALPHA(p)), sa = std::sin(PILTAB.ALPHA(p));
   for (int32_t j = 4; j <= n; ++j) {
     d.M[j - 1] = -d.M[j - 1];

@@ -12,6 +12,7 @@
 #include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/listdirected.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -185,7 +186,7 @@ void SLABNM(int32_t& status) {
 void SLABWR(const double P[6], int32_t& status) {
   // Plate x runs along the cap length (the group's Y), plate y across its
   // width (against the group's Z); the width is the one entered.
-  const double L = RUNCTL.CAPDIM[1], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[3];
+  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[capdim::THICKNESS];
   if (CAPDAT.NXCAP < 1 || CAPDAT.NYCAP < 1 || int64_t(CAPDAT.NXCAP) * CAPDAT.NYCAP > MXPLEL) {
     status = status::BAD_CONTROL;
     add_error_detail("FLEXIBLE-CAP RECORD: " + std::to_string(CAPDAT.NXCAP) + " BY " +
@@ -205,7 +206,7 @@ void SLABWR(const double P[6], int32_t& status) {
   const int u = unit::PLMODEL;
   write_list(u, ListRecord() << "TEST OF KORVA5_FC");
   write_formatted(u, FMT_CONTROL, m.NPOIN, m.NELEM, 1, 8, 2, 0, 0, 0, 0, 0, NCLOD, 0, 0, 0, npile, 1);
-  write_formatted(u, FMT_TIME, CURCTL.FINCR, 0.0, 1.0, CURCTL.FINCMN, CURCTL.MAXITC, CURCTL.TOLCAP);
+  write_formatted(u, FMT_TIME, CURCTL.CTL.FINCR, 0.0, 1.0, CURCTL.CTL.FINCMN, CURCTL.CTL.MAXITC, CURCTL.CTL.TOLCAP);
   for (int32_t j = 1; j <= m.NY; ++j)
     for (int32_t i = 1; i <= m.NX; ++i) {
       int32_t n[8];
@@ -258,7 +259,7 @@ void SLABWR(const double P[6], int32_t& status) {
   }
   kw("END_TOTAL_CONCENTRATED_STIFFNESS_DATA");
   kw("TIME_STEPPING_DATA");
-  write_formatted(k, FMT_TIME, CURCTL.FINCR, 0.0, 1.0, CURCTL.FINCMN, CURCTL.MAXITC, CURCTL.TOLCAP);
+  write_formatted(k, FMT_TIME, CURCTL.CTL.FINCR, 0.0, 1.0, CURCTL.CTL.FINCMN, CURCTL.CTL.MAXITC, CURCTL.CTL.TOLCAP);
   kw("END_TIME_STEPPING_DATA");
   kw("END_DATA");
   close_written(k, status);

@@ -349,7 +349,7 @@ void PLSOLV(double& fraction, int32_t& status) {
     double converged_at = c.TINI;
     const double extent = plate_extent();
     while (c.TCUR <= c.TEND) {
-      if (!solve_step(extent, CURCTL.TOLPIL, status)) {
+      if (!solve_step(extent, CURCTL.CTL.TOLPIL, status)) {
         if (status != 0) break;
         c.DTCUR /= 2.0;
         if (c.DTCUR < c.DTMIN) {

@@ -16,6 +16,7 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/filenames.h"
+#include "common/inputcolumns.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
@@ -210,11 +211,11 @@ void write_reduction_factors(bool plane) {
 void write_passive_resistance(const double H[2], double position, bool plane) {
   const UNITLB_T& lb = UNITLB;
   const int nh = plane ? 1 : 2;
-  if (CURCTL.IOUTLV >= 0) {
+  if (CURCTL.CTL.IOUTLV >= 0) {
     double v[4];
     for (int k = 0; k < nh; ++k) v[k] = UNITKI(H[k]);
     v[nh] = UNITFT(position);
-    v[nh + 1] = UNITFT(RUNCTL.CAPDIM[2]);
+    v[nh + 1] = UNITFT(RUNCTL.CAPDIM[capdim::WIDTH]);
     for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
       write_formatted(u, FMT_PASSIVE_TITLE);
       if (plane) {

@@ -85,7 +85,7 @@ void write_report2_block(const PileSnapshot& s, int n) {
   write_formatted(u, FMT_TOP_LOCAL_REPORT2);
   report2_row(s.TL, s.TG[2 * n], n);
   write_formatted(u, FMT_EFFECTS_REPORT2);
-  ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
+  ALPDAT(s.last, s.ILSCRV, CURCTL.CTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
 }
 
 // The hinge marks of one bending direction of pile p (quantity 28 for z,
@@ -117,7 +117,7 @@ void write_step_records(const PileSnapshot& s, int n, int32_t& hinged_z, int32_t
 void hinge_rows(const Table<double, MXPILE, MXNODE>& marks, const Table<int32_t, MXPROW>& count,
                 std::string_view label) {
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
-  const bool results = CURCTL.IOUTLV >= 2;
+  const bool results = CURCTL.CTL.IOUTLV >= 2;
   for (int32_t p = 1; p <= npile; ++p) {
     if (count(p) <= 0) continue;
     int32_t last = 3;
@@ -219,7 +219,7 @@ void pushover_step(bool two_d) {
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
     PileSnapshot& s = *snapshot;
     take_snapshot(s, p, 0);
-    SETTHR(CURCTL.NTHREQ, npile, 1);
+    SETTHR(CURCTL.CTL.NTHREQ, npile, 1);
     const double start = omp_get_wtime();
 #pragma omp parallel for schedule(static, 1)
     for (int item = 0; item < 2; ++item) {
@@ -234,8 +234,8 @@ void pushover_step(bool two_d) {
   close_unit(unit::TMPTAB);
 
   PrintSwitches sw;
-  PRTSW(0, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
-  const int32_t level = CURCTL.IOUTLV;
+  PRTSW(0, ILSFLG, CURCTL.CTL.IAXVAR, RUNCTL.IANTYP, sw);
+  const int32_t level = CURCTL.CTL.IOUTLV;
   const auto table = two_d ? TABWR2DP : TABWRP;
   table(2, 1, npile, RUNCTL.IANTYP, sw, level);
   table(2, 2, npile, RUNCTL.IANTYP, sw, level);

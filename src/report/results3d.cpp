@@ -186,7 +186,7 @@ void write_pile_blocks(int32_t npile, int32_t MM, const WriterCall& call, PileBl
   for (int32_t p = 1; p <= npile && snapshot; ++p) {
     PileSnapshot& s = *snapshot;
     take_snapshot(s, p, MM);
-    SETTHR(CURCTL.NTHREQ, npile, 1);
+    SETTHR(CURCTL.CTL.NTHREQ, npile, 1);
     const double start = omp_get_wtime();
 #pragma omp parallel for schedule(static)
     for (int item = 0; item < 2; ++item) {
@@ -217,7 +217,7 @@ void along_pile_table(const PileSnapshot& s, const WriterCall& call) {
   if (call.along_level >= 1) {
     write_formatted(unit::RESULTS, FMT_EFFECTS);
     PrintSwitches sw;
-    PRTSW(call.IENVF, s.ILSCRV, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
+    PRTSW(call.IENVF, s.ILSCRV, CURCTL.CTL.IAXVAR, RUNCTL.IANTYP, sw);
     ALPHDR(0, sw);
     ALPTAB(sw, s.last, call.step, s.HINC, s.V);
   }
@@ -233,7 +233,7 @@ void report2_pile_block(const PileSnapshot& s, int n) {
   write_formatted(u, FMT_TOP_LOCAL_REPORT2);
   report2_row(s.TL, stress, n);
   write_formatted(u, FMT_EFFECTS_REPORT2);
-  ALPDAT(s.last, s.ILSCRV, CURCTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
+  ALPDAT(s.last, s.ILSCRV, CURCTL.CTL.IAXVAR, CURCTL.ICOMB, RUNCTL.IANTYP, s.HINC, s.V);
 }
 
 void top_records(const PileSnapshot& s, int n) {
@@ -258,7 +258,7 @@ void write_results(int32_t KIND, int32_t MM, int32_t n, PileBlockWriter item0,
   write_pile_blocks(npile, MM, call, item0, item1);
 
   PrintSwitches sw;
-  PRTSW(call.IENVF, ILSFLG, CURCTL.IAXVAR, RUNCTL.IANTYP, sw);
+  PRTSW(call.IENVF, ILSFLG, CURCTL.CTL.IAXVAR, RUNCTL.IANTYP, sw);
   summary(npile, sw);
 }
 

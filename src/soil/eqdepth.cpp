@@ -147,7 +147,7 @@ void EQDEPTH(int32_t IPILE, int32_t L, int32_t IPSET, const EqDepthSoil& soil) {
   using namespace soiltype;
   double S = 0.0;
   for (int32_t l = 1; l <= L - 1; ++l) S += PYLAY.LAYRES(IPILE, l);
-  const bool cyclic = CURCTL.ISTATC == 0;
+  const bool cyclic = CURCTL.CTL.ISTATC == 0;
   double h = 0.0;
   switch (SOILPRF.LAYCOD(L)) {
     case SOFT_CLAY_J:

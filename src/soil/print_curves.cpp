@@ -8,6 +8,7 @@
 
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
@@ -74,7 +75,7 @@ const double AT_GROUND = double(1.0e-6f);
 void request_statuses(std::vector<int32_t>& st) {
   const RUNCTL_T& R = RUNCTL;
   PYREQ_T& Q = PYREQ;
-  const double capthk = R.CAPDIM[3];
+  const double capthk = R.CAPDIM[capdim::THICKNESS];
   for (int r = 1; r <= Q.NPYREQ; ++r) {
     const int32_t p = Q.PRPILE(r);
     const double d = Q.PRDEPT(r);
@@ -147,7 +148,7 @@ void PYPRT(int32_t& ISTAT) {
       case SECOND_AT_CAP: refused(FMT_SECOND_AT_CAP, UNITFT(d), len); continue;
       case ABOVE_GROUND: depth_refused(T_ABOVE_GROUND, PILTAB.GROUND(p) + xoff); continue;
       case BELOW_TIP: depth_refused(T_BELOW_TIP, xoff + SECTAB.LEN(PILTAB.IPROP(p))); continue;
-      case ABOVE_CAP: depth_refused(T_ABOVE_CAP, xoff - RUNCTL.CAPDIM[3]); continue;
+      case ABOVE_CAP: depth_refused(T_ABOVE_CAP, xoff - RUNCTL.CAPDIM[capdim::THICKNESS]); continue;
       case ABOVE_HEAD: depth_refused(T_ABOVE_HEAD, xoff); continue;
       default: break;
     }

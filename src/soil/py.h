@@ -22,9 +22,9 @@
 // state of a criterion (the layer sum, the values of the node) is local to
 // the call. The criteria read run constants only: PI is a constant of the
 // code (they never store into MODCOM.PI), and the number of load cycles is
-// CURCTL.NCYCLE, which the analysis loop copies from the controls of the
-// case or combination before the loops, raised to at least 1
-// (copy_case_controls, copy_combination_controls; its default is 1.0); no
+// CURCTL.CTL.load_cycles(), the count of the controls that the analysis loop
+// takes from the case or combination before the loops, raised to at least 1
+// (copy_case_controls, copy_combination_controls; its default is 1); no
 // criterion changes it inside the loops. Warnings of the soil
 // lookups go to the caller's SoilWarnings (soil.h), written after the loop in
 // pile order. The whole-curve mode (common/pywhole.h) prints and stores from

@@ -43,6 +43,7 @@
 #include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/listdirected.h"
 #include "common/pywhole.h"
@@ -240,7 +241,7 @@ void add_resistance(C& curve, double& sum, const PyNode& n, double h_layer) {
   } else {
     double t = std::min(h_layer, n.X - n.laytop);
     if (n.X + h_layer > n.laybot) t += n.laybot - n.X;
-    const int32_t istatc = CURCTL.ISTATC;
+    const int32_t istatc = CURCTL.CTL.ISTATC;
     if (istatc == 1) {
       sum += t * curve.static_resistance();
     } else if (istatc == 0) {
@@ -403,8 +404,8 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
   const PYWHL_T& W = PYWHL;
   const int32_t IPILE = a.IPILE;
   const bool whole = W.IPYWHL == 1;
-  const double capwid = R.CAPDIM[2];
-  const double capthk = R.CAPDIM[3];
+  const double capwid = R.CAPDIM[capdim::WIDTH];
+  const double capthk = R.CAPDIM[capdim::THICKNESS];
   const double xoff = PILTAB.XOFF(IPILE);
   const double ground = PILTAB.GROUND(IPILE);
   Multipliers m;

@@ -65,7 +65,7 @@ void write_sand_header(const SandHeader& h) {
 struct SandCurve {
   static constexpr py_detail::Course COURSE{.kind = soiltype::SAND};
 
-  int32_t istatc = CURCTL.ISTATC;
+  int32_t istatc = CURCTL.CTL.ISTATC;
   bool cap_pass_tables = RUNCTL.ICAPOP > 0;  // pass 1 reads the tables with the cap width
   // Soil at the node.
   double gam = 0.0, phi = 0.0, k = 0.0;
@@ -166,7 +166,7 @@ const double API_A_SLOPE = double(0.8f);
 struct ApiSandCurve {
   static constexpr py_detail::Course COURSE{.kind = soiltype::API_SAND};
 
-  int32_t istatc = CURCTL.ISTATC;
+  int32_t istatc = CURCTL.CTL.ISTATC;
   double gam = 0.0, c = 0.0, phi = 0.0, k = 0.0;
   double z = 0.0, pus = 0.0, pud = 0.0, A = 0.0, apu = 0.0, y0 = 0.0;
 

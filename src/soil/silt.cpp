@@ -48,7 +48,7 @@ double capped(double v, double line) { return v < line ? v : line; }
 struct SiltCurve {
   static constexpr py_detail::Course COURSE{.kind = soiltype::SILT};
 
-  int32_t istatc = CURCTL.ISTATC;
+  int32_t istatc = CURCTL.CTL.ISTATC;
   bool cap_pass_tables = RUNCTL.ICAPOP > 0;
   // Soil at the node.
   double gam = 0.0, c = 0.0, phi = 0.0, k = 0.0;

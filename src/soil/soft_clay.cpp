@@ -59,7 +59,7 @@ struct SoftClayCurve {
   static constexpr py_detail::Course COURSE{.kind = soiltype::SOFT_CLAY};
 
   SoftClayKind kind;
-  int32_t istatc = CURCTL.ISTATC;
+  int32_t istatc = CURCTL.CTL.ISTATC;
   // Soil at the node.
   double c = 0.0, gam = 0.0, e50 = 0.0, J = 0.5, k = 0.0;
   // The curve.

@@ -80,8 +80,8 @@ void write_stiff_clay_header(const StiffClayHeader& h) {
 // The stiff clay curves at one node.
 struct StiffClayCurve {
   StiffClayKind kind;
-  int32_t istatc = CURCTL.ISTATC;
-  double ncycle = CURCTL.NCYCLE;
+  int32_t istatc = CURCTL.CTL.ISTATC;
+  double ncycle = CURCTL.CTL.load_cycles();
   bool cap_pass_tables = RUNCTL.ICAPOP > 0;  // pass 1 reads As, Ac with the cap width
   // Soil at the node.
   double c = 0.0, ca = 0.0, gam = 0.0, e50 = 0.0, k = 0.0;

@@ -53,7 +53,7 @@ void ensure_work(int32_t nthreads) {
 // Sets the thread count of the coming loop over npile piles and readies one
 // work struct per thread and a clear outcome per pile; returns the count.
 int32_t prepare_loop(int32_t npile) {
-  SETTHR(CURCTL.NTHREQ, npile, 0);
+  SETTHR(CURCTL.CTL.NTHREQ, npile, 0);
   const int32_t nthreads = std::max(1, omp_get_max_threads());
   ensure_work(nthreads);
   if (GROUPWK.outcome.size() < std::size_t(npile)) GROUPWK.outcome.resize(std::size_t(npile));

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/inputcolumns.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "solver/capelements.h"
@@ -71,7 +72,7 @@ CapPressure cap_pressure(double x0) {
   CAPPAV.PUCAPAV = psum / npile;
   if (!(CAPPAV.GRNDAV < -EMBED_LIMIT)) return c;
   const double a = std::fabs(CAPPAV.GRNDAV);
-  const double t = RUNCTL.CAPDIM[3];
+  const double t = RUNCTL.CAPDIM[capdim::THICKNESS];
   c.embedded = true;
   c.pbot = CAPPAV.PUCAPAV;
   c.d = a;

@@ -102,10 +102,10 @@ void write_trace(const SolveState& s, IterationEnd end) {
 // One half (translations or rotations) of the convergence test.
 bool part_converged(double err, double inc, double tot, double largest, double alt_tol,
                     int32_t iteration) {
-  if (err <= CURCTL.TOLCAP) return true;
+  if (err <= CURCTL.CTL.TOLCAP) return true;
   if (inc <= FLOOR_FINE || tot <= FLOOR_FINE) return true;
   if (iteration > LAST_FINE_ITERATION && (inc <= FLOOR_COARSE || tot <= FLOOR_COARSE)) return true;
-  return CURCTL.IALTOL == 1 && largest <= alt_tol;
+  return CURCTL.CTL.IALTOL == 1 && largest <= alt_tol;
 }
 
 // Before the force that collects the warnings: the reduction factors follow
@@ -241,8 +241,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   s.measures = measure_increment(s.dU, s.dUstep, 6);
   const CapMeasures& c = s.measures;
   const bool converged =
-      part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.TOLCAD, it) &&
-      part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.TOLCAR, it);
+      part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD, it) &&
+      part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.CTL.TOLCAR, it);
   return iteration_verdict(it, s.soil_movement, converged);
 }
 
@@ -270,7 +270,7 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
 
   std::copy_n(P, n, s.P0);
   std::copy_n(pd_values, n, s.pd_values0);
-  s.TCUR = s.DTCUR = CURCTL.FINCR;
+  s.TCUR = s.DTCUR = CURCTL.CTL.FINCR;
   RUNCTL.IPILER = 0;
   PYWHL.IPYWHL = 0;
 

@@ -154,9 +154,9 @@ bool increment_guarded(const SolveState& s) {
 
 // One half (translations or rotation) of the convergence test.
 bool part_converged(double err, double inc, double tot, double largest, double alt_tol) {
-  if (err <= CURCTL.TOLCAP) return true;
+  if (err <= CURCTL.CTL.TOLCAP) return true;
   if (inc <= FLOOR || tot <= FLOOR) return true;
-  return CURCTL.IALTOL == 1 && largest <= alt_tol;
+  return CURCTL.CTL.IALTOL == 1 && largest <= alt_tol;
 }
 
 // The Newton iteration after the force that collected the warnings.
@@ -224,8 +224,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   s.measures = measure_increment(s.dU, s.dUstep, 3);
   const CapMeasures& c = s.measures;
-  const bool converged = part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.TOLCAD) &&
-                         part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.TOLCAR);
+  const bool converged = part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD) &&
+                         part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.CTL.TOLCAR);
   return iteration_verdict(s.iteration, s.soil_movement, converged);
 }
 

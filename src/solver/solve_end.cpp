@@ -262,14 +262,14 @@ void case_reports(SolveState& s, int32_t& status) {
 
   RUNCTL.IPRINT = 1;
   if (RUNCTL.ICAPOP > 0 && CAPPAS.IPASMD <= 1) write_passive_resistance(s.H, s.position, plane);
-  if (CURCTL.IOUTLV > 0) write_table_m_headings(!plane);
+  if (CURCTL.CTL.IOUTLV > 0) write_table_m_headings(!plane);
 
   results_pass(s, 1, status);
   if (status != 0) return;
   write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
 
-  ENVRES.IOUTLW = CURCTL.IOUTLV;
-  ENVRES.NPRVW = CURCTL.NPREVN;
+  ENVRES.IOUTLW = CURCTL.CTL.IOUTLV;
+  ENVRES.NPRVW = CURCTL.CTL.NPREVN;
   if (plane) {
     ENVEWR2D(0, 0);
   } else {
@@ -286,8 +286,8 @@ void equivalent_stiffness(const SolveState& s, int32_t& status) {
   write_equivalent_matrix(CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX, s.Kcopy, s.ncap);
   results_pass(s, 2, status);
   if (status != 0) return;
-  ENVRES.IOUTLW = CURCTL.IOUTLV;
-  ENVRES.NPRVW = CURCTL.NPREVN;
+  ENVRES.IOUTLW = CURCTL.CTL.IOUTLV;
+  ENVRES.NPRVW = CURCTL.CTL.NPREVN;
   if (s.ncap == 3) {
     EQSTWR2D();
   } else {

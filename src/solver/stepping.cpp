@@ -73,7 +73,7 @@ IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool co
   if (iteration == 1) return IterationEnd::go_on;
   if (soil_movement == 1 && iteration <= LAST_UNTESTED_WITH_MOVEMENT) return IterationEnd::go_on;
   if (converged) return IterationEnd::converged;
-  const int32_t limit = std::min(CURCTL.MAXITC, stepping_detail::MAX_STEP_ITERATIONS);
+  const int32_t limit = std::min(CURCTL.CTL.MAXITC, stepping_detail::MAX_STEP_ITERATIONS);
   return iteration > limit ? IterationEnd::exhausted : IterationEnd::go_on;
 }
 
@@ -182,7 +182,7 @@ void write_iteration_lines(int32_t iteration, const CapMeasures& m) {
   flush_unit(unit::RUNTIME);
   write_formatted(unit::RUNTIME, FMT_ERRDSP, m.ErrDsp, m.IncDsp, m.TotDsp);
   write_formatted(unit::RUNTIME, FMT_ERRROT, m.ErrRot, m.IncRot, m.TotRot);
-  if (CURCTL.IALTOL == 1) write_formatted(unit::RUNTIME, FMT_MAXDSP, m.MaxDsp, m.MaxRot);
+  if (CURCTL.CTL.IALTOL == 1) write_formatted(unit::RUNTIME, FMT_MAXDSP, m.MaxDsp, m.MaxRot);
   flush_unit(unit::RUNTIME);
 }
 
@@ -204,7 +204,7 @@ void write_abandon_warning() {
     } else if (code == 5) {
       write_formatted(u, FMT_ABANDON_TEXT, "P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)");
     } else {
-      write_formatted(u, FMT_ABANDON_ITERATIONS, CURCTL.MAXITC);
+      write_formatted(u, FMT_ABANDON_ITERATIONS, CURCTL.CTL.MAXITC);
     }
   };
   if (on_results) put(unit::RESULTS);
@@ -227,11 +227,11 @@ bool poll_stop_request() { return stop_requested(); }
 // A load fraction that never grows would never end the stepping; the input
 // refuses such a factor, and so does the solver for any caller.
 bool increment_factor_usable(int32_t combination, int32_t& status) {
-  if (CURCTL.FINCR > 0.0) return true;
+  if (CURCTL.CTL.FINCR > 0.0) return true;
   status = status::BAD_CONTROL;
   add_error_detail(std::string(combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
                    std::to_string(CURCTL.ICASE) + ": LOAD INCREMENT FACTOR " +
-                   format_text(FMT_DETAIL_VALUE, CURCTL.FINCR) + ", EXPECTED A VALUE ABOVE 0");
+                   format_text(FMT_DETAIL_VALUE, CURCTL.CTL.FINCR) + ", EXPECTED A VALUE ABOVE 0");
   return false;
 }
 

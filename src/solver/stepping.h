@@ -239,7 +239,7 @@ IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status
     if (end == IterationEnd::pile_failure || end == IterationEnd::singular) {
       // The iteration counts as the one after the limit, without
       // convergence, so the step fails at once.
-      s.iteration = std::min(CURCTL.MAXITC, MAX_STEP_ITERATIONS) + 1;
+      s.iteration = std::min(CURCTL.CTL.MAXITC, MAX_STEP_ITERATIONS) + 1;
       return IterationEnd::exhausted;
     }
     write_iteration_lines(s.iteration, s.measures);
@@ -259,7 +259,7 @@ IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status
 template <class State>
 bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) {
   using namespace stepping_detail;
-  if (CURCTL.FINCR > 1.0) {
+  if (CURCTL.CTL.FINCR > 1.0) {
     s.iteration = 0;
     s.outcome = 0;
   } else {
@@ -295,7 +295,7 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
         assign(s.y_case_start, s.y_case);
         s.outcome = -1;
         // An increment that has vanished can never reach the full load.
-        abandon = CURCTL.FINCMN > s.DTCUR || !(s.DTCUR > 0.0);
+        abandon = CURCTL.CTL.FINCMN > s.DTCUR || !(s.DTCUR > 0.0);
         if (!abandon) {
           s.TCUR -= s.DTCUR;
           --s.step;

@@ -399,22 +399,22 @@ TEST(CaseControls, CopiedColumnByColumn) {
   RUNTIM.NTHUSD = 8;
   copy_case_controls(c);
   const CURCTL_T& k = CURCTL;
-  EXPECT_EQ(k.NTHREQ, 2);
-  EXPECT_EQ(k.ISTATC, 0);
-  EXPECT_EQ(k.NCYCLE, 7.0);
-  EXPECT_EQ(k.MAXITC, 11);
-  EXPECT_EQ(k.MAXITP, 13);
-  EXPECT_EQ(k.IOUTLV, 2);
-  EXPECT_EQ(k.NPREVN, 5);
-  EXPECT_EQ(k.IALTOL, 1);
-  EXPECT_EQ(k.IAXVAR, 1);
-  EXPECT_EQ(k.IEIPRV, 1);
-  EXPECT_EQ(k.TOLCAP, 0.25);
-  EXPECT_EQ(k.TOLPIL, 0.5);
-  EXPECT_EQ(k.FINCR, 0.125);
-  EXPECT_EQ(k.FINCMN, 0.0625);
-  EXPECT_EQ(k.TOLCAD, 0.75);
-  EXPECT_EQ(k.TOLCAR, 1.5);
+  EXPECT_EQ(k.CTL.NTHREQ, 2);
+  EXPECT_EQ(k.CTL.ISTATC, 0);
+  EXPECT_EQ(k.CTL.load_cycles(), 7.0);
+  EXPECT_EQ(k.CTL.MAXITC, 11);
+  EXPECT_EQ(k.CTL.MAXITP, 13);
+  EXPECT_EQ(k.CTL.IOUTLV, 2);
+  EXPECT_EQ(k.CTL.NPREVN, 5);
+  EXPECT_EQ(k.CTL.IALTOL, 1);
+  EXPECT_EQ(k.CTL.IAXVAR, 1);
+  EXPECT_EQ(k.CTL.IEIPRV, 1);
+  EXPECT_EQ(k.CTL.TOLCAP, 0.25);
+  EXPECT_EQ(k.CTL.TOLPIL, 0.5);
+  EXPECT_EQ(k.CTL.FINCR, 0.125);
+  EXPECT_EQ(k.CTL.FINCMN, 0.0625);
+  EXPECT_EQ(k.CTL.TOLCAD, 0.75);
+  EXPECT_EQ(k.CTL.TOLCAR, 1.5);
   EXPECT_EQ(k.RFBEND, 1.0) << "a load case takes the resistance factors 1.0";
   EXPECT_EQ(k.RFSHR, 1.0);
   EXPECT_EQ(k.IMODE, 12);
@@ -432,20 +432,20 @@ TEST(CaseControls, CopiedColumnByColumn) {
   LCOMB.CBRFB(b) = 0.9; LCOMB.CBRFS(b) = 0.8;
   ANCTL.NPOINT = 7;
   copy_combination_controls(b);
-  EXPECT_EQ(k.NTHREQ, 3);
-  EXPECT_EQ(k.ISTATC, 1);
-  EXPECT_EQ(k.NCYCLE, 9.0);
-  EXPECT_EQ(k.MAXITC, 17);
-  EXPECT_EQ(k.MAXITP, 19);
-  EXPECT_EQ(k.IOUTLV, 1);
-  EXPECT_EQ(k.NPREVN, 4);
-  EXPECT_EQ(k.IALTOL, 0);
-  EXPECT_EQ(k.TOLCAP, 2.5);
-  EXPECT_EQ(k.TOLPIL, 3.5);
-  EXPECT_EQ(k.FINCR, 0.2);
-  EXPECT_EQ(k.FINCMN, 0.02);
-  EXPECT_EQ(k.TOLCAD, 4.5);
-  EXPECT_EQ(k.TOLCAR, 5.5);
+  EXPECT_EQ(k.CTL.NTHREQ, 3);
+  EXPECT_EQ(k.CTL.ISTATC, 1);
+  EXPECT_EQ(k.CTL.load_cycles(), 9.0);
+  EXPECT_EQ(k.CTL.MAXITC, 17);
+  EXPECT_EQ(k.CTL.MAXITP, 19);
+  EXPECT_EQ(k.CTL.IOUTLV, 1);
+  EXPECT_EQ(k.CTL.NPREVN, 4);
+  EXPECT_EQ(k.CTL.IALTOL, 0);
+  EXPECT_EQ(k.CTL.TOLCAP, 2.5);
+  EXPECT_EQ(k.CTL.TOLPIL, 3.5);
+  EXPECT_EQ(k.CTL.FINCR, 0.2);
+  EXPECT_EQ(k.CTL.FINCMN, 0.02);
+  EXPECT_EQ(k.CTL.TOLCAD, 4.5);
+  EXPECT_EQ(k.CTL.TOLCAR, 5.5);
   EXPECT_EQ(k.RFBEND, 0.9);
   EXPECT_EQ(k.RFSHR, 0.8);
   EXPECT_EQ(k.IMODE, 0);
@@ -457,6 +457,22 @@ TEST(CaseControls, CopiedColumnByColumn) {
   renew(LCOMB);
   renew(CURCTL);
   reset_analysis_state();
+}
+
+// The criteria count at least one load cycle: a count of 0 or below given
+// with a cyclic case counts as one, a count above one as given.
+TEST(CaseControls, LoadCyclesAreAtLeastOne) {
+  struct Row {
+    int32_t given;
+    double used;
+  };
+  for (const Row r : {Row{-3, 1.0}, Row{0, 1.0}, Row{1, 1.0}, Row{2, 2.0}, Row{100, 100.0}}) {
+    SolutionControls k;
+    k.NCYCLE = r.given;
+    EXPECT_EQ(k.load_cycles(), r.used) << r.given;
+  }
+  renew(CURCTL);
+  EXPECT_EQ(CURCTL.CTL.load_cycles(), 1.0) << "before the first case";
 }
 
 // With the flexible-cap option the loop's three-dimensional solver hands the
@@ -474,7 +490,7 @@ TEST(FlexibleCap, TakesTheCaseInPlaceOfTheRigidCapSolver) {
   RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 3;
   RUNCTL.IWRN25 = 1;
   PYWHL.IPYCAP = 1;
-  CURCTL.FINCR = 0.0;
+  CURCTL.CTL.FINCR = 0.0;
   CAPDAT.NXCAP = CAPDAT.NYCAP = 1;
   CAPDAT.ECAP = 3.0e6;
   CAPDAT.PRCAP = 0.2;

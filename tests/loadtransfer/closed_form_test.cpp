@@ -107,7 +107,7 @@ TEST_F(ClosedForm, NoSkinFrictionThroughTheHeadResponse) {
   AXCRV.NAXPT(1) = 3;
   for (int i = 1; i <= 3; ++i) AXCRV.AXDISP(1, i) = AXCRV.AXLOAD(1, i) = 10.0 * double(i - 2);
   series(0.95);
-  CURCTL.IAXVAR = 1;
+  CURCTL.CTL.IAXVAR = 1;
 
   // Flexibility from s to the tip, by section shape.
   const auto uniform = [](double s) { return (LEN - s) / 1.0e8; };

@@ -136,7 +136,7 @@ TEST_F(HeadResponse, LinearSpringsBypassTheCurves) {
   EQSTIF.EQKAX(PILE) = 5000.0;
   EQSTIF.EQKTOR(PILE) = 300.0;
   CURCTL.ILINSP = 1;
-  CURCTL.IAXVAR = 1;
+  CURCTL.CTL.IAXVAR = 1;
   RUNCTL.IWRN25 = 1;
   EXPECT_DOUBLE_EQ(axial(0.002), 10.0);
   EXPECT_DOUBLE_EQ(axial(0.002, true), 10.0);
@@ -156,7 +156,7 @@ TEST_F(HeadResponse, ZeroMovements) {
   user_torque(2, {{-0.1, 0.1}, {5.0, 25.0}});
   PILTAB.ILSCRV(PILE) = 1;
   PILTAB.ITRCRV(PILE) = 2;
-  CURCTL.IAXVAR = 1;
+  CURCTL.CTL.IAXVAR = 1;
   RUNCTL.IWRN25 = 1;
   work->AXU.fill(9.0);
   work->AXN.fill(9.0);
@@ -171,7 +171,7 @@ TEST_F(HeadResponse, ZeroMovements) {
 TEST_F(HeadResponse, PileWithoutCurveHasNoResistance) {
   PILTAB.ILSCRV(PILE) = 0;
   PILTAB.ITRCRV(PILE) = 0;
-  CURCTL.IAXVAR = 1;
+  CURCTL.CTL.IAXVAR = 1;
   RUNCTL.IWRN25 = 1;
   RUNCTL.ICRVMX = 1;
   for (const double v : {-2.0, 0.3, 5.0}) {
@@ -440,7 +440,7 @@ class HeadTransfer : public HeadResponse {
     test::set_profile({test::uniform_layer(10, 0.0, 1000.0, 0.05, 5.0, 0.0, 2.0)});
     generated_axial(1, EDGE_CURVE);
     user_axial(4, EDGE_CURVE);
-    CURCTL.IAXVAR = 1;
+    CURCTL.CTL.IAXVAR = 1;
   }
   static void series(double tip_ratio) {
     for (int i = 1; i <= 19; ++i) {

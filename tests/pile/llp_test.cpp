@@ -36,9 +36,9 @@ class LlpTest : public test::PyTest {
     RUNCTL.IPRINT = 0;
     RUNCTL.INLEI = 0;
     RUNCTL.IUSRPY = 0;
-    CURCTL.MAXITP = 100;
-    CURCTL.TOLPIL = 1.0e-10;
-    CURCTL.IAXVAR = 0;
+    CURCTL.CTL.MAXITP = 100;
+    CURCTL.CTL.TOLPIL = 1.0e-10;
+    CURCTL.CTL.IAXVAR = 0;
     CURCTL.ILINSP = 0;
   }
   void TearDown() override {
@@ -176,7 +176,7 @@ TEST_F(LlpTest, RotationalSpringBetweenPinnedAndFixed) {
 
 TEST_F(LlpTest, UndisplacedPinnedPileClosesAtTheSecondIteration) {
   elastic_pile(20, LEN, EI, K, 1, 1);
-  CURCTL.MAXITP = 2;
+  CURCTL.CTL.MAXITP = 2;
   run(0.0, 0.0, 0.0, 0.0);
   EXPECT_EQ(ipiler, 0);
   EXPECT_FALSE(noclose.pending);
@@ -187,7 +187,7 @@ TEST_F(LlpTest, UndisplacedPinnedPileClosesAtTheSecondIteration) {
 
 TEST_F(LlpTest, OneIterationNeverCloses) {
   elastic_pile(20, LEN, EI, K, 1, 1);
-  CURCTL.MAXITP = 1;
+  CURCTL.CTL.MAXITP = 1;
   run(0.0, 0.0, 0.0, 0.0);
   EXPECT_EQ(ipiler, 1);
   ASSERT_TRUE(noclose.pending);
@@ -199,8 +199,8 @@ TEST_F(LlpTest, NoClosureLeavesZeroHeadResults) {
   // The solutions of iterations 2 and 3 agree exactly (same springs), so a
   // difference equal to the tolerance 0 is not closure.
   elastic_pile(20, LEN, EI, K, 1, 1);
-  CURCTL.TOLPIL = 0.0;
-  CURCTL.MAXITP = 4;
+  CURCTL.CTL.TOLPIL = 0.0;
+  CURCTL.CTL.MAXITP = 4;
   V1 = V2 = M1 = M2 = 99.0;
   run(1.0, 0.0, 1.0, 0.0);
   EXPECT_EQ(ipiler, 1);
@@ -212,8 +212,8 @@ TEST_F(LlpTest, NoClosureLeavesZeroHeadResults) {
   // A tolerance just above the difference closes at the third iteration.
   noclose = LlpWarning{};
   ipiler = 0;
-  CURCTL.TOLPIL = 1.0e-300;
-  CURCTL.MAXITP = 3;
+  CURCTL.CTL.TOLPIL = 1.0e-300;
+  CURCTL.CTL.MAXITP = 3;
   run(1.0, 0.0, 1.0, 0.0);
   EXPECT_EQ(ipiler, 0);
   EXPECT_GT(V1, 0.0);
@@ -299,7 +299,7 @@ TEST_F(LlpTest, AxialForceOfTheHeadAlongThePileWithoutAxialVariation) {
   elastic_pile(20, LEN, EI, K, 1, 1);
   RUNCTL.IPRINT = 1;
   ENVRES.NCASEA = 1;
-  CURCTL.IAXVAR = 0;
+  CURCTL.CTL.IAXVAR = 0;
   run(0.1, 0.0, 0.0, 0.0, -250.0);
   ASSERT_EQ(ipiler, 0);
   for (int j = 4; j <= 24; ++j) {
@@ -340,13 +340,13 @@ TEST_F(LlpTest, SoilMovementActsFromTheSecondIteration) {
   LDPROF.SMDEP(1, 2) = LEN;
   LDPROF.SMY(1, 1) = LDPROF.SMY(1, 2) = s0;
   LDPROF.SMZ(1, 1) = LDPROF.SMZ(1, 2) = 0.0;
-  CURCTL.MAXITP = 1;
+  CURCTL.CTL.MAXITP = 1;
   run(s0, 0.0, 0.0, 0.0);
   EXPECT_EQ(ipiler, 1);
   EXPECT_LT(std::fabs(ws->d1.y[23]), 0.1 * s0);  // tip: the head's deflection has died out
   noclose = LlpWarning{};
   ipiler = 0;
-  CURCTL.MAXITP = 10;
+  CURCTL.CTL.MAXITP = 10;
   run(s0, 0.0, 0.0, 0.0);
   ASSERT_EQ(ipiler, 0);
   for (int j = 4; j <= 24; ++j) EXPECT_NEAR(ws->d1.y[j - 1], s0, 1e-12);
@@ -386,7 +386,7 @@ class LlpSoftClay : public LlpTest {
     set_rigidity(1.0e10);
     PILTAB.IHCON(1) = 2;
     PILTAB.IHCONY(1) = 2;
-    CURCTL.TOLPIL = 1.0e-9;
+    CURCTL.CTL.TOLPIL = 1.0e-9;
   }
 };
 
@@ -484,8 +484,8 @@ TEST_F(LlpSoftClay, YieldedHeadCarriesTheYieldMoment) {
   }
   SECTAB.IEPP(1, 1) = 1;
   RUNCTL.INLEI = 1;
-  CURCTL.IEIPRV = 0;
-  CURCTL.MAXITP = 200;
+  CURCTL.CTL.IEIPRV = 0;
+  CURCTL.CTL.MAXITP = 200;
   run(2.0, 0.0, 0.0, 0.0);
   ASSERT_EQ(ipiler, 0);
   EXPECT_EQ(ws->d1.hinge[3], 1);
@@ -499,7 +499,7 @@ TEST_F(LlpSoftClay, ElasticSectionKeepsItsRigidityWithTheNonlinearOption) {
   const double v1 = V1, m2 = M2;
   RUNCTL.INLEI = 1;
   for (int eiprv : {0, 1}) {
-    CURCTL.IEIPRV = eiprv;
+    CURCTL.CTL.IEIPRV = eiprv;
     run(0.8, 0.0, 0.3, 0.0);
     EXPECT_EQ(V1, v1);
     EXPECT_EQ(M2, m2);
@@ -511,7 +511,7 @@ TEST_F(LlpSoftClay, ElasticSectionKeepsItsRigidityWithTheNonlinearOption) {
 // axial response, the fictitious head slot that of the head.
 TEST_F(LlpTest, AxialForceAlongThePileFromTheAxialResponse) {
   elastic_pile(20, LEN, EI, K, 1, 1);
-  CURCTL.IAXVAR = 1;
+  CURCTL.CTL.IAXVAR = 1;
   PILTAB.ILSCRV(1) = -1;
   const double u[6] = {};
   double RT[36] = {};
@@ -684,7 +684,7 @@ TEST_F(LlpUserCurves, ConvergedReactionsLieOnTheUserCurve) {
   set_rigidity(1.0e8);
   PILTAB.IHCON(1) = 2;
   PILTAB.IHCONY(1) = 2;
-  CURCTL.TOLPIL = 1.0e-9;
+  CURCTL.CTL.TOLPIL = 1.0e-9;
   user_set(480.0, pts);
   run(0.6, 0.0, 0.8, 0.0);
   ASSERT_EQ(status, 0);
@@ -794,7 +794,7 @@ TEST_F(Llp2dTest, SameAsTheFirstDirectionInThreeDimensions) {
 // not close, and its head forces are 0.
 TEST_F(Llp2dTest, OneSolutionNeverClosesAndGivesNoHeadForces) {
   elastic_pile(20, LEN, EI, K, 1, 1);
-  CURCTL.MAXITP = 1;
+  CURCTL.CTL.MAXITP = 1;
   run2d(1.0, 0.0);
   EXPECT_EQ(ipiler, 1);
   EXPECT_TRUE(noclose.pending);

@@ -38,9 +38,9 @@ class PilefTest : public test::PyTest {
     RUNCTL.INLEI = 0;
     RUNCTL.IUSRPY = 0;
     RUNCTL.IBATAD = 0;
-    CURCTL.MAXITP = 100;
-    CURCTL.TOLPIL = 1.0e-10;
-    CURCTL.IAXVAR = 0;
+    CURCTL.CTL.MAXITP = 100;
+    CURCTL.CTL.TOLPIL = 1.0e-10;
+    CURCTL.CTL.IAXVAR = 0;
     CURCTL.ILINSP = 1;
     const double h = LEN / INC;
     test::SoilLayer l = test::uniform_layer(1, -h, 2.0 * LEN, 0.0, 0.0, 0.0);
@@ -245,12 +245,12 @@ TEST_F(PilefTest, NodeFailureGivesZeroForce) {
 // later evaluation that closes does not clear it.
 TEST_F(PilefTest, ErrorWordOfThePileIsKeptAcrossEvaluations) {
   out.IPILER = 4;
-  CURCTL.MAXITP = 1;
+  CURCTL.CTL.MAXITP = 1;
   const double uh[6] = {0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
   pilef(uh);
   EXPECT_EQ(out.IPILER, 1);
   EXPECT_TRUE(out.noclose.pending);
-  CURCTL.MAXITP = 100;
+  CURCTL.CTL.MAXITP = 100;
   pilef(uh);
   EXPECT_EQ(out.IPILER, 1);
 }

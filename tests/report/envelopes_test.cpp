@@ -40,7 +40,7 @@ class Envelopes : public test::ReportTest {
     SECTAB.HINC(1) = 12.0;
     for (int p = 1; p <= n; ++p) PILTAB.IPROP(p) = 1;
     CURCTL.ICASE = 1;
-    CURCTL.IAXVAR = 1;
+    CURCTL.CTL.IAXVAR = 1;
   }
   // Fresh report files in a directory of their own.
   void reopen(const test::TempDir& here) {

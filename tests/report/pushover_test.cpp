@@ -42,7 +42,7 @@ class Pushover : public test::ReportTest {
     SECTAB.HINC(1) = 12.0;
     for (int p = 1; p <= n; ++p) PILTAB.IPROP(p) = 1;
     CURCTL.ICASE = 1;
-    CURCTL.IAXVAR = 1;
+    CURCTL.CTL.IAXVAR = 1;
   }
 };
 
@@ -146,7 +146,7 @@ class PushoverStep : public Pushover {
     Pushover::SetUp();
     group(1, 20);  // nodes 4 .. 24, 12 inches apart
     LCASE.LCPRSW(1, 2) = 1;
-    CURCTL.IOUTLV = 2;
+    CURCTL.CTL.IOUTLV = 2;
   }
   static void yield(int p, int q, std::initializer_list<int> slots) {
     for (int j : slots) ALPRES.ALPC(p, j, q) = 1.0;
@@ -254,7 +254,7 @@ TEST_F(PushoverStep, OutputLevelsOfTheResultsFile) {
     test::TempDir here;
     FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    CURCTL.IOUTLV = c.level;
+    CURCTL.CTL.IOUTLV = c.level;
     ENVEWRP();
     close_all_units();
     const Lines results = test::read_lines(here.file("results"));
@@ -297,7 +297,7 @@ class PushoverTables : public Pushover {
     for (int j = 4; j <= 6; ++j) ALPRES.ALPC(1, j, 2) = 0.1 * j;
     ALPRES.ALPC(2, 5, 2) = -0.3;
     LCASE.LCPRSW(1, 2) = 1;
-    CURCTL.IOUTLV = 2;
+    CURCTL.CTL.IOUTLV = 2;
   }
 };
 
@@ -413,8 +413,8 @@ TEST_F(Pushover, FilesAreTheSameForOneAndTwoThreads) {
   }
   for (int k = 1; k <= NPRSW; ++k) LCASE.LCPRSW(1, k) = 1;
   CURCTL.ICASE = 1;
-  CURCTL.IAXVAR = 1;
-  CURCTL.IOUTLV = 2;
+  CURCTL.CTL.IAXVAR = 1;
+  CURCTL.CTL.IOUTLV = 2;
 
   auto write_step = [&](const test::TempDir& where) {
     FILNAM.NAME[namesdat::TMPTAB] = where.file("tmptab");
@@ -425,9 +425,9 @@ TEST_F(Pushover, FilesAreTheSameForOneAndTwoThreads) {
   };
   close_all_units();
   test::TempDir one, two;
-  CURCTL.NTHREQ = 1;
+  CURCTL.CTL.NTHREQ = 1;
   write_step(one);
-  CURCTL.NTHREQ = 2;
+  CURCTL.CTL.NTHREQ = 2;
   RUNTIM.NTHUSD = 1;
   write_step(two);
   EXPECT_EQ(RUNTIM.NTHUSD, 2);  // the pile regions did run on two threads

@@ -52,7 +52,7 @@ class OnePile : public ResultsWriter {
     set_row(PTRES.PTLC, 1, {0.25, 0, 0, 0, 0, 0, -500, 0, 0, 0, 0, 6000, 999});
     for (int j = 4; j <= 6; ++j) ALPRES.ALPC(1, j, 2) = 0.1 * j;
     CURCTL.ICASE = 1;
-    CURCTL.IAXVAR = 1;
+    CURCTL.CTL.IAXVAR = 1;
     LCASE.LCPRSW(1, 2) = 1;
     ENVRES.IOUTLW = 1;
     ENVRES.NPRVW = 1;
@@ -302,7 +302,7 @@ void fill_group() {
     ENVCTL.ENVSW(2, k) = 1;
   }
   CURCTL.ICASE = 1;
-  CURCTL.IAXVAR = 1;
+  CURCTL.CTL.IAXVAR = 1;
   ENVRES.IOUTLW = 2;
   ENVRES.NPRVW = 2;
   ENVCTL.ENVOLC = ENVCTL.ENVOLB = 2;
@@ -328,9 +328,9 @@ void write_everything(const test::TempDir& where) {
 TEST_F(ResultsWriter, FilesAreTheSameForOneAndTwoThreads) {
   fill_group();
   test::TempDir one, two;
-  CURCTL.NTHREQ = 1;
+  CURCTL.CTL.NTHREQ = 1;
   write_everything(one);
-  CURCTL.NTHREQ = 2;
+  CURCTL.CTL.NTHREQ = 2;
   RUNTIM.NTHUSD = 1;
   write_everything(two);
   EXPECT_EQ(RUNTIM.NTHUSD, 2);  // the pile regions did run on two threads

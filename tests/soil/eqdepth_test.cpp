@@ -52,7 +52,7 @@ class EquivalentDepth : public test::PyTest {
 
 TEST_F(EquivalentDepth, NothingAboveGivesZero) {
   for (const int istatc : {1, 0}) {
-    CURCTL.ISTATC = istatc;
+    CURCTL.CTL.ISTATC = istatc;
     for (const int code : {1, 0, 13, 14, 3, 10, 2, 4, 8, 7}) {
       EXPECT_EQ(run(code, 0.0), 0.0) << "code " << code << " istatc " << istatc;
     }
@@ -81,7 +81,7 @@ TEST_F(EquivalentDepth, SoftClayClosedForms) {
       {"cyclic, 0.72 R >= S: the static root", 14, 0, S1, root1},
   };
   for (const Case& c : cases) {
-    CURCTL.ISTATC = c.istatc;
+    CURCTL.CTL.ISTATC = c.istatc;
     EXPECT_NEAR(run(c.code, c.S), c.h, 1e-9 * c.h) << c.what;
   }
   // The static root: the integral of pu from 0 to h is S.

@@ -115,7 +115,7 @@ class PyTest : public ::testing::Test {
     renew(SMOVPRF);
     reset_whole_curve_controls();
     RUNCTL.IUNITS = 1;
-    CURCTL.ISTATC = 1;
+    CURCTL.CTL.ISTATC = 1;
   }
   void TearDown() override {
     renew(SECTAB);

@@ -131,7 +131,7 @@ TEST_F(PyGeneration, ClayWithoutStrengthOrWeightGivesNoResistance) {
   test::set_profile({test::uniform_layer(1, 0.0, 600.0, 0.0, 0.0, 0.0)});
   test::place_pile(pile_);
   for (const int istatc : {1, 0}) {
-    CURCTL.ISTATC = istatc;
+    CURCTL.CTL.ISTATC = istatc;
     for (const double y : {0.0, 0.1, 50.0}) {
       PyCall call(21, y, 777.0);
       call.run(pile_);
@@ -285,7 +285,7 @@ TEST_F(PyGeneration, EquivalentDepthOfTheDeeperLayer) {
   PyCall first(21, 0.0);
   first.run(pile_);
   const double kept = PYLAY.EQDLAY(1, 2);
-  CURCTL.ISTATC = 0;  // a cyclic case gives a smaller layer sum
+  CURCTL.CTL.ISTATC = 0;  // a cyclic case gives a smaller layer sum
   PyCall later(21, 0.3);
   later.run(pile_);
   EXPECT_EQ(PYLAY.EQDLAY(1, 2), kept);
@@ -319,7 +319,7 @@ TEST_F(PyGeneration, PilesInParallelMatchOneByOne) {
   b.j[0] = b.j[1] = 0.5;
   test::set_profile({a, b});
   RUNCTL.IEQDEP = 1;
-  CURCTL.ISTATC = 0;
+  CURCTL.CTL.ISTATC = 0;
   std::vector<PileLayout> piles(NP);
   for (int ip = 1; ip <= NP; ++ip) {
     PileLayout& p = piles[std::size_t(ip - 1)];

@@ -110,7 +110,7 @@ TEST_F(Sand, CurveAgreesWithAnIndependentEvaluation) {
   for (const double k : {150.0, 1.0}) {
     one_layer(4, 0.036, deg(35.0), k);
     for (const int istatc : {1, 0}) {
-      CURCTL.ISTATC = istatc;
+      CURCTL.CTL.ISTATC = istatc;
       for (const double y : {0.01, 0.1, 0.3, 0.4, 0.6, 0.9, 2.0}) {
         PyCall call(21, y);
         call.run(pile_);
@@ -142,7 +142,7 @@ TEST_F(Sand, CoefficientsBeyondADepthRatioOfSix) {
   };
   const Case cases[] = {{1, 0.4, 0.50f}, {0, 0.4, 0.55f}, {1, 0.9, 0.88f}, {0, 3.0, 0.88f}};
   for (const Case& c : cases) {
-    CURCTL.ISTATC = c.istatc;
+    CURCTL.CTL.ISTATC = c.istatc;
     PyCall call(21, c.y);
     call.run(pile_);
     EXPECT_NEAR(call.pn(21), -c.coefficient * ref.ps(480.0), 1e-9 * ref.ps(480.0)) << c.y;
@@ -228,7 +228,7 @@ struct ApiRef {
 TEST_F(Sand, ApiCurveAgreesWithAnIndependentEvaluation) {
   one_layer(8, 0.04, deg(32.0), 90.0);
   for (const int istatc : {1, 0}) {
-    CURCTL.ISTATC = istatc;
+    CURCTL.CTL.ISTATC = istatc;
     for (const double y : {0.02, 0.2, 1.0, 4.0}) {
       PyCall call(21, y);
       call.run(pile_);

@@ -123,7 +123,7 @@ TEST_F(Silt, CurveAgreesWithAnIndependentEvaluationInEveryShape) {
   for (const double k : {2.0, 40.0, 2000.0}) {
     one_layer(0.036, 2.0, deg(30.0), k);
     for (const int istatc : {1, 0}) {
-      CURCTL.ISTATC = istatc;
+      CURCTL.CTL.ISTATC = istatc;
       const SiltRef ref{0.036, 2.0, deg(30.0), k, 24.0, istatc == 0};
       for (const double y : {0.01, 0.2, 0.38, 0.5, 0.8, 1.5, 8.0}) {
         PyCall call(21, y);
@@ -165,7 +165,7 @@ TEST_F(Silt, CoefficientBeyondADepthRatioOfSix) {
   one_layer(0.036, 2.0, deg(30.0), 2000.0);
   const SiltRef ref{0.036, 2.0, deg(30.0), 2000.0, 24.0};
   for (const int istatc : {1, 0}) {
-    CURCTL.ISTATC = istatc;
+    CURCTL.CTL.ISTATC = istatc;
     PyCall call(21, 5.0);
     call.run(pile_);
     EXPECT_NEAR(call.pn(21), -double(0.88f) * ref.puf(480.0), 1e-9 * ref.puf(480.0));

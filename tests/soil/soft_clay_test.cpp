@@ -82,7 +82,7 @@ TEST_F(SoftClay, CurveAgreesWithAnIndependentEvaluation) {
   for (const Layer lay : {Layer{1, 0.5}, Layer{13, 0.25}}) {
     one_layer(lay.code, 3.0, 5.0, 0.02, 0.01, lay.J);
     for (const int istatc : {1, 0}) {
-      CURCTL.ISTATC = istatc;
+      CURCTL.CTL.ISTATC = istatc;
       for (const double y : {0.01, 0.5, 1.8, 3.0, 6.0, 12.0}) {
         PyCall call(21, y);
         call.run(pile_);
@@ -146,7 +146,7 @@ TEST_F(SoftClay, DeflectionsAtTheBranchPoints) {
       {"cyclic above zr beyond y15: pr", 0, 9, 2.0 * y15, pr9, 1e-12},
   };
   for (const Case& c : cases) {
-    CURCTL.ISTATC = c.istatc;
+    CURCTL.CTL.ISTATC = c.istatc;
     PyCall call(21, c.y);
     call.run(pile_);
     EXPECT_NEAR(-call.pn(c.node), c.p, c.tol * c.p) << c.what;
@@ -155,7 +155,7 @@ TEST_F(SoftClay, DeflectionsAtTheBranchPoints) {
 
 TEST_F(SoftClay, CyclicBelowTheCriticalDepthHoldsSeventyTwoPercent) {
   one_layer(1, 3.0, 3.0, 0.02, 0.01);
-  CURCTL.ISTATC = 0;
+  CURCTL.CTL.ISTATC = 0;
   const SoftClayRef ref{3.0, 0.02, 0.01, 0.5, 24.0};
   const double y3 = 3.0 * 2.5 * 0.01 * 24.0;
   for (const double y : {1.0001 * y3, 2.0 * y3, 5.0 * y3, 50.0 * y3}) {
@@ -230,7 +230,7 @@ TEST_F(SoftClay, DefaultSubgradeModulusOfTheInitialLine) {
                         {40.0, 1, 2000.0}};
   for (const Case& c : cases) {
     one_layer(14, c.c, c.c, 0.02, 0.01, 0.5, 0.0);
-    CURCTL.ISTATC = c.istatc;
+    CURCTL.CTL.ISTATC = c.istatc;
     PyCall call(21, 0.0);
     call.run(pile_);
     EXPECT_DOUBLE_EQ(call.es(9), c.k * depth(9)) << c.c << " " << c.istatc;

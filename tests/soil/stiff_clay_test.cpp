@@ -131,7 +131,7 @@ TEST_F(StiffClay, FreeWaterCurveAgreesWithAnIndependentEvaluation) {
   for (const double k : {500.0, 1.0e6}) {
     one_layer(2, 10.0, 0.03, 0.005, k);
     for (const int istatc : {1, 0}) {
-      CURCTL.ISTATC = istatc;
+      CURCTL.CTL.ISTATC = istatc;
       for (const double y : {0.005, 0.05, 0.2, 0.5, 1.0, 3.0}) {
         const PyCall call = run(y);
         for (const int node : {2, 3, 5, 6, 10, 21}) {
@@ -167,7 +167,7 @@ TEST_F(StiffClay, FreeWaterStaticBranchPoints) {
 
 TEST_F(StiffClay, FreeWaterCyclicPeakAndResidual) {
   one_layer(2, 10.0, 0.03, 0.005, 1.0e6);
-  CURCTL.ISTATC = 0;
+  CURCTL.CTL.ISTATC = 0;
   const double pu = 2640.0, Ac = double(0.3f), y50 = 0.12, yp = C4_1 * Ac * y50;
   EXPECT_EQ(run(0.0).pn(6), 0.0);
   EXPECT_NEAR(-run(C0_45 * yp).pn(6), Ac * pu, 1e-9 * pu);
@@ -180,7 +180,7 @@ TEST_F(StiffClay, FreeWaterCyclicPeakAndResidual) {
 TEST_F(StiffClay, FreeWaterLayerSumIsATrapezoidTimesTheResidualFactor) {
   one_layer(2, 10.0, 0.03, 0.005, 500.0);
   for (const int istatc : {1, 0}) {
-    CURCTL.ISTATC = istatc;
+    CURCTL.CTL.ISTATC = istatc;
     run(0.3);
     // Nodes 2..21 every 24 in, each with a tributary length of 24.
     double sum = 0.0, prev = 0.0;
@@ -200,23 +200,23 @@ TEST_F(StiffClay, FreeWaterLayerSumIsATrapezoidTimesTheResidualFactor) {
 TEST_F(StiffClay, WithoutFreeWaterCurveAgreesWithAnIndependentEvaluation) {
   struct Case {
     int istatc;
-    double N;
+    int32_t N;
   };
-  for (const Case lc : {Case{1, 1.0}, Case{0, 1.0}, Case{0, 10.0}, Case{0, 200.0}}) {
+  for (const Case lc : {Case{1, 1}, Case{0, 1}, Case{0, 10}, Case{0, 200}}) {
     one_layer(3, 10.0, 0.03, 0.005, 0.0);
-    CURCTL.ISTATC = lc.istatc;
-    CURCTL.NCYCLE = lc.N;
+    CURCTL.CTL.ISTATC = lc.istatc;
+    CURCTL.CTL.NCYCLE = lc.N;
     for (const double y : {0.01, 0.3, 1.0, 4.0, 5.0, 10.0}) {
       const PyCall call = run(y);
       for (const int node : {2, 4, 8, 21}) {
         const double z = depth(node);
-        const DryRef ref{10.0, 10.0, 0.03, 0.005, 24.0, lc.N, lc.istatc == 0};
+        const DryRef ref{10.0, 10.0, 0.03, 0.005, 24.0, double(lc.N), lc.istatc == 0};
         const double p = ref.p(z, y);
         EXPECT_NEAR(call.pn(node), -p, 1e-9 * p) << lc.istatc << " N " << lc.N << " y " << y;
       }
     }
   }
-  CURCTL.NCYCLE = 1.0;
+  CURCTL.CTL.NCYCLE = 1;
 }
 
 TEST_F(StiffClay, WithoutFreeWaterReachesTheUltimateResistance) {
@@ -225,12 +225,12 @@ TEST_F(StiffClay, WithoutFreeWaterReachesTheUltimateResistance) {
   const double y50 = 2.5 * 0.005 * 24.0, pu = (0.03 * 24.0 + 5.0) * 24.0 + 720.0;
   const double up = std::numeric_limits<double>::infinity();
   EXPECT_DOUBLE_EQ(-run(16 * y50).pn(2), pu);  // static: 0.5 pu 16^(1/4) = pu
-  CURCTL.ISTATC = 0;
-  CURCTL.NCYCLE = 10.0;
+  CURCTL.CTL.ISTATC = 0;
+  CURCTL.CTL.NCYCLE = 10;
   const double y25 = 16 * (1 + C0_6) * y50;  // 25.6 y50
   EXPECT_DOUBLE_EQ(-run(std::nextafter(y25, up)).pn(2), pu);
   EXPECT_LT(-run(25.5 * y50).pn(2), pu);
-  CURCTL.NCYCLE = 1.0;
+  CURCTL.CTL.NCYCLE = 1;
 }
 
 TEST_F(StiffClay, SmallDeflectionModuli) {
@@ -274,12 +274,12 @@ TEST_F(StiffClay, DefaultStrainAndModulusByTheCohesionBand) {
   };
   for (const Case& c : cases) {
     for (const int istatc : {1, 0}) {
-      CURCTL.ISTATC = istatc;
+      CURCTL.CTL.ISTATC = istatc;
       one_layer(10, c.c, 0.03, 0.0, 0.0);
       const double z = depth(3);
       EXPECT_DOUBLE_EQ(run(0.0).es(3), (istatc == 1 ? c.k_static : c.k_cyclic) * z) << c.c;
     }
-    CURCTL.ISTATC = 1;
+    CURCTL.CTL.ISTATC = 1;
     one_layer(3, c.c, 0.03, 0.0, 0.0);
     const DryRef ref{c.c, c.c, 0.03, c.e50, 24.0};
     EXPECT_NEAR(-run(1.0).pn(3), ref.p(48.0, 1.0), 1e-9 * ref.p(48.0, 1.0)) << c.c;
@@ -429,7 +429,7 @@ TEST_F(StiffClayWholeCurve, StoredKindsAndDefaultPoints) {
       {10, 1, double(0.00025f) * 16 * y50, double(1.2f) * 16 * y50},
   };
   for (const Case& c : cases) {
-    CURCTL.ISTATC = c.istatc;
+    CURCTL.CTL.ISTATC = c.istatc;
     print(c.code);
     EXPECT_EQ(PYWHL.PYVIS, c.code);
     EXPECT_NEAR(PYWHL.PYSTOY(2), c.point2, 1e-12) << c.code;

@@ -67,7 +67,7 @@ TEST_F(WeakRock, CurveAgreesWithAnIndependentEvaluation) {
     layers({rock(0.0, 600.0, 1000.0, rqd)});
     const RockRef ref{1000.0, rqd, 1.0e5, 0.0005, 24.0};
     for (const int istatc : {1, 0}) {  // the same curve for both
-      CURCTL.ISTATC = istatc;
+      CURCTL.CTL.ISTATC = istatc;
       for (const double y : {0.0001, 0.001, 0.01, 0.1, 0.5}) {
         PyCall call(21, y);
         call.run(pile_);

@@ -59,10 +59,10 @@ class GroupTest : public test::PyTest {
     RUNCTL.IUSRPY = 0;
     RUNCTL.IBATAD = 0;
     RUNCTL.IGRPRF = 0;
-    CURCTL.MAXITP = 100;
-    CURCTL.TOLPIL = 1.0e-10;
-    CURCTL.IAXVAR = 0;
-    CURCTL.NTHREQ = 0;
+    CURCTL.CTL.MAXITP = 100;
+    CURCTL.CTL.TOLPIL = 1.0e-10;
+    CURCTL.CTL.IAXVAR = 0;
+    CURCTL.CTL.NTHREQ = 0;
   }
   void TearDown() override {
     CURCTL.ILINSP = 0;
@@ -335,7 +335,7 @@ TEST_F(GroupFiles, FailedPilesLeaveTheirRowsZero) {
   std::string text[2];
   std::vector<double> rows[2];
   for (int pass = 0; pass < 2; ++pass) {
-    CURCTL.NTHREQ = pass == 0 ? 1 : 8;
+    CURCTL.CTL.NTHREQ = pass == 0 ? 1 : 8;
     PILMAT.PFORCE(7, 1, 1) = 7.0;  // beyond NPILE: never touched
     status = 0;
     double F[6];
@@ -398,7 +398,7 @@ TEST_F(GroupFiles, NoClosureOutranksTheAxialCode) {
   add_pile(2, 1, 0.0, 48.0, 0.0);
   linear_springs(1);
   linear_springs(2);
-  CURCTL.MAXITP = 1;
+  CURCTL.CTL.MAXITP = 1;
   const double U[6] = {0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
   double F[6];
   struct Case {
@@ -438,7 +438,7 @@ TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
   double F[3][6], Kc[3][36];
   std::string text[3];
   for (int t = 0; t < 3; ++t) {
-    CURCTL.NTHREQ = counts[t];
+    CURCTL.CTL.NTHREQ = counts[t];
     RUNCTL.IPILER = 0;
     status = 0;
     const std::string before = results();

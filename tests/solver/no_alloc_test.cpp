@@ -115,7 +115,7 @@ class NoAllocation : public ::testing::Test {
     int32_t status = 0;
     FREEALL(status);
     renew(MPHSEC);
-    CURCTL.NTHREQ = 0;
+    CURCTL.CTL.NTHREQ = 0;
   }
 
   // Bytes written so far on the results and runtime files, where the piles'
@@ -138,7 +138,7 @@ const double DU[6] = {1.0e-3, 1.0e-3, 1.0e-4, 1.0e-6, 1.0e-6, 1.0e-6};
 
 TEST_F(NoAllocation, SecondForceAndStiffnessEvaluationsAllocateNothing) {
   for (int32_t threads : {1, 2, 4}) {
-    CURCTL.NTHREQ = threads;
+    CURCTL.CTL.NTHREQ = threads;
     double F[6], K[36];
     int32_t status = 0;
     FVEC(F, U, status);  // warm-up: the work of this thread count

@@ -66,15 +66,15 @@ class Solve2d : public test::PyTest {
     LCASE.NLCASE = 1;
     LCASE.LCSPEC(1) = 0;
     CURCTL.ICOMB = 0;
-    CURCTL.FINCR = 1.0;
-    CURCTL.FINCMN = 0.01;
-    CURCTL.MAXITC = 100;
-    CURCTL.TOLCAP = 1.0e-8;
-    CURCTL.MAXITP = 100;
-    CURCTL.TOLPIL = 1.0e-10;
-    CURCTL.IOUTLV = 2;
-    CURCTL.NPREVN = 10;
-    CURCTL.NTHREQ = 0;
+    CURCTL.CTL.FINCR = 1.0;
+    CURCTL.CTL.FINCMN = 0.01;
+    CURCTL.CTL.MAXITC = 100;
+    CURCTL.CTL.TOLCAP = 1.0e-8;
+    CURCTL.CTL.MAXITP = 100;
+    CURCTL.CTL.TOLPIL = 1.0e-10;
+    CURCTL.CTL.IOUTLV = 2;
+    CURCTL.CTL.NPREVN = 10;
+    CURCTL.CTL.NTHREQ = 0;
     CURCTL.ILINSP = 1;
     ENVRES.NCASEA = 1;
     RUNTIM.NTHRUN = 1;
@@ -219,7 +219,7 @@ TEST_F(Solve2d, LoadStepsFollowTheIncrementFactor) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fincr);
     SetUp();
-    CURCTL.FINCR = c.fincr;
+    CURCTL.CTL.FINCR = c.fincr;
     solve2d(0.0, H, 0.0);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(lines_with("runtime", "     STEP "), c.steps);
@@ -232,9 +232,9 @@ TEST_F(Solve2d, LoadStepsFollowTheIncrementFactor) {
 // increment halves (0.5, 0.25, 0.125) until it falls below FINCMN, the
 // stepping is abandoned with the no-closure warning and no step converged.
 TEST_F(Solve2d, PileFailureHalvesTheIncrementUntilAbandoned) {
-  CURCTL.MAXITP = 1;
-  CURCTL.FINCR = 0.5;
-  CURCTL.FINCMN = 0.1;
+  CURCTL.CTL.MAXITP = 1;
+  CURCTL.CTL.FINCR = 0.5;
+  CURCTL.CTL.FINCMN = 0.1;
   solve2d(0.0, H, 0.0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(lines_with("runtime", "     STEP "),

@@ -76,7 +76,7 @@ class SolveEnd : public test::ReportTest {
     s.load_out = load_out;
     s.disp_out = disp_out;
     CURCTL.ICASE = 1;
-    CURCTL.IAXVAR = 1;
+    CURCTL.CTL.IAXVAR = 1;
     ENVRES.NCASEA = 1;
   }
   static std::vector<std::pair<int, std::string>> extra_files() {
@@ -645,7 +645,7 @@ TEST_F(SolveEnd, PassiveResistanceAndTableMByOutputLevel) {
     RUNCTL.ICAPOP = 1;
     CAPPAS.IPASMD = 0;
     RUNCTL.CAPDIM[2] = 120.0;  // 10 ft
-    CURCTL.IOUTLV = c.level;
+    CURCTL.CTL.IOUTLV = c.level;
     full_load(1, 2);
     s.H[0] = 500.0;
     s.H[1] = 250.0;

@@ -185,10 +185,10 @@ class Solve : public ::testing::Test {
 
     CURCTL.ICASE = 1;
     LCASE.NLCASE = 1;
-    CURCTL.FINCR = 1.0;
-    CURCTL.FINCMN = 0.01;
-    CURCTL.MAXITC = 100;
-    CURCTL.TOLCAP = 1.0e-5;
+    CURCTL.CTL.FINCR = 1.0;
+    CURCTL.CTL.FINCMN = 0.01;
+    CURCTL.CTL.MAXITC = 100;
+    CURCTL.CTL.TOLCAP = 1.0e-5;
     RUNTIM.NTHRUN = 1;
     RUNTIM.NPROC = 1;
 
@@ -289,7 +289,7 @@ TEST_F(Solve, LoadStepsFollowTheIncrementFactor) {
     SCOPED_TRACE(c.fincr);
     TearDown();
     SetUp();
-    CURCTL.FINCR = c.fincr;
+    CURCTL.CTL.FINCR = c.fincr;
     const double load[6] = {128, 0, 0, 0, 0, 0};
     solve(load);
     EXPECT_EQ(status, 0);
@@ -303,8 +303,8 @@ TEST_F(Solve, LoadStepsFollowTheIncrementFactor) {
 }
 
 TEST_F(Solve, FailedStepIsRetriedWithHalfTheIncrement) {
-  CURCTL.FINCR = 0.5;
-  CURCTL.FINCMN = 0.1;
+  CURCTL.CTL.FINCR = 0.5;
+  CURCTL.CTL.FINCMN = 0.1;
   G.fail_calls = 1;  // the first evaluation reports a lateral pile analysis without closure
   const double load[6] = {128, 0, 0, 0, 0, 0};
   solve(load);
@@ -336,8 +336,8 @@ TEST_F(Solve, FailureOfTheClippedLastStepRetriesBelowTheLastConvergedFraction) {
   // Steps of 0.3: 0.3, 0.6, 0.9 converge; the clipped step at 1.0 fails
   // once (the seventh force evaluation is its first), and the retry runs at
   // 1.0 - 0.15 = 0.85.
-  CURCTL.FINCR = 0.3;
-  CURCTL.FINCMN = 0.1;
+  CURCTL.CTL.FINCR = 0.3;
+  CURCTL.CTL.FINCMN = 0.1;
   struct FailSeventh {
     static void force(double F[6], const double U[6], int32_t& s) {
       spring_force(F, U, s);
@@ -370,9 +370,9 @@ TEST_F(Solve, AbandonedSteppingWarnsByThePileErrorWord) {
     SCOPED_TRACE(c.code);
     TearDown();
     SetUp();
-    CURCTL.FINCMN = 0.6;  // the first halving (0.5) abandons
-    CURCTL.MAXITC = 3;
-    CURCTL.TOLCAP = 1.0e-30;
+    CURCTL.CTL.FINCMN = 0.6;  // the first halving (0.5) abandons
+    CURCTL.CTL.MAXITC = 3;
+    CURCTL.CTL.TOLCAP = 1.0e-30;
     if (c.code == 0) {
       G.scale = 2.5;  // the error shrinks by 0.6 per iteration: no convergence in 4
     } else {
@@ -404,7 +404,7 @@ TEST_F(Solve, AbandonmentWarningStaysOffTheResultsFileInEstimationAndPushover) {
     SetUp();
     CURCTL.IMODE = c.imode;
     ANCTL.IINCPT = c.iincpt;
-    CURCTL.FINCMN = 0.6;
+    CURCTL.CTL.FINCMN = 0.6;
     G.fail_calls = 1000;
     const double load[6] = {64, 0, 0, 0, 0, 0};
     solve(load);
@@ -419,8 +419,8 @@ TEST_F(Solve, AbandonmentWarningStaysOffTheResultsFileInEstimationAndPushover) {
 TEST_F(Solve, IterationOneIsNeverTested) {
   // MAXITC 1: a step still runs two iterations. With a derivative 2.5 times
   // too large the step does not converge in them and fails.
-  CURCTL.MAXITC = 1;
-  CURCTL.FINCMN = 0.6;
+  CURCTL.CTL.MAXITC = 1;
+  CURCTL.CTL.FINCMN = 0.6;
   G.scale = 2.5;
   const double load[6] = {64, 0, 0, 0, 0, 0};
   solve(load);
@@ -431,7 +431,7 @@ TEST_F(Solve, IterationOneIsNeverTested) {
 TEST_F(Solve, SoilMovementRampsOverTenIterationsAndTestsFromTwelve) {
   RUNCTL.NPILE = 1;
   LDPROF.SMY(1, 1) = 0.5;
-  CURCTL.MAXITC = 1;  // smaller than the untested iterations
+  CURCTL.CTL.MAXITC = 1;  // smaller than the untested iterations
   // The row stands for no real pile: it leaves the group after the twelfth
   // evaluation, before the results pass of the end of the solve.
   struct LastMovement {
@@ -469,7 +469,7 @@ TEST_F(Solve, FloorsOfTheIncrement) {
     SCOPED_TRACE(c.scale);
     TearDown();
     SetUp();
-    CURCTL.TOLCAP = 0.0;
+    CURCTL.CTL.TOLCAP = 0.0;
     G.scale = c.scale;
     const double load[6] = {64, 0, 0, 0, 0, 0};
     solve(load);
@@ -481,10 +481,10 @@ TEST_F(Solve, FloorsOfTheIncrement) {
 }
 
 TEST_F(Solve, AlternativeTolerancesConvergeInIterationTwo) {
-  CURCTL.TOLCAP = 0.0;
-  CURCTL.IALTOL = 1;
-  CURCTL.TOLCAD = 10.0;
-  CURCTL.TOLCAR = 10.0;
+  CURCTL.CTL.TOLCAP = 0.0;
+  CURCTL.CTL.IALTOL = 1;
+  CURCTL.CTL.TOLCAD = 10.0;
+  CURCTL.CTL.TOLCAR = 10.0;
   G.scale = 2.5;
   const double load[6] = {64, 0, 0, 512, 0, 0};
   solve(load);
@@ -519,7 +519,7 @@ TEST_F(Solve, NonlinearGroupEndsInEquilibriumWithinTheTolerance) {
   // quadratic convergence of the exact derivative).
   G.springs = {{{0.0, 2.0, 0.0}, {100, 20, 20, 300, 300, 300}}, {{0.0, -2.0, 0.0}, {100, 20, 20, 300, 300, 300}}};
   G.cubic = 40.0;
-  CURCTL.FINCR = 0.5;
+  CURCTL.CTL.FINCR = 0.5;
   const double load[6] = {-400, 60, 0, 0, 0, 0};
   solve(load);
   EXPECT_EQ(status, 0);
@@ -530,7 +530,7 @@ TEST_F(Solve, NonlinearGroupEndsInEquilibriumWithinTheTolerance) {
   // force call preceded it, so rebuild it from the step's calls.
   double tangent = 0.0;
   for (int i = 0; i < 3; ++i) tangent = std::max(tangent, 2 * (100 + 3 * 40.0 * U[i] * U[i]));
-  const double bound = tangent * CURCTL.TOLCAP * std::sqrt(U[0] * U[0] + U[1] * U[1]) + 1e-9;
+  const double bound = tangent * CURCTL.CTL.TOLCAP * std::sqrt(U[0] * U[0] + U[1] * U[1]) + 1e-9;
   for (int i = 0; i < 6; ++i) EXPECT_LE(std::fabs(load[i] + F[i]), bound) << i;
 }
 
@@ -559,7 +559,7 @@ TEST_F(Solve, StiffnessColumnPointMovesOnlyItsComponent) {
 
 TEST_F(Solve, SingularMatrixFailsTheStepAtOnce) {
   G.zero_stiffness = true;
-  CURCTL.FINCMN = 0.6;
+  CURCTL.CTL.FINCMN = 0.6;
   const double load[6] = {64, 0, 0, 0, 0, 0};
   solve(load);
   EXPECT_EQ(status, 0);
@@ -588,7 +588,7 @@ TEST_F(Solve, ReductionFactorJacobianByIteration) {
     TearDown();
     SetUp();
     RUNCTL.IGRPRF = 1;
-    CURCTL.TOLCAP = 0.0;
+    CURCTL.CTL.TOLCAP = 0.0;
     G.scale = 2.5;
     solve(c.load);
     std::vector<int> direction(41), jacobian;
@@ -753,7 +753,7 @@ TEST_F(Solve, StopRequestBeforeTheFirstEvaluation) {
 }
 
 TEST_F(Solve, LoadIncrementOfZeroIsRefused) {
-  CURCTL.FINCR = 0.0;
+  CURCTL.CTL.FINCR = 0.0;
   const double load[6] = {64, 0, 0, 0, 0, 0};
   solve(load);
   EXPECT_EQ(status, status::BAD_CONTROL);
@@ -810,17 +810,17 @@ class SolveWithPiles : public test::PyTest {
     RUNCTL.IKIPS = 0;
     UNITLBL(1, 0);
     COLLBL(3);
-    CURCTL.MAXITP = 100;
-    CURCTL.TOLPIL = 1.0e-10;
+    CURCTL.CTL.MAXITP = 100;
+    CURCTL.CTL.TOLPIL = 1.0e-10;
     CURCTL.ILINSP = 1;
     CURCTL.ICASE = 1;
     LCASE.NLCASE = 1;
-    CURCTL.FINCR = 1.0;
-    CURCTL.FINCMN = 0.01;
-    CURCTL.MAXITC = 100;
-    CURCTL.TOLCAP = 1.0e-6;
-    CURCTL.IOUTLV = 0;
-    CURCTL.NPREVN = 1;
+    CURCTL.CTL.FINCR = 1.0;
+    CURCTL.CTL.FINCMN = 0.01;
+    CURCTL.CTL.MAXITC = 100;
+    CURCTL.CTL.TOLCAP = 1.0e-6;
+    CURCTL.CTL.IOUTLV = 0;
+    CURCTL.CTL.NPREVN = 1;
     FILNAM.NAME[namesdat::PROGRESS] = dir.file("progress");
     FILNAM.NAME[namesdat::TMPTAB] = dir.file("tmptab");
     FILNAM.NAME[namesdat::STOPREQ] = dir.file("stop");
@@ -988,7 +988,7 @@ TEST_F(Solve, SingularMatrixAfterAProperOneTakesTheProperInverse) {
   // here zero), so both steps converge in iteration 2 without a
   // zero-determinant warning or a retried step.
   G.zero_stiffness_from = 2;
-  CURCTL.FINCR = 0.5;
+  CURCTL.CTL.FINCR = 0.5;
   const double load[6] = {64, 128, 0, 0, 0, 512};
   solve(load);
   EXPECT_EQ(status, 0);

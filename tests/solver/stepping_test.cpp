@@ -79,13 +79,13 @@ class Stepping : public ::testing::Test {
     ASSERT_EQ(open_unit(unit::RESULTS, dir.file("results")), 0);
     CURCTL.ICASE = 1;
     LCASE.NLCASE = 1;
-    CURCTL.FINCMN = 0.1;
-    CURCTL.MAXITC = 10;
+    CURCTL.CTL.FINCMN = 0.1;
+    CURCTL.CTL.MAXITC = 10;
   }
   void TearDown() override { close_all_units(); }
 
   bool run(State3& s, double fincr) {
-    CURCTL.FINCR = fincr;
+    CURCTL.CTL.FINCR = fincr;
     s.TCUR = s.DTCUR = fincr;
     return run_load_steps(s, STEPS3, status);
   }
@@ -124,7 +124,7 @@ TEST_F(Stepping, PileFailureFailsTheStepAndAbandonsBelowTheSmallestIncrement) {
   EXPECT_EQ(s.TCUR, double(1.1f));
   EXPECT_EQ(s.last_fraction, 0.0);
   // The iteration counts as the one after the limit.
-  EXPECT_EQ(s.iteration, CURCTL.MAXITC + 1);
+  EXPECT_EQ(s.iteration, CURCTL.CTL.MAXITC + 1);
   const std::string runtime = (close_all_units(), test::read_file(dir.file("runtime")));
   EXPECT_NE(runtime.find("** WARNING **  P-Y CURVES DO NOT EXTEND LENGTH OF PILE(S)"),
             std::string::npos);

@@ -1,0 +1,562 @@
+// The columns of the input tables whose values are kept by column number:
+// for each table, the names of its columns and one definition per column of
+// what it holds, the unit in which the input gives it, and where in the input
+// data file it is read (the section, the record of the row, the item of the
+// record). Each table has a namespace of its own holding both: pil3r::HEAD_X
+// names a column of PILROW.PIL3R, pil3r::COLUMNS defines them all, in the
+// order of their records and items. The reader stores each record's items
+// in the columns that the definition gives, the unit conversion converts
+// every column by its unit, and the echo and the model tables name the
+// columns through these names.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "common/soiltype.h"
+#include "common/unitconv.h"
+
+namespace korva {
+
+// The kind of a value as the input gives it. The first six are given in
+// units of the input that the unit conversion changes, each through its own
+// converter (input_converter); the others are given in internal units, or
+// have none, and are left as read.
+enum class InputUnit : uint8_t {
+  GEOMETRY_LENGTH,  // feet or metres (CNVF1)
+  SOIL_STRESS,      // per square foot, or kPa (CNVF2)
+  UNIT_WEIGHT,      // per cubic foot, or kN per cubic metre (CNVF3)
+  SECTION_LENGTH,   // inches or millimetres (CNVM3)
+  SECTION_AREA,     // square inches or square millimetres (CNVM6)
+  SECOND_MOMENT,    // inches or millimetres to the fourth (CNVM12)
+  DISPLACEMENT,  // a displacement or a movement, in internal units
+  FORCE,
+  FORCE_PER_LENGTH,
+  MOMENT,
+  STRESS,             // a modulus or strength of a section's material
+  ROTATIONAL_SPRING,  // moment per radian
+  TORSIONAL_STIFFNESS,
+  SUBGRADE_MODULUS,   // force per length cubed
+  ANGLE,              // degrees
+  FACTOR,             // dimensionless: a multiplier, a strain, a ratio
+  CODE,               // an integer: a number of another table, a count, a switch
+  NOT_USED,           // stored, read by no part of the engine
+};
+
+// The converter that takes a value given in `unit` to internal units;
+// nullptr for a value that is left as read.
+inline double (*input_converter(InputUnit unit))(double) {
+  switch (unit) {
+    case InputUnit::GEOMETRY_LENGTH: return CNVF1;
+    case InputUnit::SOIL_STRESS: return CNVF2;
+    case InputUnit::UNIT_WEIGHT: return CNVF3;
+    case InputUnit::SECTION_LENGTH: return CNVM3;
+    case InputUnit::SECTION_AREA: return CNVM6;
+    case InputUnit::SECOND_MOMENT: return CNVM12;
+    default: return nullptr;
+  }
+}
+
+// The runs in which a column is converted; in the others it is left as read.
+enum class ConvertedIn : uint8_t {
+  EVERY_RUN,
+  RUN_3D,    // a three-dimensional analysis (the third coordinate, Iy)
+  NOT_ROCK,  // a soil layer other than vuggy limestone and weak rock (soil types 6 and 9)
+};
+
+// One column of an input table.
+struct InputColumn {
+  int32_t k;              // the column's index in the table
+  std::string_view name;  // what it holds
+  InputUnit unit;
+  int32_t section;           // section of the input data file
+  std::string_view record;   // the record of the row, as messages name it ("" for the row's one record)
+  int32_t item;              // item of that record, 1 its first
+  ConvertedIn converted = ConvertedIn::EVERY_RUN;
+};
+
+// True when the unit conversion converts column `c` in a run of that kind
+// (`two_d`), for a soil layer of type `soil_type` where the column is one of
+// a soil layer.
+inline bool converted_in_run(const InputColumn& c, bool two_d, int32_t soil_type = soiltype::NONE) {
+  if (input_converter(c.unit) == nullptr) return false;
+  switch (c.converted) {
+    case ConvertedIn::EVERY_RUN: return true;
+    case ConvertedIn::RUN_3D: return !two_d;
+    case ConvertedIn::NOT_ROCK:
+      return soil_type != soiltype::VUGGY_LIMESTONE && soil_type != soiltype::WEAK_ROCK;
+  }
+  return false;
+}
+
+// Calls `f(k)` for each column k of `table` given in `unit` that a run of
+// that kind (`two_d`) converts, in the order of the table.
+template <class F>
+void for_columns_in(std::span<const InputColumn> table, InputUnit unit, bool two_d, F f) {
+  for (const InputColumn& c : table) {
+    if (c.unit == unit && converted_in_run(c, two_d)) f(c.k);
+  }
+}
+
+// ---- Section 2: the pile-cap record, RUNCTL.CAPDIM[k] ----
+namespace capdim {
+enum Column : int { LENGTH = 1, WIDTH, THICKNESS, EQUIVALENT_DIAMETER, STORED };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {capdim::LENGTH, "LENGTH ALONG Y", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 1},
+    {capdim::WIDTH, "WIDTH ALONG Z", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 2},
+    {capdim::THICKNESS, "THICKNESS ALONG X", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 3},
+    {capdim::EQUIVALENT_DIAMETER, "EQUIVALENT DIAMETER", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 4},
+    {capdim::STORED, "STORED, NOT USED", NOT_USED, 2, "PILE-CAP RECORD", 5},
+};
+}  // namespace capdim
+
+// ---- Section 2: the flexible-cap record, cells of CAPDAT (common/capdata.h)
+// read by name in the order of their items ----
+namespace flexcap {
+enum Column : int { PLATE_X = 1, PLATE_Y, ELEMENTS_X, ELEMENTS_Y, MODULUS, POISSON };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {PLATE_X, "CAPXO, PLACE OF THE PLATE ALONG X", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 1},
+    {PLATE_Y, "CAPYO, PLACE OF THE PLATE ALONG Y", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 2},
+    {ELEMENTS_X, "NXCAP, ELEMENTS ALONG X", CODE, 2, "FLEXIBLE-CAP RECORD", 3},
+    {ELEMENTS_Y, "NYCAP, ELEMENTS ALONG Y", CODE, 2, "FLEXIBLE-CAP RECORD", 4},
+    {MODULUS, "ECAP, MODULUS OF THE CAP", STRESS, 2, "FLEXIBLE-CAP RECORD", 5},
+    {POISSON, "PRCAP, POISSON'S RATIO OF THE CAP", FACTOR, 2, "FLEXIBLE-CAP RECORD", 6},
+};
+}  // namespace flexcap
+
+// ---- Section 3: a concentrated load of a load case, LCASE.LCCONC(c, j, k),
+// one record per load ----
+namespace lcconc {
+enum Column : int { FX = 1, FY, MZ, FZ, MY, MX, X, Y, Z };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {lcconc::FX, "FORCE X", FORCE, 3, "", 1},
+    {lcconc::FY, "FORCE Y", FORCE, 3, "", 2},
+    {lcconc::MZ, "MOMENT Z", MOMENT, 3, "", 3},
+    {lcconc::FZ, "FORCE Z", FORCE, 3, "", 4},
+    {lcconc::MY, "MOMENT Y", MOMENT, 3, "", 5},
+    {lcconc::MX, "MOMENT X", MOMENT, 3, "", 6},
+    {lcconc::X, "POINT OF APPLICATION X", GEOMETRY_LENGTH, 3, "", 7},
+    {lcconc::Y, "POINT OF APPLICATION Y", GEOMETRY_LENGTH, 3, "", 8},
+    {lcconc::Z, "POINT OF APPLICATION Z", GEOMETRY_LENGTH, 3, "", 9, RUN_3D},
+};
+}  // namespace lcconc
+
+// ---- Section 3: the point to which a case's prescribed cap values refer,
+// CASEBC.BCXYZ(c, k), one record ----
+namespace bcxyz {
+enum Column : int { X = 1, Y, Z };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {bcxyz::X, "POINT X", GEOMETRY_LENGTH, 3, "POINT OF THE PRESCRIBED VALUES", 1},
+    {bcxyz::Y, "POINT Y", GEOMETRY_LENGTH, 3, "POINT OF THE PRESCRIBED VALUES", 2},
+    {bcxyz::Z, "POINT Z", GEOMETRY_LENGTH, 3, "POINT OF THE PRESCRIBED VALUES", 3, RUN_3D},
+};
+}  // namespace bcxyz
+
+// ---- Sections 5 and 6: a point of a distributed-load set, LDSETS.DLSET(s,
+// p, k), and of a soil-movement set, LDSETS.SMSET(s, p, k), one record per
+// point ----
+namespace ldset {
+enum Column : int { DEPTH = 1, VALUE };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn DLSET[] = {
+    {ldset::DEPTH, "DEPTH", GEOMETRY_LENGTH, 5, "", 1},
+    {ldset::VALUE, "DISTRIBUTED LOAD", FORCE_PER_LENGTH, 5, "", 2},
+};
+inline constexpr InputColumn SMSET[] = {
+    {ldset::DEPTH, "DEPTH", GEOMETRY_LENGTH, 6, "", 1},
+    {ldset::VALUE, "SOIL MOVEMENT", DISPLACEMENT, 6, "", 2},
+};
+}  // namespace ldset
+
+// ---- Section 7: a row of a 2D pile arrangement, PILROW.PIL2I(p, k) from
+// its record 1 and PILROW.PIL2R(p, k) from its records 2 and 3 ----
+namespace pil2i {
+enum Column : int {
+  HEAD_CONNECTION = 1,  // 1 pinned, 2 fixed, 3 rotational spring
+  PILES_IN_ROW,
+  PROPERTY,
+  PY_SET,
+  AXIAL_CURVE,
+  DEPTH_FACTOR_SET,
+  GENERATED_AXIAL_CURVE,
+};
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {pil2i::HEAD_CONNECTION, "HEAD CONNECTION", CODE, 7, "RECORD 1", 1},
+    {pil2i::PILES_IN_ROW, "PILES IN THE ROW", CODE, 7, "RECORD 1", 2},
+    {pil2i::PROPERTY, "PILE PROPERTY", CODE, 7, "RECORD 1", 3},
+    {pil2i::PY_SET, "P-Y SET", CODE, 7, "RECORD 1", 4},
+    {pil2i::AXIAL_CURVE, "LOAD-SETTLEMENT CURVE", CODE, 7, "RECORD 1", 5},
+    {pil2i::DEPTH_FACTOR_SET, "DEPTH-FACTOR SET", CODE, 7, "RECORD 1", 6},
+    {pil2i::GENERATED_AXIAL_CURVE, "GENERATED AXIAL CURVE", CODE, 7, "RECORD 1", 7},
+};
+}  // namespace pil2i
+namespace pil2r {
+enum Column : int { HEAD_SPRING = 1, SPACING, P_MULTIPLIER, Y_MULTIPLIER, AXIAL_FACTOR, HEAD_X, HEAD_Y, SLOPE, GROUND };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {pil2r::HEAD_SPRING, "ROTATIONAL SPRING AT THE HEAD", ROTATIONAL_SPRING, 7, "RECORD 2", 1},
+    {pil2r::SPACING, "SPACING OF THE PILES OF THE ROW", GEOMETRY_LENGTH, 7, "RECORD 2", 2},
+    {pil2r::P_MULTIPLIER, "P-MULTIPLIER", FACTOR, 7, "RECORD 2", 3},
+    {pil2r::Y_MULTIPLIER, "Y-MULTIPLIER", FACTOR, 7, "RECORD 2", 4},
+    {pil2r::AXIAL_FACTOR, "AXIAL-LOAD FACTOR", FACTOR, 7, "RECORD 2", 5},
+    {pil2r::HEAD_X, "HEAD, VERTICAL COORDINATE", GEOMETRY_LENGTH, 7, "RECORD 3", 1},
+    {pil2r::HEAD_Y, "HEAD, HORIZONTAL COORDINATE", GEOMETRY_LENGTH, 7, "RECORD 3", 2},
+    {pil2r::SLOPE, "SLOPE, DEGREES", ANGLE, 7, "RECORD 3", 3},
+    {pil2r::GROUND, "GROUND COORDINATE", GEOMETRY_LENGTH, 7, "RECORD 3", 4},
+};
+}  // namespace pil2r
+
+// ---- Section 7: a pile of a 3D pile arrangement, PILROW.PIL3I(p, k) from
+// its record 1 and PILROW.PIL3R(p, k) from its records 2 and 3 ----
+namespace pil3i {
+enum Column : int {
+  HEAD_CONNECTION_Z = 1,  // about the Z-Z axis, codes as in 2D
+  HEAD_CONNECTION_Y,      // about the Y-Y axis
+  PROPERTY,
+  PY_SET,
+  AXIAL_CURVE,
+  TORQUE_CURVE,
+  DEPTH_FACTOR_SET,
+  STORED,
+  GENERATED_AXIAL_CURVE,
+  GENERATED_TORQUE_CURVE,
+};
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {pil3i::HEAD_CONNECTION_Z, "HEAD CONNECTION ABOUT Z", CODE, 7, "RECORD 1", 1},
+    {pil3i::HEAD_CONNECTION_Y, "HEAD CONNECTION ABOUT Y", CODE, 7, "RECORD 1", 2},
+    {pil3i::PROPERTY, "PILE PROPERTY", CODE, 7, "RECORD 1", 3},
+    {pil3i::PY_SET, "P-Y SET", CODE, 7, "RECORD 1", 4},
+    {pil3i::AXIAL_CURVE, "LOAD-SETTLEMENT CURVE", CODE, 7, "RECORD 1", 5},
+    {pil3i::TORQUE_CURVE, "TORQUE-ROTATION CURVE", CODE, 7, "RECORD 1", 6},
+    {pil3i::DEPTH_FACTOR_SET, "DEPTH-FACTOR SET", CODE, 7, "RECORD 1", 7},
+    {pil3i::STORED, "STORED, NOT USED", NOT_USED, 7, "RECORD 1", 8},
+    {pil3i::GENERATED_AXIAL_CURVE, "GENERATED AXIAL CURVE", CODE, 7, "RECORD 1", 9},
+    {pil3i::GENERATED_TORQUE_CURVE, "GENERATED TORQUE CURVE", CODE, 7, "RECORD 1", 10},
+};
+}  // namespace pil3i
+namespace pil3r {
+enum Column : int {
+  SPRING_Z = 1,  // printed "SPz"
+  SPRING_Y,      // printed "SPy"
+  P_MULTIPLIER_Y,
+  Y_MULTIPLIER_Y,
+  P_MULTIPLIER_Z,
+  Y_MULTIPLIER_Z,
+  AXIAL_FACTOR,
+  HEAD_X,
+  HEAD_Y,
+  HEAD_Z,
+  ALPHA,  // degrees
+  BETA,
+  THETA,
+  GROUND,
+};
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {pil3r::SPRING_Z, "ROTATIONAL SPRING ABOUT Z", ROTATIONAL_SPRING, 7, "RECORD 2", 1},
+    {pil3r::SPRING_Y, "ROTATIONAL SPRING ABOUT Y", ROTATIONAL_SPRING, 7, "RECORD 2", 2},
+    {pil3r::P_MULTIPLIER_Y, "P-MULTIPLIER ALONG Y", FACTOR, 7, "RECORD 2", 3},
+    {pil3r::Y_MULTIPLIER_Y, "Y-MULTIPLIER ALONG Y", FACTOR, 7, "RECORD 2", 4},
+    {pil3r::P_MULTIPLIER_Z, "P-MULTIPLIER ALONG Z", FACTOR, 7, "RECORD 2", 5},
+    {pil3r::Y_MULTIPLIER_Z, "Y-MULTIPLIER ALONG Z", FACTOR, 7, "RECORD 2", 6},
+    {pil3r::AXIAL_FACTOR, "AXIAL-LOAD FACTOR", FACTOR, 7, "RECORD 2", 7},
+    {pil3r::HEAD_X, "HEAD X", GEOMETRY_LENGTH, 7, "RECORD 3", 1},
+    {pil3r::HEAD_Y, "HEAD Y", GEOMETRY_LENGTH, 7, "RECORD 3", 2},
+    {pil3r::HEAD_Z, "HEAD Z", GEOMETRY_LENGTH, 7, "RECORD 3", 3},
+    {pil3r::ALPHA, "ANGLE ALPHA, DEGREES", ANGLE, 7, "RECORD 3", 4},
+    {pil3r::BETA, "ANGLE BETA, DEGREES", ANGLE, 7, "RECORD 3", 5},
+    {pil3r::THETA, "ANGLE THETA, DEGREES", ANGLE, 7, "RECORD 3", 6},
+    {pil3r::GROUND, "GROUND COORDINATE", GEOMETRY_LENGTH, 7, "RECORD 3", 7},
+};
+}  // namespace pil3r
+
+// ---- Section 8: a pile property, cells of PILPRP read by name in the order
+// of their items: its record 2, and the record of each of its sections ----
+namespace pilprp {
+enum Column : int { INCREMENTS = 1, LENGTH, TYPE };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {INCREMENTS, "PPINC, INCREMENTS", CODE, 8, "RECORD 2", 1},
+    {LENGTH, "PPLEN, PILE LENGTH", GEOMETRY_LENGTH, 8, "RECORD 2", 2},
+    {TYPE, "PPTYPE, PILE TYPE", CODE, 8, "RECORD 2", 3},
+};
+}  // namespace pilprp
+namespace ppsec {
+enum Column : int { FROM = 1, TO, CROSS_SECTION };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {FROM, "PPFROM, START OF THE SECTION", GEOMETRY_LENGTH, 8, "", 1},
+    {TO, "PPTO, END OF THE SECTION", GEOMETRY_LENGTH, 8, "", 2},
+    {CROSS_SECTION, "PPXSEC, CROSS SECTION", CODE, 8, "", 3},
+};
+}  // namespace ppsec
+
+// ---- Section 9: an elastic cross section, XSECIN.XETOP(s, k) from its
+// records 1 and 2 of top values and XSECIN.XEBOT(s, k) in the same places
+// of its records 3 and 4 of bottom values (the perimeter and the further
+// values that follow in records 2 and 4 are cells of their own) ----
+namespace xetop {
+enum Column : int {
+  DIAMETER = 1,
+  INTERNAL_DIAMETER,
+  EXTERNAL_WIDTH,
+  EXTERNAL_DEPTH,
+  INTERNAL_WIDTH,
+  INTERNAL_DEPTH,
+  FLANGE_THICKNESS,
+  WEB_THICKNESS,
+  SHEAR_MODULUS,
+  AREA,
+  IZ,  // second moment about the first bending axis
+  IY,  // second moment about the second bending axis
+  VALUE_13,
+  GJ,
+  PLASTIC_MOMENT_Z,  // plastic moment, first axis
+  SHEAR_CAPACITY_Z,  // shear capacity, first axis
+  ELASTIC_MODULUS,
+  VALUE_18,
+};
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {xetop::DIAMETER, "DIAMETER", SECTION_LENGTH, 9, "VALUES 1 TO 8", 1},
+    {xetop::INTERNAL_DIAMETER, "INTERNAL DIAMETER", SECTION_LENGTH, 9, "VALUES 1 TO 8", 2},
+    {xetop::EXTERNAL_WIDTH, "EXTERNAL WIDTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 3},
+    {xetop::EXTERNAL_DEPTH, "EXTERNAL DEPTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 4},
+    {xetop::INTERNAL_WIDTH, "INTERNAL WIDTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 5},
+    {xetop::INTERNAL_DEPTH, "INTERNAL DEPTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 6},
+    {xetop::FLANGE_THICKNESS, "FLANGE THICKNESS", SECTION_LENGTH, 9, "VALUES 1 TO 8", 7},
+    {xetop::WEB_THICKNESS, "WEB THICKNESS", SECTION_LENGTH, 9, "VALUES 1 TO 8", 8},
+    {xetop::SHEAR_MODULUS, "SHEAR MODULUS", STRESS, 9, "VALUES 9 TO 18", 1},
+    {xetop::AREA, "AREA", SECTION_AREA, 9, "VALUES 9 TO 18", 2},
+    {xetop::IZ, "IZ", SECOND_MOMENT, 9, "VALUES 9 TO 18", 3},
+    {xetop::IY, "IY", SECOND_MOMENT, 9, "VALUES 9 TO 18", 4, RUN_3D},
+    {xetop::VALUE_13, "STORED, NOT USED", NOT_USED, 9, "VALUES 9 TO 18", 5},
+    {xetop::GJ, "GJ", TORSIONAL_STIFFNESS, 9, "VALUES 9 TO 18", 6},
+    {xetop::PLASTIC_MOMENT_Z, "PLASTIC MOMENT, FIRST AXIS", MOMENT, 9, "VALUES 9 TO 18", 7},
+    {xetop::SHEAR_CAPACITY_Z, "SHEAR CAPACITY, FIRST AXIS", FORCE, 9, "VALUES 9 TO 18", 8},
+    {xetop::ELASTIC_MODULUS, "MODULUS OF ELASTICITY", STRESS, 9, "VALUES 9 TO 18", 9},
+    {xetop::VALUE_18, "STORED, NOT USED", NOT_USED, 9, "VALUES 9 TO 18", 10},
+};
+}  // namespace xetop
+// The cells of an elastic section that follow its columns in its record of
+// values 9 to 18, read by name: at the top all five, at the bottom (XEBPER,
+// XEBVL2, XEBVL3) the first and the third and fourth.
+namespace xecells {
+enum Column : int { PERIMETER = 1, MOMENT_FLAG, PLASTIC_MOMENT_Y, SHEAR_CAPACITY_Y, TAPER };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {PERIMETER, "XEPER, PERIMETER", SECTION_LENGTH, 9, "VALUES 9 TO 18", 11},
+    {MOMENT_FLAG, "XEOPT, SPECIFIED MOMENT CAPACITY", CODE, 9, "VALUES 9 TO 18", 12},
+    {PLASTIC_MOMENT_Y, "XEVAL2, PLASTIC MOMENT, SECOND AXIS", MOMENT, 9, "VALUES 9 TO 18", 13},
+    {SHEAR_CAPACITY_Y, "XEVAL3, SHEAR CAPACITY, SECOND AXIS", FORCE, 9, "VALUES 9 TO 18", 14},
+    {TAPER, "XETAPR, TAPER INDICATOR", CODE, 9, "VALUES 9 TO 18", 15},
+};
+}  // namespace xecells
+
+// ---- Section 9: a nonlinear cross section. Its record "TYPE AND
+// DIMENSIONS" holds the type, then XSECIN.XNDIM(s, k); its record
+// "MATERIALS AND OPTIONS" XSECIN.XNMAT(s, k), then the options ----
+namespace xndim {
+enum Column : int {
+  EXTERNAL_WIDTH = 1,
+  EXTERNAL_DEPTH,
+  EXTERNAL_DIAMETER,
+  VOID_DIAMETER,
+  CORNER_CHAMFER,
+  WEB_THICKNESS,
+  FLANGE_THICKNESS,
+  CASING_DIAMETER,
+  CASING_THICKNESS,
+  STEEL_DIAMETER,
+};
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {xndim::EXTERNAL_WIDTH, "EXTERNAL WIDTH", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 2},
+    {xndim::EXTERNAL_DEPTH, "EXTERNAL DEPTH", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 3},
+    {xndim::EXTERNAL_DIAMETER, "EXTERNAL DIAMETER", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 4},
+    {xndim::VOID_DIAMETER, "VOID DIAMETER", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 5},
+    {xndim::CORNER_CHAMFER, "CORNER CHAMFER", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 6},
+    {xndim::WEB_THICKNESS, "WEB THICKNESS", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 7},
+    {xndim::FLANGE_THICKNESS, "FLANGE THICKNESS", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 8},
+    {xndim::CASING_DIAMETER, "CASING DIAMETER", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 9},
+    {xndim::CASING_THICKNESS, "CASING THICKNESS", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 10},
+    {xndim::STEEL_DIAMETER, "STEEL DIAMETER", SECTION_LENGTH, 9, "TYPE AND DIMENSIONS", 11},
+};
+}  // namespace xndim
+namespace xnmat {
+enum Column : int { STEEL_THICKNESS = 1, FC, CASING_ES, CASING_FY, STEEL_ES, STEEL_FY };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {xnmat::STEEL_THICKNESS, "STEEL WALL THICKNESS", SECTION_LENGTH, 9, "MATERIALS AND OPTIONS", 1},
+    {xnmat::FC, "CONCRETE STRENGTH FC", STRESS, 9, "MATERIALS AND OPTIONS", 2},
+    {xnmat::CASING_ES, "ES OF THE CASING", STRESS, 9, "MATERIALS AND OPTIONS", 3},
+    {xnmat::CASING_FY, "FY OF THE CASING", STRESS, 9, "MATERIALS AND OPTIONS", 4},
+    {xnmat::STEEL_ES, "STEEL MODULUS ES", STRESS, 9, "MATERIALS AND OPTIONS", 5},
+    {xnmat::STEEL_FY, "FY OF THE STEEL", STRESS, 9, "MATERIALS AND OPTIONS", 6},
+};
+}  // namespace xnmat
+
+// The real values of the longitudinal reinforcement, XSECIN.XNRBR(s, k),
+// items 6 to 10 of the record "LONGITUDINAL REINFORCEMENT" (after the five
+// integers XNRBI).
+namespace xnrbr {
+enum Column : int { AREA = 1, DIAMETER, COVER, ES, FY };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {xnrbr::AREA, "AREA OF THE REINFORCEMENT", SECTION_AREA, 9, "LONGITUDINAL REINFORCEMENT", 6},
+    {xnrbr::DIAMETER, "BAR DIAMETER", SECTION_LENGTH, 9, "LONGITUDINAL REINFORCEMENT", 7},
+    {xnrbr::COVER, "COVER", SECTION_LENGTH, 9, "LONGITUDINAL REINFORCEMENT", 8},
+    {xnrbr::ES, "ES OF THE REINFORCEMENT", STRESS, 9, "LONGITUDINAL REINFORCEMENT", 9},
+    {xnrbr::FY, "FY OF THE REINFORCEMENT", STRESS, 9, "LONGITUDINAL REINFORCEMENT", 10},
+};
+}  // namespace xnrbr
+
+// The real values of the transverse reinforcement, XSECIN.XNTRR(s, k),
+// items 7 to 10 of the record "TRANSVERSE REINFORCEMENT" (after the six
+// integers XNTRI).
+namespace xntrr {
+enum Column : int { AREA = 1, DIAMETER, SPACING, FY };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {xntrr::AREA, "AREA OF THE TRANSVERSE REINFORCEMENT", SECTION_AREA, 9, "TRANSVERSE REINFORCEMENT", 7},
+    {xntrr::DIAMETER, "DIAMETER", SECTION_LENGTH, 9, "TRANSVERSE REINFORCEMENT", 8},
+    {xntrr::SPACING, "SPACING", SECTION_LENGTH, 9, "TRANSVERSE REINFORCEMENT", 9},
+    {xntrr::FY, "FY OF THE TRANSVERSE REINFORCEMENT", STRESS, 9, "TRANSVERSE REINFORCEMENT", 10},
+};
+}  // namespace xntrr
+
+// The real values of the prestressing strands, XSECIN.XNSTR(s, k), items 6
+// to 10 of the record "STRANDS" (after the five integers XNSTI).
+namespace xnstr {
+enum Column : int { AREA = 1, DIAMETER, COVER, FU, FORCE_AFTER_LOSSES };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {xnstr::AREA, "STRAND AREA", SECTION_AREA, 9, "PRESTRESSING STRANDS", 6},
+    {xnstr::DIAMETER, "STRAND DIAMETER", SECTION_LENGTH, 9, "PRESTRESSING STRANDS", 7},
+    {xnstr::COVER, "COVER", SECTION_LENGTH, 9, "PRESTRESSING STRANDS", 8},
+    {xnstr::FU, "FU OF THE STRANDS", STRESS, 9, "PRESTRESSING STRANDS", 9},
+    {xnstr::FORCE_AFTER_LOSSES, "FORCE AFTER LOSSES", FORCE, 9, "PRESTRESSING STRANDS", 10},
+};
+}  // namespace xnstr
+
+// A rebar or a strand of a nonlinear section, XSECIN.XNRBV(s, j, k) and
+// XSECIN.XNSTV(s, j, k): one record per bar, items 2 to 5 after the bar's
+// number as written.
+namespace xnbar {
+enum Column : int { AREA = 1, COORDINATE_1, COORDINATE_2, DIAMETER };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {xnbar::AREA, "AREA", SECTION_AREA, 9, "", 2},
+    {xnbar::COORDINATE_1, "COORDINATE 1", SECTION_LENGTH, 9, "", 3},
+    {xnbar::COORDINATE_2, "COORDINATE 2", SECTION_LENGTH, 9, "", 4},
+    {xnbar::DIAMETER, "DIAMETER", SECTION_LENGTH, 9, "", 5},
+};
+}  // namespace xnbar
+
+// ---- Section 10: a point of a soil layer, LAYIN.LYVAL(l, j, k), named by
+// soilcol (common/soiltype.h): the X coordinate of the point from the
+// layer's record 2 (item 1 the top, item 2 the bottom), the property values
+// from the record of the point (record 4 the top, record 5 the bottom). The
+// meaning of values 2 to 7 depends on the soil type. ----
+namespace soilcol {
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {soilcol::X, "X COORDINATE", GEOMETRY_LENGTH, 10, "RECORD 2", 1},
+    {soilcol::GAMMA, "EFFECTIVE UNIT WEIGHT", UNIT_WEIGHT, 10, "VALUES", 1},
+    {soilcol::COHESION, "COHESION OR STRENGTH", SOIL_STRESS, 10, "VALUES", 2, NOT_ROCK},
+    {soilcol::PHI, "FRICTION ANGLE", ANGLE, 10, "VALUES", 3},
+    {soilcol::K, "SUBGRADE MODULUS K", SUBGRADE_MODULUS, 10, "VALUES", 4},
+    {soilcol::ER, "MODULUS OF ROCK", STRESS, 10, "VALUES", 5},
+    {soilcol::E50, "STRAIN AT 50 PERCENT", FACTOR, 10, "VALUES", 6},
+    {soilcol::J, "J FACTOR", FACTOR, 10, "VALUES", 7},
+    {soilcol::SKIN, "ULTIMATE UNIT SIDE FRICTION", SOIL_STRESS, 10, "VALUES", 8},
+    {soilcol::TIP, "ULTIMATE UNIT TIP RESISTANCE", SOIL_STRESS, 10, "VALUES", 9},
+};
+}  // namespace soilcol
+
+// ---- Sections 11, 12, 20 and 21: the curve tables, cells read by name in
+// the order of their items ----
+
+// A p-y print request, PYREQ: its record of pile and depth.
+namespace pyreq {
+enum Column : int { PILE = 1, DEPTH };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {PILE, "PRPILE, PILE", CODE, 11, "PILE AND DEPTH", 1},
+    {DEPTH, "PRDEPT, DEPTH", GEOMETRY_LENGTH, 11, "PILE AND DEPTH", 2},
+};
+}  // namespace pyreq
+
+// A curve of a user p-y set, PYUSR: its X coordinate (a record of its own),
+// then a record of p and y per point.
+namespace pyusr {
+enum Column : int { X = 1, P, Y };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {X, "PUXCRV, X COORDINATE OF THE CURVE", GEOMETRY_LENGTH, 12, "X COORDINATE", 1},
+    {P, "PUP, SOIL RESISTANCE", FORCE_PER_LENGTH, 12, "POINT", 1},
+    {Y, "PUY, DEFLECTION", DISPLACEMENT, 12, "POINT", 2},
+};
+}  // namespace pyusr
+
+// A point of a depth reduction-factor set, DEPRF, one record per point.
+namespace deprf {
+enum Column : int { DEPTH = 1, P_MULTIPLIER, Y_MULTIPLIER };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {DEPTH, "DRDEP, DEPTH", GEOMETRY_LENGTH, 20, "", 1},
+    {P_MULTIPLIER, "DRPF, P-MULTIPLIER", FACTOR, 20, "", 2},
+    {Y_MULTIPLIER, "DRYF, Y-MULTIPLIER", FACTOR, 20, "", 3},
+};
+}  // namespace deprf
+
+// A point of the soil movement profile, SMOVPRF, one record per point.
+namespace smovprf {
+enum Column : int { DEPTH = 1, MOVEMENT_Y, MOVEMENT_Z };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {DEPTH, "SMJDEP, DEPTH", GEOMETRY_LENGTH, 21, "", 1},
+    {MOVEMENT_Y, "SMJMVY, MOVEMENT ALONG Y", DISPLACEMENT, 21, "", 2},
+    {MOVEMENT_Z, "SMJMVZ, MOVEMENT ALONG Z", DISPLACEMENT, 21, "", 3},
+};
+}  // namespace smovprf
+
+// The converter of column k of `table` in a run of that kind (`two_d`),
+// nullptr where the column is left as read.
+inline double (*column_converter(std::span<const InputColumn> table, int k, bool two_d))(double) {
+  const InputColumn& c = table[std::size_t(k - table.front().k)];
+  return converted_in_run(c, two_d) ? input_converter(c.unit) : nullptr;
+}
+
+}  // namespace korva
