@@ -23,15 +23,18 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "common/runfiles.h"
 #include "common/runnames.h"
 
 namespace fs = std::filesystem;
+namespace namesdat = korva::namesdat;
 
 namespace {
 
@@ -43,8 +46,8 @@ constexpr const char* kEntryName = "IKORVA";
 
 // ---- the records of Names.dat ----
 
-constexpr int kFirstName = 5;     // record of the input data file
-constexpr int kLastRecord = 28;   // records 5..28 are file names
+constexpr int kFirstName = namesdat::INPUT;  // record of the input data file
+constexpr int kLastRecord = namesdat::TZGEN;  // records 5..28 are file names
 constexpr std::size_t kMaxName = 256;
 constexpr const char* kVersion = "1.0";  // record 1 (at most 12 characters)
 
@@ -55,31 +58,12 @@ struct RunFile {
   const char* ext;
   const char* what;
 };
-constexpr RunFile kRunFiles[] = {
-    {6, ".echo", "output echo file"},
-    {7, ".out", "output results file"},
-    {8, ".sum", "output summary file"},
-    {9, ".plot", "plot output file"},
-    {10, ".run", "runtime file"},
-    {11, ".stat", "status file"},
-    {12, ".rep2", "second report file"},
-    {13, ".prog", "progress file"},
-    {14, ".crvl", "curve listing file"},
-    {15, ".flex", "flexibility scratch file"},
-    {16, ".est", "estimation scratch file"},
-    {17, ".ttab", "temporary table file"},
-    {18, ".stop", "stop-request file"},
-    {19, ".eqk", "equivalent stiffness file"},
-    {20, ".kmat", "stiffness matrix file"},
-    {21, ".warn", "pile warnings file"},
-    {22, ".dbg", "debug trace file"},
-    {23, ".axd", "axial distribution file"},
-    {24, ".cexp", "curve export file"},
-    {25, ".pts", "points file"},
-    {26, ".suml", "summary lines file"},
-    {27, ".mphi", "moment-curvature text file"},
-    {28, ".tzc", "generated t-z curve file"},
-};
+#define KORVA_RUNNER_FILE(name, record, unit_number, ext, what) {record, ext, what},
+constexpr RunFile kAllFiles[] = {KORVA_RUN_FILES(KORVA_RUNNER_FILE)};
+#undef KORVA_RUNNER_FILE
+static_assert(kAllFiles[0].record == kFirstName, "the input data file comes first");
+// The files after the input data file.
+constexpr std::span<const RunFile> kRunFiles(kAllFiles + 1, std::size(kAllFiles) - 1);
 
 constexpr bool table_in_record_order() {
   int next = kFirstName + 1;
@@ -91,12 +75,12 @@ constexpr bool table_in_record_order() {
 static_assert(table_in_record_order(), "one entry per record 6..28, in order");
 
 // Records the runner itself uses.
-constexpr int kEchoRecord = 6;
-constexpr int kResultsRecord = 7;
-constexpr int kSummaryRecord = 8;
-constexpr int kRuntimeRecord = 10;
-constexpr int kProgressRecord = 13;
-constexpr int kStopRecord = 18;
+constexpr int kEchoRecord = namesdat::ECHO;
+constexpr int kResultsRecord = namesdat::RESULTS;
+constexpr int kSummaryRecord = namesdat::SUMMARY;
+constexpr int kRuntimeRecord = namesdat::RUNTIME;
+constexpr int kProgressRecord = namesdat::PROGRESS;
+constexpr int kStopRecord = namesdat::STOPREQ;
 
 // Exit status of a command line or file the runner cannot use.
 constexpr int kUsageExit = 2;

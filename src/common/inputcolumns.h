@@ -203,7 +203,17 @@ inline constexpr InputColumn COLUMNS[] = {
 };
 }  // namespace pil2i
 namespace pil2r {
-enum Column : int { HEAD_SPRING = 1, SPACING, P_MULTIPLIER, Y_MULTIPLIER, AXIAL_FACTOR, HEAD_X, HEAD_Y, SLOPE, GROUND };
+enum Column : int {
+  HEAD_SPRING = 1,
+  SPACING,
+  P_MULTIPLIER,
+  Y_MULTIPLIER,
+  AXIAL_FACTOR,
+  HEAD_X,  // vertical coordinate of the head
+  HEAD_Y,  // horizontal coordinate of the head
+  SLOPE,   // degrees
+  GROUND,
+};
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
@@ -417,6 +427,111 @@ inline constexpr InputColumn COLUMNS[] = {
     {xnmat::STEEL_FY, "FY OF THE STEEL", STRESS, 9, "MATERIALS AND OPTIONS", 6},
 };
 }  // namespace xnmat
+
+// The options that follow the materials, XSECIN.XNOPT(s, k).
+namespace xnopt {
+enum Column : int { EMBEDDED_STEEL = 1, IH_SELECTOR, SHAPE_FAMILY, OPTION_4 };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {EMBEDDED_STEEL, "EMBEDDED STEEL SECTION", CODE, 9, "MATERIALS AND OPTIONS", 7},
+    {IH_SELECTOR, "I OR H SECTION", CODE, 9, "MATERIALS AND OPTIONS", 8},
+    {SHAPE_FAMILY, "FAMILY OF THE STEEL SHAPE", CODE, 9, "MATERIALS AND OPTIONS", 9},
+    {OPTION_4, "OPTION 4", CODE, 9, "MATERIALS AND OPTIONS", 10},
+};
+}  // namespace xnopt
+// The integers of the longitudinal reinforcement, XSECIN.XNRBI(s, k),
+// ahead of its real values.
+namespace xnrbi {
+enum Column : int { VALUE_1 = 1, LAYOUT, VALUE_3, VALUE_4, COUNT };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {VALUE_1, "VALUE 1", CODE, 9, "LONGITUDINAL REINFORCEMENT", 1},
+    {LAYOUT, "LAYOUT (2 BY COORDINATES)", CODE, 9, "LONGITUDINAL REINFORCEMENT", 2},
+    {VALUE_3, "VALUE 3", CODE, 9, "LONGITUDINAL REINFORCEMENT", 3},
+    {VALUE_4, "VALUE 4", CODE, 9, "LONGITUDINAL REINFORCEMENT", 4},
+    {COUNT, "NUMBER OF REBARS", CODE, 9, "LONGITUDINAL REINFORCEMENT", 5},
+};
+}  // namespace xnrbi
+// The integers of the transverse reinforcement, XSECIN.XNTRI(s, k), ahead
+// of its real values.
+namespace xntri {
+enum Column : int { VALUE_1 = 1, VALUE_2, TYPE, COUNT, LEGS_Y, LEGS_Z };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {VALUE_1, "VALUE 1", CODE, 9, "TRANSVERSE REINFORCEMENT", 1},
+    {VALUE_2, "VALUE 2", CODE, 9, "TRANSVERSE REINFORCEMENT", 2},
+    {TYPE, "TYPE OF THE TRANSVERSE REINFORCEMENT", CODE, 9, "TRANSVERSE REINFORCEMENT", 3},
+    {COUNT, "NUMBER OF TRANSVERSE REBARS", CODE, 9, "TRANSVERSE REINFORCEMENT", 4},
+    {LEGS_Y, "LEGS ALONG Y", CODE, 9, "TRANSVERSE REINFORCEMENT", 5},
+    {LEGS_Z, "LEGS ALONG Z", CODE, 9, "TRANSVERSE REINFORCEMENT", 6},
+};
+}  // namespace xntri
+// The integers of the prestressing strands, XSECIN.XNSTI(s, k), ahead of
+// their real values.
+namespace xnsti {
+enum Column : int { TYPE = 1, VALUE_2, LAYOUT, VALUE_4, COUNT };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {TYPE, "STRAND TYPE", CODE, 9, "PRESTRESSING STRANDS", 1},
+    {VALUE_2, "VALUE 2", CODE, 9, "PRESTRESSING STRANDS", 2},
+    {LAYOUT, "LAYOUT (2 BY COORDINATES)", CODE, 9, "PRESTRESSING STRANDS", 3},
+    {VALUE_4, "VALUE 4", CODE, 9, "PRESTRESSING STRANDS", 4},
+    {COUNT, "NUMBER OF STRANDS", CODE, 9, "PRESTRESSING STRANDS", 5},
+};
+}  // namespace xnsti
+// The switches of a nonlinear section, XSECIN.XNFLG(s, k), the first items
+// of its last record.
+namespace xnflg {
+enum Column : int {
+  VALUE_1 = 1,
+  VALUE_2,
+  MPHI_SET_Z,  // moment-curvature set of the first axis
+  MPHI_SET_Y,  // of the second axis
+  EQUIVALENT_DIAMETER,
+  VALUE_6,
+  VALUE_7,
+  STRAIN_HARDENING,
+};
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {VALUE_1, "SWITCH 1", CODE, 9, "SWITCHES AND STRAIN VALUES", 1},
+    {VALUE_2, "SWITCH 2", CODE, 9, "SWITCHES AND STRAIN VALUES", 2},
+    {MPHI_SET_Z, "MOMENT-CURVATURE SET, FIRST AXIS", CODE, 9, "SWITCHES AND STRAIN VALUES", 3},
+    {MPHI_SET_Y, "MOMENT-CURVATURE SET, SECOND AXIS", CODE, 9, "SWITCHES AND STRAIN VALUES", 4},
+    {EQUIVALENT_DIAMETER, "EQUIVALENT-DIAMETER SWITCH", CODE, 9, "SWITCHES AND STRAIN VALUES", 5},
+    {VALUE_6, "SWITCH 6", CODE, 9, "SWITCHES AND STRAIN VALUES", 6},
+    {VALUE_7, "SWITCH 7", CODE, 9, "SWITCHES AND STRAIN VALUES", 7},
+    {STRAIN_HARDENING, "STRAIN HARDENING", CODE, 9, "SWITCHES AND STRAIN VALUES", 8},
+};
+}  // namespace xnflg
+// The strains of the strain-hardening model, XSECIN.XNSH(s, k), after the
+// switches.
+namespace xnsh {
+enum Column : int { VALUE_1 = 1, ESH, ESU };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {VALUE_1, "VALUE 1", FACTOR, 9, "SWITCHES AND STRAIN VALUES", 9},
+    {ESH, "STRAIN AT THE ONSET OF HARDENING", FACTOR, 9, "SWITCHES AND STRAIN VALUES", 10},
+    {ESU, "ULTIMATE STRAIN", FACTOR, 9, "SWITCHES AND STRAIN VALUES", 11},
+};
+}  // namespace xnsh
+// The values after the stored integer of the last record, XSECIN.XNPS(s, k).
+namespace xnps {
+enum Column : int { FU_FY = 1, LOSSES, STRAND_MODULUS };
+using enum InputUnit;
+using enum ConvertedIn;
+inline constexpr InputColumn COLUMNS[] = {
+    {FU_FY, "ULTIMATE TO YIELD STRENGTH", FACTOR, 9, "SWITCHES AND STRAIN VALUES", 13},
+    {LOSSES, "FRACTION OF PRESTRESS LOSSES", FACTOR, 9, "SWITCHES AND STRAIN VALUES", 14},
+    {STRAND_MODULUS, "STRAND MODULUS", STRESS, 9, "SWITCHES AND STRAIN VALUES", 15},
+};
+}  // namespace xnps
 
 // The real values of the longitudinal reinforcement, XSECIN.XNRBR(s, k),
 // items 6 to 10 of the record "LONGITUDINAL REINFORCEMENT" (after the five

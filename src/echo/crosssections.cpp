@@ -135,6 +135,8 @@ ColumnValue column(int c, xnmat::Column k) { return {XSECIN.XNMAT(c, k), kind_of
 ColumnValue column(int c, xnrbr::Column k) { return {XSECIN.XNRBR(c, k), kind_of(xnrbr::COLUMNS, k)}; }
 ColumnValue column(int c, xntrr::Column k) { return {XSECIN.XNTRR(c, k), kind_of(xntrr::COLUMNS, k)}; }
 ColumnValue column(int c, xnstr::Column k) { return {XSECIN.XNSTR(c, k), kind_of(xnstr::COLUMNS, k)}; }
+ColumnValue column(int c, xnsh::Column k) { return {XSECIN.XNSH(c, k), kind_of(xnsh::COLUMNS, k)}; }
+ColumnValue column(int c, xnps::Column k) { return {XSECIN.XNPS(c, k), kind_of(xnps::COLUMNS, k)}; }
 
 // The units of the property tables' headings.
 std::string fourth_power_unit() {
@@ -477,10 +479,10 @@ void bar_table(int c, bool strands, int32_t layout, int n) {
 
 void rebar_block(int c) {
   const XSECIN_T& X = XSECIN;
-  const int n = bar_count(X.XNRBI(c, 5));
-  const int32_t layout = X.XNRBI(c, 2);
+  const int n = bar_count(X.XNRBI(c, xnrbi::COUNT));
+  const int32_t layout = X.XNRBI(c, xnrbi::LAYOUT);
   const bool by_layout = layout == 0 || layout == 1;
-  count_line(" NUMBER REBARS       : ", X.XNRBI(c, 5));
+  count_line(" NUMBER REBARS       : ", X.XNRBI(c, xnrbi::COUNT));
   if (by_layout) {
     value_line(" DIAMETER REINF.     : ", column(c, xnrbr::DIAMETER));
     value_line(" AREA REINFORCEMENT  : ", column(c, xnrbr::AREA));
@@ -500,44 +502,46 @@ void confinement_block(int c, int32_t type) {
   const XSECIN_T& X = XSECIN;
   text_line(" CONFINED SECTION      ");
   if (type == 2) {
-    const int32_t kind = X.XNTRI(c, 3);
+    const int32_t kind = X.XNTRI(c, xntri::TYPE);
     if (kind == 0) write_formatted(U, FMT_TWO_TEXTS, " TRANSV. REINF. TYPE : ", " SPIRAL      ");
     if (kind == 1) write_formatted(U, FMT_TWO_TEXTS, " TRANSV. REINF. TYPE : ", " HOOP        ");
   }
-  count_line(" NUMBER TR. REBARS   : ", X.XNTRI(c, 4));
+  count_line(" NUMBER TR. REBARS   : ", X.XNTRI(c, xntri::COUNT));
   if (type == 1) {
-    count_line(" NUMBER LEGS Y       : ", X.XNTRI(c, 5));
-    count_line(" NUMBER LEGS Z       : ", X.XNTRI(c, 6));
+    count_line(" NUMBER LEGS Y       : ", X.XNTRI(c, xntri::LEGS_Y));
+    count_line(" NUMBER LEGS Z       : ", X.XNTRI(c, xntri::LEGS_Z));
   }
   value_line(" DIAMETER TR. REINF. : ", column(c, xntrr::DIAMETER));
   value_line(" AREA TRANSV. REINF. : ", column(c, xntrr::AREA));
   value_line(" SPACING TR. REINF.  : ", column(c, xntrr::SPACING));
   value_line(" FY TRANSV. REINF.   : ", column(c, xntrr::FY));
-  if (X.XNFLG(c, 8) > 0) {
+  if (X.XNFLG(c, xnflg::STRAIN_HARDENING) > 0) {
     text_line(" USE STRAIN HARDENING MODEL ");
-    value_line(" ESH                 : ", X.XNSH(c, 2), Kind::none);
-    value_line(" ESU                 : ", X.XNSH(c, 3), Kind::none);
-    value_line(" FU/FY               : ", X.XNPS(c, 1), Kind::none);
+    value_line(" ESH                 : ", column(c, xnsh::ESH));
+    value_line(" ESU                 : ", column(c, xnsh::ESU));
+    value_line(" FU/FY               : ", column(c, xnps::FU_FY));
   }
 }
 
 void strand_block(int c) {
   const XSECIN_T& X = XSECIN;
-  const int n = bar_count(X.XNSTI(c, 5));
-  const int32_t layout = X.XNSTI(c, 3);
+  const int n = bar_count(X.XNSTI(c, xnsti::COUNT));
+  const int32_t layout = X.XNSTI(c, xnsti::LAYOUT);
   const bool by_layout = layout == 0 || layout == 1;
-  count_line(" NUMBER STRANDS      : ", X.XNSTI(c, 5));
+  count_line(" NUMBER STRANDS      : ", X.XNSTI(c, xnsti::COUNT));
   if (by_layout) {
     value_line(" DIAMETER STRAND     : ", column(c, xnstr::DIAMETER));
     value_line(" AREA STRAND         : ", column(c, xnstr::AREA));
   }
-  write_formatted(U, FMT_TWO_TEXTS, " STRAND TYPE         : ", strand_type_name(X.XNSTI(c, 1)));
+  write_formatted(U, FMT_TWO_TEXTS, " STRAND TYPE         : ", strand_type_name(X.XNSTI(c, xnsti::TYPE)));
   value_line(" FU STRAND           : ", column(c, xnstr::FU));
-  value_line(" ES STRAND           : ", X.XNPS(c, 3), Kind::stress);
-  value_line(" INITIAL PRESS. FORCE: ", X.XNPS(c, 1), Kind::force);
+  value_line(" ES STRAND           : ", column(c, xnps::STRAND_MODULUS));
+  // A prestressed section prints the ratio of its strain-hardening model as
+  // the initial prestressing force, with the unit of a force.
+  value_line(" INITIAL PRESS. FORCE: ", X.XNPS(c, xnps::FU_FY), Kind::force);
   // The fraction of losses has no unit: its line ends after one blank.
   write_formatted(U, FMT_LABEL, " FRACT. PRESS. LOSSES: ");
-  OUTREAL(U, 13, 5, X.XNPS(c, 2));
+  OUTREAL(U, 13, 5, X.XNPS(c, xnps::LOSSES));
   write_formatted(U, FMT_UNIT_END, "");
   value_line(" FORCE AFTER LOSSES  : ", column(c, xnstr::FORCE_AFTER_LOSSES));
   write_formatted(U, FMT_TWO_TEXTS, " STRAND LAYOUT       : ", layout_name(layout, true));
@@ -552,8 +556,8 @@ void strand_block(int c) {
 void nonlinear_section(int c) {
   const XSECIN_T& X = XSECIN;
   const int32_t type = X.XNTYP(c);
-  const int32_t embedded = X.XNOPT(c, 1);
-  const int32_t ih = X.XNOPT(c, 2);
+  const int32_t embedded = X.XNOPT(c, xnopt::EMBEDDED_STEEL);
+  const int32_t ih = X.XNOPT(c, xnopt::IH_SELECTOR);
   const CrossSectionValues eq = cross_section_values(c, 1);
 
   text_line(" TYPE                :  NONLINEAR");
@@ -604,25 +608,26 @@ void nonlinear_section(int c) {
     value_line(EQ_DIAMETER, eq.diameter, Kind::length);
     ih_lines(c);
   }
-  if (type == 9) steel_shape_lines(c, X.XNFLG(c, 5) == 0);
+  if (type == 9) steel_shape_lines(c, X.XNFLG(c, xnflg::EQUIVALENT_DIAMETER) == 0);
   if ((type >= 7 && type <= 9) || (type == 3 && embedded > 0)) {
     value_line(" ES STEEL            : ", column(c, xnmat::STEEL_ES));
     value_line(" FY STEEL            : ", column(c, xnmat::STEEL_FY));
   }
   if (type >= 1 && type <= 3) {
-    if (X.XNRBI(c, 5) > 0) rebar_block(c);
+    if (X.XNRBI(c, xnrbi::COUNT) > 0) rebar_block(c);
     value_line(EQ_YOUNG, eq.modulus, Kind::stress);
   }
   if ((type == 1 || type == 2) && X.XNCONF(c) > 0) confinement_block(c, type);
   if (type >= 4 && type <= 6) {
-    if (X.XNSTI(c, 5) > 0) strand_block(c);
+    if (X.XNSTI(c, xnsti::COUNT) > 0) strand_block(c);
     value_line(EQ_YOUNG, eq.modulus, Kind::stress);
   }
   if (type == 10) {
     value_line(EQ_DIAMETER, eq.diameter, Kind::length);
     // With a moment-curvature set of the first axis the modulus is shown
     // only in three dimensions and only when the second axis has no set.
-    const bool modulus = X.XNFLG(c, 3) == 0 || (three_d() && X.XNFLG(c, 4) == 0);
+    const bool modulus =
+        X.XNFLG(c, xnflg::MPHI_SET_Z) == 0 || (three_d() && X.XNFLG(c, xnflg::MPHI_SET_Y) == 0);
     if (modulus) value_line(YOUNG, eq.modulus, Kind::stress);
   }
 }
@@ -706,8 +711,8 @@ void nonlinear_table(int n) {
     // A user-defined EI section shows its moment-curvature sets; an axis
     // without a set shows its second moment of area.
     const bool user_ei = X.XNTYP(c) == 10;
-    const int32_t index_z = user_ei ? X.XNFLG(c, 3) : 0;
-    const int32_t index_y = user_ei ? X.XNFLG(c, 4) : 0;
+    const int32_t index_z = user_ei ? X.XNFLG(c, xnflg::MPHI_SET_Z) : 0;
+    const int32_t index_y = user_ei ? X.XNFLG(c, xnflg::MPHI_SET_Y) : 0;
     const double iz = user_ei && index_z == 0 ? v.iz : 0.0;
     const double iy = user_ei && index_y == 0 ? v.iy : 0.0;
     if (three_d()) {

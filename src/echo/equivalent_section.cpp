@@ -233,7 +233,7 @@ CrossSectionValues nonlinear_section_values(int c) {
         add(r, ring(std::min(in, dc), std::min(out, dc)), ecas - ec, gcas - gc);  // within the concrete
         add(r, ring(std::max(in, dc), std::max(out, dc)), ecas, gcas);            // outside it
       }
-      const int32_t embedded = X.XNOPT(c, 1);
+      const int32_t embedded = X.XNOPT(c, xnopt::EMBEDDED_STEEL);
       if (embedded >= 1 && embedded <= 3) {
         const bool pipe = embedded == 1 || (embedded == 3 && steel_shape_is_pipe(c));
         add(r, steel_shape(c, pipe), es - ec, gs - gc);

@@ -127,8 +127,8 @@ SectionSets moment_curvature_sets() {
   int32_t n = std::max(0, MPHI.NMPHI);
   for (int c = 1; c <= X.NXSEC; ++c) {
     if (X.XSKIND(c) != 1) continue;
-    sets.z[c] = X.XNFLG(c, 3);
-    sets.y[c] = X.XNFLG(c, 4);
+    sets.z[c] = X.XNFLG(c, xnflg::MPHI_SET_Z);
+    sets.y[c] = X.XNFLG(c, xnflg::MPHI_SET_Y);
     if (X.XNTYP(c) == 10) continue;
     sets.z[c] = ++n;
     if (three_d) sets.y[c] = ++n;

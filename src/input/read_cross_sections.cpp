@@ -131,34 +131,34 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
   }
   if (!RecordItems()
            .columns(xnmat::COLUMNS, materials, [&](int k) -> auto& { return X.XNMAT(s, k); })
-           .each(1, 4, [&](int k) -> auto& { return X.XNOPT(s, k); })
+           .columns(xnopt::COLUMNS, materials, [&](int k) -> auto& { return X.XNOPT(s, k); })
            .read(status, record(materials))) {
     return false;
   }
   if (!read_name(status, what + ", SHAPE NAME", X.XNSHAP(s))) return false;
   if (!RecordItems()
-           .each(1, 5, [&](int k) -> auto& { return X.XNRBI(s, k); })
+           .columns(xnrbi::COLUMNS, longitudinal, [&](int k) -> auto& { return X.XNRBI(s, k); })
            .columns(xnrbr::COLUMNS, longitudinal, [&](int k) -> auto& { return X.XNRBR(s, k); })
            .add(X.XNCONF(s))
            .read(status, record(longitudinal))) {
     return false;
   }
-  if (!check_count(status, what + ", REBARS", X.XNRBI(s, 5), MXXBAR)) return false;
+  if (!check_count(status, what + ", REBARS", X.XNRBI(s, xnrbi::COUNT), MXXBAR)) return false;
   if (!RecordItems()
-           .each(1, 6, [&](int k) -> auto& { return X.XNTRI(s, k); })
+           .columns(xntri::COLUMNS, transverse, [&](int k) -> auto& { return X.XNTRI(s, k); })
            .columns(xntrr::COLUMNS, transverse, [&](int k) -> auto& { return X.XNTRR(s, k); })
            .read(status, record(transverse))) {
     return false;
   }
-  if (!read_bars(status, what + ", REBAR", X.XNRBI(s, 5), X.XNRBNO, X.XNRBV, s)) return false;
+  if (!read_bars(status, what + ", REBAR", X.XNRBI(s, xnrbi::COUNT), X.XNRBNO, X.XNRBV, s)) return false;
   if (!RecordItems()
-           .each(1, 5, [&](int k) -> auto& { return X.XNSTI(s, k); })
+           .columns(xnsti::COLUMNS, strands, [&](int k) -> auto& { return X.XNSTI(s, k); })
            .columns(xnstr::COLUMNS, strands, [&](int k) -> auto& { return X.XNSTR(s, k); })
            .read(status, record(strands))) {
     return false;
   }
-  if (!check_count(status, what + ", STRANDS", X.XNSTI(s, 5), MXXBAR)) return false;
-  if (!read_bars(status, what + ", STRAND", X.XNSTI(s, 5), X.XNSTNO, X.XNSTV, s)) return false;
+  if (!check_count(status, what + ", STRANDS", X.XNSTI(s, xnsti::COUNT), MXXBAR)) return false;
+  if (!read_bars(status, what + ", STRAND", X.XNSTI(s, xnsti::COUNT), X.XNSTNO, X.XNSTV, s)) return false;
   if (!RecordItems()
            .each(1, 3, [&](int k) -> auto& { return X.XNLSI(s, k); })
            .each(1, 2, [&](int k) -> auto& { return X.XNLSR(s, k); })
@@ -169,13 +169,14 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
   for (int j = 1; j <= X.XNLSI(s, 1); ++j) {
     if (!read_rec(status, what + ", LIST ENTRY " + std::to_string(j), X.XNLIST(s, j))) return false;
   }
+  const std::string_view switches = "SWITCHES AND STRAIN VALUES";
   return RecordItems()
-      .each(1, 8, [&](int k) -> auto& { return X.XNFLG(s, k); })
-      .each(1, 3, [&](int k) -> auto& { return X.XNSH(s, k); })
+      .columns(xnflg::COLUMNS, switches, [&](int k) -> auto& { return X.XNFLG(s, k); })
+      .columns(xnsh::COLUMNS, switches, [&](int k) -> auto& { return X.XNSH(s, k); })
       .add(X.XNRSV(s))
-      .each(1, 3, [&](int k) -> auto& { return X.XNPS(s, k); })
+      .columns(xnps::COLUMNS, switches, [&](int k) -> auto& { return X.XNPS(s, k); })
       .add(X.XNLAST(s))
-      .read(status, what + ", SWITCHES AND STRAIN VALUES");
+      .read(status, record(switches));
 }
 
 bool read_section(int32_t& status, int s) {
@@ -305,6 +306,6 @@ void read_section_curve_sets(int family, int32_t& status) {
   }
 }
 
-bool steel_shape_is_pipe(int32_t c) { return XSECIN.XNOPT(c, 3) > 11; }
+bool steel_shape_is_pipe(int32_t c) { return XSECIN.XNOPT(c, xnopt::SHAPE_FAMILY) > 11; }
 
 }  // namespace korva
