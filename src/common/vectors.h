@@ -34,6 +34,11 @@ using PileHeadVector = AxisVector<6, struct PileAxes>;
 // displacement of the cap, in structure axes).
 using PlaneVector = AxisVector<3, struct PlaneAxes>;
 
+// The two-dimensional triple at a pile head in pile axes: along the pile
+// axis (axial movement or force), across it in the plane (lateral
+// deflection or shear), then about Z (rotation or moment).
+using PileHeadPlaneVector = AxisVector<3, struct PilePlaneAxes>;
+
 // The triple of a cap vector: components 1, 2 and 6.
 inline PlaneVector plane_of(const CapVector& v) { return {{v[0], v[1], v[5]}}; }
 
