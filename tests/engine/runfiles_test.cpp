@@ -236,13 +236,13 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
   }
 }
 
-void solver_out_of_memory(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*,
-                          double*, int32_t*) {
+void solver_out_of_memory(int32_t, int32_t&, int32_t&, CapVector&, CapVector&, CapVector&,
+                          CapVector&, CapVector&, double*, int32_t*) {
   throw std::bad_alloc();
 }
 
-void solver_failing(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*, double*,
-                    int32_t*) {
+void solver_failing(int32_t, int32_t&, int32_t&, CapVector&, CapVector&, CapVector&, CapVector&,
+                    CapVector&, double*, int32_t*) {
   throw std::runtime_error("a fault of the group solver");
 }
 
