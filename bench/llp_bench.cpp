@@ -55,7 +55,7 @@ void BM_LLP_soft_clay(benchmark::State& state) {
   PILTAB.IHCONY(1) = 2;
 
   auto ws = std::make_unique<LlpWorkspace>();
-  const double u[6] = {0.0, 0.8, 0.0, 0.0, 0.0, 0.0};
+  const PileHeadVector u{{0.0, 0.8, 0.0, 0.0, 0.0, 0.0}};
   double RT[36] = {};
   for (int i = 0; i < 6; ++i) RT[i * 7] = 1.0;
   double AXU[MXNODE] = {}, AXN[MXNODE] = {};
@@ -66,7 +66,7 @@ void BM_LLP_soft_clay(benchmark::State& state) {
     LlpWarning noclose;
     SoilWarnings warn;
     LlpHeadForces head;
-    LLP({1, 0.8, 0.0, 0.0, 0.0, 0.0, 0.0, u, RT, AXU, AXN}, head, status,
+    LLP({1, 0.8, 0.0, 0.0, 0.0, 0.0, 0.0, &u, RT, AXU, AXN}, head, status,
         *ws, ipiler, noclose, warn);
     V1 = head.V1;
     V2 = head.V2;

@@ -94,7 +94,7 @@ bool analyse_case(LoopState& s, int32_t c, int32_t& status) {
 
   const bool prescribed = LCASE.LCSPEC(c) == 1;
   s.FLOAD = LCASE.LCEQL(c);
-  if (prescribed) CAPBC(c, s.FLOAD.c, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
+  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
   if (CURCTL.IMODE <= 0) {
     DLOADC(c);
     SMOVEC(c);
@@ -113,12 +113,12 @@ bool run_solver(LoopState& s, int32_t kind, int32_t c, int32_t& status) {
   status = 0;
   if (SMOVPRF.NSMJ2 > 0) SMFACT(c);
   if (two_d()) {
-    group_solvers.solve2d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD.c, s.BCFRC, s.BCDISP,
-                          s.BCLOC, s.BCIFLG);
+    group_solvers.solve2d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC,
+                          s.BCDISP, s.BCLOC, s.BCIFLG);
     flush_unit(unit::RUNTIME);
   } else {
-    group_solvers.solve3d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD.c, s.BCFRC, s.BCDISP,
-                          s.BCLOC, s.BCIFLG);
+    group_solvers.solve3d(kind, s.PYFLG, status, s.cap_load, s.cap_disp, s.FLOAD, s.BCFRC,
+                          s.BCDISP, s.BCLOC, s.BCIFLG);
   }
   if (status == 0) return true;
   if (s.SCROPN == 1) {
@@ -146,10 +146,10 @@ bool analyse_combination(LoopState& s, int32_t b, int32_t& status) {
 
   EQLOADM(b, s.FLOAD);
   DLOADM(b);
-  EQLOADD(s.FLOAD.c);
+  EQLOADD(s.FLOAD);
   SMOVEM(b);
   refill_base_copies(s, false);
-  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
+  s.FLOAD = s.FLOADB;
   total_load_status_line();
   return run_solver(s, 1, 0, status);
 }
@@ -256,22 +256,31 @@ bool combination_loop(LoopState& s, int32_t& status) {
 // no use for the 2D solver's printing cell). With the flexible-cap option a
 // three-dimensional case goes to the plate model instead of the rigid-cap
 // solver.
-void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double load_out[6],
-                 double disp_out[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
+void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, CapVector& load_out,
+                 CapVector& disp_out, CapVector& FLOAD, CapVector& BCFRC, CapVector& BCDISP,
                  double BCLOC[6], int32_t BCIFLG[6]) {
   if (RUNCTL.IFLXCP > 0) {
     reset_case_counters();
-    FLEXCAP(FLOAD, STATUS);
+    FLEXCAP(FLOAD.data(), STATUS);
     RUNCTL.IPRINT = 0;
     return;
   }
   SOLVE(KIND, STATUS, load_out, disp_out, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
 }
 
-void solve2d_run(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[6],
-                 double disp_out[6], double FLOAD[6], double BCFRC[6], double BCDISP[6],
+// The plane triples of the packed vectors go to the solver and come back
+// into them; the point of definition (x, y) and the flags take the first
+// places as they are.
+void solve2d_run(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, CapVector& load_out,
+                 CapVector& disp_out, CapVector& FLOAD, CapVector& BCFRC, CapVector& BCDISP,
                  double BCLOC[6], int32_t BCIFLG[6]) {
-  SOLVE2D(KIND, PYFLG, STATUS, load_out, disp_out, FLOAD, BCFRC, BCDISP, BCLOC, BCIFLG);
+  PlaneVector load = plane_of_packed(load_out), disp = plane_of_packed(disp_out);
+  PlaneVector P = plane_of_packed(FLOAD), values = plane_of_packed(BCDISP);
+  SOLVE2D(KIND, PYFLG, STATUS, load, disp, P, plane_of_packed(BCFRC), values, BCLOC, BCIFLG);
+  store_packed(load_out, load);
+  store_packed(disp_out, disp);
+  store_packed(FLOAD, P);
+  store_packed(BCDISP, values);
 }
 
 }  // namespace
@@ -281,14 +290,13 @@ void solve2d_run(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[
 // and with it the flag that tells whether the rotation or the moment is
 // prescribed.
 void refill_base_copies(LoopState& s, bool prescribed) {
-  const CapVector base = two_d() ? packed_for_plane(s.FLOAD) : s.FLOAD;
-  std::copy(base.c, base.c + 6, s.FLOADB);
-  if (prescribed) std::copy(s.BCDISP, s.BCDISP + 6, s.BCDISB);
+  s.FLOADB = two_d() ? packed_for_plane(s.FLOAD) : s.FLOAD;
+  if (!prescribed) return;
   if (two_d()) {
-    if (prescribed) {
-      s.BCDISB[2] = s.BCDISP[5];
-      s.BCIFLG[2] = s.BCIFLG[5];
-    }
+    s.BCDISB = packed_for_plane(s.BCDISP);
+    pack_flags_for_plane(s.BCIFLG);
+  } else {
+    s.BCDISB = s.BCDISP;
   }
 }
 
@@ -298,9 +306,9 @@ void refill_base_copies(LoopState& s, bool prescribed) {
 // distributed loads added to the load at the origin.
 void case_load_setup(LoopState& s, int32_t c, bool prescribed) {
   s.FLOAD = LCASE.LCEQL(c);
-  if (prescribed) CAPBC(c, s.FLOAD.c, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
+  if (prescribed) CAPBC(c, s.FLOAD, s.BCFRC, s.BCDISP, s.BCLOC, s.BCIFLG);
   DLOADC(c);
-  EQLOADD(s.FLOAD.c);
+  EQLOADD(s.FLOAD);
   SMOVEC(c);
 }
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/vectors.h"
+
 namespace korva {
 
 // Analyses every load case, then every combination; `ipyprt` is the p-y
@@ -15,12 +17,14 @@ void ANALYS(int32_t ipyprt, int32_t& status);
 // A group solver as the loop calls it, three- or two-dimensional:
 // (KIND 0 load case ICASE, 1 load combination; a cell the 2D solver
 // overwrites; the run status; the load and the displacement of the cap at
-// the origin that the solver hands back to the point loops (6 each); the
-// load at the cap origin (6); the prescribed cap forces, displacements,
-// their point and the displacement-or-force flags).
-using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, double load_out[6],
-                             double disp_out[6], double FLOAD[6], double BCFRC[6],
-                             double BCDISP[6], double BCLOC[6], int32_t BCIFLG[6]);
+// the origin that the solver hands back to the point loops; the load at the
+// cap origin; the prescribed cap forces, displacements, their point (x, y,
+// z) and the displacement-or-force flags). The two-dimensional solver takes
+// and gives its cap vectors and flags packed for the plane
+// (packed_for_plane of common/vectors.h).
+using GroupSolver = void (*)(int32_t KIND, int32_t& PYFLG, int32_t& STATUS, CapVector& load_out,
+                             CapVector& disp_out, CapVector& FLOAD, CapVector& BCFRC,
+                             CapVector& BCDISP, double BCLOC[6], int32_t BCIFLG[6]);
 
 // The solvers the loop calls. A run uses the group solvers of src/solver/;
 // a test may put its own here to follow the loop without a pile model, and

@@ -13,16 +13,23 @@ namespace korva {
 // with their base copies, the prescribed cap values, and the load and
 // displacement of the cap at the origin that the solver hands back at the
 // end of a pushover step or a loaded-state point.
+//
+// The load set-up forms FLOAD and BCDISP in structure axes. A
+// two-dimensional model hands its solver the packed form (packed_for_plane
+// of common/vectors.h: the component about Z in the third place): the base
+// copies FLOADB and BCDISB are packed, so are FLOAD and BCDISP once refilled
+// from them, the prescribed forces BCFRC as the set-up gives them, and the
+// vectors the solver hands back.
 struct LoopState {
-  CapVector FLOAD;  // the load at the origin, structure axes
-  double FLOADB[6] = {};
-  double BCFRC[6] = {};
-  double BCDISP[6] = {};
-  double BCLOC[6] = {};
+  CapVector FLOAD;   // the load at the origin
+  CapVector FLOADB;  // its base copy
+  CapVector BCFRC;   // forces prescribed at the point of definition
+  CapVector BCDISP;  // prescribed cap displacements (or forces, by BCIFLG)
+  double BCLOC[6] = {};  // the point of definition: x, y, z
   int32_t BCIFLG[6] = {};
-  double BCDISB[6] = {};
-  double cap_load[6] = {};
-  double cap_disp[6] = {};
+  CapVector BCDISB;  // base copy of BCDISP
+  CapVector cap_load;  // load and displacement of the cap handed back
+  CapVector cap_disp;
   int32_t PYFLG = 0;
   int32_t SCROPN = 0;  // 1 while the estimation scratch file is open
 };

@@ -82,7 +82,7 @@ TargetBlock target_block(int32_t& m) {
   t.d = int32_t(v(2));
   // In two dimensions the rotation about Z is the third cap DOF; its target
   // stands in the place of the rotation about Z.
-  if (two_d() && t.d == 6) t.d = 3;
+  if (two_d()) t.d = packed_place(t.d);
   if (t.d >= 1 && t.d <= 6) t.target = (two_d() && t.d == 3) ? v(8) : v(2 + t.d);
   t.tolerance = v(9);
   t.trials = int32_t(v(10));
@@ -92,8 +92,8 @@ TargetBlock target_block(int32_t& m) {
 }
 
 // Place of structure-axis load component k (1..6) in the vectors the
-// solver reads: in two dimensions the moment about Z stands in place 3.
-int32_t place(int32_t k) { return (two_d() && k == 6) ? 3 : k; }
+// solver reads: in two dimensions the packed place.
+int32_t place(int32_t k) { return two_d() ? packed_place(k) : k; }
 
 // The loads of a pushover step: every load component and prescribed cap
 // displacement whose keep flag is 0 scaled by the step's factor, and the
@@ -116,7 +116,7 @@ void pushover_loads(LoopState& s, double P, bool prescribed) {
 // The load of a trial of a target-deflection point: all loads scaled by
 // the trial factor, or the controlled component alone.
 void trial_load(LoopState& s, double factor) {
-  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
+  s.FLOAD = s.FLOADB;
   TGTHIST_T& t = TGTHIST;
   if (t.TGTSGL == 0) {
     for (double& v : s.FLOAD.c) v *= factor;
@@ -145,7 +145,7 @@ bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t
     if (tb.basis == 1) {
       t.TGTCUR = 1.0;
       if (t.TGTCNT == 1) {
-        std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
+        s.FLOAD = s.FLOADB;
       } else {
         const double previous = t.TGTCNT > 0 ? t.TGTF(t.TGTCNT) : 1.0;
         int32_t fail = 0;
@@ -167,7 +167,7 @@ bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t
       write_formatted(unit::DEBUG, FMT_ITER_DEBUG, t.TGTCNT, t.TGTCUR);
       flush_unit(unit::DEBUG);
     } else {
-      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
+      s.FLOAD = s.FLOADB;
     }
     write_formatted(unit::STATUS, FMT_ITER_STATUS, t.TGTCNT, t.TGTCUR);
     // The state handed to the solver: 2 while trials remain, 1 at the last
@@ -233,7 +233,7 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   // The base load of the point: the case's load at the point's level.
   refill_base_copies(s, false);
   if (t.TGTSGL == 0) {
-    for (double& v : s.FLOADB) v *= F;
+    for (double& v : s.FLOADB.c) v *= F;
   } else if (tb.d >= 1 && tb.d <= 6) {
     s.FLOADB[tb.d - 1] *= F;
   }
@@ -252,7 +252,7 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   if (status != 0) return false;
   write_formatted(unit::POINTS, FMT_POINT_MARK, ip);
   double K[36] = {};
-  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, K);
+  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load.data(), s.cap_disp.data(), K);
   return status == 0;
 }
 
@@ -265,13 +265,13 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
   SMZERO();
   ANCTL.ISTFLP = 2;
   int32_t skip = 0;
-  CSEDOF(dof, RUNCTL.IANTYP, points, n, s.FLOADB, skip);
+  CSEDOF(dof, RUNCTL.IANTYP, points, n, s.FLOADB.data(), skip);
   if (skip == 1) return true;
   open_unit(unit::ESTSCR, FILNAM.NAME[namesdat::ESTSCR]);
   s.SCROPN = 1;
   for (int32_t idof = 1; idof <= points; ++idof) {
     ANCTL.IDOF = idof;
-    std::fill(s.FLOAD.c, s.FLOAD.c + 6, 0.0);
+    s.FLOAD = CapVector{};
     s.FLOAD[dof - 1] = ANCTL.PTVAL(idof) * s.FLOADB[dof - 1];
     runtime_line(FMT_DOF_POINT_RUNTIME, dof, idof);
     write_formatted(unit::STATUS, FMT_DOF_POINT_STATUS, dof, idof);
@@ -283,8 +283,8 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
 
 // The analysis under the case's whole load (a pushover step scales it).
 bool whole_load_point(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
-  std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
-  if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
+  s.FLOAD = s.FLOADB;
+  if (prescribed) s.BCDISP = s.BCDISB;
   const int32_t ip = ANCTL.IPOINT;
   if (ANCTL.IINCPT > 0) {
     const double P = ANCTL.PNTFAC(ip);
@@ -407,8 +407,8 @@ bool case_points(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
       runtime_line(FMT_TOTAL_RUNTIME);
       total_load_status_line();
       for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_TOTAL_REPORTS);
-      std::copy(s.FLOADB, s.FLOADB + 6, s.FLOAD.c);
-      if (prescribed) std::copy(s.BCDISB, s.BCDISB + 6, s.BCDISP);
+      s.FLOAD = s.FLOADB;
+      if (prescribed) s.BCDISP = s.BCDISB;
       if (!solve_case_point(s, c, status)) return false;
     } else if (!whole_load_point(s, c, prescribed, status)) {
       return false;

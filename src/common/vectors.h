@@ -5,6 +5,8 @@
 // (or three) values to a routine that takes a plain array.
 #pragma once
 
+#include <cstdint>
+
 namespace korva {
 
 // A vector of n components in the axes that `Axes` names: the types below
@@ -34,15 +36,32 @@ using PileHeadVector = AxisVector<6, struct PileAxes>;
 // displacement of the cap, in structure axes).
 using PlaneVector = AxisVector<3, struct PlaneAxes>;
 
+// The two-dimensional triple at a pile head in pile axes: along the pile
+// axis (axial movement or force), across it in the plane (lateral
+// deflection or shear), then about Z (rotation or moment).
+using PileHeadPlaneVector = AxisVector<3, struct PilePlaneAxes>;
+
 // The triple of a cap vector: components 1, 2 and 6.
 inline PlaneVector plane_of(const CapVector& v) { return {{v[0], v[1], v[5]}}; }
 
-// A cap vector as the two-dimensional solvers read it: the component about
-// Z (component 6) also in the third place.
+// The packed form of a cap vector, in which the loop over the cases hands
+// its loads and prescribed values to the two-dimensional solver: the plane
+// triple in places 1 to 3, the component about Z (component 6) also in the
+// third place. The place of cap component k (1 to 6) in it:
+inline int packed_place(int k) { return k == 6 ? 3 : k; }
+
 inline CapVector packed_for_plane(const CapVector& v) {
   CapVector p = v;
   p[2] = v[5];
   return p;
+}
+// The same for the six flags that go with a cap vector.
+inline void pack_flags_for_plane(int32_t flags[6]) { flags[2] = flags[5]; }
+
+// The plane triple of a packed vector, and a triple written back into it.
+inline PlaneVector plane_of_packed(const CapVector& p) { return {{p[0], p[1], p[2]}}; }
+inline void store_packed(CapVector& p, const PlaneVector& v) {
+  for (int k = 0; k < 3; ++k) p[k] = v[k];
 }
 
 }  // namespace korva

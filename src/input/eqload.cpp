@@ -77,10 +77,11 @@ void EQLOADM(int32_t m, CapVector& eq) {
   }
 }
 
-void CAPBC(int32_t i, double eq[6], double frc[6], double disp[6], double loc[6], int32_t iflg[6]) {
-  clear(eq);
-  clear(frc);
-  clear(disp);
+void CAPBC(int32_t i, CapVector& eq, CapVector& frc, CapVector& disp, double loc[6],
+           int32_t iflg[6]) {
+  eq = CapVector{};
+  frc = CapVector{};
+  disp = CapVector{};
   clear(loc);
   if (LCASE.LCSPEC(i) == 0) return;
   if (!two_d()) {
@@ -92,9 +93,7 @@ void CAPBC(int32_t i, double eq[6], double frc[6], double disp[6], double loc[6]
     eq[0] = f[1];
     eq[1] = f[2];
     eq[5] = f[3] + x * f[2] - y * f[1];
-    frc[0] = f[1];
-    frc[1] = f[2];
-    frc[2] = f[3];
+    store_packed(frc, {{f[1], f[2], f[3]}});
     disp[0] = u[1];
     disp[1] = u[2];
     disp[5] = u[3];
@@ -105,12 +104,13 @@ void CAPBC(int32_t i, double eq[6], double frc[6], double disp[6], double loc[6]
     iflg[5] = CASEBC.BCFLAG(i, 3);
   }
   const double s = LCASE.LCSCAL(i);
-  scale(eq, s);
-  scale(frc, s);
-  scale(disp, s);
+  scale(eq.data(), s);
+  scale(frc.data(), s);
+  scale(disp.data(), s);
 }
 
-void CAPBC3(int32_t i, double eq[6], double frc[6], double disp[6], double loc[6], int32_t iflg[6]) {
+void CAPBC3(int32_t i, CapVector& eq, CapVector& frc, CapVector& disp, double loc[6],
+            int32_t iflg[6]) {
   // Stored pairs: 1 X, 2 Y, 3 rotation Z, 4 Z, 5 rotation Y, 6 rotation X.
   double u[7], f[7];
   for (int d = 1; d <= 6; ++d) prescribed_pair(i, d, u[d], f[d]);
@@ -142,7 +142,7 @@ void CAPBC3(int32_t i, double eq[6], double frc[6], double disp[6], double loc[6
   for (int k = 0; k < 6; ++k) iflg[k] = CASEBC.BCFLAG(i, order[k]);
 }
 
-void EQLOADD(double eq[6]) {
+void EQLOADD(CapVector& eq) {
   MODCOM.PI = PI_DOUBLE;
   if (RUNCTL.IDLON <= 0 || RUNCTL.NPILE <= 0) return;
   for (int p = 1; p <= RUNCTL.NPILE; ++p) {

@@ -24,11 +24,17 @@ void EQLOADC(int32_t icase, CapVector& eq);
 void equivalent_case_loads();
 // The load of a combination: its member cases' loads times their factors.
 void EQLOADM(int32_t icomb, CapVector& eq);
-void CAPBC(int32_t icase, double eq[6], double frc[6], double disp[6], double loc[6],
+// The prescribed cap values of a case: the load at the origin eq, the
+// prescribed forces frc (not moved; for a two-dimensional model the plane
+// triple in the first three places), the prescribed displacements disp,
+// their point loc (x, y, z) and the flags iflg, in cap-vector order.
+void CAPBC(int32_t icase, CapVector& eq, CapVector& frc, CapVector& disp, double loc[6],
            int32_t iflg[6]);
-void CAPBC3(int32_t icase, double eq[6], double frc[6], double disp[6], double loc[6],
+void CAPBC3(int32_t icase, CapVector& eq, CapVector& frc, CapVector& disp, double loc[6],
             int32_t iflg[6]);
-void EQLOADD(double eq[6]);
+// The axial resultants of the piles' distributed loads added to the load eq
+// at the origin.
+void EQLOADD(CapVector& eq);
 
 // ---- distributed loads and soil movements on the pile nodes ----
 // Profiles of the current case (or combination) per pile, sampled at the

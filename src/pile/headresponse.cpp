@@ -212,7 +212,7 @@ void AXIAL2D(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AXN, P
   axial_force(p, F, d, AXU, AXN, w, out, AXIAL2D_TEXTS);
 }
 
-void TORQUE(int32_t p, double& T, const double u[6], PileOutcome& out) {
+void TORQUE(int32_t p, double& T, const PileHeadVector& u, PileOutcome& out) {
   const double theta = u[3];
   T = 0.0;
   if (CURCTL.ILINSP == 1) {

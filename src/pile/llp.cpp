@@ -20,6 +20,7 @@
 #include "input/loads.h"
 #include "pile/curves.h"
 #include "pile/flexural.h"
+#include "pile/headforce.h"
 #include "pile/llp_steps.h"
 #include "pile/nodeloads.h"
 #include "soil/py.h"
@@ -85,7 +86,7 @@ void stresses_and_ratios(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
   }
 }
 
-void equivalent_stiffness_pass(int32_t p, double P, double T, const double u[6],
+void equivalent_stiffness_pass(int32_t p, double P, double T, const PileHeadVector& u,
                                LlpWorkspace& ws, int32_t n, double h) {
   EQSTIF.EQSTOP(p, 1) = P;
   if (std::fabs(u[0]) > LLP_TINY) {
@@ -118,10 +119,8 @@ void results_pass(const LlpInput& in, const LlpHeadForces& head, bool movement, 
   LlpDirection& d1 = ws.d1;
   LlpDirection& d2 = ws.d2;
   const PileHeadVector Fl = head_force(P, in.T, head);
-  double Fc[6], uc[6];
-  AMUL6(Fc, in.RT, Fl.data());
-  AMUL6(uc, in.RT, in.u);
-  PILENV(p, ws.STRESS[3], uc, in.u, Fc, Fl.data());
+  PILENV(p, ws.STRESS[3], to_structure_axes(in.RT, *in.u), *in.u, to_structure_axes(in.RT, Fl),
+         Fl);
 
   const bool axial_from_head = CURCTL.CTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   for (int32_t j = 4; j <= n; ++j) {
@@ -590,7 +589,7 @@ void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace&
   const int32_t pass = RUNCTL.IPRINT;
   if (pass == 0) return;
   if (pass == 2) {
-    if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(p, in.P, in.T, in.u, ws, n, h);
+    if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(p, in.P, in.T, *in.u, ws, n, h);
     return;
   }
   // The stresses and capacity ratios are stored with the results only.

@@ -66,7 +66,7 @@ struct LlpInput {
   double yh1 = 0.0, th1 = 0.0;  // direction 1: head deflection, minus the rotation about z
   double yh2 = 0.0, th2 = 0.0;  // direction 2: head deflection, the rotation about y
   double P = 0.0, T = 0.0;      // axial head force and torque
-  const double* u = nullptr;    // 6: head displacement in pile axes
+  const PileHeadVector* u = nullptr;  // head displacement in pile axes
   const double* RT = nullptr;   // 36: pile axes to cap axes, by columns
   const double* AXU = nullptr;  // MXNODE: axial displacement per node slot (read only)
   const double* AXN = nullptr;  // MXNODE: axial force per node slot (read only)
@@ -76,13 +76,6 @@ struct LlpInput {
 struct LlpHeadForces {
   double V1 = 0.0, V2 = 0.0, M1 = 0.0, M2 = 0.0;
 };
-
-// The pile-head force in pile axes from the axial force P, the torque T and
-// the lateral analysis's head forces: (P, V1, V2, T, -M2, M1).
-PileHeadVector head_force(double P, double T, const LlpHeadForces& head);
-// The force of n equal piles on the cap, in pile axes: the head force
-// reversed and multiplied by n.
-PileHeadVector reaction_on_cap(const PileHeadVector& f, double n);
 
 // Lateral response of pile in.p to the head deflections yh1, yh2 and the
 // head rotation arguments th1 and th2, under the axial head force P and
@@ -106,10 +99,11 @@ void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace&
 // head state in pile axes and its axial response.
 struct Llp2dInput {
   int32_t p = 0;                // pile-table row
-  double yt = 0.0;              // lateral head deflection
-  double th = 0.0;              // head rotation: the slope of the deflection at the head
+  // Head displacement in pile axes: the axial movement, the lateral
+  // deflection yt and the head rotation th (the slope of the deflection at
+  // the head).
+  PileHeadPlaneVector d;
   double P = 0.0;               // axial head force (the axial response times FAXL)
-  double u = 0.0;               // axial head displacement
   const double* T = nullptr;    // 9: the pile's matrix by columns from head forces to the cap origin
   const double* AXU = nullptr;  // MXNODE: axial displacement per node slot (read only)
   const double* AXN = nullptr;  // MXNODE: axial force per node slot (read only)
@@ -121,7 +115,7 @@ struct Llp2dHeadForces {
 };
 
 // Lateral response of pile in.p of a two-dimensional analysis, bent in the
-// plane, to the head deflection yt and head rotation th under the axial
+// plane, to the head deflection yt and head rotation th of in.d under the axial
 // head force P. Returns the lateral head force and the head moment in
 // `head` (0 unless the call ends normally). By RUNCTL.IPRINT also stores
 // the pile's results (1; the first two rows of T give the head forces along

@@ -14,6 +14,7 @@
 #include "common/runctl.h"
 #include "common/sectab.h"
 #include "common/sections.h"
+#include "pile/headforce.h"
 #include "pile/llp.h"
 #include "pile/llp_steps.h"
 #include "pile/results.h"
@@ -46,18 +47,13 @@ void stresses_and_ratios_2d(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
 
 void results_pass_2d(const Llp2dInput& in, double V, bool movement, LlpWorkspace& ws, int32_t n) {
   const int32_t p = in.p;
-  const double yt = in.yt, th = in.th, P = in.P;
-  const double* T = in.T;
+  const double P = in.P;
   LlpDirection& d = ws.d1;
-  const double M4 = d.M[3];
-  // Head forces and displacements in structure axes.
-  const double F1 = T[0] * P + T[3] * V + T[6] * M4;
-  const double F2 = T[1] * P + T[4] * V + T[7] * M4;
-  const double cb = std::cos(PILTAB.BATTER(p)), sb = std::sin(PILTAB.BATTER(p));
-  const double X1 = in.u * cb - yt * sb;
-  const double X2 = in.u * sb + yt * cb;
-  PILENV2D(p, {.gdisp = {X1, X2, th}, .ldisp = {in.u, yt, th}, .greac = {F1, F2, M4},
-               .lreac = {P, V, M4}, .stress = ws.STRESS[3]});
+  // Head forces and displacements in pile axes and in structure axes.
+  const PileHeadPlaneVector force{{P, V, d.M[3]}};
+  PILENV2D(p, {.gdisp = head_displacement_in_plane(PILTAB.BATTER(p), in.d), .ldisp = in.d,
+               .greac = head_force_in_plane(in.T, force), .lreac = force,
+               .stress = ws.STRESS[3]});
 
   const bool axial_from_head = CURCTL.CTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   const double ca = std::cos(PILTAB.ALPHA(p)), sa = std::sin(PILTAB.ALPHA(p));
@@ -129,10 +125,11 @@ void LLP2D(const Llp2dInput& in, Llp2dHeadForces& head, int32_t& status, LlpWork
   LlpDirection& d = ws.d1;
 
   const bool movement = llp_set_up(pile, in.AXU, in.AXN, in.P, ws);
-  if (!starting_moduli(pile, in.yt, ws, status, warn)) return;
+  const double yt = in.d[1], th = in.d[2];
+  if (!starting_moduli(pile, yt, ws, status, warn)) return;
 
   // Head rows, formed once; th is the slope of the deflection at the head.
-  head_rows(d, PILTAB.IHCON(p), in.yt, -in.th, PILTAB.HSPRZ(p), h);
+  head_rows(d, PILTAB.IHCON(p), yt, -th, PILTAB.HSPRZ(p), h);
 
   if (llp_iterate(pile, in.P, movement, ws, status, IPILER, noclose, warn) != Closure::closed) {
     return;
@@ -147,7 +144,7 @@ void LLP2D(const Llp2dInput& in, Llp2dHeadForces& head, int32_t& status, LlpWork
     stresses_and_ratios_2d(p, s, ws, n);
     results_pass_2d(in, head.V, movement, ws, n);
   } else if (pass == 2 && CURCTL.ILINSP == 0) {
-    equivalent_stiffness_pass_2d(p, in.P, in.u, ws, n, h);
+    equivalent_stiffness_pass_2d(p, in.P, in.d[0], ws, n, h);
   }
 }
 

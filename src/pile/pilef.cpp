@@ -23,8 +23,8 @@ int32_t merge_pile_error(int32_t kept, int32_t code) {
   return kept;
 }
 
-void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome& out) {
-  for (int i = 0; i < 6; ++i) F[i] = 0.0;
+void PILEF(int32_t p, CapVector& F, const CapVector& uh, PileWork& w, PileOutcome& out) {
+  F = CapVector{};
   // An earlier evaluation of this pile failed: nothing more is formed.
   if (out.status != 0) return;
 
@@ -32,8 +32,7 @@ void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome&
   // carries pile axes to structure axes, Rt the way back.
   double T[36], Tt[36], R[36], Rt[36];
   PTRANS(p, T, Tt, R, Rt);
-  double u[6];
-  AMUL6(u, Rt, uh);
+  const PileHeadVector u = to_pile_axes(Rt, uh);
 
   // The error word of this evaluation alone, merged into the pile's word at
   // the end: within one evaluation a no-closure of the lateral analysis
@@ -59,20 +58,20 @@ void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome&
   LlpHeadForces head;
   // Without its nodes the pile has no lateral analysis to run.
   if (out.status == 0) {
-    LLP({p, u[1], -u[5], u[2], u[4], P, Tq, u, R, w.AXU.data(), w.AXN.data()}, head, out.status,
-        w.llp, out.IPILER, out.noclose, out.soil);
+    LLP(lateral_input(p, u, P, Tq, R, w.AXU.data(), w.AXN.data()), head, out.status, w.llp,
+        out.IPILER, out.noclose, out.soil);
   }
   out.IPILER = merge_pile_error(kept, out.IPILER);
   if (out.status != 0) return;
 
   // Reactions of the head on the cap, pile axes, then structure axes.
   const double n = PILTAB.PNUM(p);
-  AMUL6(F, R, reaction_on_cap(head_force(P, Tq, head), n).data());
+  F = to_structure_axes(R, reaction_on_cap(head_force(P, Tq, head), n));
 }
 
-void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileWork& w,
-             PileOutcome& out) {
-  for (int i = 0; i < 3; ++i) F[i] = 0.0;
+void PILEF2D(int32_t p, PlaneVector& F, const PileHeadPlaneVector& d, const double T[9],
+             PileWork& w, PileOutcome& out) {
+  F = PlaneVector{};
   if (out.status != 0) return;
   const int32_t kept = out.IPILER;
   out.IPILER = 0;
@@ -87,16 +86,13 @@ void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileW
   NODE2D(p, out.status, out.node);
   Llp2dHeadForces head;
   if (out.status == 0) {
-    LLP2D({p, d[1], d[2], Q, d[0], T, w.AXU.data(), w.AXN.data()}, head, out.status, w.llp,
-          out.IPILER, out.noclose, out.soil);
+    LLP2D({p, d, Q, T, w.AXU.data(), w.AXN.data()}, head, out.status, w.llp, out.IPILER,
+          out.noclose, out.soil);
   }
   out.IPILER = merge_pile_error(kept, out.IPILER);
   if (out.status != 0) return;
 
-  const double n = PILTAB.PNUM(p);
-  Q *= n;
-  const double fh[3] = {Q, head.V * n, head.M * n};
-  AMUL3N(F, T, fh, 1);
+  F = at_origin_2d(T, carried_force_2d(Q, head, PILTAB.PNUM(p)));
 }
 
 void AMUL3N(double* out, const double M[9], const double* in, int32_t n) {

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "loadtransfer/loadtransfer.h"
+#include "pile/headforce.h"
 #include "pile/llp.h"
 #include "pile/nodes.h"
 #include "soil/soil.h"
@@ -68,7 +69,7 @@ void AXIAL(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AXN, Pil
 void AXIAL2D(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AXN, PileWork& w,
              PileOutcome& out);
 // Torque T of pile p for the head displacements u (pile axes; u[3] the twist).
-void TORQUE(int32_t p, double& T, const double u[6], PileOutcome& out);
+void TORQUE(int32_t p, double& T, const PileHeadVector& u, PileOutcome& out);
 
 // Writes a head warning as its three records on the open pile warnings file
 // and raises its counter. Called on one thread, in pile order.
@@ -87,7 +88,7 @@ void write_head_warning(const HeadWarning& w);
 // The error word of this call is merged into out.IPILER by
 // merge_pile_error, so a later evaluation of the same pile never hides an
 // earlier lateral failure.
-void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome& out);
+void PILEF(int32_t p, CapVector& F, const CapVector& uh, PileWork& w, PileOutcome& out);
 
 // Two dimensions: the force F (vertical, horizontal, moment about Z, times
 // PNUM) that pile p carries at the cap origin for its head displacement d
@@ -95,8 +96,8 @@ void PILEF(int32_t p, double F[6], const double uh[6], PileWork& w, PileOutcome&
 // 3 x 3 matrix by columns from head forces to the origin. The axial force
 // times FAXL acts on the lateral analysis. Status and error word as for
 // PILEF.
-void PILEF2D(int32_t p, double F[3], const double d[3], const double T[9], PileWork& w,
-             PileOutcome& out);
+void PILEF2D(int32_t p, PlaneVector& F, const PileHeadPlaneVector& d, const double T[9],
+             PileWork& w, PileOutcome& out);
 
 // The pile error word kept when a second code meets the first. A lateral
 // failure (1, the pile did not close; 5, its p-y curves do not reach a node)

@@ -44,8 +44,8 @@ void copy_flags(ALPREC& record, int k, NodeFlags v) {
 
 }  // namespace
 
-void PILENV(int32_t p, double stress, const double gdisp[6], const double ldisp[6],
-            const double greac[6], const double lreac[6]) {
+void PILENV(int32_t p, double stress, const CapVector& gdisp, const PileHeadVector& ldisp,
+            const CapVector& greac, const PileHeadVector& lreac) {
   double G[NPTOP], L[NPTOP];
   for (int i = 0; i < 6; ++i) {
     G[i] = gdisp[i];

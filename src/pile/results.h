@@ -17,6 +17,7 @@
 #include <span>
 
 #include "common/runtables.h"
+#include "common/vectors.h"
 
 namespace korva {
 
@@ -34,8 +35,8 @@ struct ALPREC {
 
 // Three dimensions: pile-top results of pile p, six values each (structure
 // axes G, pile axes L), and the stress.
-void PILENV(int32_t p, double stress, const double gdisp[6], const double ldisp[6],
-            const double greac[6], const double lreac[6]);
+void PILENV(int32_t p, double stress, const CapVector& gdisp, const PileHeadVector& ldisp,
+            const CapVector& greac, const PileHeadVector& lreac);
 
 // Two dimensions: the pile-top values of pile p, each triple in the order X
 // (along the pile axis for the local values), Y, rotation about Z: the
@@ -43,10 +44,10 @@ void PILENV(int32_t p, double stress, const double gdisp[6], const double ldisp[
 // and 4-6) and in pile axes (local), and the stress (column 7). Columns 8
 // to 13 are not written.
 struct PileTop2D {
-  double gdisp[3] = {};  // X1, X2, X3
-  double ldisp[3] = {};  // L1, L2, L3
-  double greac[3] = {};  // F1, F2, F3
-  double lreac[3] = {};  // R1, R2, R3
+  PlaneVector gdisp;          // X1, X2, X3
+  PileHeadPlaneVector ldisp;  // L1, L2, L3
+  PlaneVector greac;          // F1, F2, F3
+  PileHeadPlaneVector lreac;  // R1, R2, R3
   double stress = 0.0;
 };
 void PILENV2D(int32_t p, const PileTop2D& top);

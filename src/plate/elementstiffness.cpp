@@ -103,19 +103,20 @@ void pile_points(int32_t e, double* K, double* F, int32_t& status) {
     if (m.PPEL[std::size_t(p - 1)] != e) continue;
     pile_interpolation(e, p, B, status);
     if (status != 0) return;
-    double a[6] = {}, g[6];
+    double a[6] = {};
+    CapVector g;  // the pile head's displacement in structure axes
     for (int d = 0; d < 6; ++d)
       for (int32_t j = 0; j < nv; ++j) a[d] += B[std::size_t(d * nv + j)] * q[std::size_t(j)];
     // g = Pᵀ a, with the transpose formed from the turn.
     double PT[36];
     for (int i = 0; i < 6; ++i)
       for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
-    AMUL6N(g, PT, a, 1);
+    AMUL6N(g.data(), PT, a, 1);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(a, 6));
-    write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g, 6));
+    write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g.data(), 6));
 
     double Kp[36], PK[36], Kf[36];
-    PSTIFF(p, Kp, g, g, 3, 0, status);
+    PSTIFF(p, Kp, g, g.data(), 3, 0, status);
     if (status != 0) return;
     AMUL6N(PK, PLTURN, Kp, 6);
     // Kf = (P Kp) Pᵀ: its transpose is P (P Kp)ᵀ.
@@ -151,10 +152,11 @@ void pile_points(int32_t e, double* K, double* F, int32_t& status) {
         if (b == 0.0) continue;
         for (int32_t j = 0; j < nv; ++j) K[std::size_t(i * nv + j)] -= b * KfB[std::size_t(d * nv + j)];
       }
-    double force[6], f[6];
+    CapVector force;
+    double f[6];
     pile_force(p, force, g, status);
     if (status != 0) return;
-    AMUL6N(f, PLTURN, force, 1);
+    AMUL6N(f, PLTURN, force.data(), 1);
     for (int d = 0; d < 6; ++d) {
       if (std::fabs(f[d]) < TINY) continue;
       for (int32_t i = 0; i < nv; ++i) F[i] += B[std::size_t(d * nv + i)] * f[d];
@@ -247,20 +249,21 @@ void PLPILE(int32_t& status) {
     element_geometry(e);
     pile_interpolation(e, p, B, status);
     if (status != 0) return;
-    double u[6] = {}, g[6], force[6];
+    double u[6] = {};
+    CapVector g, force;  // the pile head's displacement and force, structure axes
     for (int32_t s = 1; s <= c.NNODE; ++s)
       for (int d = 1; d <= 6; ++d) {
         const double q = PLMOD.ASDIS[std::size_t(6 * (PLMOD.CON(e, s) - 1) + d - 1)];
         for (int dd = 0; dd < 6; ++dd) u[dd] += B[std::size_t(dd * nv + 6 * (s - 1) + d - 1)] * q;
       }
-    AMUL6N(g, PT, u, 1);
+    AMUL6N(g.data(), PT, u, 1);
     write_list(unit::PLTRACE, ListRecord() << p);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(u, 6));
-    write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g, 6));
+    write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g.data(), 6));
     pile_force(p, force, g, status);
     if (status != 0) return;
     // The force of the pile on the cap at the final displacement (structure axes).
-    write_formatted(unit::PLTRACE, FMT_FFF, std::span<const double>(force, 6));
+    write_formatted(unit::PLTRACE, FMT_FFF, std::span<const double>(force.data(), 6));
   }
 }
 

@@ -114,10 +114,6 @@ void pile_transform_2d(int32_t p, double T[9]) {
   std::copy(columns, columns + 9, T);
 }
 
-void head_displacement_2d(double d[3], const double T[9], const double U[3]) {
-  for (int r = 0; r < 3; ++r) d[r] = T[3 * r] * U[0] + T[3 * r + 1] * U[1] + T[3 * r + 2] * U[2];
-}
-
 void difference_steps(const double dU[6], int32_t iteration, int32_t flag, double& hT,
                       double& hR) {
   // Single-precision constants carried in double: the base translation step
@@ -158,8 +154,8 @@ int32_t clear_group_force(double* F, int n) {
 }  // namespace
 
 void FVEC(double F[6], const double U[6], int32_t& status) {
-  double Uc[6];
-  std::copy(U, U + 6, Uc);
+  CapVector Uc;
+  std::copy(U, U + 6, Uc.data());
   const int32_t npile = clear_group_force(F, 6);
   if (npile < 1) return;
   PILMAT_T& M = PILMAT;
@@ -167,11 +163,10 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
   pile_loop(npile, RUNTIM.TPARAL, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[36], Tt[36], R[36], Rt[36];
     PTRANS(p, T, Tt, R, Rt);
-    double uh[6], fh[6], f0[6];
-    AMUL6(uh, Tt, Uc);
-    PILEF(p, fh, uh, w, o);
+    CapVector fh;
+    PILEF(p, fh, at_pile_head(Tt, Uc), w, o);
     if (o.status == 0) {
-      AMUL6(f0, T, fh);
+      const CapVector f0 = at_cap_origin(T, fh);
       for (int i = 1; i <= 6; ++i) M.PFORCE(p, i, 1) = f0[i - 1];
     }
   });
@@ -182,8 +177,8 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
 }
 
 void FVEC2D(double F[3], const double U[3], int32_t& status) {
-  double Uc[3];
-  std::copy(U, U + 3, Uc);
+  PlaneVector Uc;
+  std::copy(U, U + 3, Uc.data());
   const int32_t npile = clear_group_force(F, 3);
   if (npile < 1) return;
   PILMAT_T& M = PILMAT;
@@ -191,10 +186,10 @@ void FVEC2D(double F[3], const double U[3], int32_t& status) {
   // The results and equivalent-stiffness passes count as printing time.
   double& timer = RUNCTL.IPRINT == 0 ? RUNTIM.TPARAL : RUNTIM.TPRINT;
   pile_loop(npile, timer, [&](int32_t p, PileWork& w, PileOutcome& o) {
-    double T[9], d[3], f[3];
+    double T[9];
     pile_transform_2d(p, T);
-    head_displacement_2d(d, T, Uc);
-    PILEF2D(p, f, d, T, w, o);
+    PlaneVector f;
+    PILEF2D(p, f, head_displacement_2d(T, Uc), T, w, o);
     if (o.status == 0) {
       for (int i = 1; i <= 3; ++i) M.PFORCE(p, i, 1) = f[i - 1];
     }
@@ -211,7 +206,7 @@ void FVEC2D(double F[3], const double U[3], int32_t& status) {
   finish_piles(npile, status);
 }
 
-void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
             int32_t flag, PileWork& w, PileOutcome& out) {
   double hT, hR;
   difference_steps(dU, iteration, flag, hT, hR);
@@ -221,14 +216,14 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
   PyCache& curves = w.llp.py;
   curves.clear();
   curves.held = true;
-  double Fplus[6][6], Fminus[6][6], up[6];
+  CapVector Fplus[6], Fminus[6];
   for (int j = 0; j < 6; ++j) {
-    std::copy(uh, uh + 6, up);
+    CapVector up = uh;
     up[j] = uh[j] + h[j];
     PILEF(p, Fplus[j], up, w, out);
   }
   for (int j = 0; j < 6; ++j) {
-    std::copy(uh, uh + 6, up);
+    CapVector up = uh;
     up[j] = uh[j] - h[j];
     PILEF(p, Fminus[j], up, w, out);
   }
@@ -237,7 +232,7 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
     for (int i = 0; i < 6; ++i) Kh[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
 }
 
-void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
             int32_t flag, int32_t& status) {
   ensure_work(1);
   PileOutcome out;
@@ -245,7 +240,7 @@ void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], in
   finish_pile(out, status);
 }
 
-void pile_force(int32_t p, double F[6], const double uh[6], int32_t& status) {
+void pile_force(int32_t p, CapVector& F, const CapVector& uh, int32_t& status) {
   ensure_work(1);
   PileOutcome out;
   PILEF(p, F, uh, *GROUPWK.work[0], out);
@@ -255,8 +250,9 @@ void pile_force(int32_t p, double F[6], const double uh[6], int32_t& status) {
 void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
            int32_t& status) {
   for (int k = 0; k < 36; ++k) K[k] = 0.0;
-  double Uc[6], dUc[6];
-  std::copy(U, U + 6, Uc);
+  CapVector Uc;
+  double dUc[6];
+  std::copy(U, U + 6, Uc.data());
   std::copy(dU, dU + 6, dUc);
   const int32_t npile = pile_count();
   PILMAT_T& M = PILMAT;
@@ -268,9 +264,8 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
   pile_loop(npile, RUNTIM.TPARAL, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[36], Tt[36], R[36], Rt[36];
     PTRANS(p, T, Tt, R, Rt);
-    double uh[6], Kh[36], TKh[36], K0[36];
-    AMUL6(uh, Tt, Uc);
-    PSTIFF(p, Kh, uh, dUc, iteration, flag, w, o);
+    double Kh[36], TKh[36], K0[36];
+    PSTIFF(p, Kh, at_pile_head(Tt, Uc), dUc, iteration, flag, w, o);
     // A pile that failed on the way keeps its row zero.
     if (o.status == 0) {
       mat6_product(TKh, T, Kh);

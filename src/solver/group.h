@@ -65,10 +65,6 @@ void FVEC2D(double F[3], const double U[3], int32_t& status);
 // head displacement.
 void pile_transform_2d(int32_t p, double T[9]);
 
-// d = transpose(T) U: the head displacement (axial movement, lateral
-// deflection, rotation) for the cap displacement U at the origin.
-void head_displacement_2d(double d[3], const double T[9], const double U[3]);
-
 // Derivative K of the group force with respect to U at the origin (the
 // negative of the usual group stiffness). dU is the previous Newton step,
 // iteration the solver's iteration counter, flag 1 for the full difference
@@ -80,19 +76,19 @@ void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteratio
 // (structure axes, at the head), by central differences of PILEF. For a
 // caller on one thread: the pile's status, error word and warnings are
 // reduced into `status`, RUNCTL.IPILER and the report files as by FVEC.
-void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
             int32_t flag, int32_t& status);
 
 // Force F that pile p exerts on the cap for the head displacement uh
 // (structure axes), for a caller on one thread: the pile's status, error word
 // and warnings are reduced as by PSTIFF.
-void pile_force(int32_t p, double F[6], const double uh[6], int32_t& status);
+void pile_force(int32_t p, CapVector& F, const CapVector& uh, int32_t& status);
 
 // The same for callers inside a per-pile parallel loop: the thread's work
 // arrays and the pile's outcome record, which the caller reduces after its
 // loop. Evaluations after the pile's status has become nonzero give zero
 // forces; Kh is formed from them as they are.
-void PSTIFF(int32_t p, double Kh[36], const double uh[6], const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
             int32_t flag, PileWork& w, PileOutcome& out);
 
 // Derivative of the group force with the direction-dependent reduction

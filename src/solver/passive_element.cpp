@@ -294,18 +294,16 @@ void PELSUM(double F[6], const double U[6], int32_t& status) {
 void PELSUM2D(double F[3], const double U[3], int32_t& status) {
   int32_t e = 0;
   if (!element_row(F, 3, e, status)) return;
-  double T[9], u[3];
+  double T[9];
   pile_transform_2d(e, T);
-  head_displacement_2d(u, T, U);
+  const PileHeadPlaneVector u = head_displacement_2d(T, {{U[0], U[1], U[2]}});
   PELNODE2D(status);
   double V = 0.0, M = 0.0;
   if (status == 0) PELSOIL2D(u[1], u[2], V, M, status);
   if (status != 0) return;
   const double pn = PILTAB.PNUM(e);
-  const double g[3] = {0.0, pn * V, pn * M};
   // The element head's force moved to the origin: F += T g.
-  double f[3];
-  AMUL3N(f, T, g, 1);
+  const PlaneVector f = at_origin_2d(T, {{0.0, pn * V, pn * M}});
   for (int i = 0; i < 3; ++i) F[i] += f[i];
 }
 

@@ -314,15 +314,16 @@ void reset_case_counters() {
   PYWHL.IPYCAP = 0;
 }
 
-void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],
-           double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
+void SOLVE(int32_t combination, int32_t& status, CapVector& load_out, CapVector& disp_out,
+           CapVector& P, const CapVector& pd_loads, CapVector& pd_values, const double pd_point[3],
            const int32_t pd_flags[6], const GroupModel& model) {
   reset_case_counters();
   if (!increment_factor_usable(combination, status)) return;
 
   SolveState s;
   s.model = &model;
-  start_solve(s, 6, combination, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags);
+  start_solve(s, 6, combination, load_out.data(), disp_out.data(), P.data(), pd_loads.data(),
+              pd_values.data(), pd_point, pd_flags);
   s.torsion_only = TORONLY(s.P0);
   s.stiffness_flag = SMOVPRF.NSMJ2 > 0 ? 1 : (s.pd_path == 1 ? 1 : 0);
 

@@ -277,9 +277,9 @@ constexpr NewtonIteration<SolveState> NEWTON_2D{prepare_iteration, collect_force
 
 }  // namespace
 
-void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_out[3],
-             double disp_out[3], double P[3], const double pd_loads[3], double pd_values[3],
-             const double pd_point[2], const int32_t pd_flags[3]) {
+void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, PlaneVector& load_out,
+             PlaneVector& disp_out, PlaneVector& P, const PlaneVector& pd_loads,
+             PlaneVector& pd_values, const double pd_point[2], const int32_t pd_flags[3]) {
   RUNCTL.IPRINT = 0;
   reset_case_counters();
   pyprt = RUNCTL.IPYPRT;
@@ -288,7 +288,8 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_o
 
   SolveState s;
   s.force = FVEC2D;
-  start_solve(s, 3, combination, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags);
+  start_solve(s, 3, combination, load_out.data(), disp_out.data(), P.data(), pd_loads.data(),
+              pd_values.data(), pd_point, pd_flags);
   if (!run_load_steps(s, NEWTON_2D, status)) return;
   solve_end(s, status);
 }

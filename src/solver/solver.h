@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "common/vectors.h"
+
 namespace korva {
 
 // The group model seen by the solver: the force the piles exert on the cap
@@ -51,20 +53,20 @@ const GroupModel& engine_group_model();
 // flexible cap.
 void reset_case_counters();
 
-void SOLVE(int32_t combination, int32_t& status, double load_out[6], double disp_out[6],
-           double P[6], const double pd_loads[6], double pd_values[6], const double pd_point[3],
+void SOLVE(int32_t combination, int32_t& status, CapVector& load_out, CapVector& disp_out,
+           CapVector& P, const CapVector& pd_loads, CapVector& pd_values, const double pd_point[3],
            const int32_t pd_flags[6], const GroupModel& model = engine_group_model());
 
 // Finds the cap displacement at the origin of a two-dimensional case (three
 // degrees of freedom: vertical and horizontal translation, rotation about
 // Z) by load steps and Newton iterations on a cap stiffness from central
 // differences of FVEC2D, then runs the end-of-solve sequence. Arguments as
-// for SOLVE with three components per cap vector (the moment about Z, or
-// the rotation, in the third place) and the point of definition (x, y);
+// for SOLVE with the plane triple for every cap vector, the point of
+// definition (x, y) and three flags;
 // `pyprt` receives the p-y printing mode on entry, which the solver clears.
-void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, double load_out[3],
-             double disp_out[3], double P[3], const double pd_loads[3], double pd_values[3],
-             const double pd_point[2], const int32_t pd_flags[3]);
+void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, PlaneVector& load_out,
+             PlaneVector& disp_out, PlaneVector& P, const PlaneVector& pd_loads,
+             PlaneVector& pd_values, const double pd_point[2], const int32_t pd_flags[3]);
 
 // The outcome of a case that the flexible cap solved, as the rigid-cap
 // solver reports its own: the status line of the full load (fraction 1),

@@ -106,10 +106,11 @@ struct Recorder {
 };
 Recorder REC;
 
-void recording_solver(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, double* /*UCAP*/,
-                      double* /*FCAP*/, double* FLOAD, double*, double*, double*, int32_t* BCIFLG) {
+void recording_solver(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, CapVector& /*UCAP*/,
+                      CapVector& /*FCAP*/, CapVector& FLOAD, CapVector&, CapVector&, double*,
+                      int32_t* BCIFLG) {
   SolveCall c{KIND, CURCTL.ICASE, CURCTL.ICOMB, ANCTL.IPOINT, ANCTL.NPOINT, {}, {}, {}};
-  std::copy(FLOAD, FLOAD + 6, c.fload);
+  std::copy(FLOAD.c, FLOAD.c + 6, c.fload);
   std::copy(BCIFLG, BCIFLG + 6, c.flags);
   c.progress = read_file(FILNAM.FNPROG());
   REC.calls.push_back(c);
@@ -496,8 +497,8 @@ TEST(FlexibleCap, TakesTheCaseInPlaceOfTheRigidCapSolver) {
   CAPDAT.PRCAP = 0.2;
   CAPDAT.CAPWID = RUNCTL.CAPDIM[1] = RUNCTL.CAPDIM[3] = 10.0;
   int32_t pyflg = 0, status = 0, flags[6] = {};
-  double ucap[6] = {}, fcap[6] = {}, load[6] = {64, 0, 0, 0, 0, 0}, frc[6] = {}, disp[6] = {},
-         loc[6] = {};
+  CapVector ucap, fcap, load{{64, 0, 0, 0, 0, 0}}, frc, disp;
+  double loc[6] = {};
   {
     test::InDirectory here(dir);
     run_group_solvers().solve3d(0, pyflg, status, ucap, fcap, load, frc, disp, loc, flags);

@@ -77,10 +77,10 @@ struct Solve {
 };
 std::vector<Solve> SOLVES;
 
-void recording_solver(int32_t, int32_t&, int32_t&, double*, double*, double* FLOAD, double*,
-                      double*, double*, int32_t*) {
+void recording_solver(int32_t, int32_t&, int32_t&, CapVector&, CapVector&, CapVector& FLOAD,
+                      CapVector&, CapVector&, double*, int32_t*) {
   Solve s{ANCTL.IPOINT, ANCTL.NPOINT, ANCTL.IDOF, ANCTL.ISTFLP, ANCTL.IINCPT, {}};
-  std::copy(FLOAD, FLOAD + 6, s.fload);
+  std::copy(FLOAD.c, FLOAD.c + 6, s.fload);
   SOLVES.push_back(s);
 }
 

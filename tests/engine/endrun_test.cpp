@@ -8,6 +8,7 @@
 #include "common/listdirected.h"
 #include "common/platform.h"
 #include "common/runctl.h"
+#include "common/status.h"
 #include "common/timing.h"
 #include "common/unitnumbers.h"
 #include "engine/engine.h"
@@ -79,6 +80,32 @@ TEST_F(EndOfRun, EveryStatusCodePrintsItsLines) {
     ASSERT_EQ(runtime.size(), message.size() + 3) << "code " << code;
     EXPECT_EQ(runtime[0], "     ");
     for (std::size_t k = 0; k < message.size(); ++k) EXPECT_EQ(runtime[k + 1], message[k]) << "code " << code;
+  }
+}
+
+// Every status that the engine returns by name has a message of its own:
+// none of them ends a run under the fallback of a code without an entry.
+TEST(StatusMessages, EveryNamedStatusHasItsOwnText) {
+  const int32_t named[] = {
+      status::NODE_BELOW_PROFILE, status::NODE_BELOW_PROFILE_2D, status::ZERO_DETERMINANT,
+      status::WEAK_ROCK_STRENGTH, status::BEYOND_UNIT_WEIGHT,    status::BEYOND_COHESION,
+      status::BEYOND_FRICTION,    status::BEYOND_SKIN_FRICTION,  status::BEYOND_TIP_RESISTANCE,
+      status::BEYOND_STRENGTH_PHI, status::SILT_ZERO_PHI,        status::SILT_SLOPE_ANGLE,
+      status::SAND_ZERO_PHI,      status::SAND_SLOPE_ANGLE,      status::TIP_E50,
+      status::TIP_COHESION,       status::TORQUE_TIP_E50,        status::TORQUE_TIP_COHESION,
+      status::AXIAL_CONVERGENCE,  status::NAMES_FILE,            status::FILE_OPEN,
+      status::BAD_VALUE,          status::EARLY_END,             status::TOO_MANY,
+      status::MISSING_ITEM,       status::BAD_CONTROL,           status::TORSION_RIGIDITY,
+      status::TORQUE_CURVE,       status::PLATE_MODEL,           status::PLATE_PIVOT,
+      status::PLATE_AREA,         status::FILE_WRITE,            status::INTERNAL,
+      status::CONDENSATION,       status::NOT_WITH_OPTION,       status::SECTION_VALUES,
+  };
+  for (const int32_t code : named) {
+    const std::vector<std::string> message = status_message(code);
+    ASSERT_GE(message.size(), 2u) << "code " << code;
+    EXPECT_EQ(message[0], "    * ERROR IN ANALYSIS *") << "code " << code;
+    for (const std::string& line : message)
+      EXPECT_EQ(line.find("UNKNOWN CODE"), std::string::npos) << "code " << code << ": " << line;
   }
 }
 

@@ -170,5 +170,34 @@ TEST(Run, TwoRunsInOneProcessWriteTheSameFiles) {
   set_fixed_date_time(nullptr);
 }
 
+// A run refused at its input after a complete run in the same folder: its
+// summary file holds its own banner and heading, none of the earlier run's
+// cap and pile tables (TABLE L and M), which stay in the summary lines file
+// that the refused run never wrote.
+TEST(Run, ARefusedRunShowsNoTableOfAnEarlierRun) {
+  TempDir dir;
+  test::write_names_dat(dir);
+  const std::string input = test::fixture("minimal-3d.inp");
+  write_file(run_file(dir, 5), input);
+  ASSERT_EQ(run_in(dir), status::OK);
+  const auto has_table = [&](const char* table) {
+    return read_file(run_file(dir, SUMMARY_REC)).find(table) != std::string::npos;
+  };
+  ASSERT_TRUE(has_table("* TABLE L *"));
+  ASSERT_TRUE(has_table("* TABLE M *"));
+
+  const std::string control = "\n 1 3 0 0 0 0 0 1 ";
+  std::string refused = input;
+  ASSERT_NE(refused.find(control), std::string::npos);
+  refused.replace(refused.find(control), control.size(), "\n 1 3 0 0 X 0 0 1 ");
+  write_file(run_file(dir, 5), refused);
+  EXPECT_EQ(run_in(dir), status::BAD_VALUE);
+  EXPECT_FALSE(has_table("* TABLE L *"));
+  EXPECT_FALSE(has_table("* TABLE M *"));
+  const auto summary = read_lines(run_file(dir, SUMMARY_REC));
+  ASSERT_FALSE(summary.empty());
+  EXPECT_EQ(summary.back().find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), 27u);
+}
+
 }  // namespace
 }  // namespace korva

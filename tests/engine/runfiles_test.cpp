@@ -133,6 +133,8 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
        {"RECORD 7 NAMES 'fort.9', THE FILE fort.9 OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
       {"the summary named as a plate scratch file", {{8, "fort3"}}, 28, true, 0, status::NAMES_FILE,
        {"RECORD 8 NAMES 'fort3', THE FILE fort3 OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
+      {"the results named as a plate scratch file", {{7, "fort2"}}, 28, true, 0, status::NAMES_FILE,
+       {"RECORD 7 NAMES 'fort2', THE FILE fort2 OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
       {"the echo named as a plate model file", {{6, "flexcap-comb12.rep"}}, 28, true, 0,
        status::NAMES_FILE, {"THE FILE flexcap-comb12.rep OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
       {"two records reaching one file through a link to a file not yet there",
@@ -234,13 +236,13 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
   }
 }
 
-void solver_out_of_memory(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*,
-                          double*, int32_t*) {
+void solver_out_of_memory(int32_t, int32_t&, int32_t&, CapVector&, CapVector&, CapVector&,
+                          CapVector&, CapVector&, double*, int32_t*) {
   throw std::bad_alloc();
 }
 
-void solver_failing(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*, double*,
-                    int32_t*) {
+void solver_failing(int32_t, int32_t&, int32_t&, CapVector&, CapVector&, CapVector&, CapVector&,
+                    CapVector&, double*, int32_t*) {
   throw std::runtime_error("a fault of the group solver");
 }
 

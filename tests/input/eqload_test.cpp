@@ -103,7 +103,8 @@ TEST_F(EquivalentLoad, PrescribedCapConditions) {
   CASEBC.BCXYZ(1, 1) = 1.0;
   CASEBC.BCXYZ(1, 2) = 2.0;
   CASEBC.BCXYZ(1, 3) = 4.0;
-  double eq[6], frc[6], disp[6], loc[6];
+  CapVector eq, frc, disp;
+  double loc[6];
   int32_t flags[6] = {9, 9, 9, 9, 9, 9};
   CAPBC(1, eq, frc, disp, loc, flags);
   // Forces (0, 10, 0), moments (0, 0, 3) at (1, 2, 4), times 2:
@@ -129,7 +130,8 @@ TEST_F(EquivalentLoad, PrescribedCapConditionsIn2D) {
   CASEBC.BCVALA(1, 4) = 10.0;  // horizontal force
   CASEBC.BCVALA(1, 6) = 3.0;   // moment
   CASEBC.BCXYZ(1, 1) = 1.0;
-  double eq[6], frc[6], disp[6], loc[6];
+  CapVector eq, frc, disp;
+  double loc[6];
   int32_t flags[6] = {9, 9, 9, 9, 9, 9};
   CAPBC(1, eq, frc, disp, loc, flags);
   EXPECT_EQ(eq[5], 3.0 + 1.0 * 10.0);  // moved to the origin
@@ -150,7 +152,7 @@ TEST_F(EquivalentLoad, AxialResultantsOfDistributedLoads) {
   PILTAB.YHEAD(1) = 2.0;
   PILTAB.ZHEAD(1) = 3.0;
   PILTAB.BETA(1) = 3.141592653589793 / 2;  // vertical pile
-  double eq[6] = {0, 0, 0, 0, 0, 0};
+  CapVector eq{};
   EQLOADD(eq);
   EXPECT_EQ(eq[0], 0.0);  // nothing while no pile received a resultant
   RUNCTL.IDLON = 1;

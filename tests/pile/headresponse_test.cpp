@@ -96,7 +96,7 @@ class HeadResponse : public ::testing::Test {
     return F;
   }
   double torque(double theta) {
-    const double u[6] = {0.1, 0.2, 0.3, theta, 0.4, 0.5};
+    const PileHeadVector u{{0.1, 0.2, 0.3, theta, 0.4, 0.5}};
     double T = -1.0;
     TORQUE(PILE, T, u, out);
     return T;

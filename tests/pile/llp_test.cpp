@@ -72,12 +72,12 @@ class LlpTest : public test::PyTest {
     }
   }
   void run(double yh1, double th1, double yh2, double th2, double P = 0.0) {
-    const double u[6] = {u0, yh1, yh2, 0.0, th2, -th1};
+    const PileHeadVector u{{u0, yh1, yh2, 0.0, th2, -th1}};
     double RT[36] = {};
     for (int i = 0; i < 6; ++i) RT[i * 7] = 1.0;
     double AXU[MXNODE] = {}, AXN[MXNODE] = {};
     LlpHeadForces head;
-    LLP({1, yh1, th1, yh2, th2, P, 0.0, u, RT, AXU, AXN}, head, status,
+    LLP({1, yh1, th1, yh2, th2, P, 0.0, &u, RT, AXU, AXN}, head, status,
         *ws, ipiler, noclose, warn);
     V1 = head.V1;
     V2 = head.V2;
@@ -513,12 +513,12 @@ TEST_F(LlpTest, AxialForceAlongThePileFromTheAxialResponse) {
   elastic_pile(20, LEN, EI, K, 1, 1);
   CURCTL.CTL.IAXVAR = 1;
   PILTAB.ILSCRV(1) = -1;
-  const double u[6] = {};
+  const PileHeadVector u{};
   double RT[36] = {};
   double AXU[MXNODE] = {}, AXN[MXNODE] = {};
   for (int j = 4; j <= 24; ++j) AXN[j - 1] = -100.0 + j;
   LlpHeadForces head;
-  LLP({1, 0.1, 0.0, 0.0, 0.0, -96.0, 0.0, u, RT, AXU, AXN}, head, status,
+  LLP({1, 0.1, 0.0, 0.0, 0.0, -96.0, 0.0, &u, RT, AXU, AXN}, head, status,
       *ws, ipiler, noclose, warn);
   V1 = head.V1;
   V2 = head.V2;
@@ -562,7 +562,7 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
       auto mine = std::make_unique<LlpWorkspace>();
 #pragma omp for schedule(static)
       for (int p = 2; p <= NP; ++p) {
-        const double u[6] = {};
+        const PileHeadVector u{};
         double RT[36] = {};
         double AXU[MXNODE] = {}, AXN[MXNODE] = {};
         double v1, m2;
@@ -570,7 +570,7 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
         LlpWarning nc;
         SoilWarnings sw;
         LlpHeadForces head;
-        LLP({p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, u, RT, AXU, AXN}, head, st,
+        LLP({p, 0.2 * p, 0.0, 0.1 * p, 0.0, 0.0, 0.0, &u, RT, AXU, AXN}, head, st,
             *mine, err, nc, sw);
         v1 = head.V1;
         m2 = head.M2;
@@ -726,7 +726,7 @@ class Llp2dTest : public LlpTest {
     const double T[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
     double AXU[MXNODE] = {}, AXN[MXNODE] = {};
     Llp2dHeadForces head;
-    LLP2D({1, yt, th, P, u0, T, AXU, AXN}, head, status, *ws, ipiler, noclose, warn);
+    LLP2D({1, {{u0, yt, th}}, P, T, AXU, AXN}, head, status, *ws, ipiler, noclose, warn);
     V = head.V;
     M = head.M;
   }

@@ -70,7 +70,7 @@ class PilefTest : public test::PyTest {
     PyTest::TearDown();
   }
 
-  void pilef(const double uh[6]) { PILEF(1, F, uh, *work, out); }
+  void pilef(const CapVector& uh) { PILEF(1, F, uh, *work, out); }
 
   // True while the axial and torsional head responses are still stand-ins
   // that give no force (their springs of the linear mode give none).
@@ -84,11 +84,11 @@ class PilefTest : public test::PyTest {
 
   std::unique_ptr<PileWork> work = std::make_unique<PileWork>();
   PileOutcome out;
-  double F[6] = {-1, -1, -1, -1, -1, -1};
+  CapVector F{{-1, -1, -1, -1, -1, -1}};
 };
 
 TEST_F(PilefTest, ZeroHeadDisplacementGivesZeroForce) {
-  const double uh[6] = {};
+  const CapVector uh{};
   pilef(uh);
   EXPECT_EQ(out.status, 0);
   EXPECT_EQ(out.IPILER, 0);
@@ -100,7 +100,7 @@ TEST_F(PilefTest, ZeroHeadDisplacementGivesZeroForce) {
 // both opposite in sign on the cap (the moment about Z is -M1).
 TEST_F(PilefTest, LateralHeadDisplacementAgreesWithTheLateralPileAlone) {
   const double y0 = 0.4;
-  const double uh[6] = {0.0, y0, 0.0, 0.0, 0.0, 0.0};
+  const CapVector uh{{0.0, y0, 0.0, 0.0, 0.0, 0.0}};
   pilef(uh);
   ASSERT_EQ(out.status, 0);
   ASSERT_EQ(out.IPILER, 0);
@@ -115,7 +115,8 @@ TEST_F(PilefTest, LateralHeadDisplacementAgreesWithTheLateralPileAlone) {
   LlpWarning nc;
   SoilWarnings sw;
   LlpHeadForces head;
-  LLP({1, y0, 0.0, 0.0, 0.0, 0.0, 0.0, uh, RT, zero.data(), zero.data()}, head, st,
+  const PileHeadVector u{{0.0, y0, 0.0, 0.0, 0.0, 0.0}};  // pile axes are structure axes
+  LLP({1, y0, 0.0, 0.0, 0.0, 0.0, 0.0, &u, RT, zero.data(), zero.data()}, head, st,
       *ws, err, nc, sw);
   V1 = head.V1;
   V2 = head.V2;
@@ -141,7 +142,7 @@ TEST_F(PilefTest, LateralHeadDisplacementAgreesWithTheLateralPileAlone) {
 // enters the cap with the sign of M2.
 TEST_F(PilefTest, SecondDirectionAndPileCount) {
   const double z0 = -0.3;
-  const double uh[6] = {0.0, 0.0, z0, 0.0, 0.0, 0.0};
+  const CapVector uh{{0.0, 0.0, z0, 0.0, 0.0, 0.0}};
   pilef(uh);
   ASSERT_EQ(out.status, 0);
   const double shear = K * std::fabs(z0) / BETA;
@@ -153,7 +154,7 @@ TEST_F(PilefTest, SecondDirectionAndPileCount) {
 
   // The row stands for PNUM piles: every component scales with it.
   double F1[6];
-  std::copy(F, F + 6, F1);
+  std::copy(F.c, F.c + 6, F1);
   PILTAB.PNUM(1) = 3.0;
   pilef(uh);
   for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(F[i], 3.0 * F1[i]) << "component " << i + 1;
@@ -164,13 +165,13 @@ TEST_F(PilefTest, SecondDirectionAndPileCount) {
 // the lateral shear of the pile along +X.
 TEST_F(PilefTest, BatteredPileTurnsItsForcesIntoStructureAxes) {
   const double y0 = 0.25;
-  const double lateral[6] = {0.0, y0, 0.0, 0.0, 0.0, 0.0};
+  const CapVector lateral{{0.0, y0, 0.0, 0.0, 0.0, 0.0}};
   pilef(lateral);
   double Fv[6];
-  std::copy(F, F + 6, Fv);  // the vertical pile's response to +y
+  std::copy(F.c, F.c + 6, Fv);  // the vertical pile's response to +y
 
   PILTAB.BETA(1) = 0.0;
-  const double uh[6] = {-y0, 0.0, 0.0, 0.0, 0.0, 0.0};  // +y of the pile
+  const CapVector uh{{-y0, 0.0, 0.0, 0.0, 0.0, 0.0}};  // +y of the pile
   pilef(uh);
   ASSERT_EQ(out.status, 0);
   // Q columns: x = (0, 1, 0), y = (-1, 0, 0), z = (0, 0, 1).
@@ -183,7 +184,7 @@ TEST_F(PilefTest, BatteredPileTurnsItsForcesIntoStructureAxes) {
 
 TEST_F(PilefTest, PinnedHeadTransmitsNoTorque) {
   EQSTIF.EQKTOR(1) = 5.0e4;
-  const double uh[6] = {0.0, 0.0, 0.0, 0.01, 0.0, 0.0};
+  const CapVector uh{{0.0, 0.0, 0.0, 0.01, 0.0, 0.0}};
   struct Case {
     int32_t con1, con2;
     bool torque;
@@ -204,7 +205,7 @@ TEST_F(PilefTest, PinnedHeadTransmitsNoTorque) {
 }
 
 TEST_F(PilefTest, AxialFactorScalesTheAxialForce) {
-  const double uh[6] = {0.02, 0.0, 0.0, 0.0, 0.0, 0.0};
+  const CapVector uh{{0.02, 0.0, 0.0, 0.0, 0.0, 0.0}};
   PILTAB.FAXL(1) = 0.0;
   EQSTIF.EQKAX(1) = 1.0e5;
   pilef(uh);
@@ -225,7 +226,7 @@ TEST_F(PilefTest, AxialFactorScalesTheAxialForce) {
 TEST_F(PilefTest, NodeFailureGivesZeroForce) {
   SECTAB.LEN(1) = 3.0 * LEN;
   SECTAB.HINC(1) = 3.0 * LEN / INC;
-  const double uh[6] = {0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
+  const CapVector uh{{0.0, 0.1, 0.0, 0.0, 0.0, 0.0}};
   pilef(uh);
   EXPECT_EQ(out.status, 3);
   EXPECT_TRUE(out.node.pending);
@@ -246,7 +247,7 @@ TEST_F(PilefTest, NodeFailureGivesZeroForce) {
 TEST_F(PilefTest, ErrorWordOfThePileIsKeptAcrossEvaluations) {
   out.IPILER = 4;
   CURCTL.CTL.MAXITP = 1;
-  const double uh[6] = {0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
+  const CapVector uh{{0.0, 0.1, 0.0, 0.0, 0.0, 0.0}};
   pilef(uh);
   EXPECT_EQ(out.IPILER, 1);
   EXPECT_TRUE(out.noclose.pending);

@@ -59,7 +59,10 @@ TEST_F(ResultStore, PileTopEnvelopesThreeDimensions) {
     ENVRES.NCASEA = c.ncasea;
     const auto gd = six(-10 + c.shift), ld = six(-20 + c.shift);
     const auto gr = six(-30 + c.shift), lr = six(-40 + c.shift);
-    PILENV(p, -50 + c.shift, gd.data(), ld.data(), gr.data(), lr.data());
+    PILENV(p, -50 + c.shift, CapVector{{gd[0], gd[1], gd[2], gd[3], gd[4], gd[5]}},
+           PileHeadVector{{ld[0], ld[1], ld[2], ld[3], ld[4], ld[5]}},
+           CapVector{{gr[0], gr[1], gr[2], gr[3], gr[4], gr[5]}},
+           PileHeadVector{{lr[0], lr[1], lr[2], lr[3], lr[4], lr[5]}});
     EXPECT_EQ(T.PTGMX(p, 1), c.gmax);
     EXPECT_EQ(T.PTGMN(p, 1), c.gmin);
     EXPECT_EQ(T.PTLMX(p, 1), c.lmax);
@@ -83,9 +86,9 @@ TEST_F(ResultStore, PileTopEnvelopesThreeDimensions) {
 TEST_F(ResultStore, EqualValuesLeaveTheExtreme) {
   // +0 and -0 are equal: a stored +0 stays +0 in both envelopes.
   ENVRES.NCASEA = 1;
-  PILENV2D(1, {.gdisp = {0.0, 0, 0}});
+  PILENV2D(1, {.gdisp = {{0.0, 0, 0}}, .ldisp = {}, .greac = {}, .lreac = {}});
   ENVRES.NCASEA = 2;
-  PILENV2D(1, {.gdisp = {-0.0, 0, 0}});
+  PILENV2D(1, {.gdisp = {{-0.0, 0, 0}}, .ldisp = {}, .greac = {}, .lreac = {}});
   EXPECT_FALSE(std::signbit(PTRES.PTGMX(1, 1)));
   EXPECT_FALSE(std::signbit(PTRES.PTGMN(1, 1)));
   EXPECT_TRUE(std::signbit(PTRES.PTGC(1, 1)));  // the current value is the new one
@@ -95,8 +98,8 @@ TEST_F(ResultStore, PileTopTwoDimensionsWritesSevenColumns) {
   PTRES_T& T = PTRES;
   for (int i = 8; i <= 13; ++i) T.PTGC(1, i) = T.PTLC(1, i) = T.PTGMX(1, i) = T.PTLMN(1, i) = 7.0;
   ENVRES.NCASEA = 1;
-  PILENV2D(1, {.gdisp = {1, 2, 3}, .ldisp = {11, 12, 13}, .greac = {4, 5, 6},
-               .lreac = {14, 15, 16}, .stress = 9});
+  PILENV2D(1, {.gdisp = {{1, 2, 3}}, .ldisp = {{11, 12, 13}}, .greac = {{4, 5, 6}},
+               .lreac = {{14, 15, 16}}, .stress = 9});
   const double global[7] = {1, 2, 3, 4, 5, 6, 9};
   const double local[7] = {11, 12, 13, 14, 15, 16, 9};
   for (int i = 1; i <= 7; ++i) {

@@ -203,8 +203,10 @@ TEST_F(Envelopes, LoadCaseAndCombinationEnvelopesAreIndependent) {
   auto analysed = [](double vertical, double disp, double moment) {
     const double P[6] = {vertical, 0, 0, 0, 0, 0}, U[6] = {disp, 0, 0, 0, 0, 0};
     CAPENV(P, U);
-    const double g[6] = {disp, 0, 0, 0, 0, 0}, r[6] = {vertical, 0, 0, 0, 0, moment};
-    PILENV(1, 0.0, g, g, r, r);
+    const CapVector g{{disp, 0, 0, 0, 0, 0}}, r{{vertical, 0, 0, 0, 0, moment}};
+    // A vertical pile: pile axes are structure axes.
+    const PileHeadVector gl{{disp, 0, 0, 0, 0, 0}}, rl{{vertical, 0, 0, 0, 0, moment}};
+    PILENV(1, 0.0, g, gl, r, rl);
     ++ENVRES.NCASEA;
   };
   // The load cases: 1000 and 3000 lb.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "capstiffness/capstiffness.h"
+#include "common/status.h"
 #include "report/report.h"
 #include "report/report_fixture.h"
 
@@ -112,6 +114,44 @@ TEST_F(EquivalentStiffness, NothingWhileSpringsAreReadBackOrWithoutPiles) {
     EQSTWR();
     EQSTWR2D();
     EXPECT_EQ(lines("eqstiff"), std::vector<std::string>{"LOAD CASE :     1"}) << c.npile;
+  }
+}
+
+// The read-back of the stiffness estimation: a file that cannot be opened is
+// named as the file of its Names.dat record (a directory in its place, say),
+// not taken for a file that ends early; an empty one lacks the block of its
+// first pile.
+TEST_F(EquivalentStiffness, AFileThatCannotBeReadBackIsNamed) {
+  struct Case {
+    const char* what;
+    bool directory;
+    int32_t status;
+    std::string detail;
+  } const cases[] = {
+      {"a directory", true, status::FILE_OPEN,
+       "FILE OF Names.dat RECORD 19 CANNOT BE OPENED: '" + dir.file("eqk") + "' (Is a directory)"},
+      {"an empty file", false, status::EARLY_END,
+       "EQUIVALENT STIFFNESS FILE " + dir.file("eqk") + ": THE BLOCK OF PILE 1 IS MISSING OR INCOMPLETE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close_all_units();
+    std::filesystem::remove_all(dir.file("eqk"));
+    if (c.directory) {
+      std::filesystem::create_directory(dir.file("eqk"));
+    } else {
+      test::write_file(dir.file("eqk"), "");
+    }
+    reset_run_control();
+    FILNAM.NAME[namesdat::EQSTIFF] = dir.file("eqk");
+    RUNCTL.NPILE = 1;
+    RUNCTL.IANTYP = 3;
+    pile(1, 2, 6.0);
+    int32_t status = 0;
+    EQSTFRD(status);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(RUNCTL.ERRDET.find(c.detail), 0u) << RUNCTL.ERRDET;
+    EXPECT_FALSE(unit_is_open(unit::EQSTIFF));
   }
 }
 

@@ -178,13 +178,13 @@ TEST_F(GroupTest, PileAtTheOriginGivesItsHeadForceAndStiffness) {
   linear_model();
   add_pile(1, 1, 0.0, 0.0, 0.0);
   linear_springs(1);
-  const double U[6] = {0.01, 0.2, -0.1, 0.001, -0.002, 0.003};
+  const CapVector U{{0.01, 0.2, -0.1, 0.001, -0.002, 0.003}};
   double F[6];
-  FVEC(F, U, status);
+  FVEC(F, U.data(), status);
   ASSERT_EQ(status, 0);
   auto w = std::make_unique<PileWork>();
   PileOutcome out;
-  double fh[6];
+  CapVector fh;
   PILEF(1, fh, U, *w, out);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(F[i], fh[i]) << "component " << i + 1;
@@ -193,7 +193,7 @@ TEST_F(GroupTest, PileAtTheOriginGivesItsHeadForceAndStiffness) {
 
   const double dU[6] = {};
   double Kc[36], Kh[36];
-  STIFF(Kc, U, dU, 1, 1, status);
+  STIFF(Kc, U.data(), dU, 1, 1, status);
   PSTIFF(1, Kh, U, dU, 1, 1, status);
   ASSERT_EQ(status, 0);
   for (int k = 0; k < 36; ++k) EXPECT_EQ(Kc[k], Kh[k]) << "element " << k;
@@ -212,7 +212,7 @@ TEST_F(GroupTest, StiffnessOfNonlinearPilesIsTheDifferenceOfFreshAnalyses) {
     PILTAB.IHCON(p) = p;
     PILTAB.HSPRZ(p) = PILTAB.HSPRY(p) = 1.0e8;
   }
-  const double uh[6] = {0.05, 0.3, -0.2, 0.001, 0.0008, -0.0012};
+  const CapVector uh{{0.05, 0.3, -0.2, 0.001, 0.0008, -0.0012}};
   const double dU[6] = {0.0, 0.02, 0.01, 0.0, 0.0, 1.0e-5};
   for (int32_t p = 1; p <= 3; ++p) {
     double Kh[36];
@@ -222,9 +222,7 @@ TEST_F(GroupTest, StiffnessOfNonlinearPilesIsTheDifferenceOfFreshAnalyses) {
     difference_steps(dU, 4, 0, hT, hR);
     const double h[6] = {hT, hT, hT, hR, hR, hR};
     for (int j = 0; j < 6; ++j) {
-      double up[6], um[6], Fp[6], Fm[6];
-      std::copy(uh, uh + 6, up);
-      std::copy(uh, uh + 6, um);
+      CapVector up = uh, um = uh, Fp, Fm;
       up[j] += h[j];
       um[j] -= h[j];
       pile_force(p, Fp, up, status);
@@ -245,7 +243,8 @@ TEST_F(GroupTest, HeadMatrixOfALinearPile) {
   linear_model();
   add_pile(1, 1, 0.0, 0.0, 0.0);
   linear_springs(1);
-  const double uh[6] = {}, dU[6] = {};
+  const CapVector uh{};
+  const double dU[6] = {};
   double Kh[36];
   PSTIFF(1, Kh, uh, dU, 1, 1, status);
   ASSERT_EQ(status, 0);
@@ -270,7 +269,7 @@ TEST_F(GroupTest, OffsetBatteredPileMovesItsHeadMatrixToTheOrigin) {
   linear_springs(1);
   const double zero[6] = {};
   double Kv[36];
-  PSTIFF(1, Kv, zero, zero, 1, 1, status);
+  PSTIFF(1, Kv, CapVector{}, zero, 1, 1, status);
 
   PILTAB.XHEAD(1) = PILTAB.XOFF(1) = 6.0;
   PILTAB.YHEAD(1) = 30.0;
@@ -504,8 +503,8 @@ TEST_F(Group2dTest, VerticalPileAtTheOriginCarriesItsHeadForces) {
   PileOutcome out;
   const double T[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   Llp2dHeadForces head;
-  LLP2D({1, U[1], U[2], F[0], U[0], T, w->AXU.data(), w->AXN.data()}, head, out.status, w->llp,
-        out.IPILER, out.noclose, out.soil);
+  LLP2D({1, {{U[0], U[1], U[2]}}, F[0], T, w->AXU.data(), w->AXN.data()}, head, out.status,
+        w->llp, out.IPILER, out.noclose, out.soil);
   EXPECT_EQ(F[1], head.V);
   EXPECT_EQ(F[2], head.M);
   EXPECT_GT(head.V, 0.0);  // the force carried acts in the sense of the movement

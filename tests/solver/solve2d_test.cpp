@@ -151,9 +151,10 @@ class Solve2d : public test::PyTest {
 
   test::TempDir dir;
   int32_t status = 0;
-  double P[3] = {};
-  double load_out[3] = {}, disp_out[3] = {};
-  double pd_loads[3] = {}, pd_values[3] = {}, pd_point[2] = {};
+  PlaneVector P;
+  PlaneVector load_out, disp_out;
+  PlaneVector pd_loads, pd_values;
+  double pd_point[2] = {};
   int32_t pd_flags[3] = {};
 };
 
@@ -188,8 +189,9 @@ TEST_F(Solve2d, SameAsTheThreeDimensionalSolver) {
   const double y2 = head_y(), m2 = largest_moment();
   RUNCTL.IANTYP = 3;
   COLLBL(3);
-  double P3[6] = {0.0, H, 0.0, 0.0, 0.0, 0.0};
-  double lo[6] = {}, dout[6] = {}, pl[6] = {}, pv[6] = {}, pp[3] = {};
+  CapVector P3{{0.0, H, 0.0, 0.0, 0.0, 0.0}};
+  CapVector lo, dout, pl, pv;
+  double pp[3] = {};
   int32_t pf[6] = {};
   ENVRES.NCASEA = 1;
   SOLVE(0, status, lo, dout, P3, pl, pv, pp, pf);

@@ -212,7 +212,7 @@ class Solve : public ::testing::Test {
 
   // Solves a load case with the load P at the origin.
   void solve(const double P0[6], int32_t combination = 0) {
-    std::copy(P0, P0 + 6, P);
+    std::copy(P0, P0 + 6, P.c);
     SOLVE(combination, status, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags,
           SPRINGS);
   }
@@ -258,9 +258,10 @@ class Solve : public ::testing::Test {
 
   test::TempDir dir;
   int32_t status = 0;
-  double P[6] = {};
-  double load_out[6] = {}, disp_out[6] = {};
-  double pd_loads[6] = {}, pd_values[6] = {}, pd_point[3] = {};
+  CapVector P;
+  CapVector load_out, disp_out;
+  CapVector pd_loads, pd_values;
+  double pd_point[3] = {};
   int32_t pd_flags[6] = {};
 };
 
@@ -347,7 +348,7 @@ TEST_F(Solve, FailureOfTheClippedLastStepRetriesBelowTheLastConvergedFraction) {
   GroupModel model = SPRINGS;
   model.force = FailSeventh::force;
   const double load[6] = {128, 0, 0, 0, 0, 0};
-  std::copy(load, load + 6, P);
+  std::copy(load, load + 6, P.c);
   SOLVE(0, status, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags, model);
   const Lines steps = runtime_lines_with("     STEP");
   ASSERT_GE(steps.size(), 5u);
@@ -443,7 +444,7 @@ TEST_F(Solve, SoilMovementRampsOverTenIterationsAndTestsFromTwelve) {
   GroupModel model = SPRINGS;
   model.force = LastMovement::force;
   const double load[6] = {128, 0, 0, 0, 0, 0};
-  std::copy(load, load + 6, P);
+  std::copy(load, load + 6, P.c);
   SOLVE(0, status, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags, model);
   // A linear group would converge in iteration 2; the step runs 12.
   ASSERT_EQ(force_calls(), 12);
@@ -770,7 +771,7 @@ TEST_F(Solve, FatalPileStatusReturnsAtOnce) {
   GroupModel model = SPRINGS;
   model.force = Fatal::force;
   const double load[6] = {64, 0, 0, 0, 0, 0};
-  std::copy(load, load + 6, P);
+  std::copy(load, load + 6, P.c);
   SOLVE(0, status, load_out, disp_out, P, pd_loads, pd_values, pd_point, pd_flags, model);
   EXPECT_EQ(status, 13);
   EXPECT_EQ(force_calls(), 1);
@@ -870,9 +871,10 @@ class SolveWithPiles : public test::PyTest {
   // evaluation (a linear group is solved by iteration 1 up to the
   // difference steps, iteration 2 only confirms it).
   std::array<double, 6> solve(const double load[6]) {
-    double P[6], lo[6] = {}, du[6] = {}, pl[6] = {}, pv[6] = {}, pp[3] = {};
+    CapVector P, lo, du, pl, pv;
+    double pp[3] = {};
     int32_t pf[6] = {};
-    std::copy(load, load + 6, P);
+    std::copy(load, load + 6, P.c);
     GroupModel model = engine_group_model();
     model.force = recording_fvec;
     SOLVE(0, status, lo, du, P, pl, pv, pp, pf, model);
