@@ -86,7 +86,7 @@ std::string group_input(int n) {
   return out;
 }
 
-const double U[6] = {0.10, 0.10, 0.02, 1.0e-6, 2.0e-6, -6.5e-6};
+const CapVector U{{0.10, 0.10, 0.02, 1.0e-6, 2.0e-6, -6.5e-6}};
 const double DU[6] = {1.0e-3, 1.0e-3, 2.0e-4, 1.0e-7, 1.0e-7, 1.0e-6};
 
 // The group of the pile count asked for last, with its tables and its run
@@ -142,7 +142,7 @@ struct LoadedGroup {
   // The group force and every pile's row on one and on eight threads.
   bool same_on_any_thread_count() {
     std::vector<double> rows[2];
-    double F[2][6];
+    CapVector F[2];
     const int32_t counts[2] = {1, 8};
     for (int t = 0; t < 2; ++t) {
       CURCTL.CTL.NTHREQ = counts[t];
@@ -155,7 +155,7 @@ struct LoadedGroup {
       for (int32_t p = 1; p <= npile; ++p)
         for (int i = 1; i <= 6; ++i) rows[t].push_back(PILMAT.PFORCE(p, i, 1));
     }
-    if (std::memcmp(F[0], F[1], sizeof F[0]) != 0 ||
+    if (std::memcmp(F[0].data(), F[1].data(), sizeof F[0]) != 0 ||
         std::memcmp(rows[0].data(), rows[1].data(), rows[0].size() * sizeof(double)) != 0) {
       error = "the group force differs between 1 and 8 threads";
       return false;
@@ -184,7 +184,7 @@ bool start(benchmark::State& state) {
 void BM_FVEC(benchmark::State& state) {
   const int n = int(state.range(0));
   if (!start(state)) return;
-  double F[6];
+  CapVector F;
   const double cpu0 = process_cpu();
   for (auto _ : state) {
     int32_t status = 0;
@@ -202,7 +202,7 @@ void BM_STIFF(benchmark::State& state) {
   const double cpu0 = process_cpu();
   for (auto _ : state) {
     int32_t status = 0;
-    STIFF(K, U, DU, 4, 0, status);
+    STIFF(K, U.data(), DU, 4, 0, status);
     benchmark::DoNotOptimize(K);
   }
   cpu_counters(state, cpu0, n);
@@ -214,12 +214,13 @@ void BM_STIFF(benchmark::State& state) {
 void BM_ITERATION(benchmark::State& state) {
   const int n = int(state.range(0));
   if (!start(state)) return;
-  double F[6], K[36];
+  CapVector F;
+  double K[36];
   const double cpu0 = process_cpu();
   for (auto _ : state) {
     int32_t status = 0;
     FVEC(F, U, status);
-    STIFF(K, U, DU, 4, 0, status);
+    STIFF(K, U.data(), DU, 4, 0, status);
     benchmark::DoNotOptimize(F);
     benchmark::DoNotOptimize(K);
   }

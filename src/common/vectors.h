@@ -5,6 +5,7 @@
 // (or three) values to a routine that takes a plain array.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace korva {
@@ -18,6 +19,11 @@ struct AxisVector {
   double operator[](int i) const { return c[i]; }
   double* data() { return c; }
   const double* data() const { return c; }
+  static constexpr std::size_t size() { return N; }
+  double* begin() { return c; }
+  double* end() { return c + N; }
+  const double* begin() const { return c; }
+  const double* end() const { return c + N; }
 };
 
 // A load or displacement of the pile cap in structure axes: forces along X

@@ -24,6 +24,7 @@
 #include <cstdint>
 
 #include "common/runtables.h"
+#include "common/vectors.h"
 #include "soil/soil.h"
 
 namespace korva {
@@ -89,7 +90,7 @@ void PASTJAC(double Kp[36], const double U[6], const double dU[6], int32_t itera
 
 // A group force evaluation (FVEC or a model of known response that leaves
 // its own ground lines and cap-level resistances in the pile rows).
-using GroupForceFn = void (*)(double F[6], const double U[6], int32_t& status);
+using GroupForceFn = void (*)(CapVector& F, const CapVector& U, int32_t& status);
 
 // PASTRAP and PASTJAC with `force` in place of FVEC.
 void cap_lateral_load(double Fp[6], const double U[6], int32_t& status, GroupForceFn force);

@@ -153,10 +153,9 @@ int32_t clear_group_force(double* F, int n) {
 
 }  // namespace
 
-void FVEC(double F[6], const double U[6], int32_t& status) {
-  CapVector Uc;
-  std::copy(U, U + 6, Uc.data());
-  const int32_t npile = clear_group_force(F, 6);
+void FVEC(CapVector& F, const CapVector& U, int32_t& status) {
+  const CapVector Uc = U;
+  const int32_t npile = clear_group_force(F.data(), 6);
   if (npile < 1) return;
   PILMAT_T& M = PILMAT;
 
@@ -176,10 +175,9 @@ void FVEC(double F[6], const double U[6], int32_t& status) {
   finish_piles(npile, status);
 }
 
-void FVEC2D(double F[3], const double U[3], int32_t& status) {
-  PlaneVector Uc;
-  std::copy(U, U + 3, Uc.data());
-  const int32_t npile = clear_group_force(F, 3);
+void FVEC2D(PlaneVector& F, const PlaneVector& U, int32_t& status) {
+  const PlaneVector Uc = U;
+  const int32_t npile = clear_group_force(F.data(), 3);
   if (npile < 1) return;
   PILMAT_T& M = PILMAT;
 

@@ -47,7 +47,7 @@ extern GROUPWK_T GROUPWK;
 void reset_group_work();
 
 // Group force F at the origin for the cap displacement U (U is not changed).
-void FVEC(double F[6], const double U[6], int32_t& status);
+void FVEC(CapVector& F, const CapVector& U, int32_t& status);
 
 // Two dimensions: the force F that the piles carry at the origin, in the
 // sense of the applied load (vertical, horizontal, moment about Z), for the
@@ -55,7 +55,7 @@ void FVEC(double F[6], const double U[6], int32_t& status);
 // not changed). Each pile's share is row p (components 1 to 3) of PFORCE.
 // The wall time goes to TPARAL during the stepping (IPRINT 0), to TPRINT in
 // the results and equivalent-stiffness passes.
-void FVEC2D(double F[3], const double U[3], int32_t& status);
+void FVEC2D(PlaneVector& F, const PlaneVector& U, int32_t& status);
 
 // Two dimensions: the 3 x 3 matrix T (by columns) of pile-table row p (a
 // pile, or the pile-cap passive-resistance element in row NPILE + 1) from

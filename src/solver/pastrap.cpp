@@ -106,8 +106,9 @@ void PASTRAP2D(double Q[3], const double U[3], double& H, double& position) {
 }
 
 void cap_lateral_load(double Fp[6], const double U[6], int32_t& status, GroupForceFn force) {
-  double Fg[6];
-  force(Fg, U, status);
+  CapVector Fg, Uc;
+  std::copy(U, U + 6, Uc.c);
+  force(Fg, Uc, status);
   lateral_load(Fp, U);
 }
 
@@ -121,13 +122,13 @@ void cap_lateral_load_jacobian(double Kp[36], const double U[6], const double dU
   // The twelve states: every component increased, then every component
   // decreased, each state's group force evaluation refreshing the means.
   double Fplus[6][6], Fminus[6][6];
-  double Us[6], Fg[6];
+  CapVector Us, Fg;
   for (int sign = 0; sign < 2; ++sign) {
     for (int j = 0; j < 6; ++j) {
       for (int i = 0; i < 6; ++i) Us[i] = U[i];
       Us[j] = sign == 0 ? U[j] + h[j] : U[j] - h[j];
       force(Fg, Us, status);
-      lateral_load(sign == 0 ? Fplus[j] : Fminus[j], Us);
+      lateral_load(sign == 0 ? Fplus[j] : Fminus[j], Us.data());
     }
   }
   for (int j = 0; j < 6; ++j) {

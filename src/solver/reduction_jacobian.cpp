@@ -18,17 +18,17 @@ void RFJAC(double K[36], const double U[6], const double dU[6], const double P[6
   double hT, hR;
   difference_steps(dU, iteration, flag, hT, hR);
   const double h[6] = {hT, hT, hT, hR, hR, hR};
-  double Fplus[6][6], Fminus[6][6], Up[6];
+  CapVector Fplus[6], Fminus[6], Up;
   for (int j = 0; j < 6; ++j) {
-    std::copy(U, U + 6, Up);
+    std::copy(U, U + 6, Up.c);
     Up[j] = U[j] + h[j];
-    REDFDIR(Up, P, iteration, torsion_only);
+    REDFDIR(Up.data(), P, iteration, torsion_only);
     FVEC(Fplus[j], Up, status);
   }
   for (int j = 0; j < 6; ++j) {
-    std::copy(U, U + 6, Up);
+    std::copy(U, U + 6, Up.c);
     Up[j] = U[j] - h[j];
-    REDFDIR(Up, P, iteration, torsion_only);
+    REDFDIR(Up.data(), P, iteration, torsion_only);
     FVEC(Fminus[j], Up, status);
   }
   for (int j = 0; j < 6; ++j)

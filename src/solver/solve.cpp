@@ -94,9 +94,9 @@ void write_trace(const SolveState& s, IterationEnd end) {
   write_formatted(unit::DEBUG, FMT_VECTOR6, "DDV  ", std::span<const double>(s.dU, 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "DFV  ", std::span<const double>(s.R, 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "UDV  ", std::span<const double>(s.dUstep, 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "DV   ", std::span<const double>(s.U, 6));
+  write_formatted(unit::DEBUG, FMT_VECTOR6, "DV   ", std::span<const double>(s.U.data(), 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "FV   ", std::span<const double>(s.P_iter, 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "RV   ", std::span<const double>(s.F, 6));
+  write_formatted(unit::DEBUG, FMT_VECTOR6, "RV   ", std::span<const double>(s.F.data(), 6));
 }
 
 // One half (translations or rotations) of the convergence test.
@@ -112,7 +112,7 @@ bool part_converged(double err, double inc, double tot, double largest, double a
 // the current direction of the cap movement, and the loads follow the
 // iteration's fraction.
 void prepare_iteration(SolveState& s) {
-  if (RUNCTL.IGRPRF > 0) s.model->factor_direction(s.U, s.P, s.iteration, s.torsion_only);
+  if (RUNCTL.IGRPRF > 0) s.model->factor_direction(s.U.data(), s.P, s.iteration, s.torsion_only);
   apply_load_fraction(s.TCUR, s.last_fraction, s.iteration);
 }
 
@@ -124,13 +124,13 @@ void add_passive_resistance(SolveState& s, const double Ukeep[6], int32_t& statu
   const GroupModel& m = *s.model;
   const int32_t it = s.iteration;
   if (CAPPAS.IPASMD == 0) {
-    m.cap_load(s.Fp, s.U, status);
-    if (status == 0) m.cap_load_jacobian(s.Kp, s.U, s.dU, it, s.stiffness_flag, status);
+    m.cap_load(s.Fp, s.U.data(), status);
+    if (status == 0) m.cap_load_jacobian(s.Kp, s.U.data(), s.dU, it, s.stiffness_flag, status);
   } else {
-    m.cap_element(s.Fp, s.U, status);
-    if (status == 0) m.cap_element_jacobian(s.Kp, s.U, s.dU, it, s.stiffness_flag, status);
+    m.cap_element(s.Fp, s.U.data(), status);
+    if (status == 0) m.cap_element_jacobian(s.Kp, s.U.data(), s.dU, it, s.stiffness_flag, status);
   }
-  std::copy_n(Ukeep, 6, s.U);
+  std::copy_n(Ukeep, 6, s.U.c);
   if (status != 0) return;
   for (int i = 0; i < 6; ++i) s.F[i] += s.Fp[i];
   for (int i = 0; i < 36; ++i) s.K[i] += s.Kp[i];
@@ -168,7 +168,7 @@ bool solve_increment(SolveState& s) {
     std::copy_n(s.A, 144, s.A_built);
     MATINV(s.A, 12, 12, singular);
     if (singular != 0) return false;
-    PDRHS(s.r1, s.r2, s.R, s.F, s.pd_values, s.U, s.pd_point, s.pd_flags);
+    PDRHS(s.r1, s.r2, s.R, s.F.data(), s.pd_values, s.U.data(), s.pd_point, s.pd_flags);
     AMUL12(s.y, s.A, s.r1);
     std::copy_n(s.y, 6, s.dU);
     return true;
@@ -196,9 +196,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   load_of_fraction(s);
 
   double Ukeep[6];
-  std::copy_n(s.U, 6, Ukeep);
-  m.stiffness(s.K, s.U, s.dU, it, s.stiffness_flag, status);
-  std::copy_n(Ukeep, 6, s.U);
+  std::copy_n(s.U.c, 6, Ukeep);
+  m.stiffness(s.K, s.U.data(), s.dU, it, s.stiffness_flag, status);
+  std::copy_n(Ukeep, 6, s.U.c);
   if (status != 0) return IterationEnd::leave;
 
   const int32_t method = CAPPAS.IPASMD;
@@ -209,8 +209,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   if (RUNCTL.IGRPRF > 0 && it > FACTOR_JACOBIAN_AFTER &&
       (it <= FACTOR_JACOBIAN_TORSION_LAST || s.torsion_only != 1)) {
-    m.factor_jacobian(s.Kr, s.U, s.dU, s.P_iter, it, s.stiffness_flag, s.torsion_only, status);
-    std::copy_n(Ukeep, 6, s.U);
+    m.factor_jacobian(s.Kr, s.U.data(), s.dU, s.P_iter, it, s.stiffness_flag, s.torsion_only, status);
+    std::copy_n(Ukeep, 6, s.U.c);
     if (status != 0) return IterationEnd::leave;
     for (int i = 0; i < 36; ++i) s.K[i] += s.Kr[i];
   }
@@ -225,7 +225,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool guarded = increment_guarded(s);
   if (it == 1) start_step(s.guard);
   if (guarded && increment_overshoots(s.guard, Q, s.dU, 6)) {
-    halve_increment(s.guard, s.U, s.dUstep, s.dU, 6);
+    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU, 6);
     s.measures = measure_increment(s.dU, s.dUstep, 6);
     return iteration_verdict(it, s.soil_movement, false);
   }

@@ -88,7 +88,14 @@ void prepare_iteration(SolveState& s) {
   apply_load_fraction(s.TCUR, s.last_fraction, s.iteration);
 }
 
-void collect_force(SolveState& s, int32_t& status) { FVEC2D(s.F, s.U, status); }
+// The group force of the plane triple of U into the packed places of F.
+void packed_plane_force(CapVector& F, const CapVector& U, int32_t& status) {
+  PlaneVector f;
+  FVEC2D(f, plane_of_packed(U), status);
+  store_packed(F, f);
+}
+
+void collect_force(SolveState& s, int32_t& status) { packed_plane_force(s.F, s.U, status); }
 
 // The inverse of a 3 x 3 matrix by cofactors; false when its determinant is
 // too small to divide by.
@@ -127,7 +134,7 @@ bool solve_increment(SolveState& s, double Kinv[9]) {
     int32_t singular = 0;
     MATINV(s.A, 6, 6, singular);
     if (singular != 0) return false;
-    PDRHS2D(s.r1, s.r2, s.R, s.F, s.pd_values, s.U, s.pd_point, s.pd_flags);
+    PDRHS2D(s.r1, s.r2, s.R, s.F.data(), s.pd_values, s.U.data(), s.pd_point, s.pd_flags);
     AMUL6N(s.y, s.A, s.r1, 1);
     std::copy_n(s.y, 3, s.dU);
     return true;
@@ -164,7 +171,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   load_of_fraction(s);
 
   // The embedded cap resists with Q; the resisting force is F - Q.
-  cap_passive(s, s.U, s.Fp, true, status);
+  cap_passive(s, s.U.data(), s.Fp, true, status);
   if (status != 0) return IterationEnd::leave;
   for (int i = 0; i < 3; ++i) {
     s.F[i] -= s.Fp[i];
@@ -178,7 +185,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool guarded = increment_guarded(s);
   if (s.iteration == 1) start_step(s.guard);
   if (guarded && increment_overshoots(s.guard, s.R, s.dU, 3)) {
-    halve_increment(s.guard, s.U, s.dUstep, s.dU, 3);
+    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU, 3);
     s.measures = measure_increment(s.dU, s.dUstep, 3);
     return iteration_verdict(s.iteration, s.soil_movement, false);
   }
@@ -187,14 +194,15 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   // derivative of Q) at six states: X - h, Y - h, rotation - r, then +.
   const double h = RUNCTL.IUNITS == 2 ? STEP_SI : STEP_ENGLISH;
   const double step[3] = {h, h, STEP_ROTATION};
-  double Fs[2][3][3], Qs[2][3][3];
+  PlaneVector Fs[2][3];
+  double Qs[2][3][3];
   for (int sign = 0; sign < 2; ++sign) {
     for (int j = 0; j < 3; ++j) {
-      double Uc[3] = {s.U[0], s.U[1], s.U[2]};
+      PlaneVector Uc = plane_of_packed(s.U);
       Uc[j] += sign == 0 ? -step[j] : step[j];
       FVEC2D(Fs[sign][j], Uc, status);
       if (status != 0) return IterationEnd::leave;
-      cap_passive(s, Uc, Qs[sign][j], false, status);
+      cap_passive(s, Uc.data(), Qs[sign][j], false, status);
       if (status != 0) return IterationEnd::leave;
     }
   }
@@ -267,9 +275,9 @@ void write_trace(const SolveState& s, IterationEnd end) {
   write_formatted(u, FMT_VECTOR3, "DDV  ", std::span<const double>(s.dU, 3));
   write_formatted(u, FMT_VECTOR3, "DFV  ", std::span<const double>(s.R, 3));
   write_formatted(u, FMT_VECTOR3, "UDV  ", std::span<const double>(s.dUstep, 3));
-  write_formatted(u, FMT_VECTOR3, "DV   ", std::span<const double>(s.U, 3));
+  write_formatted(u, FMT_VECTOR3, "DV   ", std::span<const double>(s.U.data(), 3));
   write_formatted(u, FMT_VECTOR3, "FV   ", std::span<const double>(s.P_iter, 3));
-  write_formatted(u, FMT_VECTOR3, "RV   ", std::span<const double>(s.F, 3));
+  write_formatted(u, FMT_VECTOR3, "RV   ", std::span<const double>(s.F.data(), 3));
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_2D{prepare_iteration, collect_force, solve_iteration,
@@ -287,7 +295,7 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, PlaneVector& 
   if (!increment_factor_usable(combination, status)) return;
 
   SolveState s;
-  s.force = FVEC2D;
+  s.force = packed_plane_force;
   start_solve(s, 3, combination, load_out.data(), disp_out.data(), P.data(), pd_loads.data(),
               pd_values.data(), pd_point, pd_flags);
   if (!run_load_steps(s, NEWTON_2D, status)) return;

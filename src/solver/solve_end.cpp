@@ -47,7 +47,7 @@ constexpr double SMALL = double(1.0e-14f);
 double component(const double* v, int32_t k) { return k >= 1 && k <= 6 ? v[k - 1] : 0.0; }
 
 // The group force evaluation of the passes after the stepping.
-void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& status) {
+void force_pass(const SolveState& s, CapVector& F, const CapVector& U, int32_t& status) {
   if (s.force != nullptr) {
     s.force(F, U, status);
   } else {
@@ -59,7 +59,7 @@ void force_pass(const SolveState& s, double F[6], const double U[6], int32_t& st
 // `pass` (1 results, 2 equivalent stiffnesses), with the temporary table
 // file open around it.
 void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
-  double F[6];
+  CapVector F;
   open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   RUNCTL.IPRINT = pass;
   force_pass(s, F, s.U, status);
@@ -102,7 +102,7 @@ void estimation_records(const SolveState& s) {
   const double a = std::fabs(component(s.P_iter, k));
   double v[7];
   if (ANCTL.ISTFLP == 1) {
-    const double uk = component(s.U, k);
+    const double uk = component(s.U.data(), k);
     v[0] = uk;
     for (int i = 0; i < n; ++i) v[1 + i] = sense * s.F[i];
     write_scratch_record(unit::ESTSCR, idof, v, n + 1);
@@ -188,7 +188,7 @@ void point_of_definition(SolveState& s, double P[6]) {
   final_load(s, P);
   if (s.ncap == 3) {
     char row1[3], row2[3];
-    PTDEF2D(s.U, P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
+    PTDEF2D(s.U.data(), P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
     FIXMARK2D(s.pd_flags, row1, row2);
     if (shown == 1) {
       PDBLOCK2D(unit::RESULTS, s.pd_point, FP, UP, row1, row2);
@@ -197,7 +197,7 @@ void point_of_definition(SolveState& s, double P[6]) {
     return;
   }
   char row1[6], row2[6];
-  PTDEF(s.U, P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
+  PTDEF(s.U.data(), P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
   FIXMARK(s.pd_flags, row1, row2);
   if (shown == 1) {
     PDBLOCK(unit::RESULTS, 1, s.pd_point, FP, UP, row1, row2);
@@ -236,21 +236,21 @@ void case_reports(SolveState& s, int32_t& status) {
     for (int i = 0; i < n; ++i) s.P[i] = P[i];
   }
 
-  write_cap_table(unit::RESULTS, CapTable::case_report, n, P, s.U);
+  write_cap_table(unit::RESULTS, CapTable::case_report, n, P, s.U.data());
   write_iteration_count(s.iteration, plane);
-  write_cap_table(unit::SUMLINES, CapTable::summary_lines, n, P, s.U);
+  write_cap_table(unit::SUMLINES, CapTable::summary_lines, n, P, s.U.data());
 
-  if (TGTHIST.ITGCMP > 0) TGTHIST.TGTCMP = component(s.U, TGTHIST.ITGCMP);
+  if (TGTHIST.ITGCMP > 0) TGTHIST.TGTCMP = component(s.U.data(), TGTHIST.ITGCMP);
 
   write_table_l_heading(unit::SUMMARY);
-  write_cap_table(unit::SUMMARY, CapTable::case_report, n, P, s.U);
+  write_cap_table(unit::SUMMARY, CapTable::case_report, n, P, s.U.data());
   write_table_l_heading(unit::REPORT2);
-  write_cap_table(unit::REPORT2, CapTable::report2, n, P, s.U);
+  write_cap_table(unit::REPORT2, CapTable::report2, n, P, s.U.data());
 
   if (plane) {
-    CAPENV2D(P, s.U);
+    CAPENV2D(P, s.U.data());
   } else {
-    CAPENV(P, s.U);
+    CAPENV(P, s.U.data());
   }
 
   const bool partial = falls_short(s);
@@ -300,7 +300,7 @@ void equivalent_stiffness(const SolveState& s, int32_t& status) {
 // The records of a target-deflection point in states 1 and above.
 void target_records(const SolveState& s, int32_t& status) {
   TGTHIST_T& t = TGTHIST;
-  const double uk = component(s.U, t.ITGCMP);
+  const double uk = component(s.U.data(), t.ITGCMP);
   const double target = t.TGTDEF;
   // The relative error; a deflection equal to the target (also both zero)
   // has none, any other deflection of a zero target an infinite one.
@@ -340,7 +340,7 @@ void pushover_step(const SolveState& s, int32_t& status) {
   const double percent = 100.0 * s.last_fraction;
   write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
   const double* load = s.load_out != nullptr ? s.load_out : P;
-  PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U);
+  PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U.data());
   if (partial) write_step_partial(percent);
   if (s.ncap == 3) {
     ENVEWR2DP();

@@ -15,10 +15,13 @@
 // Cap vectors hold six components (translations X, Y, Z, rotations about X,
 // Y, Z; for forces: three forces, then three moments); matrices are 6 x 6 by
 // columns, element (i, j) at 6 (j - 1) + i - 1. A two-dimensional solve
-// uses the first three components and a 3 x 3 matrix (ncap below).
+// uses the first three components (the packed form of common/vectors.h: the
+// plane triple in places 1 to 3) and a 3 x 3 matrix (ncap below).
 #pragma once
 
 #include <cstdint>
+
+#include "common/vectors.h"
 
 #include "solver/stepping.h"
 
@@ -47,10 +50,10 @@ struct SolveState {
   int32_t pd_path = 0;
 
   // ---- cap vectors of the last iteration ----
-  double U[6] = {};       // cap displacement (the solution when the stepping converged)
+  CapVector U;            // cap displacement (the solution when the stepping converged)
   double Ustart[6] = {};  // U at the start of the current step (last converged state)
   double P_iter[6] = {};  // applied load of the last iteration, TCUR x P0 (also in *P)
-  double F[6] = {};       // group force on the cap (plus the passive force), last iteration
+  CapVector F;            // group force on the cap (plus the passive force), last iteration
   double R[6] = {};       // out-of-balance force -(P + F)
   double dU[6] = {};      // increment of the last iteration
   double dUstep[6] = {};  // sum of the increments since the start of the step
@@ -112,7 +115,7 @@ struct SolveState {
 
   // Group force evaluation of the results and equivalent-stiffness passes
   // (FVEC when not set).
-  void (*force)(double F[6], const double U[6], int32_t& status) = nullptr;
+  void (*force)(CapVector& F, const CapVector& U, int32_t& status) = nullptr;
 };
 
 // The end-of-solve sequence of a three-dimensional solve: pile warnings,

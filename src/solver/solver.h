@@ -14,7 +14,7 @@ namespace korva {
 // unless the caller hands it another model, so that a test can put a model
 // of known response in place of the piles; every member must be set.
 struct GroupModel {
-  void (*force)(double F[6], const double U[6], int32_t& status);
+  void (*force)(CapVector& F, const CapVector& U, int32_t& status);
   void (*stiffness)(double K[36], const double U[6], const double dU[6], int32_t iteration,
                     int32_t flag, int32_t& status);
   void (*factor_jacobian)(double K[36], const double U[6], const double dU[6], const double P[6],

@@ -33,7 +33,7 @@ struct FakeGroup {
 };
 FakeGroup fake;
 
-void fake_force(double F[6], const double U[6], int32_t& /*status*/) {
+void fake_force(CapVector& F, const CapVector& U, int32_t& /*status*/) {
   fake.states.push_back({U[0], U[1], U[2], U[3], U[4], U[5]});
   for (std::size_t p = 0; p < fake.ground.size(); ++p) {
     PYLAY.GRNDX(int(p) + 1) = fake.ground[p];

@@ -179,8 +179,8 @@ TEST_F(GroupTest, PileAtTheOriginGivesItsHeadForceAndStiffness) {
   add_pile(1, 1, 0.0, 0.0, 0.0);
   linear_springs(1);
   const CapVector U{{0.01, 0.2, -0.1, 0.001, -0.002, 0.003}};
-  double F[6];
-  FVEC(F, U.data(), status);
+  CapVector F;
+  FVEC(F, U, status);
   ASSERT_EQ(status, 0);
   auto w = std::make_unique<PileWork>();
   PileOutcome out;
@@ -330,14 +330,14 @@ TEST_F(GroupFiles, FailedPilesLeaveTheirRowsZero) {
     add_pile(p, p == 2 ? 2 : (p == 5 ? 3 : 1), 0.0, 36.0 * p, 0.0);
     linear_springs(p);
   }
-  const double U[6] = {0.0, 0.1, 0.05, 0.0, 0.0, 0.0};
+  const CapVector U{{0.0, 0.1, 0.05, 0.0, 0.0, 0.0}};
   std::string text[2];
   std::vector<double> rows[2];
   for (int pass = 0; pass < 2; ++pass) {
     CURCTL.CTL.NTHREQ = pass == 0 ? 1 : 8;
     PILMAT.PFORCE(7, 1, 1) = 7.0;  // beyond NPILE: never touched
     status = 0;
-    double F[6];
+    CapVector F;
     const std::string before = results();
     FVEC(F, U, status);
     EXPECT_EQ(status, 3);
@@ -362,7 +362,7 @@ TEST_F(GroupFiles, FailedPilesLeaveTheirRowsZero) {
     double Kc[36];
     const double zero[6] = {};
     status = 0;
-    STIFF(Kc, U, zero, 1, 0, status);
+    STIFF(Kc, U.data(), zero, 1, 0, status);
     EXPECT_EQ(status, 3);
     for (int j = 1; j <= 6; ++j)
       for (int i = 1; i <= 6; ++i) {
@@ -384,7 +384,7 @@ TEST_F(GroupFiles, FailedPilesLeaveTheirRowsZero) {
   EXPECT_NE(lengths[1].find("0.18D+04"), std::string::npos) << lengths[1];
   // A status already set is kept.
   status = 44;
-  double F[6];
+  CapVector F;
   FVEC(F, U, status);
   EXPECT_EQ(status, 44);
 }
@@ -398,8 +398,8 @@ TEST_F(GroupFiles, NoClosureOutranksTheAxialCode) {
   linear_springs(1);
   linear_springs(2);
   CURCTL.CTL.MAXITP = 1;
-  const double U[6] = {0.0, 0.1, 0.0, 0.0, 0.0, 0.0};
-  double F[6];
+  const CapVector U{{0.0, 0.1, 0.0, 0.0, 0.0, 0.0}};
+  CapVector F;
   struct Case {
     int32_t held, expected;
   } cases[] = {{0, 1}, {4, 1}, {2, 2}, {5, 5}};
@@ -430,11 +430,12 @@ TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
       PILTAB.ALPHA(p) = 0.4 * p;
     }
   }
-  const double U[6] = {0.05, 0.3, -0.2, 0.001, 0.0008, -0.0012};
+  const CapVector U{{0.05, 0.3, -0.2, 0.001, 0.0008, -0.0012}};
   const double dU[6] = {0.0, 0.02, 0.01, 0.0, 0.0, 1.0e-5};
   const int32_t counts[3] = {1, 2, 8};
   std::vector<double> force[3], stiff[3];
-  double F[3][6], Kc[3][36];
+  CapVector F[3];
+  double Kc[3][36];
   std::string text[3];
   for (int t = 0; t < 3; ++t) {
     CURCTL.CTL.NTHREQ = counts[t];
@@ -444,7 +445,7 @@ TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
     FVEC(F[t], U, status);
     EXPECT_EQ(status, 3);
     status = 0;
-    STIFF(Kc[t], U, dU, 4, 0, status);
+    STIFF(Kc[t], U.data(), dU, 4, 0, status);
     EXPECT_EQ(status, 3);
     text[t] = results().substr(before.size());
     for (int32_t p = 1; p <= NP; ++p)
@@ -459,7 +460,7 @@ TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
         << counts[t] << " threads";
     EXPECT_EQ(std::memcmp(stiff[t].data(), stiff[0].data(), stiff[0].size() * sizeof(double)), 0)
         << counts[t] << " threads";
-    EXPECT_EQ(std::memcmp(F[t], F[0], sizeof F[0]), 0) << counts[t] << " threads";
+    EXPECT_EQ(std::memcmp(F[t].data(), F[0].data(), sizeof F[0]), 0) << counts[t] << " threads";
     EXPECT_EQ(std::memcmp(Kc[t], Kc[0], sizeof Kc[0]), 0) << counts[t] << " threads";
     EXPECT_EQ(text[t], text[0]);
   }
@@ -493,8 +494,8 @@ class Group2dTest : public GroupTest {
 // spring EQKAX (2e4) exactly.
 TEST_F(Group2dTest, VerticalPileAtTheOriginCarriesItsHeadForces) {
   add_pile_2d(1, 0.0, 0.0, 0.0);
-  const double U[3] = {0.01, 0.2, 0.003};
-  double F[3];
+  const PlaneVector U{{0.01, 0.2, 0.003}};
+  PlaneVector F;
   FVEC2D(F, U, status);
   ASSERT_EQ(status, 0);
   EXPECT_DOUBLE_EQ(F[0], 2.0e4 * 0.01);
@@ -519,8 +520,8 @@ TEST_F(Group2dTest, PileCountAxialFactorAndBatter) {
   const double k = 2.0e4, u = 0.01;
   struct Case {
     double x, b, pnum, faxl;
-    double U[3];
-    double F[3];
+    PlaneVector U;
+    PlaneVector F;
   } cases[] = {
       {0.0, 0.0, 3.0, 1.0, {u, 0.0, 0.0}, {3.0 * k * u, 0.0, 0.0}},
       {0.0, 0.0, 1.0, 0.5, {u, 0.0, 0.0}, {0.5 * k * u, 0.0, 0.0}},
@@ -530,7 +531,7 @@ TEST_F(Group2dTest, PileCountAxialFactorAndBatter) {
     add_pile_2d(1, c.x, 0.0, c.b);
     PILTAB.PNUM(1) = c.pnum;
     PILTAB.FAXL(1) = c.faxl;
-    double F[3];
+    PlaneVector F;
     FVEC2D(F, c.U, status);
     ASSERT_EQ(status, 0);
     for (int i = 0; i < 3; ++i)
@@ -540,8 +541,8 @@ TEST_F(Group2dTest, PileCountAxialFactorAndBatter) {
 
 TEST_F(Group2dTest, NoPilesCarryNothing) {
   RUNCTL.NPILE = 0;
-  const double U[3] = {0.1, 0.1, 0.01};
-  double F[3] = {9, 9, 9};
+  const PlaneVector U{{0.1, 0.1, 0.01}};
+  PlaneVector F{{9, 9, 9}};
   FVEC2D(F, U, status);
   EXPECT_EQ(status, 0);
   for (double f : F) EXPECT_EQ(f, 0.0);

@@ -34,7 +34,7 @@ struct ForceCalls {
 };
 ForceCalls calls;
 
-void recording_force(double F[6], const double[6], int32_t& status) {
+void recording_force(CapVector& F, const CapVector&, int32_t& status) {
   ++calls.calls;
   calls.iprint = RUNCTL.IPRINT;
   for (int i = 0; i < 6; ++i) F[i] = 0.0;
@@ -87,7 +87,7 @@ class SolveEnd : public test::ReportTest {
   void full_load(int steps, int iterations) {
     std::copy(LOAD, LOAD + 6, s.P0);
     std::copy(LOAD, LOAD + 6, s.P_iter);
-    std::copy(DISP, DISP + 6, s.U);
+    std::copy(DISP, DISP + 6, s.U.c);
     std::copy(DISP, DISP + 6, s.Ustart);
     s.outcome = 1;
     s.last_fraction = 1.0;
@@ -200,7 +200,7 @@ TEST_F(SolveEnd, AbandonedAfterTwoStepsReportsHalfTheLoad) {
   LDPROF.DLY(1, 1) = 7.5;
   std::copy(LOAD, LOAD + 6, s.P0);
   for (int i = 0; i < 6; ++i) s.P_iter[i] = 0.75 * LOAD[i];
-  std::copy(DISP, DISP + 6, s.U);
+  std::copy(DISP, DISP + 6, s.U.c);
   s.outcome = -1;
   s.last_fraction = 0.5;
   s.TCUR = double(1.1f);
@@ -357,7 +357,7 @@ TEST_F(SolveEnd, EstimationRecordsOfConvergedPoints) {
     ANCTL.IDOF = 4;
     full_load(1, 2);
     const double U[6] = {c.istflp == 2 ? 0.5 : 0.0, c.uk, 0, 0, 0, 0};
-    std::copy(U, U + 6, s.U);
+    std::copy(U, U + 6, s.U.c);
     for (int i = 0; i < 6; ++i) {
       s.P_iter[i] = 0.0;
       s.F[i] = -100.0 * (i + 1);

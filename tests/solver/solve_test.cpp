@@ -103,12 +103,12 @@ void record(char kind, int iteration, const double U[6]) {
   G.calls.push_back(c);
 }
 
-void spring_force(double F[6], const double U[6], int32_t&) {
-  record('F', 0, U);
+void spring_force(CapVector& F, const CapVector& U, int32_t&) {
+  record('F', 0, U.data());
   G.progress.push_back(test::read_file(G.progress_file));
   G.movement.push_back(RUNCTL.NPILE >= 1 ? LDPROF.SMY(1, 1) : 0.0);
   G.warnings_open.push_back(RUNCTL.IWRN25);
-  group_force(U, F);
+  group_force(U.data(), F.data());
   if (int(G.progress.size()) <= G.fail_calls) RUNCTL.IPILER = G.fail_code;
   if (int(G.progress.size()) == G.stop_at_call) test::write_file(G.stop_file, "1\n");
 }
@@ -340,7 +340,7 @@ TEST_F(Solve, FailureOfTheClippedLastStepRetriesBelowTheLastConvergedFraction) {
   CURCTL.CTL.FINCR = 0.3;
   CURCTL.CTL.FINCMN = 0.1;
   struct FailSeventh {
-    static void force(double F[6], const double U[6], int32_t& s) {
+    static void force(CapVector& F, const CapVector& U, int32_t& s) {
       spring_force(F, U, s);
       if (G.progress.size() == 7) RUNCTL.IPILER = 5;
     }
@@ -436,7 +436,7 @@ TEST_F(Solve, SoilMovementRampsOverTenIterationsAndTestsFromTwelve) {
   // The row stands for no real pile: it leaves the group after the twelfth
   // evaluation, before the results pass of the end of the solve.
   struct LastMovement {
-    static void force(double F[6], const double U[6], int32_t& s) {
+    static void force(CapVector& F, const CapVector& U, int32_t& s) {
       spring_force(F, U, s);
       if (G.progress.size() == 12) RUNCTL.NPILE = 0;
     }
@@ -763,7 +763,7 @@ TEST_F(Solve, LoadIncrementOfZeroIsRefused) {
 
 TEST_F(Solve, FatalPileStatusReturnsAtOnce) {
   struct Fatal {
-    static void force(double F[6], const double U[6], int32_t& s) {
+    static void force(CapVector& F, const CapVector& U, int32_t& s) {
       spring_force(F, U, s);
       s = 13;
     }
@@ -789,7 +789,7 @@ namespace {
 
 std::vector<std::array<double, 6>> fvec_states;
 
-void recording_fvec(double F[6], const double U[6], int32_t& status) {
+void recording_fvec(CapVector& F, const CapVector& U, int32_t& status) {
   fvec_states.push_back({U[0], U[1], U[2], U[3], U[4], U[5]});
   FVEC(F, U, status);
 }
@@ -944,9 +944,9 @@ TEST_F(SolveWithPiles, SymmetricTwoByTwoGroupSharesTheLoadEqually) {
     EXPECT_NEAR(U[2], 0.0, 1e-9);
     EXPECT_NEAR(U[3], 0.0, 1e-12);
     EXPECT_NEAR(U[4], 0.0, 1e-12);
-    double F[6];
+    CapVector F;
     int32_t s = 0;
-    FVEC(F, U.data(), s);
+    FVEC(F, {{U[0], U[1], U[2], U[3], U[4], U[5]}}, s);
     ASSERT_EQ(s, 0);
     if (!lateral) {
       for (int p = 1; p <= 4; ++p) EXPECT_NEAR(PILMAT.PFORCE(p, 1, 1), -V / 4.0, 1e-6 * V) << p;
