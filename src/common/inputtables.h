@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/soiltype.h"
 #include "common/table.h"
 #include "common/vectors.h"
 
@@ -266,8 +267,8 @@ struct LAYIN_T {
   FixedTable<int32_t, MXLAYR> LYNVAL;  // values per point, as read (negative reads none)
   FixedTable<double, MXLAYR, MXLYPT, MXLYVL + 1> LYVALT;
   double& LYVAL(int l, int j, int k) { return LYVALT(l, j, k + 1); }
-  double& LYXTOP(int l) { return LYVAL(l, 1, 0); }
-  double& LYXBOT(int l) { return LYVAL(l, 2, 0); }
+  double& LYXTOP(int l) { return LYVAL(l, 1, soilcol::X); }
+  double& LYXBOT(int l) { return LYVAL(l, 2, soilcol::X); }
 };
 extern LAYIN_T LAYIN;
 

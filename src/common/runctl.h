@@ -56,7 +56,7 @@ struct RUNCTL_T {
   int32_t IUNF28 = 0;   // non-zero: the curve export file is unformatted
 
   std::string TITLES[2];  // the two 80-character title lines
-  double CAPDIM[6] = {};  // CAPDIM[1..5]: length Y, width Z, thickness X, equivalent diameter, unused
+  double CAPDIM[6] = {};  // CAPDIM[1..5]: the pile-cap record, columns named by capdim (common/inputcolumns.h)
   int32_t ICAPLS = 0;     // legacy-list flag of the pile-cap record
 
   int32_t METHOD = 2;   // solver method switch

@@ -5,6 +5,7 @@
 #include "common/fieldwriters.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
@@ -71,9 +72,9 @@ void set_points(const Table& set, int32_t count, int s, bool load) {
     OUTBLK(U, 5);
     OUTINT(U, 4, p);
     OUTBLK(U, 4);
-    OUTREAL(U, 12, 4, UNITFT(set(s, p, 1)));
+    OUTREAL(U, 12, 4, UNITFT(set(s, p, ldset::DEPTH)));
     OUTBLK(U, 2);
-    OUTREAL(U, 12, 4, load ? UNITKI(set(s, p, 2)) : set(s, p, 2));
+    OUTREAL(U, 12, 4, load ? UNITKI(set(s, p, ldset::VALUE)) : set(s, p, ldset::VALUE));
     OUTEOL(U);
   }
 }

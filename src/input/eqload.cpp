@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/constants.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -45,16 +46,17 @@ void EQLOADC(int32_t i, CapVector& eq) {
   if (LCASE.LCSPEC(i) == 1) return;
   const int n = LCASE.LCNCON(i);
   for (int j = 1; j <= n; ++j) {
-    // Stored order: Fx, Fy, Mz, Fz, My, Mx, x, y, z.
-    const double fx = LCASE.LCCONC(i, j, 1), fy = LCASE.LCCONC(i, j, 2), mz = LCASE.LCCONC(i, j, 3);
-    const double x = LCASE.LCCONC(i, j, 7), y = LCASE.LCCONC(i, j, 8);
+    // The load's columns as read (lcconc): forces, moments, point of application.
+    const auto v = [&](lcconc::Column k) { return LCASE.LCCONC(i, j, k); };
+    const double fx = v(lcconc::FX), fy = v(lcconc::FY), mz = v(lcconc::MZ);
+    const double x = v(lcconc::X), y = v(lcconc::Y);
     eq[0] += fx;
     eq[1] += fy;
     if (two_d()) {
       eq[5] += mz + x * fy - y * fx;
     } else {
-      const double fz = LCASE.LCCONC(i, j, 4), my = LCASE.LCCONC(i, j, 5), mx = LCASE.LCCONC(i, j, 6);
-      const double z = LCASE.LCCONC(i, j, 9);
+      const double fz = v(lcconc::FZ), my = v(lcconc::MY), mx = v(lcconc::MX);
+      const double z = v(lcconc::Z);
       eq[2] += fz;
       eq[3] += mx + y * fz - z * fy;
       eq[4] += my + z * fx - x * fz;
@@ -89,7 +91,7 @@ void CAPBC(int32_t i, CapVector& eq, CapVector& frc, CapVector& disp, double loc
   } else {
     double u[4], f[4];
     for (int d = 1; d <= 3; ++d) prescribed_pair(i, d, u[d], f[d]);
-    const double x = CASEBC.BCXYZ(i, 1), y = CASEBC.BCXYZ(i, 2);
+    const double x = CASEBC.BCXYZ(i, bcxyz::X), y = CASEBC.BCXYZ(i, bcxyz::Y);
     eq[0] = f[1];
     eq[1] = f[2];
     eq[5] = f[3] + x * f[2] - y * f[1];
@@ -115,7 +117,7 @@ void CAPBC3(int32_t i, CapVector& eq, CapVector& frc, CapVector& disp, double lo
   double u[7], f[7];
   for (int d = 1; d <= 6; ++d) prescribed_pair(i, d, u[d], f[d]);
   const double fx = f[1], fy = f[2], mz = f[3], fz = f[4], my = f[5], mx = f[6];
-  const double x = CASEBC.BCXYZ(i, 1), y = CASEBC.BCXYZ(i, 2), z = CASEBC.BCXYZ(i, 3);
+  const double x = CASEBC.BCXYZ(i, bcxyz::X), y = CASEBC.BCXYZ(i, bcxyz::Y), z = CASEBC.BCXYZ(i, bcxyz::Z);
   eq[0] = fx;
   eq[1] = fy;
   eq[2] = fz;

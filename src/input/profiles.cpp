@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/constants.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -21,14 +22,14 @@ constexpr double SET_TOLERANCE = 1.0e-8f;
 template <class Table>
 double set_value(const Table& set, int32_t count, int32_t s, double x) {
   if (s <= 0 || count < 2) return 0.0;
-  const double d1 = set(s, 1, 1), dn = set(s, count, 1);
-  if (std::fabs(x - d1) < SET_TOLERANCE) return set(s, 1, 2);
-  if (std::fabs(x - dn) < SET_TOLERANCE) return set(s, count, 2);
+  const double d1 = set(s, 1, ldset::DEPTH), dn = set(s, count, ldset::DEPTH);
+  if (std::fabs(x - d1) < SET_TOLERANCE) return set(s, 1, ldset::VALUE);
+  if (std::fabs(x - dn) < SET_TOLERANCE) return set(s, count, ldset::VALUE);
   if (d1 <= x && x <= dn) {
     for (int j = 2; j <= count; ++j) {
-      if (set(s, j, 1) > x) {
-        const double x0 = set(s, j - 1, 1), w0 = set(s, j - 1, 2);
-        return w0 + (set(s, j, 2) - w0) / (set(s, j, 1) - x0) * (x - x0);
+      if (set(s, j, ldset::DEPTH) > x) {
+        const double x0 = set(s, j - 1, ldset::DEPTH), w0 = set(s, j - 1, ldset::VALUE);
+        return w0 + (set(s, j, ldset::VALUE) - w0) / (set(s, j, ldset::DEPTH) - x0) * (x - x0);
       }
     }
   }

@@ -2,9 +2,11 @@
 // soil-movement sets, the pile arrangement, the pile properties and the soil
 // layers.
 #include <algorithm>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/capdata.h"
 #include "common/inputcolumns.h"
@@ -54,6 +56,17 @@ bool check_pile_count(int32_t& status, const std::string& what, int32_t count) {
   return check_count(status, what, count, MXPILE);
 }
 
+// The records of a row whose cells the tables define, in their order.
+std::vector<std::string_view> records_of(std::initializer_list<std::span<const InputColumn>> tables) {
+  std::vector<std::string_view> records;
+  for (const std::span<const InputColumn> table : tables) {
+    for (const InputColumn& c : table) {
+      if (std::find(records.begin(), records.end(), c.record) == records.end()) records.push_back(c.record);
+    }
+  }
+  return records;
+}
+
 // The rows of the pile arrangement: the count, then per pile its record of
 // integers and its two records of real values, each record holding the
 // columns that the tables' definitions give it.
@@ -68,7 +81,7 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
     what += ' ' + std::to_string(p);
     const auto int_cell = [&](int k) -> auto& { return ints(p, k); };
     const auto real_cell = [&](int k) -> auto& { return reals(p, k); };
-    for (const std::string_view record : {"RECORD 1", "RECORD 2", "RECORD 3"}) {
+    for (const std::string_view record : records_of({int_columns, real_columns})) {
       if (!RecordItems()
                .columns(int_columns, record, int_cell)
                .columns(real_columns, record, real_cell)
