@@ -206,7 +206,9 @@ def main():
                 print("finding %s: mutant %d of %s (exit %s)" % (finding, k, s, rc), flush=True)
             done += 1
             if done % 200 == 0:
-                print("%d of %d run" % (done, args.count), flush=True)
+                print("%d of %d run; exit statuses so far: %s; findings so far: %s"
+                      % (done, args.count, dict(sorted(statuses.items(), key=lambda x: str(x[0]))),
+                         dict(findings) or "none"), flush=True)
     print("mutants: %d from %d seeds (%d of them plate models)"
           % (args.count, len(pool), len(pool) - len(inputs)))
     print("exit statuses: " + ", ".join("%s: %d" % (k, v) for k, v in
