@@ -167,12 +167,25 @@ void UNITCV(int32_t& status) {
   RUNCTL_T& C = RUNCTL;
   const bool two_d = C.IANTYP == 2;
   // A value too large for the internal units (1E308 feet in inches) is
-  // refused as a value that cannot be read; `group` names where it stands.
+  // refused as a value that cannot be read, named by where it stands: the
+  // section (`group`), the row (`at`, "" for a section of one row) and the
+  // record and item of the column being converted (`column`).
   std::string_view group;
+  std::string at;
+  const InputColumn* column = nullptr;
+  const auto refuse = [&](double read) {
+    std::string where(group);
+    if (!at.empty()) where += ", " + at;
+    if (column != nullptr) {
+      where += ", " + std::string(column->record) + ", ITEM " + std::to_string(column->item) + " (" +
+               std::string(column->name) + ")";
+    }
+    refuse_converted_value(status, where, read);
+  };
   const auto cnv = [&](double (*f)(double), double& v) {
     const double read = v;
     v = f(v);
-    if (!std::isfinite(v) && status == 0) refuse_converted_value(status, group, read);
+    if (!std::isfinite(v) && status == 0) refuse(read);
   };
   // The columns of one row that the run converts, each by its unit;
   // `cells(k)` calls `visit` with each cell of column k (the top and the
@@ -182,8 +195,10 @@ void UNITCV(int32_t& status) {
     for (const InputColumn& c : table) {
       if (!converted_in_run(c, two_d, soil_type)) continue;
       const auto f = input_converter(c.unit);
+      column = &c;
       cells(c.k, [&](double& v) { cnv(f, v); });
     }
+    column = nullptr;
   };
   // A row whose columns are the cells of one table.
   const auto row = [&](std::span<const InputColumn> table, auto cell,
@@ -196,12 +211,24 @@ void UNITCV(int32_t& status) {
     for (const InputColumn& c : table) {
       if (c.unit != InputUnit::ANGLE || status != 0) continue;
       const double v = cell(c.k);
-      if (!std::isfinite(v * std::numbers::pi / 180.0)) refuse_converted_value(status, group, v);
+      column = &c;
+      if (!std::isfinite(v * std::numbers::pi / 180.0)) refuse(v);
     }
+    column = nullptr;
   };
   // A cell of a table read by name: column k of its definition.
   const auto named = [&](std::span<const InputColumn> table, int k, double& v) {
-    if (const auto f = column_converter(table, k, two_d)) cnv(f, v);
+    if (const auto f = column_converter(table, k, two_d)) {
+      column = &table[k - 1];
+      cnv(f, v);
+      column = nullptr;
+    }
+  };
+  // The label of row n of a kind ("LAYER 3"), with its part m ("POINT 2").
+  const auto label = [](std::string_view kind, int n, std::string_view part = {}, int m = 0) {
+    std::string s = std::string(kind) + " " + std::to_string(n);
+    if (!part.empty()) s += ", " + std::string(part) + " " + std::to_string(m);
+    return s;
   };
 
   group = "PILE CAP";
@@ -215,19 +242,23 @@ void UNITCV(int32_t& status) {
   group = "LOAD CASES";
   for (int i = 1; i <= LCASE.NLCASE; ++i) {
     for (int j = 1; j <= LCASE.LCNCON(i); ++j) {
+      at = label("LOAD CASE", i, "LOAD", j);
       row(lcconc::COLUMNS, [&](int k) -> double& { return LCASE.LCCONC(i, j, k); });
     }
+    at = label("LOAD CASE", i);
     if (LCASE.LCSPEC(i) > 0) row(bcxyz::COLUMNS, [&](int k) -> double& { return CASEBC.BCXYZ(i, k); });
   }
 
   group = "LOAD SETS";
   for (int s = 1; s <= INPCNT.NDLSTS; ++s) {
     for (int p = 1; p <= LDSETS.NDLSET(s); ++p) {
+      at = label("DISTRIBUTED-LOAD SET", s, "POINT", p);
       row(ldset::DLSET, [&](int k) -> double& { return LDSETS.DLSET(s, p, k); });
     }
   }
   for (int s = 1; s <= INPCNT.NSMSTS; ++s) {
     for (int p = 1; p <= LDSETS.NSMSET(s); ++p) {
+      at = label("SOIL-MOVEMENT SET", s, "POINT", p);
       row(ldset::SMSET, [&](int k) -> double& { return LDSETS.SMSET(s, p, k); });
     }
   }
@@ -236,12 +267,14 @@ void UNITCV(int32_t& status) {
   if (two_d) {
     C.NPILE = INPCNT.NPIL2D;
     for (int p = 1; p <= INPCNT.NPIL2D; ++p) {
+      at = label("ROW", p);
       row(pil2r::COLUMNS, [&](int k) -> double& { return PILROW.PIL2R(p, k); });
       angles(pil2r::COLUMNS, [&](int k) { return PILROW.PIL2R(p, k); });
     }
   } else {
     C.NPILE = INPCNT.NPIL3D;
     for (int p = 1; p <= INPCNT.NPIL3D; ++p) {
+      at = label("ROW", p);
       row(pil3r::COLUMNS, [&](int k) -> double& { return PILROW.PIL3R(p, k); });
       angles(pil3r::COLUMNS, [&](int k) { return PILROW.PIL3R(p, k); });
     }
@@ -249,8 +282,10 @@ void UNITCV(int32_t& status) {
 
   group = "PILE PROPERTIES";
   for (int p = 1; p <= PILPRP.NPPROP; ++p) {
+    at = label("PILE PROPERTY SET", p);
     named(pilprp::COLUMNS, pilprp::LENGTH, PILPRP.PPLEN(p));
     for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
+      at = label("PILE PROPERTY SET", p, "SECTION", j);
       named(ppsec::COLUMNS, ppsec::FROM, PILPRP.PPFROM(p, j));
       named(ppsec::COLUMNS, ppsec::TO, PILPRP.PPTO(p, j));
     }
@@ -262,6 +297,7 @@ void UNITCV(int32_t& status) {
   group = "CROSS SECTIONS";
   XSECIN_T& X = XSECIN;
   for (int s = 1; s <= X.NXSEC; ++s) {
+    at = label("CROSS SECTION", s);
     columns(xetop::COLUMNS, [&](int k, auto visit) {
       visit(X.XETOP(s, k));
       visit(X.XEBOT(s, k));
@@ -274,6 +310,7 @@ void UNITCV(int32_t& status) {
     row(xntrr::COLUMNS, [&](int k) -> double& { return X.XNTRR(s, k); });
     row(xnstr::COLUMNS, [&](int k) -> double& { return X.XNSTR(s, k); });
     for (int j = 1; j <= MXXBAR; ++j) {
+      at = label("CROSS SECTION", s, "BAR", j);
       columns(xnbar::COLUMNS, [&](int k, auto visit) {
         visit(X.XNRBV(s, j, k));
         visit(X.XNSTV(s, j, k));
@@ -285,6 +322,7 @@ void UNITCV(int32_t& status) {
   group = "SOIL LAYERS";
   for (int l = 1; l <= LAYIN.NLAYIN; ++l) {
     for (int j = 1; j <= 2; ++j) {
+      at = label("LAYER", l, "POINT", j);
       row(soilcol::COLUMNS, [&](int k) -> double& { return LAYIN.LYVAL(l, j, k); }, LAYIN.LYTYPE(l));
       angles(soilcol::COLUMNS, [&](int k) { return LAYIN.LYVAL(l, j, k); });
     }
@@ -292,25 +330,37 @@ void UNITCV(int32_t& status) {
 
   group = "P-Y PRINT REQUESTS";
   if (C.IPYPRT == 1) {
-    for (int r = 1; r <= PYREQ.NPYREQ; ++r) named(pyreq::COLUMNS, pyreq::DEPTH, PYREQ.PRDEPT(r));
+    for (int r = 1; r <= PYREQ.NPYREQ; ++r) {
+      at = label("REQUEST", r);
+      named(pyreq::COLUMNS, pyreq::DEPTH, PYREQ.PRDEPT(r));
+    }
   }
   group = "USER P-Y CURVES";
   if (C.IUSRPY == 1) {
     C.NPYSET = PYUSR.NPYUSR;
     for (int s = 1; s <= PYUSR.NPYUSR; ++s) {
-      for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) named(pyusr::COLUMNS, pyusr::X, PYUSR.PUXCRV(s, k));
+      for (int k = 1; k <= PYUSR.PUNCRV(s); ++k) {
+        at = label("SET", s, "POINT", k);
+        named(pyusr::COLUMNS, pyusr::X, PYUSR.PUXCRV(s, k));
+      }
     }
   }
   group = "DEPTH REDUCTION FACTORS";
   if (C.IDEPRF == 1) {
     C.NJ1SET = DEPRF.NDRFS;
     for (int s = 1; s <= DEPRF.NDRFS; ++s) {
-      for (int k = 1; k <= DEPRF.DRNPT(s); ++k) named(deprf::COLUMNS, deprf::DEPTH, DEPRF.DRDEP(s, k));
+      for (int k = 1; k <= DEPRF.DRNPT(s); ++k) {
+        at = label("SET", s, "POINT", k);
+        named(deprf::COLUMNS, deprf::DEPTH, DEPRF.DRDEP(s, k));
+      }
     }
   }
   group = "SOIL MOVEMENT PROFILE";
   if (C.IJ2SM == 1) {
-    for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) named(smovprf::COLUMNS, smovprf::DEPTH, SMOVPRF.SMJDEP(k));
+    for (int k = 1; k <= SMOVPRF.NSMJ2; ++k) {
+      at = label("POINT", k);
+      named(smovprf::COLUMNS, smovprf::DEPTH, SMOVPRF.SMJDEP(k));
+    }
   }
 
   // The loads of the cases at the origin, now in internal units: formed

@@ -42,11 +42,12 @@ TEST(OutOfRangeValues, AreRefusedWhereTheyMakeANumberNotFinite) {
       // the value is named as read (1PE25.16E3).
       {"a friction angle of -1E308", layer, " 57.6 0.0 -1E308 90.0 0.0 0.0 0.0 0.0 0.0\n",
        status::BAD_VALUE,
-       {"     INPUT DATA FILE run.r05, SOIL LAYERS:",
+       {"     INPUT DATA FILE run.r05, SOIL LAYERS, LAYER 1, POINT 1, VALUES, ITEM 3 (FRICTION ANGLE):",
         "       THE VALUE -1.0000000000000000E+308 IS NO FINITE NUMBER IN INTERNAL UNITS"}},
-      {"a friction angle of 1E308", layer, " 57.6 0.0 1E308 90.0 0.0 0.0 0.0 0.0 0.0\n",
+      // At the layer's second point: the place names that point.
+      {"a friction angle of 1E308", layer + layer, layer + " 57.6 0.0 1E308 90.0 0.0 0.0 0.0 0.0 0.0\n",
        status::BAD_VALUE,
-       {"     INPUT DATA FILE run.r05, SOIL LAYERS:",
+       {"     INPUT DATA FILE run.r05, SOIL LAYERS, LAYER 1, POINT 2, VALUES, ITEM 3 (FRICTION ANGLE):",
         "       THE VALUE 1.0000000000000000E+308 IS NO FINITE NUMBER IN INTERNAL UNITS"}},
       // GJ is the sixth value of the section's property line (lb in2).
       {"a torsional rigidity of -1", " 0.0 5.7105E10 ", " 0.0 -1.0 ", status::TORSION_RIGIDITY,
