@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -375,7 +376,9 @@ void CHECK2(int32_t& status) {
     any = true;
     write_formatted(unit::PLREP, FMT_CHECK2, k, E[k]);
   }
-  for (int32_t& k : m.ELCON) k = std::abs(k);
+  // A node number of -2147483648 has no magnitude in 32 bits; it stays as
+  // read, and the check above has refused it.
+  for (int32_t& k : m.ELCON) k = k == std::numeric_limits<int32_t>::min() ? k : std::abs(k);
   if (!any) return;
   list_rest();
   diagnosis_status(status, "CHECKS OF ITS MESH");
