@@ -33,6 +33,7 @@ NUMBER = re.compile(r"(?<![A-Za-z0-9_.])[-+]?(?:\d+\.?\d*|\.\d+)(?:[EeDd][-+]?\d
 EXTREMES = ["-1E308", "1E308", "0", "-1", "1E-300", "-1E-300", "2147483647", "-2147483648",
             "99999", "1E30", "-1E30", "0.0", "3", "1E-9", "7"]
 NOT_FINITE = re.compile(r"\b(nan|inf|infinity)\b", re.IGNORECASE)
+BINARY_SCRATCH = {"fort2", "fort3", "fort4"}
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer")
 
 
@@ -142,7 +143,10 @@ def run_one(args, k, seed_path, text, model=None):
             finding = "sanitizer"
         elif rc == 0:
             for name in os.listdir(work):
-                if name == "mutant.inp" or name.endswith(".cexp") or (model and name == model[0]):
+                # Binary files (the curve export, the plate solver's scratch
+                # records) may hold any bytes, "NaN" among them.
+                if (name == "mutant.inp" or name.endswith(".cexp") or name in BINARY_SCRATCH
+                        or (model and name == model[0])):
                     continue
                 path = os.path.join(work, name)
                 if os.path.isfile(path):

@@ -220,7 +220,7 @@ void PLLOCP(int32_t n, std::vector<double>& XY, std::vector<int32_t>& ELEM) {
   for (int32_t e = 1; e <= c.NELEM && left > 0; ++e) {
     bool usable = true;
     for (int32_t s = 1; s <= c.NNODE; ++s) {
-      const int32_t node = std::abs(PLMOD.CON(e, s));
+      const int64_t node = std::abs(int64_t(PLMOD.CON(e, s)));
       if (node < 1 || node > c.NPOIN) usable = false;
     }
     if (!usable) continue;  // the mesh check refuses the element
@@ -332,7 +332,7 @@ void CHECK2(int32_t& status) {
     for (int32_t e = 1; e <= ne; ++e) {
       int32_t seen = 0;
       for (int32_t s = 1; s <= nn; ++s) {
-        if (std::abs(m.CON(e, s)) != node) continue;
+        if (std::abs(int64_t(m.CON(e, s))) != node) continue;
         if (seen++ > 0) ++E[17];
         if (first_el == 0) {
           first_el = e;

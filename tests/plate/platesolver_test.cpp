@@ -182,6 +182,10 @@ TEST(PlateSolver, ModelsThatAreRefused) {
       {"an element index beyond the table",
        [](Model& m) { m.elements = "1 1 1 9 11 3 1 10 7 2 6\n3 2 1 11 13 5 3 12 8 4 7\n"; },
        status::MISSING_ITEM, "ELEMENT 3, EXPECTED 1 TO 2", ""},
+      // The most negative node number has no magnitude in 32 bits.
+      {"a node number of -2147483648",
+       [](Model& m) { m.elements = "1 1 1 -2147483648 11 3 1 10 7 2 6\n2 2 1 11 13 5 3 12 8 4 7\n"; },
+       status::PLATE_MODEL, "CHECKS OF ITS MESH", " *** DIAGNOSIS BY CHECK2, ERROR 16"},
       {"a node index beyond the table", [](Model& m) { m.nodes += "14 14 0 0\n"; m.nodes.erase(m.nodes.find("13 13"), 10); },
        status::MISSING_ITEM, "NODE 14, EXPECTED 1 TO 13", ""},
       {"a restrained node beyond the table", [](Model& m) { m.restraints.replace(0, 1, "0"); },
