@@ -87,7 +87,7 @@ std::string group_input(int n) {
 }
 
 const CapVector U{{0.10, 0.10, 0.02, 1.0e-6, 2.0e-6, -6.5e-6}};
-const double DU[6] = {1.0e-3, 1.0e-3, 2.0e-4, 1.0e-7, 1.0e-7, 1.0e-6};
+const CapVector DU{1.0e-3, 1.0e-3, 2.0e-4, 1.0e-7, 1.0e-7, 1.0e-6};
 
 // The group of the pile count asked for last, with its tables and its run
 // files; a new pile count releases the tables and builds them anew.
@@ -202,7 +202,7 @@ void BM_STIFF(benchmark::State& state) {
   const double cpu0 = process_cpu();
   for (auto _ : state) {
     int32_t status = 0;
-    STIFF(K, U.data(), DU, 4, 0, status);
+    STIFF(K, U, DU, 4, 0, status);
     benchmark::DoNotOptimize(K);
   }
   cpu_counters(state, cpu0, n);
@@ -220,7 +220,7 @@ void BM_ITERATION(benchmark::State& state) {
   for (auto _ : state) {
     int32_t status = 0;
     FVEC(F, U, status);
-    STIFF(K, U.data(), DU, 4, 0, status);
+    STIFF(K, U, DU, 4, 0, status);
     benchmark::DoNotOptimize(F);
     benchmark::DoNotOptimize(K);
   }

@@ -116,7 +116,7 @@ void pile_points(int32_t e, double* K, double* F, int32_t& status) {
     write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g.data(), 6));
 
     double Kp[36], PK[36], Kf[36];
-    PSTIFF(p, Kp, g, g.data(), 3, 0, status);
+    PSTIFF(p, Kp, g, g, 3, 0, status);
     if (status != 0) return;
     AMUL6N(PK, PLTURN, Kp, 6);
     // Kf = (P Kp) Pᵀ: its transpose is P (P Kp)ᵀ.

@@ -228,7 +228,7 @@ double sense(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
 }  // namespace
 
-void REDFDIR(const double U[6], const double P[6], int32_t iteration, int32_t torsion_only) {
+void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t torsion_only) {
   const int32_t option = RUNCTL.IGRPRF;
   if (option < 1 || option > 4) return;
   const double my = MODCOM.GRFAC1, mz = MODCOM.GRFAC2;

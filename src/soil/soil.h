@@ -28,6 +28,8 @@
 #include <span>
 #include <vector>
 
+#include "common/vectors.h"
+
 namespace korva {
 
 // ---- warnings of single piles ----
@@ -228,5 +230,5 @@ namespace korva {
 // zero one, by the load P, or along Y alone), 3 and 4 by the defined
 // movement. A pure torsion beyond iteration 20 weights both directions
 // equally under options 1 and 2. Option 0 (and any other) changes nothing.
-void REDFDIR(const double U[6], const double P[6], int32_t iteration, int32_t torsion_only);
+void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t torsion_only);
 }  // namespace korva

@@ -60,7 +60,7 @@ void reset_cap_passive_cells();
 // of the group force FVEC) for the cap displacement U. Runs one group force
 // evaluation at U (its force is not used) to refresh the ground lines and
 // cap-level resistances of the piles, and sets GRNDAV, PUCAPAV and ULATCP.
-void PASTRAP(double Fp[6], const double U[6], int32_t& status);
+void PASTRAP(CapVector& Fp, const CapVector& U, int32_t& status);
 
 // The soil pressure on an embedded cap from the ground lines and cap-level
 // resistances of the piles that the last group force evaluation left: sets
@@ -85,7 +85,7 @@ void PASTRAP2D(double Q[3], const double U[3], double& H, double& position);
 // Derivative Kp (6 x 6) of PASTRAP's load with respect to U by central
 // differences; dU, iteration and flag are those given to STIFF and scale the
 // steps. Costs twelve group force evaluations.
-void PASTJAC(double Kp[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
+void PASTJAC(double Kp[36], const CapVector& U, const CapVector& dU, int32_t iteration, int32_t flag,
              int32_t& status);
 
 // A group force evaluation (FVEC or a model of known response that leaves
@@ -93,8 +93,8 @@ void PASTJAC(double Kp[36], const double U[6], const double dU[6], int32_t itera
 using GroupForceFn = void (*)(CapVector& F, const CapVector& U, int32_t& status);
 
 // PASTRAP and PASTJAC with `force` in place of FVEC.
-void cap_lateral_load(double Fp[6], const double U[6], int32_t& status, GroupForceFn force);
-void cap_lateral_load_jacobian(double Kp[36], const double U[6], const double dU[6],
+void cap_lateral_load(CapVector& Fp, const CapVector& U, int32_t& status, GroupForceFn force);
+void cap_lateral_load_jacobian(double Kp[36], const CapVector& U, const CapVector& dU,
                                int32_t iteration, int32_t flag, int32_t& status,
                                GroupForceFn force);
 
@@ -102,20 +102,20 @@ void cap_lateral_load_jacobian(double Kp[36], const double U[6], const double dU
 
 // Force F of the element on the cap at the origin, for the cap displacement
 // U at the origin; zero when status is not 0 on return.
-void PELSUM(double F[6], const double U[6], int32_t& status);
+void PELSUM(CapVector& F, const CapVector& U, int32_t& status);
 // The same in two dimensions (vertical force, horizontal force, moment).
 void PELSUM2D(double F[3], const double U[3], int32_t& status);
 // Tangent K (6 x 6) of PELSUM at U by central differences; U is perturbed in
 // place and restored. V, iter and flag scale the steps (TOLSCL).
-void PELJAC(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
+void PELJAC(double K[36], CapVector& U, const CapVector& V, int32_t iter, int32_t flag,
             int32_t& status);
 // A force on the cap at the origin for the cap displacement U (PELSUM, or a
 // model of known response).
-using ElementForceFn = void (*)(double F[6], const double U[6], int32_t& status);
+using ElementForceFn = void (*)(CapVector& F, const CapVector& U, int32_t& status);
 // PELJAC with `element` in place of PELSUM, the force evaluated at each of
 // the twelve perturbed states (every component increased, then every
 // component decreased).
-void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
+void element_jacobian(double K[36], CapVector& U, const CapVector& V, int32_t iter, int32_t flag,
                       int32_t& status, ElementForceFn element);
 // Force F of the element at its head (structure axes) for its head
 // displacement u (structure axes).

@@ -114,7 +114,7 @@ void pile_transform_2d(int32_t p, double T[9]) {
   std::copy(columns, columns + 9, T);
 }
 
-void difference_steps(const double dU[6], int32_t iteration, int32_t flag, double& hT,
+void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, double& hT,
                       double& hR) {
   // Single-precision constants carried in double: the base translation step
   // (inches; in SI the same length in metres), the factor of the small
@@ -134,7 +134,7 @@ void difference_steps(const double dU[6], int32_t iteration, int32_t flag, doubl
     return;
   }
   double tnorm, rnorm;
-  VNORM(dU, tnorm, rnorm);
+  VNORM(dU.data(), tnorm, rnorm);
   hT = 100.0 * h0 > tnorm ? h0 * shrink : h0;
   hR = rnorm < 100.0 * hrot ? hrot * double(0.01f) : hrot;
 }
@@ -204,7 +204,7 @@ void FVEC2D(PlaneVector& F, const PlaneVector& U, int32_t& status) {
   finish_piles(npile, status);
 }
 
-void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, int32_t iteration,
             int32_t flag, PileWork& w, PileOutcome& out) {
   double hT, hR;
   difference_steps(dU, iteration, flag, hT, hR);
@@ -230,7 +230,7 @@ void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], i
     for (int i = 0; i < 6; ++i) Kh[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
 }
 
-void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, int32_t iteration,
             int32_t flag, int32_t& status) {
   ensure_work(1);
   PileOutcome out;
@@ -245,13 +245,10 @@ void pile_force(int32_t p, CapVector& F, const CapVector& uh, int32_t& status) {
   finish_pile(out, status);
 }
 
-void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
+void STIFF(double K[36], const CapVector& U, const CapVector& dU, int32_t iteration, int32_t flag,
            int32_t& status) {
   for (int k = 0; k < 36; ++k) K[k] = 0.0;
-  CapVector Uc;
-  double dUc[6];
-  std::copy(U, U + 6, Uc.data());
-  std::copy(dU, dU + 6, dUc);
+  const CapVector Uc = U, dUc = dU;
   const int32_t npile = pile_count();
   PILMAT_T& M = PILMAT;
   for (int32_t p = 1; p <= npile; ++p)

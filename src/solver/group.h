@@ -69,14 +69,14 @@ void pile_transform_2d(int32_t p, double T[9]);
 // negative of the usual group stiffness). dU is the previous Newton step,
 // iteration the solver's iteration counter, flag 1 for the full difference
 // steps in every iteration.
-void STIFF(double K[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
+void STIFF(double K[36], const CapVector& U, const CapVector& dU, int32_t iteration, int32_t flag,
            int32_t& status);
 
 // Derivative Kh of pile p's head force for the head displacement uh
 // (structure axes, at the head), by central differences of PILEF. For a
 // caller on one thread: the pile's status, error word and warnings are
 // reduced into `status`, RUNCTL.IPILER and the report files as by FVEC.
-void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, int32_t iteration,
             int32_t flag, int32_t& status);
 
 // Force F that pile p exerts on the cap for the head displacement uh
@@ -88,19 +88,19 @@ void pile_force(int32_t p, CapVector& F, const CapVector& uh, int32_t& status);
 // arrays and the pile's outcome record, which the caller reduces after its
 // loop. Evaluations after the pile's status has become nonzero give zero
 // forces; Kh is formed from them as they are.
-void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const double dU[6], int32_t iteration,
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, int32_t iteration,
             int32_t flag, PileWork& w, PileOutcome& out);
 
 // Derivative of the group force with the direction-dependent reduction
 // factors refreshed at each perturbed state (P the applied load). K is zero
 // when the reduction-factor option is not 1 to 4.
-void RFJAC(double K[36], const double U[6], const double dU[6], const double P[6],
+void RFJAC(double K[36], const CapVector& U, const CapVector& dU, const CapVector& P,
            int32_t iteration, int32_t flag, int32_t torsion_only, int32_t& status);
 
 // Difference steps of the Jacobians of the cap: the translation step hT and
 // the rotation step hR for the previous Newton step dU, the iteration
 // counter and the full-step flag, in the units of the run.
-void difference_steps(const double dU[6], int32_t iteration, int32_t flag, double& hT,
+void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, double& hT,
                       double& hR);
 
 }  // namespace korva

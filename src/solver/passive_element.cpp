@@ -280,15 +280,15 @@ void PELFOR(double F[6], const double u[6], int32_t& status) {
   AMUL6(F, t.R, g);
 }
 
-void PELSUM(double F[6], const double U[6], int32_t& status) {
+void PELSUM(CapVector& F, const CapVector& U, int32_t& status) {
   int32_t e = 0;
   Transforms t;
-  if (!element_row_3d(F, e, t, status)) return;
+  if (!element_row_3d(F.data(), e, t, status)) return;
   double u[6], f[6];
-  AMUL6(u, t.Tt, U);  // displacement of the element head
+  AMUL6(u, t.Tt, U.data());  // displacement of the element head
   PELFOR(f, u, status);
   if (status != 0) return;
-  AMUL6(F, t.T, f);  // the head force moved to the origin, with its moments
+  AMUL6(F.data(), t.T, f);  // the head force moved to the origin, with its moments
 }
 
 void PELSUM2D(double F[3], const double U[3], int32_t& status) {
@@ -307,7 +307,7 @@ void PELSUM2D(double F[3], const double U[3], int32_t& status) {
   for (int i = 0; i < 3; ++i) F[i] += f[i];
 }
 
-void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
+void element_jacobian(double K[36], CapVector& U, const CapVector& V, int32_t iter, int32_t flag,
                       int32_t& status, ElementForceFn element) {
   double bt = 0.0, br = 0.0;
   difference_steps(V, iter, flag, bt, br);
@@ -317,7 +317,7 @@ void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter
   // Only the element's own force is evaluated at the perturbed states: the
   // element reads nothing of the piles, so the group force of the piles at
   // those states would not change the tangent.
-  double Fplus[6][6], Fminus[6][6];
+  CapVector Fplus[6], Fminus[6];
   for (int sign = 0; sign < 2; ++sign) {
     for (int k = 0; k < 6; ++k) {
       U[k] = sign == 0 ? U0[std::size_t(k)] + b[k] : U0[std::size_t(k)] - b[k];
@@ -331,7 +331,7 @@ void element_jacobian(double K[36], double U[6], const double V[6], int32_t iter
   for (int i = 0; i < 6; ++i) U[i] = U0[std::size_t(i)];
 }
 
-void PELJAC(double K[36], double U[6], const double V[6], int32_t iter, int32_t flag,
+void PELJAC(double K[36], CapVector& U, const CapVector& V, int32_t iter, int32_t flag,
             int32_t& status) {
   element_jacobian(K, U, V, iter, flag, status, PELSUM);
 }

@@ -105,14 +105,14 @@ void PASTRAP2D(double Q[3], const double U[3], double& H, double& position) {
   }
 }
 
-void cap_lateral_load(double Fp[6], const double U[6], int32_t& status, GroupForceFn force) {
-  CapVector Fg, Uc;
-  std::copy(U, U + 6, Uc.c);
+void cap_lateral_load(CapVector& Fp, const CapVector& U, int32_t& status, GroupForceFn force) {
+  CapVector Fg;
+  const CapVector Uc = U;
   force(Fg, Uc, status);
-  lateral_load(Fp, U);
+  lateral_load(Fp.data(), U.data());
 }
 
-void cap_lateral_load_jacobian(double Kp[36], const double U[6], const double dU[6],
+void cap_lateral_load_jacobian(double Kp[36], const CapVector& U, const CapVector& dU,
                                int32_t iteration, int32_t flag, int32_t& status,
                                GroupForceFn force) {
   double hT = 0.0, hR = 0.0;
@@ -136,11 +136,11 @@ void cap_lateral_load_jacobian(double Kp[36], const double U[6], const double dU
   }
 }
 
-void PASTRAP(double Fp[6], const double U[6], int32_t& status) {
+void PASTRAP(CapVector& Fp, const CapVector& U, int32_t& status) {
   cap_lateral_load(Fp, U, status, FVEC);
 }
 
-void PASTJAC(double Kp[36], const double U[6], const double dU[6], int32_t iteration, int32_t flag,
+void PASTJAC(double Kp[36], const CapVector& U, const CapVector& dU, int32_t iteration, int32_t flag,
              int32_t& status) {
   cap_lateral_load_jacobian(Kp, U, dU, iteration, flag, status, FVEC);
 }

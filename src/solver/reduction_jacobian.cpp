@@ -9,7 +9,7 @@
 
 namespace korva {
 
-void RFJAC(double K[36], const double U[6], const double dU[6], const double P[6],
+void RFJAC(double K[36], const CapVector& U, const CapVector& dU, const CapVector& P,
            int32_t iteration, int32_t flag, int32_t torsion_only, int32_t& status) {
   for (int k = 0; k < 36; ++k) K[k] = 0.0;
   // Without reduction factors that follow the movement there is nothing to
@@ -20,15 +20,15 @@ void RFJAC(double K[36], const double U[6], const double dU[6], const double P[6
   const double h[6] = {hT, hT, hT, hR, hR, hR};
   CapVector Fplus[6], Fminus[6], Up;
   for (int j = 0; j < 6; ++j) {
-    std::copy(U, U + 6, Up.c);
+    Up = U;
     Up[j] = U[j] + h[j];
-    REDFDIR(Up.data(), P, iteration, torsion_only);
+    REDFDIR(Up, P, iteration, torsion_only);
     FVEC(Fplus[j], Up, status);
   }
   for (int j = 0; j < 6; ++j) {
-    std::copy(U, U + 6, Up.c);
+    Up = U;
     Up[j] = U[j] - h[j];
-    REDFDIR(Up.data(), P, iteration, torsion_only);
+    REDFDIR(Up, P, iteration, torsion_only);
     FVEC(Fminus[j], Up, status);
   }
   for (int j = 0; j < 6; ++j)

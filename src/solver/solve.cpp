@@ -91,11 +91,11 @@ void write_trace(const SolveState& s, IterationEnd end) {
     write_formatted(unit::DEBUG, FMT_VECTOR12, "RUV  ", std::span<const double>(s.r2, 12));
     return;
   }
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "DDV  ", std::span<const double>(s.dU, 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "DFV  ", std::span<const double>(s.R, 6));
+  write_formatted(unit::DEBUG, FMT_VECTOR6, "DDV  ", std::span<const double>(s.dU.data(), 6));
+  write_formatted(unit::DEBUG, FMT_VECTOR6, "DFV  ", std::span<const double>(s.R.data(), 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "UDV  ", std::span<const double>(s.dUstep, 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "DV   ", std::span<const double>(s.U.data(), 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "FV   ", std::span<const double>(s.P_iter, 6));
+  write_formatted(unit::DEBUG, FMT_VECTOR6, "FV   ", std::span<const double>(s.P_iter.data(), 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "RV   ", std::span<const double>(s.F.data(), 6));
 }
 
@@ -112,7 +112,13 @@ bool part_converged(double err, double inc, double tot, double largest, double a
 // the current direction of the cap movement, and the loads follow the
 // iteration's fraction.
 void prepare_iteration(SolveState& s) {
-  if (RUNCTL.IGRPRF > 0) s.model->factor_direction(s.U.data(), s.P, s.iteration, s.torsion_only);
+  if (RUNCTL.IGRPRF > 0) {
+    // The load argument as the last iteration left it (the full load before
+    // the first).
+    CapVector P;
+    std::copy_n(s.P, 6, P.data());
+    s.model->factor_direction(s.U, P, s.iteration, s.torsion_only);
+  }
   apply_load_fraction(s.TCUR, s.last_fraction, s.iteration);
 }
 
@@ -120,17 +126,17 @@ void collect_force(SolveState& s, int32_t& status) { s.model->force(s.F, s.U, st
 
 // The passive resistance of an embedded cap: its force and derivative join
 // F and K; H and the position of its line of action are kept for the report.
-void add_passive_resistance(SolveState& s, const double Ukeep[6], int32_t& status) {
+void add_passive_resistance(SolveState& s, const CapVector& Ukeep, int32_t& status) {
   const GroupModel& m = *s.model;
   const int32_t it = s.iteration;
   if (CAPPAS.IPASMD == 0) {
-    m.cap_load(s.Fp, s.U.data(), status);
-    if (status == 0) m.cap_load_jacobian(s.Kp, s.U.data(), s.dU, it, s.stiffness_flag, status);
+    m.cap_load(s.Fp, s.U, status);
+    if (status == 0) m.cap_load_jacobian(s.Kp, s.U, s.dU, it, s.stiffness_flag, status);
   } else {
-    m.cap_element(s.Fp, s.U.data(), status);
-    if (status == 0) m.cap_element_jacobian(s.Kp, s.U.data(), s.dU, it, s.stiffness_flag, status);
+    m.cap_element(s.Fp, s.U, status);
+    if (status == 0) m.cap_element_jacobian(s.Kp, s.U, s.dU, it, s.stiffness_flag, status);
   }
-  std::copy_n(Ukeep, 6, s.U.c);
+  s.U = Ukeep;
   if (status != 0) return;
   for (int i = 0; i < 6; ++i) s.F[i] += s.Fp[i];
   for (int i = 0; i < 36; ++i) s.K[i] += s.Kp[i];
@@ -155,7 +161,7 @@ bool solve_increment(SolveState& s) {
     const int32_t p = ANCTL.IPOINT;
     const double kpp = (p >= 1 && p <= 6) ? K(p, p) : 0.0;
     if (kpp == 0.0 || !std::isfinite(kpp)) return false;
-    std::fill_n(s.dU, 6, 0.0);
+    s.dU = CapVector{};
     s.dU[p - 1] = s.R[p - 1] / kpp;
     return true;
   }
@@ -168,14 +174,14 @@ bool solve_increment(SolveState& s) {
     std::copy_n(s.A, 144, s.A_built);
     MATINV(s.A, 12, 12, singular);
     if (singular != 0) return false;
-    PDRHS(s.r1, s.r2, s.R, s.F.data(), s.pd_values, s.U.data(), s.pd_point, s.pd_flags);
+    PDRHS(s.r1, s.r2, s.R.data(), s.F.data(), s.pd_values, s.U.data(), s.pd_point, s.pd_flags);
     AMUL12(s.y, s.A, s.r1);
-    std::copy_n(s.y, 6, s.dU);
+    std::copy_n(s.y, 6, s.dU.data());
     return true;
   }
   MATINV(s.K, 6, 6, singular);
   if (singular != 0) return false;
-  AMUL6(s.dU, s.K, s.R);
+  AMUL6(s.dU.data(), s.K, s.R.data());
   return true;
 }
 
@@ -195,10 +201,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const int32_t it = s.iteration;
   load_of_fraction(s);
 
-  double Ukeep[6];
-  std::copy_n(s.U.c, 6, Ukeep);
-  m.stiffness(s.K, s.U.data(), s.dU, it, s.stiffness_flag, status);
-  std::copy_n(Ukeep, 6, s.U.c);
+  const CapVector Ukeep = s.U;
+  m.stiffness(s.K, s.U, s.dU, it, s.stiffness_flag, status);
+  s.U = Ukeep;
   if (status != 0) return IterationEnd::leave;
 
   const int32_t method = CAPPAS.IPASMD;
@@ -209,8 +214,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   if (RUNCTL.IGRPRF > 0 && it > FACTOR_JACOBIAN_AFTER &&
       (it <= FACTOR_JACOBIAN_TORSION_LAST || s.torsion_only != 1)) {
-    m.factor_jacobian(s.Kr, s.U.data(), s.dU, s.P_iter, it, s.stiffness_flag, s.torsion_only, status);
-    std::copy_n(Ukeep, 6, s.U.c);
+    m.factor_jacobian(s.Kr, s.U, s.dU, s.P_iter, it, s.stiffness_flag, s.torsion_only, status);
+    s.U = Ukeep;
     if (status != 0) return IterationEnd::leave;
     for (int i = 0; i < 36; ++i) s.K[i] += s.Kr[i];
   }
@@ -218,30 +223,30 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   for (int i = 0; i < 6; ++i) s.R[i] = -(s.P_iter[i] + s.F[i]);
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
-  if (!all_finite(s.K, 36) || !all_finite(s.R, 6)) return IterationEnd::diverged;
+  if (!all_finite(s.K, 36) || !all_finite(s.R.data(), 6)) return IterationEnd::diverged;
 
   // The out-of-balance load in the sense of the applied load.
   double Q[6];
   for (int i = 0; i < 6; ++i) Q[i] = -s.R[i];
   const bool guarded = increment_guarded(s);
   if (it == 1) start_step(s.guard);
-  if (guarded && increment_overshoots(s.guard, Q, s.dU, 6)) {
-    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU, 6);
-    s.measures = measure_increment(s.dU, s.dUstep, 6);
+  if (guarded && increment_overshoots(s.guard, Q, s.dU.data(), 6)) {
+    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU.data(), 6);
+    s.measures = measure_increment(s.dU.data(), s.dUstep, 6);
     return iteration_verdict(it, s.soil_movement, false);
   }
   bool solved = solve_increment(s);
-  if (guarded) solved = guard_increment(s.guard, solved, s.K, s.R, Q, s.dU, 6);
+  if (guarded) solved = guard_increment(s.guard, solved, s.K, s.R.data(), Q, s.dU.data(), 6);
   if (!solved) {
     RUNCTL.IPILER = 2;
     return IterationEnd::singular;
   }
 
   const bool augmented = ANCTL.ISTFLP != 1 && s.pd_path == 1;
-  if (!all_finite(s.dU, 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
+  if (!all_finite(s.dU.data(), 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
   take_increment(s, augmented);
 
-  s.measures = measure_increment(s.dU, s.dUstep, 6);
+  s.measures = measure_increment(s.dU.data(), s.dUstep, 6);
   const CapMeasures& c = s.measures;
   const bool converged =
       part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD, it) &&
@@ -271,7 +276,7 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
   const int32_t icase = CURCTL.ICASE;
   s.pd_path = (combination == 0 && icase >= 1 && icase <= MXCASE && LCASE.LCSPEC(icase) > 0) ? 1 : 0;
 
-  std::copy_n(P, n, s.P0);
+  std::copy_n(P, n, s.P0.data());
   std::copy_n(pd_values, n, s.pd_values0);
   s.TCUR = s.DTCUR = CURCTL.CTL.FINCR;
   RUNCTL.IPILER = 0;
@@ -289,7 +294,7 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
 void load_of_fraction(SolveState& s) {
   const int32_t n = s.ncap;
   for (int i = 0; i < n; ++i) s.P_iter[i] = s.TCUR * s.P0[i];
-  std::copy_n(s.P_iter, n, s.P);
+  std::copy_n(s.P_iter.data(), n, s.P);
   if (s.pd_path == 1) {
     for (int i = 0; i < n; ++i) {
       s.pd_loads_step[i] = s.pd_loads[i] * s.TCUR;
@@ -327,7 +332,7 @@ void SOLVE(int32_t combination, int32_t& status, CapVector& load_out, CapVector&
   s.model = &model;
   start_solve(s, 6, combination, load_out.data(), disp_out.data(), P.data(), pd_loads.data(),
               pd_values.data(), pd_point, pd_flags);
-  s.torsion_only = TORONLY(s.P0);
+  s.torsion_only = TORONLY(s.P0.data());
   s.stiffness_flag = SMOVPRF.NSMJ2 > 0 ? 1 : (s.pd_path == 1 ? 1 : 0);
 
   if (!run_load_steps(s, NEWTON_3D, status)) return;

@@ -55,20 +55,21 @@ const Format FMT_VECTOR6("(A5,6E18.10)");
 // evaluation at U (which refreshed the piles' ground lines and cap-level
 // resistances); H and the position of its line of action are kept when
 // `report` is set. Q is zero without an embedded cap of method 0 or 1.
-void cap_passive(SolveState& s, const double U[3], double Q[3], bool report, int32_t& status) {
-  Q[0] = Q[1] = Q[2] = 0.0;
+void cap_passive(SolveState& s, const PlaneVector& U, PlaneVector& Q, bool report,
+                 int32_t& status) {
+  Q = PlaneVector{};
   if (RUNCTL.ICAPOP <= 0) return;
   double H = 0.0;
   double position = RUNCTL.NPILE >= 1 ? PILTAB.XOFF(RUNCTL.NPILE) : 0.0;
   if (CAPPAS.IPASMD == 0) {
     if (RUNCTL.ICAPOP == 1) {
-      PASTRAP2D(Q, U, H, position);
+      PASTRAP2D(Q.data(), U.data(), H, position);
     } else {
       cap_pressure(position);  // the means only
       CAPPAV.ULATCP = std::fabs(U[1]);
     }
   } else if (CAPPAS.IPASMD == 1) {
-    PELSUM2D(Q, U, status);
+    PELSUM2D(Q.data(), U.data(), status);
     H = std::fabs(Q[1]);
     position = std::fabs(Q[1]) > 0.0 ? Q[2] / Q[1]
                                      : (RUNCTL.NPILE >= 1 ? PILTAB.XHEAD(RUNCTL.NPILE) : 0.0);
@@ -134,13 +135,13 @@ bool solve_increment(SolveState& s, double Kinv[9]) {
     int32_t singular = 0;
     MATINV(s.A, 6, 6, singular);
     if (singular != 0) return false;
-    PDRHS2D(s.r1, s.r2, s.R, s.F.data(), s.pd_values, s.U.data(), s.pd_point, s.pd_flags);
+    PDRHS2D(s.r1, s.r2, s.R.data(), s.F.data(), s.pd_values, s.U.data(), s.pd_point, s.pd_flags);
     AMUL6N(s.y, s.A, s.r1, 1);
-    std::copy_n(s.y, 3, s.dU);
+    std::copy_n(s.y, 3, s.dU.data());
     return true;
   }
   if (!invert3(s.K, Kinv)) return false;
-  AMUL3(s.dU, Kinv, s.R);
+  AMUL3(s.dU.data(), Kinv, s.R.data());
   return true;
 }
 
@@ -171,7 +172,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   load_of_fraction(s);
 
   // The embedded cap resists with Q; the resisting force is F - Q.
-  cap_passive(s, s.U.data(), s.Fp, true, status);
+  PlaneVector Q;
+  cap_passive(s, plane_of_packed(s.U), Q, true, status);
+  store_packed(s.Fp, Q);
   if (status != 0) return IterationEnd::leave;
   for (int i = 0; i < 3; ++i) {
     s.F[i] -= s.Fp[i];
@@ -184,9 +187,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   // out-of-balance load, is in the sense of the applied load).
   const bool guarded = increment_guarded(s);
   if (s.iteration == 1) start_step(s.guard);
-  if (guarded && increment_overshoots(s.guard, s.R, s.dU, 3)) {
-    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU, 3);
-    s.measures = measure_increment(s.dU, s.dUstep, 3);
+  if (guarded && increment_overshoots(s.guard, s.R.data(), s.dU.data(), 3)) {
+    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU.data(), 3);
+    s.measures = measure_increment(s.dU.data(), s.dUstep, 3);
     return iteration_verdict(s.iteration, s.soil_movement, false);
   }
 
@@ -195,14 +198,14 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const double h = RUNCTL.IUNITS == 2 ? STEP_SI : STEP_ENGLISH;
   const double step[3] = {h, h, STEP_ROTATION};
   PlaneVector Fs[2][3];
-  double Qs[2][3][3];
+  PlaneVector Qs[2][3];
   for (int sign = 0; sign < 2; ++sign) {
     for (int j = 0; j < 3; ++j) {
       PlaneVector Uc = plane_of_packed(s.U);
       Uc[j] += sign == 0 ? -step[j] : step[j];
       FVEC2D(Fs[sign][j], Uc, status);
       if (status != 0) return IterationEnd::leave;
-      cap_passive(s, Uc.data(), Qs[sign][j], false, status);
+      cap_passive(s, Uc, Qs[sign][j], false, status);
       if (status != 0) return IterationEnd::leave;
     }
   }
@@ -216,23 +219,23 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   }
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
-  if (!all_finite(s.K, 9) || !all_finite(s.R, 3)) return IterationEnd::diverged;
+  if (!all_finite(s.K, 9) || !all_finite(s.R.data(), 3)) return IterationEnd::diverged;
 
   // A singular matrix, or one whose increment works against the
   // out-of-balance load, gives way to the last matrix that moved the cap
   // along it.
   double Kinv[9];
   bool solved = solve_increment(s, Kinv);
-  if (guarded) solved = guard_increment(s.guard, solved, Kinv, s.R, s.R, s.dU, 3);
+  if (guarded) solved = guard_increment(s.guard, solved, Kinv, s.R.data(), s.R.data(), s.dU.data(), 3);
   if (!solved) {
     RUNCTL.IPILER = 2;
     return IterationEnd::singular;
   }
 
-  if (!all_finite(s.dU, 3) || (s.pd_path == 1 && !all_finite(s.y, 6))) return IterationEnd::diverged;
+  if (!all_finite(s.dU.data(), 3) || (s.pd_path == 1 && !all_finite(s.y, 6))) return IterationEnd::diverged;
   take_increment(s, s.pd_path == 1);
 
-  s.measures = measure_increment(s.dU, s.dUstep, 3);
+  s.measures = measure_increment(s.dU.data(), s.dUstep, 3);
   const CapMeasures& c = s.measures;
   const bool converged = part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD) &&
                          part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.CTL.TOLCAR);
@@ -274,11 +277,11 @@ void write_trace(const SolveState& s, IterationEnd end) {
     write_formatted(u, FMT_VECTOR6, "RUV  ", std::span<const double>(s.r2, 6));
     return;
   }
-  write_formatted(u, FMT_VECTOR3, "DDV  ", std::span<const double>(s.dU, 3));
-  write_formatted(u, FMT_VECTOR3, "DFV  ", std::span<const double>(s.R, 3));
+  write_formatted(u, FMT_VECTOR3, "DDV  ", std::span<const double>(s.dU.data(), 3));
+  write_formatted(u, FMT_VECTOR3, "DFV  ", std::span<const double>(s.R.data(), 3));
   write_formatted(u, FMT_VECTOR3, "UDV  ", std::span<const double>(s.dUstep, 3));
   write_formatted(u, FMT_VECTOR3, "DV   ", std::span<const double>(s.U.data(), 3));
-  write_formatted(u, FMT_VECTOR3, "FV   ", std::span<const double>(s.P_iter, 3));
+  write_formatted(u, FMT_VECTOR3, "FV   ", std::span<const double>(s.P_iter.data(), 3));
   write_formatted(u, FMT_VECTOR3, "RV   ", std::span<const double>(s.F.data(), 3));
 }
 

@@ -49,7 +49,7 @@ constexpr int WARNING_RECORDS = 3;
 constexpr double SMALL = double(1.0e-14f);
 
 // Component k (1..6) of a cap vector; 0 outside the six components.
-double component(const double* v, int32_t k) { return k >= 1 && k <= 6 ? v[k - 1] : 0.0; }
+double component(const CapVector& v, int32_t k) { return k >= 1 && k <= 6 ? v[k - 1] : 0.0; }
 
 // The group force evaluation of the passes after the stepping.
 void force_pass(const SolveState& s, CapVector& F, const CapVector& U, int32_t& status) {
@@ -136,7 +136,7 @@ void estimation_records(const SolveState& s) {
   const double a = std::fabs(component(s.P_iter, k));
   double v[7];
   if (ANCTL.ISTFLP == 1) {
-    const double uk = component(s.U.data(), k);
+    const double uk = component(s.U, k);
     v[0] = uk;
     for (int i = 0; i < n; ++i) v[1 + i] = sense * s.F[i];
     write_scratch_record(unit::ESTSCR, idof, v, n + 1);
@@ -274,7 +274,7 @@ void case_reports(SolveState& s, int32_t& status) {
   write_iteration_count(s.iteration, plane);
   write_cap_table(unit::SUMLINES, CapTable::summary_lines, n, P, s.U.data());
 
-  if (TGTHIST.ITGCMP > 0) TGTHIST.TGTCMP = component(s.U.data(), TGTHIST.ITGCMP);
+  if (TGTHIST.ITGCMP > 0) TGTHIST.TGTCMP = component(s.U, TGTHIST.ITGCMP);
 
   write_table_l_heading(unit::SUMMARY);
   write_cap_table(unit::SUMMARY, CapTable::case_report, n, P, s.U.data());
@@ -334,7 +334,7 @@ void equivalent_stiffness(const SolveState& s, int32_t& status) {
 // The records of a target-deflection point in states 1 and above.
 void target_records(const SolveState& s, int32_t& status) {
   TGTHIST_T& t = TGTHIST;
-  const double uk = component(s.U.data(), t.ITGCMP);
+  const double uk = component(s.U, t.ITGCMP);
   const double target = t.TGTDEF;
   // The relative error; a deflection equal to the target (also both zero)
   // has none, any other deflection of a zero target an infinite one.

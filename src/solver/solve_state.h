@@ -41,7 +41,7 @@ struct SolveState {
   const int32_t* pd_flags = nullptr;  // 6: per component 0 displacement, 1 load prescribed
 
   // Entry copies: the full load at the origin and the prescribed values.
-  double P0[6] = {};
+  CapVector P0;
   double pd_values0[6] = {};
   // Point-of-definition loads times TCUR of the last iteration (for the report).
   double pd_loads_step[6] = {};
@@ -51,11 +51,11 @@ struct SolveState {
 
   // ---- cap vectors of the last iteration ----
   CapVector U;            // cap displacement (the solution when the stepping converged)
-  double Ustart[6] = {};  // U at the start of the current step (last converged state)
-  double P_iter[6] = {};  // applied load of the last iteration, TCUR x P0 (also in *P)
+  CapVector Ustart;       // U at the start of the current step (last converged state)
+  CapVector P_iter;       // applied load of the last iteration, TCUR x P0 (also in *P)
   CapVector F;            // group force on the cap (plus the passive force), last iteration
-  double R[6] = {};       // out-of-balance force -(P + F)
-  double dU[6] = {};      // increment of the last iteration
+  CapVector R;            // out-of-balance force -(P + F)
+  CapVector dU;           // increment of the last iteration
   double dUstep[6] = {};  // sum of the increments since the start of the step
 
   // ---- stepping ----
@@ -78,7 +78,7 @@ struct SolveState {
   double Kcopy[36] = {};
 
   // ---- embedded cap ----
-  double Fp[6] = {};       // passive force of the last iteration
+  CapVector Fp;            // passive force of the last iteration
   double H[2] = {};        // |Fp2| and |Fp3|: passive force along Y and along Z
   double position = 0.0;   // vertical coordinate of its line of action
 

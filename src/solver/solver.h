@@ -15,18 +15,19 @@ namespace korva {
 // of known response in place of the piles; every member must be set.
 struct GroupModel {
   void (*force)(CapVector& F, const CapVector& U, int32_t& status);
-  void (*stiffness)(double K[36], const double U[6], const double dU[6], int32_t iteration,
+  void (*stiffness)(double K[36], const CapVector& U, const CapVector& dU, int32_t iteration,
                     int32_t flag, int32_t& status);
-  void (*factor_jacobian)(double K[36], const double U[6], const double dU[6], const double P[6],
-                          int32_t iteration, int32_t flag, int32_t torsion_only, int32_t& status);
-  void (*factor_direction)(const double U[6], const double P[6], int32_t iteration,
+  void (*factor_jacobian)(double K[36], const CapVector& U, const CapVector& dU,
+                          const CapVector& P, int32_t iteration, int32_t flag,
+                          int32_t torsion_only, int32_t& status);
+  void (*factor_direction)(const CapVector& U, const CapVector& P, int32_t iteration,
                            int32_t torsion_only);
-  void (*cap_load)(double Fp[6], const double U[6], int32_t& status);
-  void (*cap_load_jacobian)(double Kp[36], const double U[6], const double dU[6],
+  void (*cap_load)(CapVector& Fp, const CapVector& U, int32_t& status);
+  void (*cap_load_jacobian)(double Kp[36], const CapVector& U, const CapVector& dU,
                             int32_t iteration, int32_t flag, int32_t& status);
-  void (*cap_element)(double Fp[6], const double U[6], int32_t& status);
-  void (*cap_element_jacobian)(double Kp[36], double U[6], const double dU[6], int32_t iteration,
-                               int32_t flag, int32_t& status);
+  void (*cap_element)(CapVector& Fp, const CapVector& U, int32_t& status);
+  void (*cap_element_jacobian)(double Kp[36], CapVector& U, const CapVector& dU,
+                               int32_t iteration, int32_t flag, int32_t& status);
 };
 
 // FVEC, STIFF, RFJAC, REDFDIR, PASTRAP, PASTJAC, PELSUM, PELJAC.

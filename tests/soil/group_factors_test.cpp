@@ -303,8 +303,8 @@ TEST_F(DirectionFactors, WeightsByOption) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     given(c.option, c.my, c.mz);
-    const double U[6] = {0.0, c.u2, c.u3, 0.0, 0.0, 0.0};
-    const double P[6] = {0.0, c.p2, c.p3, 0.0, 0.0, 0.0};
+    const CapVector U{0.0, c.u2, c.u3, 0.0, 0.0, 0.0};
+    const CapVector P{0.0, c.p2, c.p3, 0.0, 0.0, 0.0};
     REDFDIR(U, P, c.iteration, c.torsion);
     EXPECT_NEAR(PILTAB.PFAC(1), std::hypot(0.6 * c.c, 0.8 * c.s), 1e-15);
     EXPECT_NEAR(PILTAB.YFAC(1), std::hypot(0.9 * c.c, 0.5 * c.s), 1e-15);
@@ -315,7 +315,7 @@ TEST_F(DirectionFactors, WeightsByOption) {
 TEST_F(DirectionFactors, OptionZeroChangesNothing) {
   given(0);
   PILTAB.PFAC(1) = 0.25;
-  const double U[6] = {0.0, 1.0, 1.0, 0.0, 0.0, 0.0};
+  const CapVector U{0.0, 1.0, 1.0, 0.0, 0.0, 0.0};
   REDFDIR(U, U, 1, 0);
   EXPECT_EQ(PILTAB.PFAC(1), 0.25);
 }
@@ -331,8 +331,8 @@ TEST_F(DirectionFactors, SpacingFactorsFollowTheSense) {
     SCOPED_TRACE(c.u2);
     layout({{0.0, 0.0}, {2.0, 0.0}});
     RUNCTL.IGRPRF = 1;
-    const double U[6] = {0.0, c.u2, 0.0, 0.0, 0.0, 0.0};
-    const double P[6] = {0.0, 1.0, 0.0, 0.0, 0.0, 0.0};
+    const CapVector U{0.0, c.u2, 0.0, 0.0, 0.0, 0.0};
+    const CapVector P{0.0, 1.0, 0.0, 0.0, 0.0, 0.0};
     REDFDIR(U, P, 1, 0);
     // Weights along Y alone: the p-y factors are those along Y.
     EXPECT_NEAR(PILTAB.PFACY(1), c.p1, 1e-15);

@@ -80,7 +80,7 @@ TEST_F(EmbeddedCap, LoadForSoilHeightAndMovement) {
   struct Case {
     const char* what;
     double ground;            // mean ground-line coordinate (-a)
-    double U[6];
+    CapVector U;
     double Fp[6];
   };
   // pbot = 10, t = 2, x0 = 1 in every case.
@@ -110,7 +110,7 @@ TEST_F(EmbeddedCap, LoadForSoilHeightAndMovement) {
     SCOPED_TRACE(c.what);
     soil(c.ground, 10.0);
     fake.states.clear();
-    double Fp[6];
+    CapVector Fp;
     int32_t status = 0;
     cap_lateral_load(Fp, c.U, status, fake_force);
     EXPECT_EQ(status, 0);
@@ -156,8 +156,8 @@ TEST_F(EmbeddedCap, PlaneLoadFollowsTheHorizontalMovement) {
 
 TEST_F(EmbeddedCap, MomentUsesTheHeadOfTheLastPileOnly) {
   soil(-2.0, 10.0);
-  const double U[6] = {0, 1, 0, 0, 0, 0};
-  double Fp[6];
+  const CapVector U{0, 1, 0, 0, 0, 0};
+  CapVector Fp;
   int32_t status = 0;
   PILTAB.XHEAD(1) = -50.0;
   PILTAB.XHEAD(2) = 0.0;  // x0 = 0: Mm = 10 (2/3) = 20/3
@@ -172,8 +172,8 @@ TEST_F(EmbeddedCap, DerivativeOfTheShares) {
   // Constant means, a = t: Fm = 10, Mm = -10/3. With U2, U3 > 0 and
   // S = U2 + U3: Fp2 = -Fm U2/S, Fp3 = -Fm U3/S, Fp5 = -Mm U3/S, Fp6 = Mm U2/S.
   soil(-2.0, 10.0);
-  const double U[6] = {0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
-  const double dU[6] = {};
+  const CapVector U{0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
+  const CapVector dU;
   const double Fm = 10.0, Mm = -10.0 / 3.0, u2 = 1.0, u3 = 0.5, S = 1.5;
   double E[6][6] = {};  // E[i][j]: d Fp(i) / d U(j)
   E[1][1] = -Fm * u3 / (S * S);
@@ -199,8 +199,8 @@ TEST_F(EmbeddedCap, DerivativeRetakesTheMeansAtEveryState) {
   // pbot = 10 + 100 U1; a = t, so Fm = pbot and Mm = -pbot/3; w = U2/S.
   soil(-2.0, 10.0);
   fake.pucap_per_u1 = 100.0;
-  const double U[6] = {0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
-  const double dU[6] = {};
+  const CapVector U{0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
+  const CapVector dU;
   const double w = 1.0 / 1.5;
   double Kp[36];
   int32_t status = 0;
@@ -212,8 +212,8 @@ TEST_F(EmbeddedCap, DerivativeRetakesTheMeansAtEveryState) {
 
 TEST_F(EmbeddedCap, DerivativeIsZeroWhenNeverEmbedded) {
   soil(0.5, 10.0);
-  const double U[6] = {0.1, 1.0, 0.5, 0.01, 0.02, 0.03};
-  const double dU[6] = {};
+  const CapVector U{0.1, 1.0, 0.5, 0.01, 0.02, 0.03};
+  const CapVector dU;
   double Kp[36];
   int32_t status = 0;
   cap_lateral_load_jacobian(Kp, U, dU, 1, 0, status, fake_force);
@@ -225,7 +225,7 @@ TEST_F(EmbeddedCap, DifferenceStepsAndStateOrder) {
   struct Case {
     const char* what;
     int32_t units, iteration, flag;
-    double dU[6];
+    CapVector dU;
     double hT, hR;
   };
   const Case cases[] = {
@@ -236,7 +236,7 @@ TEST_F(EmbeddedCap, DifferenceStepsAndStateOrder) {
       {"iteration 3, large previous step", 1, 3, 0, {1, 0, 0, 0, 0, 1}, H0, HROT},
       {"SI units", 2, 1, 1, {}, H0_SI, HROT},
   };
-  const double U[6] = {};
+  const CapVector U;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RUNCTL.IUNITS = c.units;

@@ -141,13 +141,13 @@ TEST_F(GroupTest, DifferenceStepsFollowTheIterationAndTheLastStep) {
   const double h0 = 1.0000000116860974e-7, h0si = 2.539999998986295e-9;
   const double f4 = 9.999999747378752e-5, r11 = 9.999999864239723e-12,
                r13 = 9.999999640722308e-14, rlim = 9.999999864239723e-10;
-  const double zero[6] = {};
-  const double big[6] = {100.0 * h0, 0.0, 0.0, rlim, 0.0, 0.0};  // both at their limit
-  const double small[6] = {0.0, 0.0, 99.0 * h0, 0.0, 0.0, 0.99 * rlim};
-  const double bigsi[6] = {0.0, 100.0 * h0si, 0.0, 0.0, 2.0 * rlim, 0.0};
+  const CapVector zero;
+  const CapVector big{100.0 * h0, 0.0, 0.0, rlim, 0.0, 0.0};  // both at their limit
+  const CapVector small{0.0, 0.0, 99.0 * h0, 0.0, 0.0, 0.99 * rlim};
+  const CapVector bigsi{0.0, 100.0 * h0si, 0.0, 0.0, 2.0 * rlim, 0.0};
   struct Case {
     int32_t units, iteration, flag;
-    const double* dU;
+    const CapVector& dU;
     double hT, hR;
   } cases[] = {
       {1, 1, 0, big, h0 * f4, r11},    // first iterations: small translation step
@@ -191,9 +191,9 @@ TEST_F(GroupTest, PileAtTheOriginGivesItsHeadForceAndStiffness) {
     EXPECT_EQ(PILMAT.PFORCE(1, i + 1, 1), fh[i]);
   }
 
-  const double dU[6] = {};
+  const CapVector dU;
   double Kc[36], Kh[36];
-  STIFF(Kc, U.data(), dU, 1, 1, status);
+  STIFF(Kc, U, dU, 1, 1, status);
   PSTIFF(1, Kh, U, dU, 1, 1, status);
   ASSERT_EQ(status, 0);
   for (int k = 0; k < 36; ++k) EXPECT_EQ(Kc[k], Kh[k]) << "element " << k;
@@ -213,7 +213,7 @@ TEST_F(GroupTest, StiffnessOfNonlinearPilesIsTheDifferenceOfFreshAnalyses) {
     PILTAB.HSPRZ(p) = PILTAB.HSPRY(p) = 1.0e8;
   }
   const CapVector uh{{0.05, 0.3, -0.2, 0.001, 0.0008, -0.0012}};
-  const double dU[6] = {0.0, 0.02, 0.01, 0.0, 0.0, 1.0e-5};
+  const CapVector dU{0.0, 0.02, 0.01, 0.0, 0.0, 1.0e-5};
   for (int32_t p = 1; p <= 3; ++p) {
     double Kh[36];
     PSTIFF(p, Kh, uh, dU, 4, 0, status);
@@ -244,7 +244,7 @@ TEST_F(GroupTest, HeadMatrixOfALinearPile) {
   add_pile(1, 1, 0.0, 0.0, 0.0);
   linear_springs(1);
   const CapVector uh{};
-  const double dU[6] = {};
+  const CapVector dU;
   double Kh[36];
   PSTIFF(1, Kh, uh, dU, 1, 1, status);
   ASSERT_EQ(status, 0);
@@ -267,7 +267,7 @@ TEST_F(GroupTest, OffsetBatteredPileMovesItsHeadMatrixToTheOrigin) {
   linear_model();
   add_pile(1, 1, 0.0, 0.0, 0.0);
   linear_springs(1);
-  const double zero[6] = {};
+  const CapVector zero;
   double Kv[36];
   PSTIFF(1, Kv, CapVector{}, zero, 1, 1, status);
 
@@ -360,9 +360,9 @@ TEST_F(GroupFiles, FailedPilesLeaveTheirRowsZero) {
     text[pass] = results().substr(before.size());
 
     double Kc[36];
-    const double zero[6] = {};
+    const CapVector zero;
     status = 0;
-    STIFF(Kc, U.data(), zero, 1, 0, status);
+    STIFF(Kc, U, zero, 1, 0, status);
     EXPECT_EQ(status, 3);
     for (int j = 1; j <= 6; ++j)
       for (int i = 1; i <= 6; ++i) {
@@ -431,7 +431,7 @@ TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
     }
   }
   const CapVector U{{0.05, 0.3, -0.2, 0.001, 0.0008, -0.0012}};
-  const double dU[6] = {0.0, 0.02, 0.01, 0.0, 0.0, 1.0e-5};
+  const CapVector dU{0.0, 0.02, 0.01, 0.0, 0.0, 1.0e-5};
   const int32_t counts[3] = {1, 2, 8};
   std::vector<double> force[3], stiff[3];
   CapVector F[3];
@@ -445,7 +445,7 @@ TEST_F(GroupFiles, FiftyPilesGiveTheSameRowsOnAnyThreadCount) {
     FVEC(F[t], U, status);
     EXPECT_EQ(status, 3);
     status = 0;
-    STIFF(Kc[t], U.data(), dU, 4, 0, status);
+    STIFF(Kc[t], U, dU, 4, 0, status);
     EXPECT_EQ(status, 3);
     text[t] = results().substr(before.size());
     for (int32_t p = 1; p <= NP; ++p)
@@ -560,7 +560,7 @@ TEST_F(GroupTest, ReductionJacobianWithEqualFactorsIsTheCapStiffness) {
     linear_springs(p);
     PILTAB.PFACY(p) = PILTAB.PFACZ(p) = PILTAB.YFACY(p) = PILTAB.YFACZ(p) = 0.8;
   }
-  const double U[6] = {}, dU[6] = {}, P[6] = {0.0, 1000.0, 500.0, 0.0, 0.0, 0.0};
+  const CapVector U, dU, P{0.0, 1000.0, 500.0, 0.0, 0.0, 0.0};
   double Krf[36], Kc[36];
   RUNCTL.IGRPRF = 0;
   RFJAC(Krf, U, dU, P, 1, 1, 0, status);

@@ -134,7 +134,7 @@ class NoAllocation : public ::testing::Test {
 // A cap displacement of the size the example's loads give (0.1 in down,
 // 0.05 in along Y, small rotations), and the last Newton step.
 const CapVector U{{0.1, 0.05, 0.01, 1.0e-5, 2.0e-5, -3.0e-5}};
-const double DU[6] = {1.0e-3, 1.0e-3, 1.0e-4, 1.0e-6, 1.0e-6, 1.0e-6};
+const CapVector DU{1.0e-3, 1.0e-3, 1.0e-4, 1.0e-6, 1.0e-6, 1.0e-6};
 
 TEST_F(NoAllocation, SecondForceAndStiffnessEvaluationsAllocateNothing) {
   for (int32_t threads : {1, 2, 4}) {
@@ -143,7 +143,7 @@ TEST_F(NoAllocation, SecondForceAndStiffnessEvaluationsAllocateNothing) {
     double K[36];
     int32_t status = 0;
     FVEC(F, U, status);  // warm-up: the work of this thread count
-    STIFF(K, U.data(), DU, 4, 0, status);
+    STIFF(K, U, DU, 4, 0, status);
     ASSERT_EQ(status, 0) << threads << " threads";
     const std::uintmax_t before = reported();
 
@@ -151,8 +151,8 @@ TEST_F(NoAllocation, SecondForceAndStiffnessEvaluationsAllocateNothing) {
     {
       AllocationCount count;
       FVEC(F, U, status);
-      STIFF(K, U.data(), DU, 4, 0, status);
-      STIFF(K, U.data(), DU, 1, 1, status);
+      STIFF(K, U, DU, 4, 0, status);
+      STIFF(K, U, DU, 1, 1, status);
       made = count.stop();
     }
     EXPECT_EQ(made, 0) << threads << " threads";

@@ -13,6 +13,7 @@
 // For a uniform spring k: sum w = L, sum w c = L^2 / 2.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -45,7 +46,7 @@ const double A0 = 6.0, A1 = 7.375, B1 = 7.5, B2 = 10.9375;
 // The element force at the Jacobian's perturbed states: records each state
 // and evaluates the element there.
 std::vector<std::array<double, 6>> element_states;
-void record_element(double F[6], const double U[6], int32_t& status) {
+void record_element(CapVector& F, const CapVector& U, int32_t& status) {
   element_states.push_back({U[0], U[1], U[2], U[3], U[4], U[5]});
   PELSUM(F, U, status);
 }
@@ -179,8 +180,8 @@ TEST_F(PassiveElement, BelowTheProfileByAnyAmountIsFatal) {
   // The force of a failed element is zero, in both dimensions.
   layers({{0.0, 1.0}});
   linear_springs();
-  const double U[6] = {0, 0.01, 0.02, 0, 0, 0};
-  double F[6] = {1, 1, 1, 1, 1, 1};
+  const CapVector U{0, 0.01, 0.02, 0, 0, 0};
+  CapVector F{1, 1, 1, 1, 1, 1};
   int32_t status = 0;
   PELSUM(F, U, status);
   EXPECT_EQ(status, 3);
@@ -196,8 +197,8 @@ TEST_F(PassiveElement, BelowTheProfileByAnyAmountIsFatal) {
 TEST_F(PassiveElement, StatusAlreadySetIsKeptAndGivesNoForce) {
   layers({{0.0, 10.0}});
   linear_springs();
-  const double U[6] = {0, 0.01, 0, 0, 0, 0};
-  double F[6] = {1, 1, 1, 1, 1, 1};
+  const CapVector U{0, 0.01, 0, 0, 0, 0};
+  CapVector F{1, 1, 1, 1, 1, 1};
   int32_t status = 7;
   PELSUM(F, U, status);
   EXPECT_EQ(status, 7);
@@ -219,8 +220,8 @@ TEST_F(PassiveElement, IncrementCountOutsideTheNodeTables) {
     EXPECT_NE(RUNCTL.ERRDET.find("PASSIVE-RESISTANCE RECORD, NUMBER OF INCREMENTS = " +
                                  std::to_string(n)),
               std::string::npos);
-    double F[6];
-    const double U[6] = {0, 0.01, 0, 0, 0, 0};
+    CapVector F{1, 1, 1, 1, 1, 1};
+    const CapVector U{0, 0.01, 0, 0, 0, 0};
     status = 0;
     PELSUM(F, U, status);
     EXPECT_EQ(status, status::BAD_CONTROL);
@@ -239,14 +240,24 @@ TEST_F(PassiveElement, PilesFillingTheNodeTablesLeaveNoRow) {
     const char* name;
     Evaluation evaluate;
     int n;  // force terms
-  } cases[] = {{"PELFOR", PELFOR, 6}, {"PELSUM", PELSUM, 6}, {"PELSUM2D", PELSUM2D, 3}};
+  } cases[] = {{"PELFOR", PELFOR, 6},
+               {"PELSUM",
+                [](double* F, const double* U, int32_t& status) {
+                  CapVector f, u;
+                  std::copy_n(F, 6, f.data());
+                  std::copy_n(U, 6, u.data());
+                  PELSUM(f, u, status);
+                  std::copy_n(f.data(), 6, F);
+                },
+                6},
+               {"PELSUM2D", PELSUM2D, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RUNCTL.ERRDET.clear();
-    const double U[6] = {0, 0.01, 0.02, 0, 0, 0};
-    double F[6] = {1, 1, 1, 1, 1, 1};
+    const CapVector U{0, 0.01, 0.02, 0, 0, 0};
+    CapVector F{1, 1, 1, 1, 1, 1};
     int32_t status = 0;
-    c.evaluate(F, U, status);
+    c.evaluate(F.data(), U.data(), status);
     EXPECT_EQ(status, status::TOO_MANY);
     EXPECT_NE(RUNCTL.ERRDET.find("THE PILES FILL THE NODE TABLES (" + std::to_string(MXPILE) +
                                  " PILES, AT MOST " + std::to_string(MXPILE - 1)),
@@ -267,8 +278,8 @@ TEST_F(PassiveElement, UserCurvesPlaceTheNodesOnly) {
   EXPECT_EQ(NODTAB.NDLAYF(E, 1), 0);
   EXPECT_EQ(NODTAB.NDLAYL(E, 1), 0);
   // No layer holds a node: outside the linear-spring mode no force.
-  const double U[6] = {0, 0.01, 0.02, 0, 0, 0};
-  double F[6];
+  const CapVector U{0, 0.01, 0.02, 0, 0, 0};
+  CapVector F{1, 1, 1, 1, 1, 1};
   PELSUM(F, U, status);
   EXPECT_EQ(status, 0);
   for (double f : F) EXPECT_EQ(f, 0.0);
@@ -281,7 +292,7 @@ TEST_F(PassiveElement, ForceFromLinearSprings) {
   struct Case {
     const char* what;
     double head;
-    double U[6];
+    CapVector U;
     double F[6];
   };
   const double P = 2.0, d = 0.01, r = 0.001;
@@ -304,7 +315,7 @@ TEST_F(PassiveElement, ForceFromLinearSprings) {
     head(c.head);
     layers({{-5.0, 10.0}});
     PYLAY.GRNDX(E) = 123.0;
-    double F[6];
+    CapVector F;
     int32_t status = 0;
     PELSUM(F, c.U, status);
     EXPECT_EQ(status, 0);
@@ -324,8 +335,8 @@ TEST_F(PassiveElement, ForceFromTheElasticSubgrade) {
   head(10.0);
   PILTAB.GROUND(E) = 0.0 - 10.0;
   const double k = 300.0, L = 2.0, d = 0.01;
-  const double U[6] = {0, d, 0, 0, 0, 0};
-  double F[6];
+  const CapVector U{0, d, 0, 0, 0, 0};
+  CapVector F;
   int32_t status = 0;
   PELSUM(F, U, status);
   ASSERT_EQ(status, 0);
@@ -337,7 +348,7 @@ TEST_F(PassiveElement, ForceFromTheElasticSubgrade) {
 
   // A diagonal movement of the same size gives the same resultant per node.
   const double s = d / std::sqrt(2.0);
-  const double Ud[6] = {0, s, s, 0, 0, 0};
+  const CapVector Ud{0, s, s, 0, 0, 0};
   PELSUM(F, Ud, status);
   EXPECT_NEAR(F[1], -k * s * L, 1e-12);
   EXPECT_NEAR(F[2], -k * s * L, 1e-12);
@@ -363,9 +374,9 @@ TEST_F(PassiveElement, TangentOfLinearSprings) {
   Kx[4][2] = P * (A1 + x0 * A0);
   Kx[4][4] = -P * (A1 * x0 + B2) - x0 * P * (A0 * x0 + B1);
 
-  double U[6] = {0.001, 0.002, -0.003, 0.0001, 0.0002, -0.0003};
+  CapVector U{0.001, 0.002, -0.003, 0.0001, 0.0002, -0.0003};
   const double U0[6] = {0.001, 0.002, -0.003, 0.0001, 0.0002, -0.0003};
-  const double V[6] = {};
+  const CapVector V;
   double K[36];
   int32_t status = 0;
   element_jacobian(K, U, V, 1, 1, status, record_element);
@@ -419,8 +430,9 @@ TEST_F(PassiveElement, TangentStepsFollowTheIteration) {
     SCOPED_TRACE(c.what);
     RUNCTL.IUNITS = c.units;
     element_states.clear();
-    double U[6] = {}, K[36];
-    const double V[6] = {};
+    CapVector U;
+    double K[36];
+    const CapVector V;
     int32_t status = 0;
     element_jacobian(K, U, V, c.iter, c.flag, status, record_element);
     ASSERT_EQ(element_states.size(), 12u);
@@ -470,8 +482,9 @@ TEST_F(PassiveElement, TwoDimensions) {
   // and moment.
   PILTAB.BATTER(E) = 0.0;
   const double U2[3] = {0, 0.01, 0.001};
-  const double U3[6] = {0, 0.01, 0, 0, 0, 0.001};
-  double F2[3], F3[6];
+  const CapVector U3{0, 0.01, 0, 0, 0, 0.001};
+  double F2[3];
+  CapVector F3;
   int32_t status = 0;
   PELSUM2D(F2, U2, status);
   PELSUM(F3, U3, status);

@@ -85,10 +85,10 @@ class SolveEnd : public test::ReportTest {
   // A solve that reached the full load in `steps` steps and `iterations`
   // iterations of the last one.
   void full_load(int steps, int iterations) {
-    std::copy(LOAD, LOAD + 6, s.P0);
-    std::copy(LOAD, LOAD + 6, s.P_iter);
+    std::copy(LOAD, LOAD + 6, s.P0.c);
+    std::copy(LOAD, LOAD + 6, s.P_iter.c);
     std::copy(DISP, DISP + 6, s.U.c);
-    std::copy(DISP, DISP + 6, s.Ustart);
+    std::copy(DISP, DISP + 6, s.Ustart.c);
     s.outcome = 1;
     s.last_fraction = 1.0;
     s.TCUR = 1.0 + s.DTCUR;
@@ -198,7 +198,7 @@ TEST_F(SolveEnd, AbandonedAfterTwoStepsReportsHalfTheLoad) {
   PILTAB.NDLPT(1) = 1;
   LDPROF.DLY0(1, 1) = 10.0;
   LDPROF.DLY(1, 1) = 7.5;
-  std::copy(LOAD, LOAD + 6, s.P0);
+  std::copy(LOAD, LOAD + 6, s.P0.c);
   for (int i = 0; i < 6; ++i) s.P_iter[i] = 0.75 * LOAD[i];
   std::copy(DISP, DISP + 6, s.U.c);
   s.outcome = -1;
@@ -232,7 +232,7 @@ TEST_F(SolveEnd, AbandonedAfterTwoStepsReportsHalfTheLoad) {
 }
 
 TEST_F(SolveEnd, LoadFactorAboveOneReportsTheUnloadedCap) {
-  std::copy(LOAD, LOAD + 6, s.P0);
+  std::copy(LOAD, LOAD + 6, s.P0.c);
   s.outcome = 0;  // the stepping was not run
   s.TCUR = s.DTCUR = 1.5;
   run();
@@ -263,7 +263,7 @@ TEST_F(SolveEnd, AbandonedInStepOneWritesNoTables) {
     ANCTL.PNTFAC(2) = 0.5;
     TGTHIST.ITGSW = 1;
     TGTHIST.ITGST = 2;
-    std::copy(LOAD, LOAD + 6, s.P0);
+    std::copy(LOAD, LOAD + 6, s.P0.c);
     s.outcome = -1;
     s.last_fraction = 0.0;
     s.step = 1;

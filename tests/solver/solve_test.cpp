@@ -115,9 +115,9 @@ void spring_force(CapVector& F, const CapVector& U, int32_t&) {
 
 // The derivative of the force by columns: each column the change of F for a
 // unit change of one cap component (exact for the linear and cubic springs).
-void spring_stiffness(double K[36], const double U[6], const double[6], int32_t it, int32_t,
+void spring_stiffness(double K[36], const CapVector& U, const CapVector&, int32_t it, int32_t,
                       int32_t&) {
-  record('K', it, U);
+  record('K', it, U.data());
   std::fill(K, K + 36, 0.0);
   if (G.zero_stiffness || (G.zero_stiffness_from > 0 && it >= G.zero_stiffness_from)) return;
   for (int j = 0; j < 6; ++j) {
@@ -126,7 +126,7 @@ void spring_stiffness(double K[36], const double U[6], const double[6], int32_t 
     double col[6] = {0, 0, 0, 0, 0, 0};
     for (const Spring& s : G.springs) {
       double h[6], dh[6], df[6];
-      head_displacement(s, U, h);
+      head_displacement(s, U.data(), h);
       head_displacement(s, e, dh);
       for (int i = 0; i < 6; ++i) df[i] = -(s.k[i] + (i < 3 ? 3.0 * G.cubic * h[i] * h[i] : 0.0)) * dh[i];
       add_at_origin(s, df, col);
@@ -135,25 +135,30 @@ void spring_stiffness(double K[36], const double U[6], const double[6], int32_t 
   }
 }
 
-void factor_jacobian(double K[36], const double U[6], const double[6], const double[6], int32_t it,
-                     int32_t, int32_t, int32_t&) {
-  record('J', it, U);
+void factor_jacobian(double K[36], const CapVector& U, const CapVector&, const CapVector&,
+                     int32_t it, int32_t, int32_t, int32_t&) {
+  record('J', it, U.data());
   std::fill(K, K + 36, 0.0);
 }
-void factor_direction(const double U[6], const double[6], int32_t it, int32_t) { record('D', it, U); }
+void factor_direction(const CapVector& U, const CapVector&, int32_t it, int32_t) {
+  record('D', it, U.data());
+}
 
 // The embedded cap: a linear spring along Y with its derivative.
-void passive_load(double Fp[6], const double U[6], int32_t&) {
-  std::fill(Fp, Fp + 6, 0.0);
+void passive_load(CapVector& Fp, const CapVector& U, int32_t&) {
+  Fp = CapVector{};
   Fp[1] = -G.passive_k * U[1];
 }
-void passive_jacobian(double Kp[36], const double[6], const double[6], int32_t, int32_t, int32_t&) {
+void passive_jacobian(double Kp[36], const CapVector&, const CapVector&, int32_t, int32_t,
+                      int32_t&) {
   std::fill(Kp, Kp + 36, 0.0);
   Kp[6 * 1 + 1] = -G.passive_k;
 }
-void passive_element(double Fp[6], const double U[6], int32_t& status) { passive_load(Fp, U, status); }
-void passive_element_jacobian(double Kp[36], double U[6], const double dU[6], int32_t it, int32_t f,
-                              int32_t& status) {
+void passive_element(CapVector& Fp, const CapVector& U, int32_t& status) {
+  passive_load(Fp, U, status);
+}
+void passive_element_jacobian(double Kp[36], CapVector& U, const CapVector& dU, int32_t it,
+                              int32_t f, int32_t& status) {
   passive_jacobian(Kp, U, dU, it, f, status);
 }
 
