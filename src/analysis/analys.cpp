@@ -261,7 +261,7 @@ void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, CapVector& l
                  double BCLOC[6], int32_t BCIFLG[6]) {
   if (RUNCTL.IFLXCP > 0) {
     reset_case_counters();
-    FLEXCAP(FLOAD.data(), STATUS);
+    FLEXCAP(FLOAD, STATUS);
     RUNCTL.IPRINT = 0;
     return;
   }

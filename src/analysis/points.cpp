@@ -252,7 +252,7 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   if (status != 0) return false;
   write_formatted(unit::POINTS, FMT_POINT_MARK, ip);
   double K[36] = {};
-  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load.data(), s.cap_disp.data(), K);
+  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, K);
   return status == 0;
 }
 
@@ -265,7 +265,7 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
   SMZERO();
   ANCTL.ISTFLP = 2;
   int32_t skip = 0;
-  CSEDOF(dof, RUNCTL.IANTYP, points, n, s.FLOADB.data(), skip);
+  CSEDOF(dof, RUNCTL.IANTYP, points, n, s.FLOADB, skip);
   if (skip == 1) return true;
   open_unit(unit::ESTSCR, FILNAM.NAME[namesdat::ESTSCR]);
   s.SCROPN = 1;

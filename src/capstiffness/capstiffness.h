@@ -24,6 +24,7 @@
 #include "common/inputtables.h"
 #include "common/runtables.h"
 #include "common/table.h"
+#include "common/vectors.h"
 
 namespace korva {
 
@@ -47,7 +48,8 @@ void CSEHEAD(int32_t ITGT, int32_t IANTYP);
 // ISKIP is set to 1 when the load component j is too small to be used (its
 // status lines, unit-vector scratch records and second-report lines are
 // written), else 0.
-void CSEDOF(int32_t j, int32_t IANTYP, int32_t N, int32_t n, const double load[6], int32_t& ISKIP);
+void CSEDOF(int32_t j, int32_t IANTYP, int32_t N, int32_t n, const CapVector& load,
+            int32_t& ISKIP);
 // Heading of an incremental (pushover) analysis.
 void PUSHHEAD();
 
@@ -70,7 +72,7 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
 // point with a target (basis not 0) names its controlled DOF d with the
 // target and the computed displacement.
 void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_t d,
-             double computed, double target, const double* load, const double* disp);
+             double computed, double target, const CapVector& load, const CapVector& disp);
 // The target line of the controlled DOF d on unit u (nothing for basis 0).
 void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, double target);
 // The next trial factor of a target deflection into TGTHIST.TGTCUR, from
@@ -94,7 +96,7 @@ void EQSTFRD(int32_t& status);
 // terms of the condensation. A zero pivot of a pile's condensation sets
 // `status` (the first pile in pile order) and nothing is printed.
 void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t basis, int32_t d,
-             const double* load, const double* disp, double K[36]);
+             const CapVector& load, const CapVector& disp, double K[36]);
 // Two-dimensional transformation matrices of pile p (3 x 3 by columns):
 // A carries head forces to the cap origin, B turns pile axes into
 // structure axes, C and D their transposes.

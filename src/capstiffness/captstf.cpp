@@ -111,7 +111,7 @@ void PTRANS2D(int32_t p, double A[9], double B[9], double C[9], double D[9]) {
 }
 
 void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t basis, int32_t d,
-             const double* load, const double* disp, double K[36]) {
+             const CapVector& load, const CapVector& disp, double K[36]) {
   const bool two_d = RUNCTL.IANTYP == 2;
   const int32_t n = two_d ? 3 : 6;
   const int32_t npile = std::clamp(RUNCTL.NPILE, int32_t(0), int32_t(MXPILE));

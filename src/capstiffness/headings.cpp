@@ -121,7 +121,8 @@ void CSEHEAD(int32_t ITGT, int32_t IANTYP) {
   }
 }
 
-void CSEDOF(int32_t j, int32_t IANTYP, int32_t N, int32_t n, const double load[6], int32_t& ISKIP) {
+void CSEDOF(int32_t j, int32_t IANTYP, int32_t N, int32_t n, const CapVector& load,
+            int32_t& ISKIP) {
   ISKIP = 0;
   if (j < 1 || j > n || n > NCAPDF) return;
   // In two dimensions place 3 is the moment about Z.

@@ -30,7 +30,7 @@ const Format FMT_COMPUTED("(' , COMPUTED =',$)");
 // secant: the single-precision 1.0E-4.
 constexpr double SMALL_DISPLACEMENT = double(1.0e-4f);
 
-void report2_row(const double* v, int n) {
+void report2_row(const CapVector& v, int n) {
   const int u = unit::REPORT2;
   OUTBLK(u, 7);
   for (int i = 0; i < n; ++i) {
@@ -40,7 +40,7 @@ void report2_row(const double* v, int n) {
   OUTEOL(u);
 }
 
-void load_disp_rows(int u, const double* load, const double* disp, int n) {
+void load_disp_rows(int u, const CapVector& load, const CapVector& disp, int n) {
   write_formatted(u, FMT_LOAD_ROW);
   for (int i = 0; i < n; ++i) OUTREAL(u, 15, 5, UNITKI(load[i]));
   OUTEOL(u);
@@ -81,7 +81,7 @@ void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, dou
 }
 
 void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_t d,
-             double computed, double target, const double* load, const double* disp) {
+             double computed, double target, const CapVector& load, const CapVector& disp) {
   const int n = IANTYP == 2 ? 3 : 6;
   write_formatted(unit::SUMMARY, FMT_POINT_SUMMARY, point, factor);
   write_formatted(unit::REPORT2, FMT_POINT_REPORT2, point, factor);

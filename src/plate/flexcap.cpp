@@ -44,7 +44,7 @@ bool model_is_newer(const std::string& model) {
 
 }  // namespace
 
-void FLEXCAP(const double P[6], int32_t& status) {
+void FLEXCAP(const CapVector& P, int32_t& status) {
   if (RUNCTL.IFLXCP == 2) {
     SLABWR(P, status);
     if (status == 0) flexible_cap_written();

@@ -102,7 +102,7 @@ struct Load {
 
 // The cap load in plate axes at the cap origin, and the torsion as eight
 // tangential forces on a circle inside the cap whose moment equals it.
-bool cap_loads(const double P[6], const Mesh& m, double L, double W, std::vector<Load>& loads,
+bool cap_loads(const CapVector& P, const Mesh& m, double L, double W, std::vector<Load>& loads,
                int32_t& status) {
   const double* t = PLTURN;
   double f[6];
@@ -183,7 +183,7 @@ void SLABNM(int32_t& status) {
   close_written(unit::PLLIST, status);
 }
 
-void SLABWR(const double P[6], int32_t& status) {
+void SLABWR(const CapVector& P, int32_t& status) {
   // Plate x runs along the cap length (the group's Y), plate y across its
   // width (against the group's Z); the width is the one entered.
   const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[capdim::THICKNESS];

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "common/vectors.h"
+
 namespace korva {
 
 // The flexible-cap model of the current case or combination with its full
@@ -11,6 +13,6 @@ namespace korva {
 // with the write-only option (2) the plate model of the case is written;
 // with any other positive option it is written and solved, and the case
 // gets its status line. A failure sets the run status.
-void FLEXCAP(const double P[6], int32_t& status);
+void FLEXCAP(const CapVector& P, int32_t& status);
 
 }  // namespace korva

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "common/listdirected.h"
+#include "common/vectors.h"
 
 namespace korva {
 
@@ -175,6 +176,6 @@ struct PlateFiles {
 };
 PlateFiles plate_file_names();
 void SLABNM(int32_t& status);
-void SLABWR(const double P[6], int32_t& status);
+void SLABWR(const CapVector& P, int32_t& status);
 
 }  // namespace korva

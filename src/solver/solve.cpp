@@ -93,7 +93,7 @@ void write_trace(const SolveState& s, IterationEnd end) {
   }
   write_formatted(unit::DEBUG, FMT_VECTOR6, "DDV  ", std::span<const double>(s.dU.data(), 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "DFV  ", std::span<const double>(s.R.data(), 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "UDV  ", std::span<const double>(s.dUstep, 6));
+  write_formatted(unit::DEBUG, FMT_VECTOR6, "UDV  ", std::span<const double>(s.dUstep.data(), 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "DV   ", std::span<const double>(s.U.data(), 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "FV   ", std::span<const double>(s.P_iter.data(), 6));
   write_formatted(unit::DEBUG, FMT_VECTOR6, "RV   ", std::span<const double>(s.F.data(), 6));
@@ -231,8 +231,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool guarded = increment_guarded(s);
   if (it == 1) start_step(s.guard);
   if (guarded && increment_overshoots(s.guard, Q, s.dU.data(), 6)) {
-    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU.data(), 6);
-    s.measures = measure_increment(s.dU.data(), s.dUstep, 6);
+    halve_increment(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), 6);
+    s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
     return iteration_verdict(it, s.soil_movement, false);
   }
   bool solved = solve_increment(s);
@@ -246,7 +246,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   if (!all_finite(s.dU.data(), 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
   take_increment(s, augmented);
 
-  s.measures = measure_increment(s.dU.data(), s.dUstep, 6);
+  s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
   const CapMeasures& c = s.measures;
   const bool converged =
       part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD, it) &&
@@ -277,7 +277,7 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
   s.pd_path = (combination == 0 && icase >= 1 && icase <= MXCASE && LCASE.LCSPEC(icase) > 0) ? 1 : 0;
 
   std::copy_n(P, n, s.P0.data());
-  std::copy_n(pd_values, n, s.pd_values0);
+  std::copy_n(pd_values, n, s.pd_values0.data());
   s.TCUR = s.DTCUR = CURCTL.CTL.FINCR;
   RUNCTL.IPILER = 0;
   PYWHL.IPYWHL = 0;

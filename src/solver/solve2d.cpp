@@ -188,8 +188,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool guarded = increment_guarded(s);
   if (s.iteration == 1) start_step(s.guard);
   if (guarded && increment_overshoots(s.guard, s.R.data(), s.dU.data(), 3)) {
-    halve_increment(s.guard, s.U.data(), s.dUstep, s.dU.data(), 3);
-    s.measures = measure_increment(s.dU.data(), s.dUstep, 3);
+    halve_increment(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), 3);
+    s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
     return iteration_verdict(s.iteration, s.soil_movement, false);
   }
 
@@ -235,7 +235,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   if (!all_finite(s.dU.data(), 3) || (s.pd_path == 1 && !all_finite(s.y, 6))) return IterationEnd::diverged;
   take_increment(s, s.pd_path == 1);
 
-  s.measures = measure_increment(s.dU.data(), s.dUstep, 3);
+  s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
   const CapMeasures& c = s.measures;
   const bool converged = part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD) &&
                          part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.CTL.TOLCAR);
@@ -279,7 +279,7 @@ void write_trace(const SolveState& s, IterationEnd end) {
   }
   write_formatted(u, FMT_VECTOR3, "DDV  ", std::span<const double>(s.dU.data(), 3));
   write_formatted(u, FMT_VECTOR3, "DFV  ", std::span<const double>(s.R.data(), 3));
-  write_formatted(u, FMT_VECTOR3, "UDV  ", std::span<const double>(s.dUstep, 3));
+  write_formatted(u, FMT_VECTOR3, "UDV  ", std::span<const double>(s.dUstep.data(), 3));
   write_formatted(u, FMT_VECTOR3, "DV   ", std::span<const double>(s.U.data(), 3));
   write_formatted(u, FMT_VECTOR3, "FV   ", std::span<const double>(s.P_iter.data(), 3));
   write_formatted(u, FMT_VECTOR3, "RV   ", std::span<const double>(s.F.data(), 3));

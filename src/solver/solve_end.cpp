@@ -222,7 +222,7 @@ void point_of_definition(SolveState& s, double P[6]) {
   final_load(s, P);
   if (s.ncap == 3) {
     char row1[3], row2[3];
-    PTDEF2D(s.U.data(), P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
+    PTDEF2D(s.U.data(), P, s.pd_point, UP, FP, s.pd_loads_step.data(), s.pd_flags, shown);
     FIXMARK2D(s.pd_flags, row1, row2);
     if (shown == 1) {
       PDBLOCK2D(unit::RESULTS, s.pd_point, FP, UP, row1, row2);
@@ -231,7 +231,7 @@ void point_of_definition(SolveState& s, double P[6]) {
     return;
   }
   char row1[6], row2[6];
-  PTDEF(s.U.data(), P, s.pd_point, UP, FP, s.pd_loads_step, s.pd_flags, shown);
+  PTDEF(s.U.data(), P, s.pd_point, UP, FP, s.pd_loads_step.data(), s.pd_flags, shown);
   FIXMARK(s.pd_flags, row1, row2);
   if (shown == 1) {
     PDBLOCK(unit::RESULTS, 1, s.pd_point, FP, UP, row1, row2);

@@ -42,9 +42,9 @@ struct SolveState {
 
   // Entry copies: the full load at the origin and the prescribed values.
   CapVector P0;
-  double pd_values0[6] = {};
+  CapVector pd_values0;
   // Point-of-definition loads times TCUR of the last iteration (for the report).
-  double pd_loads_step[6] = {};
+  CapVector pd_loads_step;
   // 1 when the case takes the point-of-definition path (a load case whose
   // prescribed-value flag is set), else 0.
   int32_t pd_path = 0;
@@ -56,7 +56,7 @@ struct SolveState {
   CapVector F;            // group force on the cap (plus the passive force), last iteration
   CapVector R;            // out-of-balance force -(P + F)
   CapVector dU;           // increment of the last iteration
-  double dUstep[6] = {};  // sum of the increments since the start of the step
+  CapVector dUstep;       // sum of the increments since the start of the step
 
   // ---- stepping ----
   double TCUR = 0.0;           // load fraction of the current step (1.1 after abandonment)

@@ -123,7 +123,7 @@ TEST_F(Flexibility, EachDofIsNamedByItsNumberAndItsLoad) {
       {3, 3, "DOF   : 3 (FORCE Z)", "CAP FLEX., 3, FORCE Z"},
       {3, 6, "DOF   : 6 (MOMENT Z)", "CAP FLEX., 6, MOMENT Z"},
   };
-  const double load[6] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+  const CapVector load{1.0, 2.0, 3.0, 4.0, 5.0, 6.0};
   for (const Case& c : cases) {
     int32_t skip = -1;
     CSEDOF(c.j, c.iantyp, 2, c.iantyp == 2 ? 3 : 6, load, skip);
