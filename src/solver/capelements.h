@@ -80,7 +80,7 @@ CapPressure cap_pressure(double x0);
 // last group force evaluation, with the horizontal load H and the vertical
 // coordinate of its line of action for the report. Sets GRNDAV, PUCAPAV and
 // ULATCP = |U2|.
-void PASTRAP2D(double Q[3], const double U[3], double& H, double& position);
+void PASTRAP2D(PlaneVector& Q, const PlaneVector& U, double& H, double& position);
 
 // Derivative Kp (6 x 6) of PASTRAP's load with respect to U by central
 // differences; dU, iteration and flag are those given to STIFF and scale the
@@ -104,7 +104,7 @@ void cap_lateral_load_jacobian(double Kp[36], const CapVector& U, const CapVecto
 // U at the origin; zero when status is not 0 on return.
 void PELSUM(CapVector& F, const CapVector& U, int32_t& status);
 // The same in two dimensions (vertical force, horizontal force, moment).
-void PELSUM2D(double F[3], const double U[3], int32_t& status);
+void PELSUM2D(PlaneVector& F, const PlaneVector& U, int32_t& status);
 // Tangent K (6 x 6) of PELSUM at U by central differences; U is perturbed in
 // place and restored. V, iter and flag scale the steps (TOLSCL).
 void PELJAC(double K[36], CapVector& U, const CapVector& V, int32_t iter, int32_t flag,

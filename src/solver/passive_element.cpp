@@ -291,12 +291,12 @@ void PELSUM(CapVector& F, const CapVector& U, int32_t& status) {
   AMUL6(F.data(), t.T, f);  // the head force moved to the origin, with its moments
 }
 
-void PELSUM2D(double F[3], const double U[3], int32_t& status) {
+void PELSUM2D(PlaneVector& F, const PlaneVector& U, int32_t& status) {
   int32_t e = 0;
-  if (!element_row(F, 3, e, status)) return;
+  if (!element_row(F.data(), 3, e, status)) return;
   double T[9];
   pile_transform_2d(e, T);
-  const PileHeadPlaneVector u = head_displacement_2d(T, {{U[0], U[1], U[2]}});
+  const PileHeadPlaneVector u = head_displacement_2d(T, U);
   PELNODE2D(status);
   double V = 0.0, M = 0.0;
   if (status == 0) PELSOIL2D(u[1], u[2], V, M, status);

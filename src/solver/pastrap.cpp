@@ -87,7 +87,7 @@ CapPressure cap_pressure(double x0) {
   return c;
 }
 
-void PASTRAP2D(double Q[3], const double U[3], double& H, double& position) {
+void PASTRAP2D(PlaneVector& Q, const PlaneVector& U, double& H, double& position) {
   const double x0 = RUNCTL.NPILE >= 1 && RUNCTL.NPILE <= MXPILE ? PILTAB.XOFF(RUNCTL.NPILE) : 0.0;
   const CapPressure c = cap_pressure(x0);
   CAPPAV.ULATCP = std::fabs(U[1]);

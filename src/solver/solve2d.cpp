@@ -63,13 +63,13 @@ void cap_passive(SolveState& s, const PlaneVector& U, PlaneVector& Q, bool repor
   double position = RUNCTL.NPILE >= 1 ? PILTAB.XOFF(RUNCTL.NPILE) : 0.0;
   if (CAPPAS.IPASMD == 0) {
     if (RUNCTL.ICAPOP == 1) {
-      PASTRAP2D(Q.data(), U.data(), H, position);
+      PASTRAP2D(Q, U, H, position);
     } else {
       cap_pressure(position);  // the means only
       CAPPAV.ULATCP = std::fabs(U[1]);
     }
   } else if (CAPPAS.IPASMD == 1) {
-    PELSUM2D(Q.data(), U.data(), status);
+    PELSUM2D(Q, U, status);
     H = std::fabs(Q[1]);
     position = std::fabs(Q[1]) > 0.0 ? Q[2] / Q[1]
                                      : (RUNCTL.NPILE >= 1 ? PILTAB.XHEAD(RUNCTL.NPILE) : 0.0);

@@ -142,8 +142,9 @@ TEST_F(EmbeddedCap, PlaneLoadFollowsTheHorizontalMovement) {
     double u2, sign;
   } cases[] = {{0.0, 1.0}, {0.5, 1.0}, {-0.5, -1.0}};
   for (const Case& c : cases) {
-    const double U[3] = {0.1, c.u2, 0.01};
-    double Q[3], H = 0.0, position = 0.0;
+    const PlaneVector U{0.1, c.u2, 0.01};
+    PlaneVector Q{9, 9, 9};
+    double H = 0.0, position = 0.0;
     PASTRAP2D(Q, U, H, position);
     EXPECT_EQ(Q[0], 0.0) << c.u2;
     EXPECT_DOUBLE_EQ(Q[1], -c.sign * 336.0) << c.u2;

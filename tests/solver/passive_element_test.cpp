@@ -51,6 +51,17 @@ void record_element(CapVector& F, const CapVector& U, int32_t& status) {
   PELSUM(F, U, status);
 }
 
+// An element force evaluation on plain arrays, for a table that holds
+// evaluations of either dimension: the vectors copied in and the force out.
+template <class Vector, void (*evaluate)(Vector&, const Vector&, int32_t&)>
+void on_arrays(double* F, const double* U, int32_t& status) {
+  Vector f, u;
+  std::copy_n(F, Vector::size(), f.data());
+  std::copy_n(U, Vector::size(), u.data());
+  evaluate(f, u, status);
+  std::copy_n(f.data(), Vector::size(), F);
+}
+
 class PassiveElement : public test::PyTest {
  protected:
   void SetUp() override {
@@ -186,8 +197,8 @@ TEST_F(PassiveElement, BelowTheProfileByAnyAmountIsFatal) {
   PELSUM(F, U, status);
   EXPECT_EQ(status, 3);
   for (double f : F) EXPECT_EQ(f, 0.0);
-  const double U2[3] = {0, 0.01, 0};
-  double F2[3] = {1, 1, 1};
+  const PlaneVector U2{0, 0.01, 0};
+  PlaneVector F2{1, 1, 1};
   status = 0;
   PELSUM2D(F2, U2, status);
   EXPECT_EQ(status, 3);
@@ -241,16 +252,8 @@ TEST_F(PassiveElement, PilesFillingTheNodeTablesLeaveNoRow) {
     Evaluation evaluate;
     int n;  // force terms
   } cases[] = {{"PELFOR", PELFOR, 6},
-               {"PELSUM",
-                [](double* F, const double* U, int32_t& status) {
-                  CapVector f, u;
-                  std::copy_n(F, 6, f.data());
-                  std::copy_n(U, 6, u.data());
-                  PELSUM(f, u, status);
-                  std::copy_n(f.data(), 6, F);
-                },
-                6},
-               {"PELSUM2D", PELSUM2D, 3}};
+               {"PELSUM", on_arrays<CapVector, PELSUM>, 6},
+               {"PELSUM2D", on_arrays<PlaneVector, PELSUM2D>, 3}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     RUNCTL.ERRDET.clear();
@@ -454,7 +457,7 @@ TEST_F(PassiveElement, TwoDimensions) {
   struct Case {
     const char* what;
     double batter;
-    double U[3];
+    PlaneVector U;
   };
   const Case cases[] = {
       {"horizontal translation", 0.0, {0, 0.01, 0}},
@@ -472,7 +475,7 @@ TEST_F(PassiveElement, TwoDimensions) {
     const double V = -(A0 * u2 + B1 * u3), M = -(A1 * u2 + B2 * u3);
     const double g2 = P * V, g3 = P * M;
     const double want[3] = {-sb * g2, cb * g2, x0 * cb * g2 + g3 + (x0 * sb) * 0.0};
-    double F[3];
+    PlaneVector F;
     int32_t status = 0;
     PELSUM2D(F, c.U, status);
     EXPECT_EQ(status, 0);
@@ -481,9 +484,9 @@ TEST_F(PassiveElement, TwoDimensions) {
   // The same element in three dimensions gives the same horizontal force
   // and moment.
   PILTAB.BATTER(E) = 0.0;
-  const double U2[3] = {0, 0.01, 0.001};
+  const PlaneVector U2{0, 0.01, 0.001};
   const CapVector U3{0, 0.01, 0, 0, 0, 0.001};
-  double F2[3];
+  PlaneVector F2;
   CapVector F3;
   int32_t status = 0;
   PELSUM2D(F2, U2, status);
