@@ -258,7 +258,16 @@ void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t 
     }
   }
 
-  const double n = std::sqrt(a * a + b * b);
+  double n = std::sqrt(a * a + b * b);
+  if (!(n > 0.0) || !std::isfinite(n)) {
+    // Components so small (or so large) that their squares leave the range
+    // of numbers: the direction is that of the components scaled by the
+    // larger of them.
+    const double m = std::max(a, b);
+    a /= m;
+    b /= m;
+    n = std::sqrt(a * a + b * b);
+  }
   const double c = a / n;
   const double s = b / n;
   PILTAB_T& T = PILTAB;

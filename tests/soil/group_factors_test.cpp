@@ -299,6 +299,11 @@ TEST_F(DirectionFactors, WeightsByOption) {
       {"pure torsion, iteration 21", 2, 1, 1, 0.5, 0.0, 0.0, 0.0, 21, 1, h, h},
       {"pure torsion, iteration 20", 2, 1, 1, 0.5, 0.0, 0.0, 0.0, 20, 1, 1.0, 0.0},
       {"pure torsion, option 4 unchanged", 4, 0.0, 2.0, 0.5, 0.0, 0.0, 0.0, 21, 1, 0.0, 1.0},
+      // Displacements whose squares leave the range of numbers keep their
+      // direction: 3 and 4 times 1E-300 (squares below the smallest
+      // number) and times 1E200 (squares beyond the largest).
+      {"displacements of 3E-300 and 4E-300", 2, 1, 1, 3e-300, 4e-300, 0.0, 0.0, 1, 0, 0.6, 0.8},
+      {"displacements of 3E200 and -4E200", 2, 1, 1, 3e200, -4e200, 0.0, 0.0, 1, 0, 0.6, 0.8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
