@@ -22,8 +22,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void no_solve(int32_t, int32_t&, int32_t&, double*, double*, double*, double*, double*, double*,
-              int32_t*) {}
+void no_solve(int32_t, int32_t&, int32_t&, korva::CapVector&, korva::CapVector&, korva::CapVector&,
+              korva::CapVector&, korva::CapVector&, double*, int32_t*) {}
 
 // The working directory of the runs: Names.dat with the run's files named
 // run.rNN, removed when the fuzzer ends.
