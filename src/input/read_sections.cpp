@@ -375,9 +375,10 @@ bool check_cap(int32_t& status) {
   return true;
 }
 
-// Every reference between the tables, once the whole file is read: the first
-// one that names an item the input does not define ends the run (status 45);
-// then the values whose sign the analysis cannot use (status 46).
+// Every reference between the tables and every value whose sign the
+// analysis cannot use, once the whole file is read: the first reference that
+// names an item the input does not define ends the run (status 45), the
+// first such value too (status 46).
 void check_input_references(int32_t& status) {
   if (!check_cap(status) || !check_cases(status) || !check_combinations(status) || !check_pile_rows(status) ||
       !check_properties(status) || !check_section_values(status) || !check_print_requests(status)) {
