@@ -203,7 +203,7 @@ void refuse_whole_curve_point(const WholeCurvePoint& w, int32_t& ISTAT) {
   const std::string file = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT];
   const auto refuse = [&](const std::string& place, const std::string& what, double value) {
     add_error_detail(place + ":");
-    add_error_detail("  " + what + " " + value_text(value) + " MAKES " + curve + " NO FINITE NUMBER");
+    add_error_detail("  " + what + " " + exact_value_text(value) + " MAKES " + curve + " NO FINITE NUMBER");
   };
   // The point is formed as y x YFAC [x yfd] and p x PFAC [x pfd].
   if (!std::isfinite(w.y) || !std::isfinite(w.p)) {

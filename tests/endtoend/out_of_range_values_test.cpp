@@ -180,17 +180,17 @@ TEST(OutOfRangeValues, CurveFactorsThatTakeAPrintedOrExportedCurveOutOfRangeAreR
       // 135 x 1E308 is beyond the largest number (1.8E308).
       {"a p-multiplier of 1E308, printed", {{row, " 0.0 0.0 1E308 1.0 1.0 1.0 1.0 "}},
        {place + "ITEM 3 (P-MULTIPLIER ALONG Y):",
-        "       THE VALUE 1.000000+308 MAKES POINT 1 OF THE P-Y CURVE PRINTED FOR PILE 1 AT X = 10.0000 FT NO "
+        "       THE VALUE 1.0000000000000000E+308 MAKES POINT 1 OF THE P-Y CURVE PRINTED FOR PILE 1 AT X = 10.0000 FT NO "
         "FINITE NUMBER"}},
       // y x -1E308: -1.5E307 and -1.2E308 at 0.15 and 1.2 in, beyond at 9.6 in.
       {"a y-multiplier of -1E308, printed", {{row, " 0.0 0.0 1.0 -1E308 1.0 1.0 1.0 "}},
        {place + "ITEM 4 (Y-MULTIPLIER ALONG Y):",
-        "       THE VALUE -1.000000+308 MAKES POINT 3 OF THE P-Y CURVE PRINTED FOR PILE 1 AT X = 10.0000 FT NO "
+        "       THE VALUE -1.0000000000000000E+308 MAKES POINT 3 OF THE P-Y CURVE PRINTED FOR PILE 1 AT X = 10.0000 FT NO "
         "FINITE NUMBER"}},
       {"a y-multiplier of 1E308, exported",
        {no_printing[0], no_printing[1], {row, " 0.0 0.0 1.0 1E308 1.0 1.0 1.0 "}},
        {place + "ITEM 4 (Y-MULTIPLIER ALONG Y):",
-        "       THE VALUE 1.000000+308 MAKES POINT 3 OF THE P-Y CURVE EXPORTED FOR PILE 1 AT X = 5.00000 FT NO "
+        "       THE VALUE 1.0000000000000000E+308 MAKES POINT 3 OF THE P-Y CURVE EXPORTED FOR PILE 1 AT X = 5.00000 FT NO "
         "FINITE NUMBER"}},
       // The y-factor of depth-factor set 1 is 1E308 from 0 to 60 ft.
       {"a depth y-factor of 1E308, printed",
@@ -199,7 +199,7 @@ TEST(OutOfRangeValues, CurveFactorsThatTakeAPrintedOrExportedCurveOutOfRangeAreR
         {"CURVE EXPORT SELECTION",
          "DEPTH REDUCTION FACTORS\n 1\n 1 2\n 0.0 1.0 1E308\n 60.0 1.0 1E308\nCURVE EXPORT SELECTION"}},
        {"     INPUT DATA FILE run.r05, DEPTH REDUCTION FACTORS, SET 1:",
-        "       THE Y-MULTIPLIER AT THIS DEPTH 1.000000+308 MAKES POINT 3 OF THE P-Y CURVE PRINTED FOR PILE 1 AT "
+        "       THE Y-MULTIPLIER AT THIS DEPTH 1.0000000000000000E+308 MAKES POINT 3 OF THE P-Y CURVE PRINTED FOR PILE 1 AT "
         "X = 10.0000 FT NO FINITE NUMBER"}},
   };
   for (const Case& c : cases) {
