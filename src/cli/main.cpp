@@ -84,6 +84,11 @@ constexpr int kStopRecord = namesdat::STOPREQ;
 
 // Exit status of a command line or file the runner cannot use.
 constexpr int kUsageExit = 2;
+// The first of the engine's own status codes: the input or the run files
+// refused the run.
+constexpr int32_t kFirstRefusal = 40;
+// At most this many warnings are shown after a refusal; the rest are counted.
+constexpr std::size_t kShownWarnings = 5;
 
 // The file names of a run, indexed by record (5..28).
 using RunNames = std::vector<std::string>;
@@ -445,6 +450,29 @@ std::vector<std::string> end_of_run_message(const std::string& runtime) {
   return lines;
 }
 
+// The warnings on the runtime file before its end-of-run message: each
+// "** WARNING **" record with the record after it (what the warning is
+// about), without the records' leading blanks.
+std::vector<std::string> runtime_warnings(const std::string& runtime) {
+  std::vector<std::string> lines;
+  if (runtime.empty() || !regular_file(runtime)) return lines;
+  std::ifstream in(runtime, std::ios::binary);
+  std::string line;
+  bool next = false;
+  while (read_line(in, line)) {
+    if (line == "     ") break;  // the end-of-run message follows
+    const std::string text = trim(line);
+    if (next) {
+      lines.back() += "\n  " + text;
+      next = false;
+    } else if (text.rfind("** WARNING **", 0) == 0) {
+      lines.push_back(text);
+      next = true;
+    }
+  }
+  return lines;
+}
+
 // What tells whether a run wrote a file: its size and time of last change.
 struct FileState {
   bool exists = false;
@@ -461,6 +489,25 @@ FileState file_state(const std::string& name) {
   if (!ec) st.time = fs::last_write_time(name, ec);
   st.exists = !ec;
   return st;
+}
+
+// The files of the flexible cap's plate solution that the run may write in
+// its working directory: the plate trace with the pile forces (fort.9) and
+// the plate model files of each case and combination (flexcap-caseN.*,
+// flexcap-combN.*), with their state before the run.
+std::vector<std::pair<std::string, FileState>> plate_files() {
+  std::vector<std::pair<std::string, FileState>> files;
+  files.emplace_back("fort.9", file_state("fort.9"));
+  std::error_code ec;
+  for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("flexcap-case", 0) == 0 || name.rfind("flexcap-comb", 0) == 0) {
+      files.emplace_back(name, file_state(name));
+    }
+  }
+  std::sort(files.begin() + 1, files.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return files;
 }
 
 // The exit status of a run status: 0 and the codes that fit as they are,
@@ -496,6 +543,7 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   // opens its files) holds an earlier run's message: it is not shown, and
   // neither are the reports.
   const FileState runtime_before = file_state(names[kRuntimeRecord]);
+  const std::vector<std::pair<std::string, FileState>> plate_before = plate_files();
   RunWatcher watcher(names[kProgressRecord], stop);
   stop_signal.store(false);
   catch_interrupt(true);
@@ -511,6 +559,19 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
     std::cout << "run ended with status " << status << "\n";
   } else {
     for (const std::string& l : message) std::cout << l << "\n";
+  }
+  // A refused run: the warnings written before the refusal often name the
+  // cause (a record that took a value of the next one), the message only the
+  // symptom.
+  if (runtime_written && status >= kFirstRefusal) {
+    const std::vector<std::string> warnings = runtime_warnings(names[kRuntimeRecord]);
+    const std::size_t shown_count = std::min(warnings.size(), kShownWarnings);
+    if (!warnings.empty()) std::cout << "\nWarnings before the refusal:\n";
+    for (std::size_t k = 0; k < shown_count; ++k) std::cout << warnings[k] << "\n";
+    if (warnings.size() > shown_count) {
+      std::cout << "... and " << warnings.size() - shown_count << " more in "
+                << (shown / names[kRuntimeRecord]).string() << "\n";
+    }
   }
 
   struct Report {
@@ -529,6 +590,15 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
     if (!heading) std::cout << "\nReports:\n";
     heading = true;
     std::cout << "  " << r.label << "  " << (shown / name).string() << "\n";
+  }
+  // The plate files that a flexible-cap run wrote: fort.9 holds the forces
+  // of the piles on the cap.
+  for (const auto& [name, now] : plate_files()) {
+    const auto was = std::find_if(plate_before.begin(), plate_before.end(),
+                                  [&](const auto& f) { return f.first == name; });
+    if (!heading || now == (was != plate_before.end() ? was->second : FileState{})) continue;
+    const char* label = name == "fort.9" ? "pile forces" : "plate      ";
+    std::cout << "  " << label << "  " << (shown / name).string() << "\n";
   }
   std::cout.flush();
   return exit_status(status);
