@@ -427,50 +427,42 @@ void catch_interrupt(bool on) {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-// The lines after the last record of five blanks in the runtime file, each
-// without its leading blank; empty when there is no such record.
-std::vector<std::string> end_of_run_message(const std::string& runtime) {
-  std::vector<std::string> lines;
-  if (runtime.empty() || !regular_file(runtime)) return lines;
+// What the runner shows of the runtime file: the end-of-run message (the
+// lines after the last record of five blanks, each without its leading
+// blank; empty when there is no such record) and the warnings before it
+// (each "** WARNING **" record with the record after it, which says what
+// the warning is about, without their leading blanks).
+struct RuntimeReport {
+  std::vector<std::string> message;
+  std::vector<std::string> warnings;
+};
+
+RuntimeReport read_runtime_file(const std::string& runtime) {
+  RuntimeReport report;
+  if (runtime.empty() || !regular_file(runtime)) return report;
   std::ifstream in(runtime, std::ios::binary);
   std::string line;
-  bool seen = false;
+  bool seen = false, warning_text = false;
+  std::vector<std::string> warnings;
   while (read_line(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == "     ") {
       seen = true;
-      lines.clear();
+      report.message.clear();
+      report.warnings = warnings;
     } else if (seen) {
-      lines.push_back(line);
+      report.message.push_back(line.empty() || line.front() != ' ' ? line : line.substr(1));
     }
-  }
-  for (std::string& l : lines) {
-    if (!l.empty() && l.front() == ' ') l.erase(0, 1);
-  }
-  return lines;
-}
-
-// The warnings on the runtime file before its end-of-run message: each
-// "** WARNING **" record with the record after it (what the warning is
-// about), without the records' leading blanks.
-std::vector<std::string> runtime_warnings(const std::string& runtime) {
-  std::vector<std::string> lines;
-  if (runtime.empty() || !regular_file(runtime)) return lines;
-  std::ifstream in(runtime, std::ios::binary);
-  std::string line;
-  bool next = false;
-  while (read_line(in, line)) {
-    if (line == "     ") break;  // the end-of-run message follows
     const std::string text = trim(line);
-    if (next) {
-      lines.back() += "\n  " + text;
-      next = false;
+    if (warning_text) {
+      warnings.back() += "\n  " + text;
+      warning_text = false;
     } else if (text.rfind("** WARNING **", 0) == 0) {
-      lines.push_back(text);
-      next = true;
+      warnings.push_back(text);
+      warning_text = true;
     }
   }
-  return lines;
+  return report;
 }
 
 // What tells whether a run wrote a file: its size and time of last change.
@@ -553,8 +545,9 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   catch_interrupt(false);
 
   const bool runtime_written = file_state(names[kRuntimeRecord]) != runtime_before;
-  std::vector<std::string> message;
-  if (runtime_written) message = end_of_run_message(names[kRuntimeRecord]);
+  const RuntimeReport runtime =
+      runtime_written ? read_runtime_file(names[kRuntimeRecord]) : RuntimeReport{};
+  const std::vector<std::string>& message = runtime.message;
   if (message.empty()) {
     std::cout << "run ended with status " << status << "\n";
   } else {
@@ -563,8 +556,8 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   // A refused run: the warnings written before the refusal often name the
   // cause (a record that took a value of the next one), the message only the
   // symptom.
-  if (runtime_written && status >= kFirstRefusal) {
-    const std::vector<std::string> warnings = runtime_warnings(names[kRuntimeRecord]);
+  if (status >= kFirstRefusal) {
+    const std::vector<std::string>& warnings = runtime.warnings;
     const std::size_t shown_count = std::min(warnings.size(), kShownWarnings);
     if (!warnings.empty()) std::cout << "\nWarnings before the refusal:\n";
     for (std::size_t k = 0; k < shown_count; ++k) std::cout << warnings[k] << "\n";
