@@ -325,9 +325,10 @@ TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
   const test::InputRun run(t);
   ASSERT_EQ(run.status, 0) << run.end_message().front();
   // Nothing was analysed: each case's status line says that its model was
-  // written, and no report file has a line of the case's plate.
+  // written, its code 9 in columns 1-6 as on every status line of code 9 or
+  // 10, and no report file has a line of the case's plate.
   const auto stat = test::read_lines(test::run_file(run.dir, 11));
-  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    9 PLATE MODEL WRITTEN, NOT ANALYZED"), 2);
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "     9 PLATE MODEL WRITTEN, NOT ANALYZED"), 2);
   EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 0);
   EXPECT_EQ(test::read_file(test::run_file(run.dir, 7)).find("PLATE"), std::string::npos);
 
