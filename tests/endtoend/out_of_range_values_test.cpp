@@ -148,7 +148,7 @@ TEST(OutOfRangeValues, ALoadThatThrowsTheCapOutOfRangeDoesNotConverge) {
 // py-curves-export.inp (soft clay, c = 500 psf, 50 pcf, e50 = 0.02, pipe of
 // 24 in) the curves at X = 10 ft are printed at y = 0.15, 1.2, 9.6 and 12 in,
 // and exported at the middles of five intervals of 10 ft (the first at 5
-// ft) at the same deflections.
+// ft) at y = 0, 0.15, 1.2, 9.6 and 12 in.
 TEST(OutOfRangeValues, CurveFactorsThatTakeAPrintedOrExportedCurveOutOfRangeAreRefused) {
   const std::string example =
       test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/py-curves-export.inp");
@@ -187,10 +187,11 @@ TEST(OutOfRangeValues, CurveFactorsThatTakeAPrintedOrExportedCurveOutOfRangeAreR
        {place + "ITEM 4 (Y-MULTIPLIER ALONG Y):",
         "       THE VALUE -1.0000000000000000E+308 MAKES POINT 3 OF THE P-Y CURVE PRINTED FOR PILE 1 AT X = 10.0000 FT NO "
         "FINITE NUMBER"}},
+      // 9.6 in x 1E308, the fourth exported deflection, is beyond the range.
       {"a y-multiplier of 1E308, exported",
        {no_printing[0], no_printing[1], {row, " 0.0 0.0 1.0 1E308 1.0 1.0 1.0 "}},
        {place + "ITEM 4 (Y-MULTIPLIER ALONG Y):",
-        "       THE VALUE 1.0000000000000000E+308 MAKES POINT 3 OF THE P-Y CURVE EXPORTED FOR PILE 1 AT X = 5.00000 FT NO "
+        "       THE VALUE 1.0000000000000000E+308 MAKES POINT 4 OF THE P-Y CURVE EXPORTED FOR PILE 1 AT X = 5.00000 FT NO "
         "FINITE NUMBER"}},
       // The y-factor of depth-factor set 1 is 1E308 from 0 to 60 ft.
       {"a depth y-factor of 1E308, printed",
