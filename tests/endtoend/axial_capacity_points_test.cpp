@@ -1,9 +1,8 @@
-// Whole runs of a flexibility estimation whose load-displacement and
-// flexibility tables can be worked by hand: six vertical piles on one user
-// axial curve (the head force is the curve's value at the head's settlement),
-// loaded along X only, so the cap settles by the settlement of one pile
-// under a sixth of the load and does not move otherwise. The third point
-// asks for more than the piles can carry and stops short.
+// Whole runs of stiffness points whose tables can be worked by hand: six
+// vertical piles on one user axial curve (the head force is the curve's
+// value at the head's settlement), loaded along X only, so the cap settles
+// by the settlement of one pile under a sixth of the load and does not move
+// otherwise. Points that ask for more than the piles carry stop short.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -43,7 +42,11 @@ std::size_t find_line(const std::vector<std::string>& lines, const std::string& 
 //   2000 <= Q <= 3000: s = 0.01 + (Q - 2000) / 100000 kN/m.
 double settlement(double Q) { return Q <= 2000.0 ? Q / 2.0e5 : 0.01 + (Q - 2000.0) / 1.0e5; }
 
-TEST(FlexibilityRun, TablesOfEachPointMatchTheSettlementOfOnePileUnderASixthOfItsLoad) {
+const std::string MODELS[] = {"six-piles-axial-capacity-si.inp", "six-piles-axial-capacity-2d-si.inp"};
+
+bool plane(const std::string& model) { return model.find("-2d-") != std::string::npos; }
+
+TEST(AxialCapacityPoints, FlexibilityTablesMatchTheSettlementOfOnePileUnderASixthOfTheLoad) {
   // The load 1000 kN along X at the point values 3, 12 and 21. The third
   // point (21000 kN, 3500 kN a pile) is beyond the curve: in load steps of
   // 0.5 (smallest 0.25) the steps at 0.5 and 0.75 converge and 1.0 twice
@@ -56,14 +59,14 @@ TEST(FlexibilityRun, TablesOfEachPointMatchTheSettlementOfOnePileUnderASixthOfIt
   // S11 = 8.33333E-07 m/kN, K11 = 6 x 200000 = 1.2E6 kN/m.
   const double loads[3] = {3000.0, 12000.0, 15750.0};
   const double stiffness[3] = {1.2e6, 1.2e6, 15750.0 / settlement(2625.0)};
-  for (const std::string name : {"six-piles-axial-capacity-si.inp", "six-piles-axial-capacity-2d-si.inp"}) {
+  for (const std::string& name : MODELS) {
     for (const std::string steps : {" 0.5 0.25 ", " 0.25 0.1 "}) {
       SCOPED_TRACE(name + steps);
       std::string input = test::fixture(name);
       input.replace(input.find(" 0.5 0.25 "), 10, steps);
       test::InputRun run(input);
       ASSERT_EQ(run.status, 0) << run.end_message().back();
-      const std::size_t n = name.find("-2d-") != std::string::npos ? 3 : 6;
+      const std::size_t n = plane(name) ? 3 : 6;
 
       // The status file: the third point's line says where it stopped.
       const auto status = read_lines(run_file(run.dir, STATUS_REC));
@@ -138,6 +141,99 @@ TEST(FlexibilityRun, TablesOfEachPointMatchTheSettlementOfOnePileUnderASixthOfIt
         EXPECT_NEAR(row[1], stiffness[i], 1e-5 * stiffness[i]) << "point " << i + 1;
       }
     }
+  }
+}
+
+// The model with its case turned into a stiffness estimation at one loaded
+// state: 21000 kN along X, the point level 1.0, and the target block of
+// `target` (none when empty).
+std::string loaded_state(const std::string& model, const std::string& target) {
+  std::string input = test::fixture(model);
+  const std::size_t from = input.find(" 0 1 1 0 0 0 0 0 ");
+  const std::size_t to = input.find(" 0                           no pushover factors");
+  std::string c = " 0 11 0 0 0 0 0 0\n 0 5 1.0 0 0.0 0.0 0 0 0 0 0\n 0\n";
+  for (int k = 0; k < 25; ++k) c += " 1";
+  c += "\n 1\n 21000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0\n 0\n";
+  c += target.empty() ? " 1\n 1.0\n" : " 13\n 1.0\n" + target;
+  return input.substr(0, from) + c + input.substr(to);
+}
+
+// The LOAD and DISP rows of a loaded-state point on the output results or
+// summary file, and the line after them.
+struct PointRows {
+  std::vector<double> load, disp;
+  std::string after;
+};
+PointRows point_rows(const std::vector<std::string>& lines) {
+  PointRows r;
+  std::size_t k = 0;
+  // The row of numbers, not the units line of the heading.
+  while (k < lines.size() && (lines[k].rfind("   LOAD ", 0) != 0 || numbers(lines[k].substr(7)).empty())) ++k;
+  if (k + 2 >= lines.size()) return r;
+  r.load = numbers(lines[k].substr(7));
+  r.disp = numbers(lines[k + 1].substr(7));
+  r.after = lines[k + 2];
+  return r;
+}
+
+TEST(AxialCapacityPoints, ALoadedStateBeyondTheGroupCapacityGivesTheLoadThePilesCarried) {
+  // 21000 kN asked, 18000 kN the most the piles carry: the solve stops at
+  // 75 % (see the flexibility test above), where each pile carries 2625 kN
+  // and settles 0.01625 m. The point's LOAD row gives those 15750 kN beside
+  // that settlement, the line under it the share, the status line too; its
+  // stiffness is the piles' secant there, 6 x 2625 / 0.01625 = 969230.8 kN/m.
+  for (const std::string& name : MODELS) {
+    SCOPED_TRACE(name);
+    test::InputRun run(loaded_state(name, ""));
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto status = read_lines(run_file(run.dir, STATUS_REC));
+    const std::size_t point = find_line(status, "      STIFFNESS ESTIMATION, POINT :    1/   1");
+    ASSERT_LT(point + 2, status.size());
+    EXPECT_EQ(status[point + 2], "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD");
+    const std::size_t n = plane(name) ? 3 : 6;
+    for (const int rec : {RESULTS_REC, SUMMARY_REC}) {
+      SCOPED_TRACE(rec);
+      const PointRows r = point_rows(read_lines(run_file(run.dir, rec)));
+      ASSERT_EQ(r.load.size(), n);
+      ASSERT_EQ(r.disp.size(), n);
+      EXPECT_NEAR(r.load[0], 15750.0, 0.05);
+      EXPECT_NEAR(r.disp[0], 0.01625, 5e-6 * 0.01625);
+      EXPECT_EQ(r.after, "    ** SOLUTION AT    75.00 % OF THE POINT'S LOAD");
+    }
+    const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+    const std::size_t k = find_line(r2, "        1   N:    1  FACTOR :");
+    ASSERT_LT(k + 6, r2.size());
+    EXPECT_NEAR(numbers(r2[k + 2]).at(0), 15750.0, 1e-9 * 15750.0);
+    const auto row = numbers(r2[k + 6]);
+    ASSERT_EQ(row.size(), 1 + n);
+    EXPECT_NEAR(row[1], 6.0 * 2625.0 / 0.01625, 1e-5 * 969230.8);
+  }
+}
+
+TEST(AxialCapacityPoints, ATargetMetByATrialThatStoppedShortShowsTheFactorApplied) {
+  // The target: 0.01625 m along X within 1 per cent. The first trial after
+  // the one at factor 0 asks for the whole 21000 kN and stops at 75 %, where
+  // the cap settles exactly that: the trial meets the target at the factor
+  // 0.75 it applied, which the status file gives beside the share reached.
+  const std::string target =
+      " 1.0\n 1.0\n 0.01625\n 0.0\n 0.0\n 0.0\n 0.0\n 0.0\n 1.0\n 10\n 0\n 0\n";
+  for (const std::string& name : MODELS) {
+    SCOPED_TRACE(name);
+    test::InputRun run(loaded_state(name, target));
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto status = read_lines(run_file(run.dir, STATUS_REC));
+    const std::size_t trial = find_line(status, "      STIFFNESS ESTIMATION, ITER :     1 FACTOR :      1.00000");
+    ASSERT_LT(trial + 3, status.size());
+    EXPECT_EQ(status[trial + 1], "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD");
+    EXPECT_EQ(status[trial + 2], "      STIFFNESS ESTIMATION, ITER :     1 FACTOR APPLIED :      0.75000");
+    EXPECT_EQ(status[trial + 3], "      ANALYSIS DUE TO TOTAL LOAD");
+    const auto res = read_lines(run_file(run.dir, RESULTS_REC));
+    const std::size_t line = find_line(res, "       DISPLACEMENT X,  TARGET =");
+    ASSERT_LT(line, res.size());
+    EXPECT_EQ(res[line].find("NOT MET"), std::string::npos) << res[line];
+    const PointRows r = point_rows(res);
+    ASSERT_FALSE(r.load.empty());
+    EXPECT_NEAR(r.load[0], 15750.0, 0.05);
   }
 }
 
