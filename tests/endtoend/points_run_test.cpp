@@ -443,14 +443,15 @@ std::vector<double> target_values(int d, double target, double tolerance, int tr
 
 TEST(PointsRun, ATargetThatNeedsANegativeFactorIsReached) {
   // Each target lies against the sense in which the load moves the cap, so
-  // only a negative factor reaches it: a lateral load along +Y scaled as a
-  // whole for -0.2 in along Y; the same with 10 kips down held and the
-  // lateral load alone scaled; in two dimensions a moment about Z of
-  // 100 kip-in for a rotation of -3E-4 rad (a single load component moves
-  // the cap along itself: its work is positive). The targets lie where the
-  // p-y curves bend, so the first secant misses them and the trials must
-  // bracket them by signed factor; each is met within 1 per cent, its
-  // applied load pointing against the load of the case.
+  // only a negative factor reaches it: a lateral load of 10 kips along +Y
+  // scaled as a whole for -0.05 in along Y; the same with 10 kips down held
+  // and the lateral load alone scaled; in two dimensions a moment about Z of
+  // 2000 kip-in for a rotation of -2E-4 rad (a single load component moves
+  // the cap along itself: its work is positive). The trial at factor 1
+  // bends the p-y curves well beyond the target, so the secant through it
+  // falls short of the target and the next trials must bracket it by signed
+  // factor; each target is met within 1 per cent, its applied load pointing
+  // against the load of the case.
   struct Kind {
     const char* what;
     bool plane;
@@ -462,10 +463,10 @@ TEST(PointsRun, ATargetThatNeedsANegativeFactorIsReached) {
     int loaded;  // the load component that the factor turns, in the LOAD row
   };
   const Kind kinds[] = {
-      {"whole load", false, 2, -0.2, 0, " 0.0 1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "DISPLACEMENT Y", 1},
-      {"controlled component alone", false, 2, -0.2, 1, " 10000.0 1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0",
+      {"whole load", false, 2, -0.05, 0, " 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "DISPLACEMENT Y", 1},
+      {"controlled component alone", false, 2, -0.05, 1, " 10000.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0",
        "DISPLACEMENT Y", 1},
-      {"rotation in two dimensions", true, 6, -3.0e-4, 0, " 0.0 0.0 100000.0 0.0 0.0 0.0 0.0 0.0 0.0",
+      {"rotation in two dimensions", true, 6, -2.0e-4, 0, " 0.0 0.0 2000000.0 0.0 0.0 0.0 0.0 0.0 0.0",
        "ROTATION Z", 2},
   };
   for (const Kind& k : kinds) {
