@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,25 +14,12 @@
 namespace korva {
 namespace {
 
+using test::find_line;
+using test::numbers;
 using test::read_lines;
 using test::run_file;
 
 constexpr int RESULTS_REC = 7, SUMMARY_REC = 8, STATUS_REC = 11, REPORT2_REC = 12;
-
-std::vector<double> numbers(const std::string& line) {
-  std::istringstream in(line);
-  std::vector<double> v;
-  double x;
-  while (in >> x) v.push_back(x);
-  return v;
-}
-
-std::size_t find_line(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0) {
-  for (std::size_t k = from; k < lines.size(); ++k) {
-    if (lines[k].find(text) != std::string::npos) return k;
-  }
-  return lines.size();
-}
 
 // The axial curve of every pile: 2000 kN at 10 mm, 3000 kN at 20 mm, then
 // flat, so the group carries at most 6 x 3000 = 18000 kN. A pile force Q

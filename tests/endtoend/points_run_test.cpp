@@ -15,6 +15,8 @@
 namespace korva {
 namespace {
 
+using test::find_line;
+using test::numbers;
 using test::read_lines;
 using test::run_file;
 
@@ -36,22 +38,6 @@ std::string model(int mode, const std::vector<double>& values, const std::vector
   if (!factors.empty()) t += " 0 0 0 0 0 0 0 0\n";
   t += " 0\nLOAD COMBINATIONS\n 0 0 0 0 0\n";
   return base.substr(0, base.find("LOAD CASES\n")) + t + base.substr(base.find("DISTRIBUTED LOAD SETS\n"));
-}
-
-std::vector<double> numbers(const std::string& line, std::size_t from = 0) {
-  std::istringstream in(line.substr(std::min(from, line.size())));
-  std::vector<double> v;
-  double x;
-  while (in >> x) v.push_back(x);
-  return v;
-}
-
-// Index of the first line at or after `from` that holds `text`.
-std::size_t find_line(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0) {
-  for (std::size_t k = from; k < lines.size(); ++k) {
-    if (lines[k].find(text) != std::string::npos) return k;
-  }
-  return lines.size();
 }
 
 const std::string LOAD = " 10000.0 1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";  // 10 kips down, 1 along Y
