@@ -58,10 +58,21 @@ bool check_node_step(int32_t& status, const std::string& what, int32_t level, in
   return false;
 }
 
+// A limit of iterations below 1 lets no solution be made: every step of the
+// cap, or every pile analysis, would fail before it starts.
+bool check_iterations(int32_t& status, const std::string& what, const char* of, int32_t limit) {
+  if (limit >= 1) return true;
+  refuse_value(status, what + ", MAXIMUM ITERATIONS OF " + of + " " + std::to_string(limit),
+               "IT MUST BE 1 OR MORE");
+  return false;
+}
+
 // The controls of a load case or combination that is analysed.
 bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K) {
   return check_increments(status, what, K.FINCR) &&
-         check_node_step(status, what, K.IOUTLV, K.NPREVN);
+         check_node_step(status, what, K.IOUTLV, K.NPREVN) &&
+         check_iterations(status, what, "THE PILE CAP", K.MAXITC) &&
+         check_iterations(status, what, "EACH PILE", K.MAXITP);
 }
 
 // Records 1 and 2 of a load case or combination: two stored values, then

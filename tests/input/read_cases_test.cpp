@@ -334,6 +334,16 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
        " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.0 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, LOAD INCREMENT FACTOR 0.000000: IT MUST BE ABOVE ZERO"},
+      // A limit of iterations below 1 lets no solution be made.
+      {"no cap iterations", &Input::cases,
+       " 0 0 0 1 0 0 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 0: IT MUST BE 1 OR MORE"},
+      {"negative pile iterations", &Input::cases,
+       " 0 0 0 1 0 100 -2147483648\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid +
+           " 0\n 0\n 0\n 0\n 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, MAXIMUM ITERATIONS OF EACH PILE -2147483648: IT MUST BE 1 OR MORE"},
   };
   for (const Case& c : cases) {
     Input in;
