@@ -245,9 +245,13 @@ void pile_points(int32_t e, int32_t& status) {
       const PileBlock& b = blocks[k];
       double* K = &m.ESTIF[std::size_t(nv) * std::size_t(nv) * std::size_t(b.e - 1)];
       double* F = &m.ELOAD[std::size_t(nv) * std::size_t(b.e - 1)];
+      double* Fp = &m.ESPRF[std::size_t(nv) * std::size_t(b.e - 1)];
       for (int d = 0; d < 6; ++d) {
         if (std::fabs(f[d]) < TINY) continue;
-        for (int32_t i = 0; i < nv; ++i) F[i] += b.B[std::size_t(d * nv + i)] * f[d];
+        for (int32_t i = 0; i < nv; ++i) {
+          F[i] += b.B[std::size_t(d * nv + i)] * f[d];
+          Fp[i] += b.B[std::size_t(d * nv + i)] * f[d];
+        }
       }
       // The block's rows of the tangent: its tangent row for the twist; the
       // other rows in the holding element alone.
@@ -293,7 +297,9 @@ void diagonal_spring(int32_t e, double* K, double* F, int32_t s, int32_t d, doub
   const int32_t nv = PLCTL.NEVAB;
   const int32_t ii = 6 * (s - 1) + d;
   K[std::size_t((ii - 1) * nv + ii - 1)] += k;
-  F[ii - 1] -= k * current(PLMOD.CON(e, s), d);
+  const double f = k * current(PLMOD.CON(e, s), d);
+  F[ii - 1] -= f;
+  PLMOD.ESPRF[std::size_t(nv * (e - 1) + ii - 1)] -= f;
 }
 
 // Corners and mid-side slot of side c (1..4) and the natural point at the

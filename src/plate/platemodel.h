@@ -77,6 +77,10 @@ struct PLMOD_T {
   std::vector<double> EDLVAL, EDSVAL;  // 3 per record
   std::vector<double> ASDIS, TSDIS, DSDIS, RESID;  // 6 x NPOIN
   std::vector<double> ELOAD;           // NEVAB x NELEM
+  // The parts of the element load vectors that act on the plate from
+  // outside, for its balance: the forces of the piles and springs, and the
+  // loads (NEVAB x NELEM each).
+  std::vector<double> ESPRF, ELDEXT;
   std::vector<double> ESTIF;           // NEVAB x NEVAB x NELEM, row by row
   std::vector<double> STRSUM, WGTSUM;  // 8 x NPOIN, NPOIN
 

@@ -262,7 +262,8 @@ TEST(FlexibleCap, TorsionOfAVeryStiffCapReachesThePiles) {
 // does not drift as the mesh is refined. Fixture: a 4 x 4 m concrete cap
 // (E 3.0E+07 kPa, G = E / 2.4 = 1.25E+07 kPa) on nine fixed-head 324 mm
 // pipes at 1.5 m with a linear torque curve of 1.0E+05 kN-m/rad each,
-// 400 kN down, 40 kN along Y and 60 kN-m of torsion at the origin. The
+// 400 kN down, 40 kN along Y and 60 kN-m of torsion at the origin, in one
+// load step. The
 // reference is the same input solved with the rigid cap. A rigid disc of
 // radius r0 = 0.162 m in a plate of thickness t turns T / (4 pi G t r0²)
 // relative to the plate around it: 1/(4 pi 1.25E7 0.5 0.0262) = 4.9E-7 rad
@@ -293,10 +294,7 @@ TEST(FlexibleCap, TorsionOfTheHeadsStaysPutAsTheMeshIsRefined) {
     EXPECT_GT(reference, 30.0);
     std::vector<double> sums;
     c.flex = 1;
-    // The thick cap to mesh 16 only (mesh 32 takes long): its sums of
-    // meshes 16 and 32 lie closer than the thin cap's.
-    const std::vector<int> meshes = t == 0.5 ? std::vector<int>{8, 16, 32} : std::vector<int>{8, 16};
-    for (int mesh : meshes) {
+    for (int mesh : {8, 16, 32}) {
       SCOPED_TRACE("mesh " + std::to_string(mesh));
       c.mesh = mesh;
       const test::InputRun flex(si_input(c));
@@ -307,7 +305,7 @@ TEST(FlexibleCap, TorsionOfTheHeadsStaysPutAsTheMeshIsRefined) {
       sums.push_back(twist_sum(f, -1.0));
       EXPECT_NEAR(sums.back(), reference, 0.08 * reference);
     }
-    if (sums.size() == 3) EXPECT_NEAR(sums[2], sums[1], 0.02 * sums[1]);
+    EXPECT_NEAR(sums[2], sums[1], 0.02 * sums[1]);
   }
   c.t = 0.5;
   c.mesh = 16;
@@ -613,6 +611,31 @@ TEST(FlexibleCap, AnIterationBeyondTheRangeOfNumbersDoesNotConverge) {
   }
   EXPECT_GT(diverged, 0);
   EXPECT_EQ(ended, 1);
+}
+
+// A plate far stiffer than its piles (the example's cap with E 3.6E+30 psi)
+// moves by rounding alone: its displacement changes pass the plate's
+// tolerance while the piles carry almost nothing of the 400 kips. No step
+// balances, so neither case reads complete: each ends as a case that does
+// not converge, and the log says why.
+TEST(FlexibleCap, ACapWhosePilesDoNotCarryItsLoadDoesNotConverge) {
+  std::string t = test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp");
+  const auto replace_all = [&](const std::string& from, const std::string& to) {
+    for (auto at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size())) t.replace(at, from.size(), to);
+  };
+  replace_all(" 4 4 3.6E6 0.2", " 4 4 3.6E30 0.2");
+  // Ten iterations an attempt are enough to show it (the example allows 100).
+  replace_all(" 0 0 0 1 0 100 100", " 0 0 0 1 0 10 100");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0);
+  std::vector<std::string> cases;
+  for (const auto& l : test::read_lines(test::run_file(run.dir, 11)))
+    if (l.size() > 5 && l.rfind("    ", 0) == 0 && l[4] >= '0' && l[4] <= '9') cases.push_back(l);
+  EXPECT_EQ(cases, (std::vector<std::string>(2, "    3 NO CONVERGENCE ON PILE CAP")));
+  const auto log = test::read_lines(run.dir.file("flexcap-case1.log"));
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const std::string& l) { return l.find("NOT BALANCED: FORCE") != std::string::npos; }),
+            log.end());
 }
 
 // A coordinate too wide for F12.4 is written in the E form, which the
