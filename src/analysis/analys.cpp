@@ -171,6 +171,7 @@ void series_headings(const char* title) {
   write_on({unit::RESULTS, unit::SUMMARY}, FMT_SERIES_REPORT, title);
   write_on({unit::REPORT2, unit::STATUS}, FMT_TEXT, title);
   ENVRES.NCASEA = 1;
+  ENVRES.NFLEXA = 0;
   if (two_d()) {
     ENVINIT2D();
   } else {
@@ -261,6 +262,7 @@ void solve3d_run(int32_t KIND, int32_t& /*PYFLG*/, int32_t& STATUS, CapVector& l
                  double BCLOC[6], int32_t BCIFLG[6]) {
   if (RUNCTL.IFLXCP > 0) {
     reset_case_counters();
+    ++ENVRES.NFLEXA;
     FLEXCAP(FLOAD, STATUS);
     RUNCTL.IPRINT = 0;
     return;
@@ -339,6 +341,7 @@ void ANALYS(int32_t ipyprt, int32_t& status) {
   write_formatted(unit::STATUS, FMT_TEXT, "COMPUTATION RESULTS");
   write_formatted(unit::STATUS, FMT_TITLE, RUNCTL.TITLES[0]);
   ENVRES.NCASEA = 0;
+  ENVRES.NFLEXA = 0;
   CURCTL.ILINSP = 0;
   reset_analysis_state();  // the point and target cells start clean in every run
 

@@ -34,6 +34,9 @@ struct ENVRES_T {
   // 1 until the first result of the current series (load cases, then
   // combinations) has initialised the envelopes; the solvers count it up.
   int32_t NCASEA = 1;
+  // Cases of the current series handed to the flexible cap: their piles'
+  // results stay in the plate files, and the envelopes leave them out.
+  int32_t NFLEXA = 0;
   // The solver's copies of the output level and the node print step of the
   // case being written (IOUTLV, NPREVN of the current case controls).
   int32_t IOUTLW = 0;

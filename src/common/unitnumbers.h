@@ -20,6 +20,7 @@ inline constexpr int PLSCR2 = 46;      // eliminated equations of the frontal so
 inline constexpr int PLSCR3 = 47;      // element records for the stress report
 inline constexpr int PLSCR4 = 48;      // third scratch file (stays empty)
 inline constexpr int PLTRACE = 49;     // plate trace file, open until the end of the run
+inline constexpr int PLRECD = 50;      // record of the plate model file's writer
 }  // namespace unit
 
 }  // namespace korva

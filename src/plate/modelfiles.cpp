@@ -2,10 +2,19 @@
 // the plate model file (a regular mesh of 8-node elements over the cap, one
 // material, the cap load as concentrated loads, one point per pile) and its
 // keyword form. Each case has files of its own, named after the case.
+//
+// Beside each plate model file the run keeps the record of its writer: the
+// content hash and line count of the model that the input produced and of
+// the file as it was written. With it a run tells whether the file is the
+// model of its own input, the user's edit of it, or neither (see
+// plate_model_origin).
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <span>
 #include <string>
+#include <system_error>
 
 #include "common/capdata.h"
 #include "common/envtables.h"
@@ -38,6 +47,8 @@ const Format FMT_KW_MATERIAL("('*','    ALL',3E13.5)");
 const Format FMT_KW_POINT("('*',9E13.5)");
 const Format FMT_F124("(F12.4)");
 const Format FMT_E124("(1PE12.4)");
+const Format FMT_ORIGIN_TITLE("(1X,'PLATE MODEL FILE ',A,', WRITTEN FROM THE INPUT DATA FILE ',A)");
+const Format FMT_ORIGIN_DIGEST("(1X,A,I12,2X,A)");
 
 constexpr double SMALL10 = double(1.0e-10f);
 
@@ -142,6 +153,115 @@ void pile_point(int32_t p, double& x, double& y, double d[3], double& f) {
   f = PILTAB.IHCON(p) == 1 ? 0.0 : 1.0;
 }
 
+// The plate model of the case as the lines of its file; false with the
+// status set when the flexible-cap record cannot give a model.
+bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vector<std::string>& lines,
+                int32_t& status) {
+  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[capdim::THICKNESS];
+  if (CAPDAT.NXCAP < 1 || CAPDAT.NYCAP < 1 || int64_t(CAPDAT.NXCAP) * CAPDAT.NYCAP > MXPLEL) {
+    status = status::BAD_CONTROL;
+    add_error_detail("FLEXIBLE-CAP RECORD: " + std::to_string(CAPDAT.NXCAP) + " BY " +
+                     std::to_string(CAPDAT.NYCAP) + " ELEMENTS, EXPECTED AT LEAST 1 BY 1 AND AT MOST " +
+                     std::to_string(MXPLEL) + " ELEMENTS");
+    return false;
+  }
+  m = make_mesh(L, W);
+  loads.clear();
+  if (!cap_loads(P, m, L, W, loads, status)) return false;
+  const int32_t NCLOD = int32_t(loads.size()), npile = RUNCTL.NPILE;
+  lines.clear();
+  lines.push_back((ListRecord() << "TEST OF KORVA5_FC").text());
+  lines.push_back(format_text(FMT_CONTROL, m.NPOIN, m.NELEM, 1, 8, 2, 0, 0, 0, 0, 0, NCLOD, 0, 0, 0, npile, 1));
+  lines.push_back(
+      format_text(FMT_TIME, CURCTL.CTL.FINCR, 0.0, 1.0, CURCTL.CTL.FINCMN, CURCTL.CTL.MAXITC, CURCTL.CTL.TOLCAP));
+  for (int32_t j = 1; j <= m.NY; ++j)
+    for (int32_t i = 1; i <= m.NX; ++i) {
+      int32_t n[8];
+      element_nodes(m.NX, i, j, n);
+      const int32_t e = (j - 1) * m.NX + i;
+      lines.push_back(format_text(FMT_ELEMENT, e, e, 1, std::span<const int32_t>(n, 8)));
+    }
+  for (int32_t k = 1; k <= m.NPOIN; ++k)
+    lines.push_back(format_text(FMT_NODE_NUMBERS, k, k) + coordinate(m.x[std::size_t(k)]) +
+                    coordinate(m.y[std::size_t(k)]));
+  lines.push_back(format_text(FMT_MATERIAL, 1, CAPDAT.ECAP, CAPDAT.PRCAP, t));
+  for (const Load& l : loads) lines.push_back(format_text(FMT_POINT, l.x, l.y, std::span<const double>(l.c, 6)));
+  for (int32_t p = 1; p <= npile; ++p) {
+    double x, y, d[3], f;
+    pile_point(p, x, y, d, f);
+    lines.push_back(format_text(FMT_POINT, x, y, std::span<const double>(d, 3), f, f, f));
+  }
+  return true;
+}
+
+// A text's content hash (64-bit FNV-1a over its lines, each ended by a line
+// feed) and its count of lines.
+struct Digest {
+  uint64_t hash = 14695981039346656037ull;
+  int32_t lines = 0;
+  void add(std::string_view line) {
+    for (unsigned char c : line) hash = (hash ^ c) * 1099511628211ull;
+    hash = (hash ^ uint64_t('\n')) * 1099511628211ull;
+    ++lines;
+  }
+  bool operator==(const Digest&) const = default;
+};
+
+Digest digest_of(const std::vector<std::string>& lines) {
+  Digest d;
+  for (const std::string& l : lines) d.add(l);
+  return d;
+}
+
+bool regular_file(const std::string& name) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(name, ec) && !ec;
+}
+
+// The digest of the file as it stands, read up to `most` lines: false when
+// it cannot be read or has more lines (it then equals no digest of at most
+// `most` lines).
+bool file_digest(const std::string& name, int32_t most, Digest& d) {
+  if (open_unit(unit::PLMODEL, name, FileForm::formatted, FileAccess::read) != 0) return false;
+  std::string line;
+  int rc = 0;
+  while ((rc = read_record(unit::PLMODEL, line)) == 0 && d.lines <= most) d.add(line);
+  close_unit(unit::PLMODEL);
+  return rc == IO_END && d.lines <= most;
+}
+
+// The record of the model file's writer: the digest of the model that the
+// input produced and of the file as written. False when there is none or it
+// cannot be read.
+bool read_origin(const std::string& name, Digest& model, Digest& written) {
+  if (!regular_file(name) || open_unit(unit::PLRECD, name, FileForm::formatted, FileAccess::read) != 0)
+    return false;
+  std::string title, hash[2];
+  int32_t lines[2] = {};
+  ReadError error;
+  bool ok = read_record(unit::PLRECD, title) == 0;
+  for (int k = 0; k < 2 && ok; ++k) {
+    const ListItem items[] = {ListItem::of(hash[k], 16), ListItem::of(lines[k])};
+    ok = read_list(unit::PLRECD, items, error) == 0;
+  }
+  close_unit(unit::PLRECD);
+  Digest* d[2] = {&model, &written};
+  for (int k = 0; k < 2 && ok; ++k) {
+    const char* end = hash[k].data() + hash[k].size();
+    const auto r = std::from_chars(hash[k].data(), end, d[k]->hash, 16);
+    ok = r.ec == std::errc() && r.ptr == end && lines[k] >= 0;
+    d[k]->lines = lines[k];
+  }
+  return ok;
+}
+
+std::string hex(uint64_t v) {
+  char buf[17];
+  const auto r = std::to_chars(buf, buf + 16, v, 16);
+  std::string s(buf, r.ptr);
+  return std::string(16 - s.size(), '0') + s;
+}
+
 bool open_for_writing(int unit, const std::string& name, const char* what, int32_t& status) {
   if (open_unit(unit, name) == 0) return true;
   status = status::FILE_OPEN;
@@ -162,13 +282,13 @@ bool close_written(int unit, int32_t& status) {
 PlateFiles plate_file_names() {
   const std::string base =
       std::string("flexcap-") + (CURCTL.ICOMB == 0 ? "case" : "comb") + std::to_string(CURCTL.ICASE);
-  return {base + ".key", base + ".dat", base + ".rep", base + ".res", base + ".log"};
+  return {base + ".key", base + ".dat", base + ".rep", base + ".res", base + ".log", base + ".origin"};
 }
 
 void SLABNM(int32_t& status) {
   const PlateFiles f = plate_file_names();
   // The plate's files are files of their own, never one of the run's.
-  for (const std::string* n : {&f.keyword, &f.model, &f.report, &f.results, &f.log}) {
+  for (const std::string* n : {&f.keyword, &f.model, &f.report, &f.results, &f.log, &f.origin}) {
     for (int r = FILNAM_T::FIRST; r <= FILNAM_T::LAST; ++r) {
       if (FILNAM.NAME[r] != *n && FILNAM.NAME[r] != "kslab.dat") continue;
       status = status::FILE_OPEN;
@@ -183,49 +303,69 @@ void SLABNM(int32_t& status) {
   close_written(unit::PLLIST, status);
 }
 
+PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& status) {
+  const PlateFiles f = plate_file_names();
+  if (!std::filesystem::exists(f.model)) return PlateModelOrigin::input;
+  Mesh m;
+  std::vector<Load> loads;
+  std::vector<std::string> lines;
+  if (!case_model(P, m, loads, lines, status)) return PlateModelOrigin::input;
+  const Digest input = digest_of(lines);
+  Digest model, written, now;
+  const bool recorded = read_origin(f.origin, model, written);
+  const bool read = file_digest(f.model, std::max(input.lines, recorded ? written.lines : 0), now);
+  // The file is exactly the model of this input: whoever wrote it, writing
+  // it again changes nothing.
+  if (read && now == input) return PlateModelOrigin::input;
+  const auto refuse = [&](const std::string& why, const std::string& how) {
+    status = status::PLATE_MODEL;
+    add_error_detail("PLATE MODEL FILE " + f.model + ": " + why);
+    add_error_detail("  " + how);
+    return PlateModelOrigin::input;
+  };
+  if (!recorded) {
+    if (solving) return PlateModelOrigin::foreign;
+    return refuse("NOT WRITTEN BY THIS INPUT (NO RECORD OF ITS WRITER IN " + f.origin + ")",
+                  "THE WRITE-ONLY MODE DOES NOT REPLACE IT: REMOVE IT TO WRITE THE MODEL OF THE INPUT");
+  }
+  // Nobody changed the file since a run wrote it: the model of another
+  // input, or of this one before it changed, is written again.
+  if (read && now == written) return PlateModelOrigin::input;
+  if (model == input) {
+    if (solving) return PlateModelOrigin::edited;
+    return refuse("EDITED AFTER THIS INPUT WROTE IT",
+                  "THE WRITE-ONLY MODE DOES NOT REPLACE THE EDIT: SET THE SOLVING MODE TO SOLVE IT, "
+                  "OR REMOVE THE FILE TO WRITE THE MODEL OF THE INPUT");
+  }
+  return refuse("EDITED AFTER IT WAS WRITTEN, AND THE INPUT'S MODEL OF THE CASE HAS CHANGED SINCE",
+                "NEITHER IS SOLVED AND THE EDIT IS KEPT: REMOVE " + f.origin +
+                    " TO SOLVE THE EDIT, OR REMOVE THE FILE TO SOLVE THE MODEL OF THE INPUT");
+}
+
 void SLABWR(const CapVector& P, int32_t& status) {
   // Plate x runs along the cap length (the group's Y), plate y across its
   // width (against the group's Z); the width is the one entered.
-  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[capdim::THICKNESS];
-  if (CAPDAT.NXCAP < 1 || CAPDAT.NYCAP < 1 || int64_t(CAPDAT.NXCAP) * CAPDAT.NYCAP > MXPLEL) {
-    status = status::BAD_CONTROL;
-    add_error_detail("FLEXIBLE-CAP RECORD: " + std::to_string(CAPDAT.NXCAP) + " BY " +
-                     std::to_string(CAPDAT.NYCAP) + " ELEMENTS, EXPECTED AT LEAST 1 BY 1 AND AT MOST " +
-                     std::to_string(MXPLEL) + " ELEMENTS");
-    return;
-  }
+  const double t = RUNCTL.CAPDIM[capdim::THICKNESS];
+  Mesh m;
+  std::vector<Load> loads;
+  std::vector<std::string> lines;
+  if (!case_model(P, m, loads, lines, status)) return;
   SLABNM(status);
   if (status != 0) return;
   const PlateFiles names = plate_file_names();
-  const Mesh m = make_mesh(L, W);
-  std::vector<Load> loads;
-  if (!cap_loads(P, m, L, W, loads, status)) return;
-  const int32_t NCLOD = int32_t(loads.size()), npile = RUNCTL.NPILE;
+  const int32_t npile = RUNCTL.NPILE;
 
   if (!open_for_writing(unit::PLMODEL, names.model, "PLATE MODEL FILE", status)) return;
-  const int u = unit::PLMODEL;
-  write_list(u, ListRecord() << "TEST OF KORVA5_FC");
-  write_formatted(u, FMT_CONTROL, m.NPOIN, m.NELEM, 1, 8, 2, 0, 0, 0, 0, 0, NCLOD, 0, 0, 0, npile, 1);
-  write_formatted(u, FMT_TIME, CURCTL.CTL.FINCR, 0.0, 1.0, CURCTL.CTL.FINCMN, CURCTL.CTL.MAXITC, CURCTL.CTL.TOLCAP);
-  for (int32_t j = 1; j <= m.NY; ++j)
-    for (int32_t i = 1; i <= m.NX; ++i) {
-      int32_t n[8];
-      element_nodes(m.NX, i, j, n);
-      const int32_t e = (j - 1) * m.NX + i;
-      write_formatted(u, FMT_ELEMENT, e, e, 1, std::span<const int32_t>(n, 8));
-    }
-  for (int32_t k = 1; k <= m.NPOIN; ++k) {
-    write_formatted(u, FMT_NODE_NUMBERS, k, k);
-    write_record(u, coordinate(m.x[std::size_t(k)]) + coordinate(m.y[std::size_t(k)]));
-  }
-  write_formatted(u, FMT_MATERIAL, 1, CAPDAT.ECAP, CAPDAT.PRCAP, t);
-  for (const Load& l : loads) write_formatted(u, FMT_POINT, l.x, l.y, std::span<const double>(l.c, 6));
-  for (int32_t p = 1; p <= npile; ++p) {
-    double x, y, d[3], f;
-    pile_point(p, x, y, d, f);
-    write_formatted(u, FMT_POINT, x, y, std::span<const double>(d, 3), f, f, f);
-  }
-  if (!close_written(u, status)) return;
+  for (const std::string& l : lines) write_record(unit::PLMODEL, l);
+  if (!close_written(unit::PLMODEL, status)) return;
+
+  // The record of the writer: the model of the input is the file as written.
+  if (!open_for_writing(unit::PLRECD, names.origin, "PLATE MODEL RECORD", status)) return;
+  const Digest digest = digest_of(lines);
+  write_formatted(unit::PLRECD, FMT_ORIGIN_TITLE, names.model, FILNAM.NAME[namesdat::INPUT]);
+  for (const char* what : {"THE MODEL OF THE INPUT: HASH, LINES", "THE FILE AS WRITTEN: HASH, LINES"})
+    write_formatted(unit::PLRECD, FMT_ORIGIN_DIGEST, hex(digest.hash), digest.lines, what);
+  if (!close_written(unit::PLRECD, status)) return;
 
   if (!open_for_writing(unit::PLKEYW, names.keyword, "KEYWORD MODEL FILE", status)) return;
   const int k = unit::PLKEYW;

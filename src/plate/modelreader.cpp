@@ -410,10 +410,13 @@ void PLREAD(int32_t& status) {
                      " GIVEN, THE PROGRAM TAKES AT MOST " + std::to_string(k.limit));
     return;
   }
-  if (c.IPILSP > 0 && c.NCTSTI > RUNCTL.NPILE) {
-    refuse_model_record(status, status::MISSING_ITEM, "CONTROL RECORD",
-                  "NCTSTI " + std::to_string(c.NCTSTI) + " PILE POINTS, THE GROUP HAS " +
-                      std::to_string(RUNCTL.NPILE) + " PILES");
+  // Pile point p is pile p of the group: a model of another group would put
+  // its piles' forces on the wrong piles, or leave piles carrying nothing.
+  if ((c.IPILSP > 0 || c.NCTSTI > 0) && c.NCTSTI != RUNCTL.NPILE) {
+    status = status::PLATE_MODEL;
+    add_error_detail(model_place(0, "CONTROL RECORD") + ":");
+    add_error_detail("  NCTSTI " + std::to_string(c.NCTSTI) + " PILE POINTS, THE INPUT HAS " +
+                     std::to_string(RUNCTL.NPILE) + " PILES: EXPECTED ONE PILE POINT PER PILE");
     return;
   }
   create_plate_tables();

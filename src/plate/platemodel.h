@@ -184,11 +184,29 @@ void PLSTRS(int32_t& status);
 // The plate solver's trace, a fixed file of the working directory.
 inline constexpr const char* PLATE_TRACE = "fort.9";
 // The five files of the plate solution of the current case.
+// The five files of the plate solution of the current case, and the record
+// of the model file's writer beside them.
 struct PlateFiles {
-  std::string keyword, model, report, results, log;
+  std::string keyword, model, report, results, log, origin;
 };
 PlateFiles plate_file_names();
 void SLABNM(int32_t& status);
+// Writes the plate model of the case (load P) and its keyword form, and the
+// record of its writer: the digest of the model and of the file as written.
 void SLABWR(const CapVector& P, int32_t& status);
+// Which plate model the case solves:
+// - input: there is no model file, or it is the model of this input, or a
+//   run wrote it and nobody changed it since: the model of the input is
+//   written (again);
+// - edited: the user changed the file after this input wrote it, and the
+//   input's model is the same still: the edit is solved;
+// - foreign: the file has no record of its writer (the user brought it): it
+//   is solved as it stands.
+// Refused (status set, the file named with the reason, nothing touched): an
+// edit after which the input's model changed, since neither can be chosen
+// without losing the other; and, with `solving` false (the write-only
+// mode), an edited or foreign file, which writing would replace.
+enum class PlateModelOrigin { input, edited, foreign };
+PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& status);
 
 }  // namespace korva

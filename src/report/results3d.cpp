@@ -37,6 +37,9 @@ namespace {
 const Format FMT_ENV_TITLE("(/,/,/,5X,A,A,/,5X,A,A)");
 const Format FMT_ENV_REPORT2("(A,A)");
 const Format FMT_ENV_STATUS("(A,A,/,6X,A,/,'    1 CALCULATED AND PRINTED')");
+const Format FMT_ENV_FLEXIBLE("(/,5X,'THE ENVELOPE LEAVES OUT ',I0,' FLEXIBLE-CAP ',A,"
+                              "': THEIR RESULTS ARE IN THEIR PLATE FILES')");
+const Format FMT_ENV_NO_TABLE("(5X,'NO ',A,' WITH THE RIGID CAP: NO ENVELOPE TABLE')");
 
 
 // Second report file, one pile.
@@ -114,7 +117,10 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
 // report and status files (KIND 1 load cases, else combinations; MM 1
 // minimum, else maximum), then the cap table of the envelope from CAPENVA
 // with n components and the TABLE M headings.
-void envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
+// False when the envelope has no table: every case of its series that was
+// analysed went to the flexible cap, whose piles' results stay in the plate
+// files and never reach the envelope tables.
+bool envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
   const std::string_view E = KIND == 1 ? "LOAD CASE ENV : " : "LOAD COMB. ENV : ";
   const std::string_view N = KIND == 1 ? "CASE NAME     : " : "COMB. NAME     : ";
   const std::string_view d = MM == 1 ? "1" : "2";
@@ -123,6 +129,17 @@ void envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
   write_formatted(unit::SUMMARY, FMT_ENV_TITLE, E, d, N, T);
   write_formatted(unit::REPORT2, FMT_ENV_REPORT2, E, d);
   write_formatted(unit::STATUS, FMT_ENV_STATUS, E, d, T);
+  if (ENVRES.NFLEXA > 0) {
+    // NCASEA counts up from 1 with every case folded into the tables.
+    const bool none = ENVRES.NCASEA <= 1;
+    const std::string_view what = KIND == 1 ? "LOAD CASES" : "LOAD COMBINATIONS";
+    const std::string_view other = KIND == 1 ? "OTHER LOAD CASE ANALYSED" : "OTHER LOAD COMBINATION ANALYSED";
+    for (int u : {unit::RESULTS, unit::SUMMARY, unit::REPORT2}) {
+      write_formatted(u, FMT_ENV_FLEXIBLE, ENVRES.NFLEXA, what);
+      if (none) write_formatted(u, FMT_ENV_NO_TABLE, other);
+    }
+    if (none) return false;
+  }
 
   const int load_block = MM == 1 ? CAPMNL : CAPMXL;
   const int disp_block = MM == 1 ? CAPMND : CAPMXD;
@@ -138,6 +155,7 @@ void envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
   write_table_m_headings();
   write_table_l_heading(unit::REPORT2);
   write_cap_table(unit::REPORT2, CapTable::report2, n, L, D);
+  return true;
 }
 
 // The axial indicator of the summary tables: 1 when every pile 1 .. npile
@@ -254,7 +272,7 @@ void write_results(int32_t KIND, int32_t MM, int32_t n, PileBlockWriter item0,
   WriterCall call;
   writer_levels(KIND, call);
 
-  if (MM >= 1) envelope_headings(KIND, MM, n);
+  if (MM >= 1 && !envelope_headings(KIND, MM, n)) return;
   write_pile_blocks(npile, MM, call, item0, item1);
 
   PrintSwitches sw;

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -82,9 +81,9 @@ Piles rigid_piles(const test::InputRun& run) {
 
 // Flexible cap: the final pile evaluation on the plate trace, the force
 // being that of the pile on the cap.
-Piles flexible_piles(const test::InputRun& run) {
+Piles flexible_piles(const test::TempDir& dir) {
   Piles p;
-  const auto lines = test::read_lines(run.dir.file("fort.9"));
+  const auto lines = test::read_lines(dir.file("fort.9"));
   for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
     if (lines[k + 1].rfind("FFF", 0) != 0) continue;
     p.disp.push_back(numbers(lines[k].substr(3)));
@@ -92,6 +91,7 @@ Piles flexible_piles(const test::InputRun& run) {
   }
   return p;
 }
+Piles flexible_piles(const test::InputRun& run) { return flexible_piles(run.dir); }
 
 // Values of node `node` of the last step of the plate results file.
 std::vector<double> plate_node(const test::InputRun& run, int node) {
@@ -387,9 +387,10 @@ TEST(FlexibleCap, WriteOnlyKeepsTheModelOfEveryCase) {
   const test::InputRun run(t);
   ASSERT_EQ(run.status, 0) << run.end_message().front();
   // Nothing was analysed: each case's status line says that its model was
-  // written, and no report file has a line of the case's plate.
+  // written, its code 9 in columns 1-6 as on every status line of code 9 or
+  // 10, and no report file has a line of the case's plate.
   const auto stat = test::read_lines(test::run_file(run.dir, 11));
-  EXPECT_EQ(std::count(stat.begin(), stat.end(), "    9 PLATE MODEL WRITTEN, NOT ANALYZED"), 2);
+  EXPECT_EQ(std::count(stat.begin(), stat.end(), "     9 PLATE MODEL WRITTEN, NOT ANALYZED"), 2);
   EXPECT_EQ(std::count(stat.begin(), stat.end(), "    1 ANALYSIS COMPLETED"), 0);
   EXPECT_EQ(test::read_file(test::run_file(run.dir, 7)).find("PLATE"), std::string::npos);
 
@@ -453,87 +454,157 @@ TEST(FlexibleCap, TheReportsSayWhereThePlateResultsAre) {
             rep.end());
 }
 
-// Runs of one input after another in one working directory, with the times
-// of the files set by hand where the rule depends on which is newer.
+// Runs of inputs one after another in one working directory.
 struct Workdir {
   test::TempDir dir;
-  // Runs the input data file as it stands.
-  int32_t run() {
-    test::write_names_dat(dir);
+  // Runs the input data file `base`.inp as it stands.
+  int32_t run(const std::string& base = "run") {
+    test::write_names_dat(dir, base);
     test::InDirectory here(dir);
     return IKORVA();
   }
-  int32_t run(const std::string& text) {
-    test::write_file(input(), text);
-    return run();
+  int32_t run(const std::string& text, const std::string& base) {
+    test::write_file(test::run_file(dir, 5, base), text);
+    return run(base);
   }
-  // Sets the file's modification time `seconds` from now.
-  void age(const std::string& file, int seconds) {
-    std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() +
-                                               std::chrono::seconds(seconds));
-  }
-  std::string model() const { return dir.file("flexcap-case1.dat"); }
-  std::string input() const { return test::run_file(dir, 5); }
-  bool has_line(int record, const std::string& text) const {
-    const auto lines = test::read_lines(test::run_file(dir, record));
+  std::string file(const std::string& name) const { return dir.file(name); }
+  bool has_line(int record, const std::string& text, const std::string& base) const {
+    const auto lines = test::read_lines(test::run_file(dir, record, base));
     return std::find(lines.begin(), lines.end(), text) != lines.end();
   }
-  // Young's modulus of the plate as the plate report echoes it.
-  double echoed_E() const {
-    const auto rep = test::read_lines(dir.file("flexcap-case1.rep"));
-    for (std::size_t k = 0; k + 2 < rep.size(); ++k)
-      if (rep[k].find("MATERIAL PROPERTIES") != std::string::npos) return numbers(rep[k + 2])[1];
-    return 0.0;
+  // The line on the runtime, results and summary files.
+  bool reports(const std::string& text, const std::string& base) const {
+    return has_line(10, text, base) && has_line(7, text, base) && has_line(8, text, base);
+  }
+  // The vertical load that the piles take from the cap (the trace gives the
+  // piles' forces on the cap, the vertical X pointing down).
+  double pile_load() const {
+    double v = 0.0;
+    for (const auto& f : flexible_piles(dir).force) v -= f[0];
+    return v;
   }
 };
 
-// A solving run writes the case's plate model and solves it when there is
-// none, or when the input data file changed after it was written; it solves
-// the model as it stands when it is newer than the input data file (written
-// by a write-only run and edited by the user). The runtime and results files
-// say which, and where the plate's results are.
-TEST(FlexibleCap, AnEditedModelIsSolvedAndAStaleOneWrittenAgain) {
+// The plate carries its vertical load V on the piles alone: the piles'
+// vertical forces sum to V (statics), to the plate's tolerance.
+void expect_pile_load(const Workdir& w, double V) { EXPECT_NEAR(w.pile_load(), V, 0.005 * V); }
+
+// Each input solves the plate model of its own load: a.inp (400 kips) and
+// then b.inp (800 kips) in one folder, each model written from its input;
+// the same input again gives the same pile forces, digit for digit.
+TEST(FlexibleCap, EveryInputSolvesTheModelOfItsOwnLoad) {
   Group g;
-  g.load = " 100000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  g.flex = 1;
   Workdir w;
   const std::string written = "     PLATE MODEL WRITTEN TO flexcap-case1.dat";
-  const std::string read = "     PLATE MODEL READ FROM flexcap-case1.dat";
+  g.load = " 400000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  ASSERT_EQ(w.run(input(g), "a"), 0);
+  EXPECT_TRUE(w.reports(written, "a"));
+  expect_pile_load(w, 400000.0);
+  const auto first = test::read_lines(w.file("fort.9"));
 
-  // No model yet: written from the input and solved.
-  g.flex = 1;
-  ASSERT_EQ(w.run(input(g)), 0);
-  EXPECT_TRUE(w.has_line(10, written));
-  EXPECT_TRUE(w.has_line(7, written));
-  EXPECT_TRUE(w.has_line(8, written));
-  EXPECT_DOUBLE_EQ(w.echoed_E(), g.E);
+  g.load = " 800000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  ASSERT_EQ(w.run(input(g), "b"), 0);
+  EXPECT_TRUE(w.reports(written, "b"));
+  expect_pile_load(w, 800000.0);
 
-  // The write-only run leaves the model; the user sets the solving option
-  // and then edits the model's Young's modulus.
+  ASSERT_EQ(w.run("a"), 0);
+  EXPECT_TRUE(w.reports(written, "a"));
+  const auto again = test::read_lines(w.file("fort.9"));
+  std::vector<std::string> fff[2];
+  for (int k = 0; k < 2; ++k)
+    for (const auto& l : k == 0 ? first : again)
+      if (l.rfind("FFF", 0) == 0) fff[k].push_back(l);
+  EXPECT_EQ(fff[0].size(), 4u);
+  EXPECT_EQ(fff[1], fff[0]);
+}
+
+// The workflow of the model files: a write-only run, the user edits the
+// load record of the model, the input is switched to the solving mode: the
+// edit is solved, and the reports say so. The input's load then changes:
+// neither the edit nor the input's model is chosen, the run is refused
+// naming the file, and the edit is kept. Without the record of its writer
+// the file is the user's own and is solved as it stands; once it is removed,
+// the input's model is written and solved.
+TEST(FlexibleCap, AnEditIsSolvedAndNeverLostOrChosenSilently) {
+  Group g;
+  g.load = " 400000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  Workdir w;
   g.flex = 2;
-  ASSERT_EQ(w.run(input(g)), 0);
-  g.flex = 1;
-  test::write_file(w.input(), input(g));
-  w.age(w.input(), -20);
-  std::string model = test::read_file(w.model());
-  const std::string material = "       1  0.36000E+10  0.20000E+00  0.36000E+02";
-  ASSERT_NE(model.find(material), std::string::npos);
-  model.replace(model.find(material), material.size(), "       1  0.12000E+10  0.20000E+00  0.36000E+02");
-  test::write_file(w.model(), model);
-  w.age(w.model(), -10);
-  ASSERT_EQ(w.run(), 0);
-  EXPECT_TRUE(w.has_line(10, read));
-  EXPECT_TRUE(w.has_line(7, read));
-  EXPECT_FALSE(w.has_line(7, written));
-  EXPECT_DOUBLE_EQ(w.echoed_E(), 1.2e9);
-  EXPECT_EQ(test::read_file(w.model()), model);
+  ASSERT_EQ(w.run(input(g), "run"), 0);
+  EXPECT_TRUE(w.has_line(11, "     9 PLATE MODEL WRITTEN, NOT ANALYZED", "run"));
 
-  // The input changes after the model: the model is written again from it.
-  test::write_file(w.input(), input(g));
-  w.age(w.model(), -30);
-  ASSERT_EQ(w.run(), 0);
-  EXPECT_TRUE(w.has_line(7, written));
-  EXPECT_DOUBLE_EQ(w.echoed_E(), g.E);
-  EXPECT_NE(test::read_file(w.model()).find(material), std::string::npos);
+  // The cap load acts across the plate, against its normal: -400000 lb.
+  std::string model = test::read_file(w.file("flexcap-case1.dat"));
+  const std::string load = "-0.40000E+06", half = "-0.20000E+06";
+  ASSERT_EQ(model.find(load), model.rfind(load));
+  ASSERT_NE(model.find(load), std::string::npos);
+  model.replace(model.find(load), load.size(), half);
+  test::write_file(w.file("flexcap-case1.dat"), model);
+
+  g.flex = 1;
+  ASSERT_EQ(w.run(input(g), "run"), 0);
+  EXPECT_TRUE(w.reports("     PLATE MODEL READ FROM flexcap-case1.dat, AS EDITED AFTER THIS INPUT WROTE IT", "run"));
+  EXPECT_TRUE(w.has_line(11, "    1 ANALYSIS COMPLETED", "run"));
+  expect_pile_load(w, 200000.0);
+  EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), model);
+
+  // The input's load changes after the edit: refused in either mode.
+  g.load = " 800000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  for (int flex : {1, 2}) {
+    SCOPED_TRACE(flex);
+    g.flex = flex;
+    EXPECT_EQ(w.run(input(g), "run"), status::PLATE_MODEL);
+    EXPECT_TRUE(w.has_line(10, "     PLATE MODEL FILE flexcap-case1.dat: EDITED AFTER IT WAS WRITTEN, AND THE "
+                               "INPUT'S MODEL OF THE CASE HAS CHANGED SINCE", "run"));
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), model);
+  }
+
+  // No record of the writer: the user's own model, solved as it stands.
+  std::filesystem::remove(w.file("flexcap-case1.origin"));
+  g.flex = 1;
+  ASSERT_EQ(w.run(input(g), "run"), 0);
+  EXPECT_TRUE(w.reports("     PLATE MODEL READ FROM flexcap-case1.dat, NOT WRITTEN BY THIS INPUT", "run"));
+  expect_pile_load(w, 200000.0);
+
+  // The write-only mode does not replace it either.
+  g.flex = 2;
+  EXPECT_EQ(w.run(input(g), "run"), status::PLATE_MODEL);
+  EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), model);
+
+  std::filesystem::remove(w.file("flexcap-case1.dat"));
+  g.flex = 1;
+  ASSERT_EQ(w.run(input(g), "run"), 0);
+  EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "run"));
+  expect_pile_load(w, 800000.0);
+}
+
+// Pile point p is pile p of the input: a model of a group of four or of
+// nine piles under an input of five is refused, naming the model file and
+// both counts.
+TEST(FlexibleCap, AModelOfAnotherGroupIsRefused) {
+  for (int n : {2, 3}) {
+    SCOPED_TRACE(n);
+    Group g;
+    g.n = n;
+    g.flex = 2;
+    Workdir w;
+    ASSERT_EQ(w.run(input(g), "run"), 0);
+    // The user's own model (no record of its writer) under five piles: the
+    // input's piles and a fifth at its centre.
+    std::filesystem::remove(w.file("flexcap-case1.origin"));
+    g.n = 2;
+    g.flex = 1;
+    std::string t = input(g);
+    t.replace(t.find("PILE ARRANGEMENT\n 4\n"), 21,
+              "PILE ARRANGEMENT\n 5\n 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
+              " 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n");
+    EXPECT_EQ(w.run(t, "run"), status::PLATE_MODEL);
+    EXPECT_TRUE(w.has_line(10, "     PLATE MODEL FILE flexcap-case1.dat, CONTROL RECORD:", "run"));
+    EXPECT_TRUE(w.has_line(10, "       NCTSTI " + std::to_string(n * n) +
+                                   " PILE POINTS, THE INPUT HAS 5 PILES: EXPECTED ONE PILE POINT PER PILE",
+                           "run"));
+  }
 }
 
 TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
@@ -636,6 +707,38 @@ TEST(FlexibleCap, ACapWhosePilesDoNotCarryItsLoadDoesNotConverge) {
   EXPECT_NE(std::find_if(log.begin(), log.end(),
                          [](const std::string& l) { return l.find("NOT BALANCED: FORCE") != std::string::npos; }),
             log.end());
+}
+
+// The flexible cap stores no pile results: the case envelopes of the
+// example's two flexible-cap cases say that they leave them out and print
+// no table (of zeros).
+TEST(FlexibleCap, EnvelopesLeaveOutFlexibleCapCases) {
+  std::string t = test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp");
+  const std::string counts = "\n 2 0 0 0 0 ";
+  ASSERT_NE(t.find(counts), std::string::npos);
+  std::string sw;
+  for (int k = 0; k < 25; ++k) sw += " 1";
+  const auto at = t.find(counts);
+  t.replace(at, t.find('\n', at + 1) - at, "\n 2 1 1 1 0\n" + sw);
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0) << run.end_message().front();
+  for (int record : {7, 8}) {
+    SCOPED_TRACE(record);
+    const auto lines = test::read_lines(test::run_file(run.dir, record));
+    for (const char* env : {"MINIMUM ENVELOPE", "MAXIMUM ENVELOPE"}) {
+      const std::vector<std::string> heading = {
+          std::string("     CASE NAME     : ") + env, "",
+          "     THE ENVELOPE LEAVES OUT 2 FLEXIBLE-CAP LOAD CASES: THEIR RESULTS ARE IN THEIR PLATE FILES",
+          "     NO OTHER LOAD CASE ANALYSED WITH THE RIGID CAP: NO ENVELOPE TABLE"};
+      EXPECT_NE(std::search(lines.begin(), lines.end(), heading.begin(), heading.end()), lines.end()) << env;
+    }
+    for (const auto& l : lines) {
+      EXPECT_EQ(l.find("* TABLE L *"), std::string::npos) << l;
+      EXPECT_EQ(l.find("* TABLE M *"), std::string::npos) << l;
+    }
+  }
+  const auto report2 = test::read_file(test::run_file(run.dir, 12));
+  EXPECT_EQ(report2.find("TABLE L"), std::string::npos);
 }
 
 // A coordinate too wide for F12.4 is written in the E form, which the
