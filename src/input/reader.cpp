@@ -145,6 +145,12 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
   return false;
 }
 
+void warn_value(std::string_view what, std::string_view why) {
+  write_formatted(unit::RUNTIME, FMT_LEFTOVER, where(input_line()) + ":",
+                  std::string(what) + ": " + std::string(why));
+  flush_unit(unit::RUNTIME);
+}
+
 void refuse_value(int32_t& status, std::string_view what, std::string_view why) {
   refuse_at(status, status::BAD_CONTROL, input_line(), what, why);
 }

@@ -6,6 +6,7 @@
 // full-2d.inp, minimal-3d.inp) or derived from them by the reading rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -425,6 +426,41 @@ TEST_F(ReadSections, CompleteTwoDimensionalInput) {
   EXPECT_EQ(CRVSTO.NEXPYL, 0);
   EXPECT_EQ(CRVSTO.NEXPL2, 1);
   EXPECT_EQ(CRVSTO.EXPL2(1), 0.25);
+}
+
+// The exported p-y curves are mirrored about their first deflection, so a
+// list of deflections that does not begin with 0 gives curves that miss the
+// origin: the reader warns on the runtime file, naming the line of the first
+// deflection, and the run goes on; a list from 0 draws no warning.
+TEST(ReadExportSelection, AListOfDeflectionsNotFromZeroDrawsAWarning) {
+  const std::string example =
+      test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/py-curves-export.inp");
+  const std::string header =
+      "CURVE EXPORT SELECTION: FIVE INTERVALS ALONG THE PILE, FIVE DEFLECTIONS FROM 0";
+  const std::vector<std::string> lines = split_lines(example);
+  const std::size_t at = std::size_t(std::find(lines.begin(), lines.end(), header) - lines.begin());
+  ASSERT_LT(at + 3, lines.size());
+  ASSERT_EQ(lines[at + 3], " 0.0");
+  for (const char* first : {" 0.0", " 0.15"}) {
+    test::InputRun run(edited(example, {{header, 3, first}}));
+    EXPECT_EQ(run.status, status::OK) << first;
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k + 1 < run.runtime.size(); ++k) {
+      if (run.runtime[k].rfind("     ** WARNING **", 0) == 0)
+        warnings.push_back(run.runtime[k] + "\n" + run.runtime[k + 1]);
+    }
+    if (std::string(first) == " 0.0") {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    // The file's lines count from 1: the first deflection is line at + 4.
+    EXPECT_EQ(warnings[0], "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 22 (CURVE EXPORT "
+                           "SELECTION), LINE " + std::to_string(at + 4) + ":\n" +
+                               std::string(20, ' ') +
+                               "EXPORT DEFLECTION 1: THE LIST DOES NOT BEGIN WITH 0; THE MIRRORED "
+                               "P-Y CURVES MISS THE ORIGIN");
+  }
 }
 
 // The hand-written example and the test copy are the same file, read to its end.
