@@ -14,8 +14,9 @@ reads instead of writing it.
 
 Counted: exit statuses; crashes (a signal, or an exit status the runner does
 not give); sanitizer reports (AddressSanitizer, LeakSanitizer, "runtime
-error:") on standard error; status 0 with NaN or Infinity in a report;
-runs over the time limit. Inputs of the findings are kept in --keep.
+error:") on standard error; status 0 with NaN or Infinity in a report, or
+with a numeric field that overflowed (printed as asterisks); runs over the
+time limit. Inputs of the findings are kept in --keep.
 """
 import argparse
 import collections
@@ -33,8 +34,30 @@ NUMBER = re.compile(r"(?<![A-Za-z0-9_.])[-+]?(?:\d+\.?\d*|\.\d+)(?:[EeDd][-+]?\d
 EXTREMES = ["-1E308", "1E308", "0", "-1", "1E-300", "-1E-300", "2147483647", "-2147483648",
             "99999", "1E30", "-1E30", "0.0", "3", "1E-9", "7"]
 NOT_FINITE = re.compile(r"\b(nan|inf|infinity)\b", re.IGNORECASE)
+# A numeric field too narrow for its value prints asterisks. Asterisks also
+# stand in headings and warnings ("* TABLE N *", "**** WARNING ****"), in
+# separator lines and in unit powers ("IN**2"): those are taken out first,
+# and a run of asterisks that is left counts as an overflowing field when
+# the nearest character on either side belongs to a number or a value's
+# label (a digit, a sign, a decimal point, "=" or ":").
+UNIT_POWER = re.compile(r"\*\*\d")
+HEADING = re.compile(r"\*+ +([^*]*?[A-Za-z][^*]*?) +\*+")
+ASTERISKS = re.compile(r"\*+")
+NUMBER_SIDE = set("0123456789.+-=:")
 BINARY_SCRATCH = {"fort2", "fort3", "fort4"}
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer")
+
+
+def overflowing_field(text):
+    """The first line of text that holds a numeric field of asterisks."""
+    for line in text.split("\n"):
+        bare = HEADING.sub(r"\1", UNIT_POWER.sub("", line))
+        for m in ASTERISKS.finditer(bare):
+            left = bare[:m.start()].rstrip()
+            right = bare[m.end():].lstrip()
+            if (left and left[-1] in NUMBER_SIDE) or (right and right[0] in NUMBER_SIDE):
+                return line
+    return None
 
 
 def seeds():
@@ -142,18 +165,27 @@ def run_one(args, k, seed_path, text, model=None):
         elif SANITIZER.search(err):
             finding = "sanitizer"
         elif rc == 0:
-            for name in os.listdir(work):
-                # Binary files (the curve export, the plate solver's scratch
-                # records) may hold any bytes, "NaN" among them.
-                if (name == "mutant.inp" or name.endswith(".cexp") or name in BINARY_SCRATCH
-                        or (model and name == model[0])):
+            for name in sorted(os.listdir(work)):
+                # Binary files (the curve export in records, the plate
+                # solver's scratch records) may hold any bytes, "NaN" among
+                # them; a curve export written as text is a report.
+                if name == "mutant.inp" or name in BINARY_SCRATCH or (model and name == model[0]):
                     continue
                 path = os.path.join(work, name)
-                if os.path.isfile(path):
-                    with open(path, errors="replace") as f:
-                        if NOT_FINITE.search(f.read()):
-                            finding = "nan-with-status-0"
-                            break
+                if not os.path.isfile(path):
+                    continue
+                with open(path, "rb") as f:
+                    data = f.read()
+                if b"\0" in data:
+                    continue
+                text = data.decode("latin-1")
+                if NOT_FINITE.search(text):
+                    finding = "nan-with-status-0"
+                    break
+                # The plate model files mark their comment lines with "*".
+                if not name.startswith("flexcap-") and overflowing_field(text) is not None:
+                    finding = "asterisks-with-status-0"
+                    break
         if finding and args.keep:
             os.makedirs(args.keep, exist_ok=True)
             base = os.path.join(args.keep, "%05d-%s" % (k, finding))

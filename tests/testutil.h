@@ -201,3 +201,27 @@ inline std::vector<std::string> split_lines(const std::string& text) {
 }
 
 }  // namespace korva::test
+
+namespace korva::test {
+
+// The numbers of a line from column `from` on, up to the first item that
+// is not a number.
+inline std::vector<double> numbers(const std::string& line, std::size_t from = 0) {
+  std::istringstream in(line.substr(from < line.size() ? from : line.size()));
+  std::vector<double> v;
+  double x;
+  while (in >> x) v.push_back(x);
+  return v;
+}
+
+// Index of the first line at or after `from` that holds `text`; the number
+// of lines when none does.
+inline std::size_t find_line(const std::vector<std::string>& lines, const std::string& text,
+                             std::size_t from = 0) {
+  for (std::size_t k = from; k < lines.size(); ++k) {
+    if (lines[k].find(text) != std::string::npos) return k;
+  }
+  return lines.size();
+}
+
+}  // namespace korva::test

@@ -361,7 +361,8 @@ void ANALYS(int32_t ipyprt, int32_t& status) {
     write_formatted(unit::ECHO, FMT_TABLE_N);
     PYPRT(status);
   }
-  if (RUNCTL.ICRV28 == 1) write_curve_export(status);
+  // A printed curve beyond the range of numbers has refused the run.
+  if (RUNCTL.ICRV28 == 1 && status != status::BAD_VALUE) write_curve_export(status);
   if (RUNCTL.IPYPRT == 1) RUNCTL.IPYPRT = 0;
   RUNCTL.IPRINT = 0;
 }

@@ -17,11 +17,13 @@ namespace korva {
 namespace {
 
 // One block of pile k, with a status of its own: a block that fails does not
-// cut short the blocks after it, and the first failure is the run's.
-void block(void (*routine)(int32_t, int32_t&), int32_t k, int32_t& status) {
+// cut short the blocks after it, and the first failure is the run's. The
+// block's status is returned.
+int32_t block(void (*routine)(int32_t, int32_t&), int32_t k, int32_t& status) {
   int32_t block_status = 0;
   routine(k, block_status);
   if (status == 0) status = block_status;
+  return block_status;
 }
 
 }  // namespace
@@ -38,11 +40,13 @@ void write_curve_export(int32_t& status) {
     // The curves are generated on this thread, pile after pile (the whole
     // curves pass through the shared curve store), so the blocks follow
     // the pile order.
+    // A curve beyond the range of numbers ends the export there: the run
+    // is refused, and nothing of it is written.
     for (int32_t k = 1; k <= R.NPILE && EXPFIL.IOERR == 0; ++k) {
       block(SECTPLT, k, status);
-      block(PYPLOT, k, status);
-      block(TZPLOT, k, status);
-      if (R.IANTYP == 3) block(TQPLOT, k, status);
+      if (block(PYPLOT, k, status) == status::BAD_VALUE) break;
+      if (block(TZPLOT, k, status) == status::BAD_VALUE) break;
+      if (R.IANTYP == 3 && block(TQPLOT, k, status) == status::BAD_VALUE) break;
     }
   }
   const int rc = flush_unit(unit::EXPORT);

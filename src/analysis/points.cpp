@@ -45,6 +45,8 @@ const Format FMT_ITER_RUNTIME("(/,5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FAC
 const Format FMT_ITER_LOAD("(/,5X,'LOAD : ',6E13.5)");
 const Format FMT_ITER_DEBUG("(5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)");
 const Format FMT_ITER_STATUS("(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)");
+const Format FMT_ITER_APPLIED(
+    "(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR APPLIED : ',F12.5)");
 const Format FMT_FAILED_POINT("(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_POINT_MARK("(5X,'POINT=',I5)");
 const Format FMT_TARGET_WARNING("(/,5X,'** WARNING **  ',A,/,5X,'               ',A)");
@@ -179,15 +181,22 @@ bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t
       t.ITGST = 3;
     }
     if (!solve_case_point(s, c, status)) return false;
+    // A trial that stopped short carried only that share of its factor: the
+    // factor applied is the one that goes with the displacement reached.
+    double applied = t.TGTCUR;
+    if (tb.basis == 1 && ANCTL.PCTSHT > 0.0 && t.ITGST >= 0) {
+      applied = t.TGTCUR * ANCTL.PCTSHT / 100.0;
+      write_formatted(unit::STATUS, FMT_ITER_APPLIED, t.TGTCNT, applied);
+    }
     if (t.ITGST <= 0) break;
     if (t.TGTCNT >= MXTGT) break;  // the history is full (the trial limit keeps it below)
     if (t.TGTCNT == 0) {
       t.TGTX0 = t.TGTCMP;
-      t.TGTF0 = t.TGTCUR;
+      t.TGTF0 = applied;
     }
     ++t.TGTCNT;
     t.TGTX(t.TGTCNT) = t.TGTCMP;
-    t.TGTF(t.TGTCNT) = t.TGTCUR;
+    t.TGTF(t.TGTCNT) = applied;
   }
   return true;
 }
@@ -251,8 +260,13 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   EQSTFRD(status);
   if (status != 0) return false;
   write_formatted(unit::POINTS, FMT_POINT_MARK, ip);
+  // A point at a load level that stopped short is marked under its load;
+  // a target point says whether its last trial met the target.
+  const double short_percent = tb.basis == 0 ? ANCTL.PCTSHT : 0.0;
+  const bool met = t.ITGST == 0;
   double K[36] = {};
-  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, K);
+  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, short_percent, met,
+          K);
   return status == 0;
 }
 
@@ -276,6 +290,7 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
     runtime_line(FMT_DOF_POINT_RUNTIME, dof, idof);
     write_formatted(unit::STATUS, FMT_DOF_POINT_STATUS, dof, idof);
     if (!solve_case_point(s, c, status)) return false;
+    CSEFLG.PCTSHT(dof, idof) = ANCTL.PCTSHT;
   }
   CSETAB(ANCTL.ISTFLP, dof, points, RUNCTL.IANTYP, n, s.SCROPN);
   return true;

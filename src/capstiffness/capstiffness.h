@@ -32,9 +32,13 @@ namespace korva {
 // estimated: a DOF skipped for a zero load (all its points) or a point whose
 // solve did not converge. The analysis loop clears it at the start of every
 // flexibility case; CSEDOF and CSETAB set it; CSEOUT reads it, so a genuine
-// displacement per unit load of 1.0 is never taken for a missing one.
+// displacement per unit load of 1.0 is never taken for a missing one. It
+// also holds, per pair, the per cent of its load at which the point's solve
+// stopped short (0 when it carried the whole load): its records then carry
+// the load the piles carried, and the tables and matrices mark it.
 struct CSEFLG_T {
   FixedTable<int32_t, NCAPDF, MXPTV> NOTEST;  // (DOF, point): 1 not estimated
+  FixedTable<double, NCAPDF, MXPTV> PCTSHT;   // (DOF, point): per cent reached when short
 };
 inline CSEFLG_T CSEFLG;
 
@@ -70,11 +74,16 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
 // The point line, the target line, the load and the displacement of the
 // cap at the origin of a loaded-state point (n = 3 or 6 values each). A
 // point with a target (basis not 0) names its controlled DOF d with the
-// target and the computed displacement.
+// target and the computed displacement, and whether it was met. A point
+// whose solve stopped short at `short_percent` of its load (0: it did not)
+// says so under its load and displacement.
 void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_t d,
-             double computed, double target, const CapVector& load, const CapVector& disp);
-// The target line of the controlled DOF d on unit u (nothing for basis 0).
-void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, double target);
+             double computed, double target, const CapVector& load, const CapVector& disp,
+             double short_percent, bool met);
+// The target line of the controlled DOF d on unit u (nothing for basis 0);
+// a target not `met` is said so at its end.
+void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, double target,
+           bool met = true);
 // The next trial factor of a target deflection into TGTHIST.TGTCUR, from
 // the history of trials (the newest pair is first put in its place by
 // factor). IFAIL is set to 1, with TGTCUR left as it was, when the two
@@ -92,11 +101,13 @@ void EQSTFRD(int32_t& status);
 // last solve into K (6 x 6 by columns, the leading n x n block used),
 // written to the stiffness matrix file, the points file and the reports
 // with the point's load and displacement (and its target line: basis and
-// d as EQVLDWR takes them). ISW 1 includes the axial-force
-// terms of the condensation. A zero pivot of a pile's condensation sets
-// `status` (the first pile in pile order) and nothing is printed.
+// d, the share reached and whether the target was met as EQVLDWR takes
+// them). ISW 1 includes the axial-force terms of the condensation. A zero
+// pivot of a pile's condensation sets `status` (the first pile in pile
+// order) and nothing is printed.
 void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t basis, int32_t d,
-             const CapVector& load, const CapVector& disp, double K[36]);
+             const CapVector& load, const CapVector& disp, double short_percent, bool met,
+             double K[36]);
 // Two-dimensional transformation matrices of pile p (3 x 3 by columns):
 // A carries head forces to the cap origin, B turns pile axes into
 // structure axes, C and D their transposes.

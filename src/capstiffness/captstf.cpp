@@ -111,7 +111,8 @@ void PTRANS2D(int32_t p, double A[9], double B[9], double C[9], double D[9]) {
 }
 
 void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t basis, int32_t d,
-             const CapVector& load, const CapVector& disp, double K[36]) {
+             const CapVector& load, const CapVector& disp, double short_percent, bool met,
+             double K[36]) {
   const bool two_d = RUNCTL.IANTYP == 2;
   const int32_t n = two_d ? 3 : 6;
   const int32_t npile = std::clamp(RUNCTL.NPILE, int32_t(0), int32_t(MXPILE));
@@ -151,7 +152,8 @@ void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t
   write_formatted(unit::KMATRIX, FMT_EQV_MATRIX);
   matrix_file_rows(K, n);
 
-  EQVLDWR(RUNCTL.IANTYP, point, factor, basis, d, TGTHIST.TGTCMP, TGTHIST.TGTDEF, load, disp);
+  EQVLDWR(RUNCTL.IANTYP, point, factor, basis, d, TGTHIST.TGTCMP, TGTHIST.TGTDEF, load, disp,
+          short_percent, met);
 
   write_formatted(unit::RESULTS, FMT_MATRIX_RESULTS);
   write_formatted(unit::SUMMARY, FMT_MATRIX_SUMMARY);

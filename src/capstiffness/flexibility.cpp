@@ -18,6 +18,7 @@
 #include "common/runctl.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
+#include "report/report.h"
 
 namespace korva {
 
@@ -46,6 +47,9 @@ const Format FMT_NOT_ESTIMATED_WHY(
     "(5X,'WERE NOT ESTIMATED SINCE THERE WAS ','NO CONVERGENCE ON PILE CAP ',"
     "'OR APPLIED FORCE AT CAP IS ZERO')");
 const Format FMT_VALUE_ONE("(5X,'VALUE OF 1.0 IS PRINTED FOR THE STIFFNESS(ES)',/)");
+const Format FMT_SHORT_COLUMN(
+    "(/,5X,'WARNING : DOF ',I1,' WAS SOLVED TO ',F8.2,' % OF ITS LOAD AT THIS POINT;',/,5X,"
+    "'          ITS FLEXIBILITIES ARE TAKEN AT THE LOAD THE PILES CARRIED')");
 const Format FMT_SINGULAR(
     "(5X,'** WARNING **  THE FLEXIBILITY MATRIX OF THIS POINT IS SINGULAR:',/,5X,"
     "'               NO STIFFNESS MATRIX IS ESTIMATED AT THIS POINT')");
@@ -290,6 +294,12 @@ void CSEOUT(int32_t ISW1, int32_t ISW2, int32_t N, int32_t n, const double* PF) 
         write_formatted(u, FMT_VALUE_ONE);
       }
     }
+    // Columns whose solve stopped short: the secant at the load reached.
+    for (int32_t j = 1; j <= n; ++j) {
+      const double percent = CSEFLG.PCTSHT(j, ip);
+      if (flagged[j - 1] || !(percent > 0.0)) continue;
+      for (int u : {int(unit::SUMMARY), int(unit::RESULTS)}) write_formatted(u, FMT_SHORT_COLUMN, j, percent);
+    }
   }
 }
 
@@ -346,6 +356,7 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
         }
         OUTEOL(u16);
       }
+      if (CSEFLG.PCTSHT(d, i) > 0.0) write_share_reached(u16, CSEFLG.PCTSHT(d, i), "POINT");
     } else {
       write_formatted(u16, FMT_NO_CONVERGENCE, -p);
       CSEFLG.NOTEST(d, i) = 1;
@@ -417,6 +428,7 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
         }
         OUTEOL(u);
       }
+      if (p > 0 && CSEFLG.PCTSHT(d, i) > 0.0) write_share_reached(u, CSEFLG.PCTSHT(d, i), "POINT");
     }
   }
   close_unit(unit::ESTSCR);

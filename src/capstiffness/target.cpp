@@ -11,6 +11,7 @@
 #include "common/runctl.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
+#include "report/report.h"
 
 namespace korva {
 
@@ -25,6 +26,7 @@ const Format FMT_DISP_ROW("(2X,' DISP',$)");
 const Format FMT_TARGET_NAME("(5X,A,'  TARGET =',$)");
 const Format FMT_UNIT_LABEL("(' ',A2,$)");
 const Format FMT_COMPUTED("(' , COMPUTED =',$)");
+const Format FMT_NOT_MET("(' , NOT MET',$)");
 
 // A single pair whose displacement is not above this magnitude gives no
 // secant: the single-precision 1.0E-4.
@@ -51,7 +53,8 @@ void load_disp_rows(int u, const CapVector& load, const CapVector& disp, int n) 
 
 }  // namespace
 
-void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, double target) {
+void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, double target,
+           bool met) {
   if (basis == 0) return;
   const bool two_d = IANTYP == 2;
   // The name of the controlled DOF and whether its values are lengths.
@@ -77,22 +80,26 @@ void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, dou
   write_formatted(u, FMT_COMPUTED);
   OUTREAL(u, 13, 5, computed);
   if (d < 3 || (d == 3 && !two_d)) write_formatted(u, FMT_UNIT_LABEL, UNITLB.ULEN2());
+  if (!met) write_formatted(u, FMT_NOT_MET);
   OUTEOL(u);
 }
 
 void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_t d,
-             double computed, double target, const CapVector& load, const CapVector& disp) {
+             double computed, double target, const CapVector& load, const CapVector& disp,
+             double short_percent, bool met) {
   const int n = IANTYP == 2 ? 3 : 6;
   write_formatted(unit::SUMMARY, FMT_POINT_SUMMARY, point, factor);
   write_formatted(unit::REPORT2, FMT_POINT_REPORT2, point, factor);
-  TGTWR(unit::RESULTS, basis, d, IANTYP, computed, target);
-  TGTWR(unit::SUMMARY, basis, d, IANTYP, computed, target);
+  TGTWR(unit::RESULTS, basis, d, IANTYP, computed, target, met);
+  TGTWR(unit::SUMMARY, basis, d, IANTYP, computed, target, met);
   write_formatted(unit::REPORT2, FMT_LOAD_REPORT2);
   report2_row(load, n);
   write_formatted(unit::REPORT2, FMT_DISP_REPORT2);
   report2_row(disp, n);
-  load_disp_rows(unit::RESULTS, load, disp, n);
-  load_disp_rows(unit::SUMMARY, load, disp, n);
+  for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
+    load_disp_rows(u, load, disp, n);
+    if (short_percent > 0.0) write_share_reached(u, short_percent, "POINT");
+  }
 }
 
 void TGTFAC(int32_t& IFAIL) {
@@ -121,11 +128,14 @@ void TGTFAC(int32_t& IFAIL) {
       break;
     }
   }
-  // The pairs that bracket the target, or the first or last two. The
-  // displacements grow with the factor along the target's direction, so
-  // they are compared as measured along it: a negative target brackets as
-  // a positive one does.
-  const double along = T < 0.0 ? -1.0 : 1.0;
+  // The pairs that bracket the target, or the first or last two. The pairs
+  // stand by signed factor, and their displacements are compared as
+  // measured in the sense in which the response moves as the factor grows
+  // (from the pair of the smallest factor to that of the largest; along the
+  // target while they move alike): a target that needs a negative factor, or
+  // one against the sense of the load, brackets as a target along it does.
+  const double rise = t.TGTX(N) - t.TGTX(1);
+  const double along = rise < 0.0 ? -1.0 : rise > 0.0 ? 1.0 : (T < 0.0 ? -1.0 : 1.0);
   const auto x = [&](int32_t k) { return along * t.TGTX(k); };
   const double target = along * T;
   int32_t a = 1, b = 2;

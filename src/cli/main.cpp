@@ -84,6 +84,11 @@ constexpr int kStopRecord = namesdat::STOPREQ;
 
 // Exit status of a command line or file the runner cannot use.
 constexpr int kUsageExit = 2;
+// The first of the engine's own status codes: the input or the run files
+// refused the run.
+constexpr int32_t kFirstRefusal = 40;
+// At most this many warnings are shown after a refusal; the rest are counted.
+constexpr std::size_t kShownWarnings = 5;
 
 // The file names of a run, indexed by record (5..28).
 using RunNames = std::vector<std::string>;
@@ -422,27 +427,42 @@ void catch_interrupt(bool on) {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-// The lines after the last record of five blanks in the runtime file, each
-// without its leading blank; empty when there is no such record.
-std::vector<std::string> end_of_run_message(const std::string& runtime) {
-  std::vector<std::string> lines;
-  if (runtime.empty() || !regular_file(runtime)) return lines;
+// What the runner shows of the runtime file: the end-of-run message (the
+// lines after the last record of five blanks, each without its leading
+// blank; empty when there is no such record) and the warnings before it
+// (each "** WARNING **" record with the record after it, which says what
+// the warning is about, without their leading blanks).
+struct RuntimeReport {
+  std::vector<std::string> message;
+  std::vector<std::string> warnings;
+};
+
+RuntimeReport read_runtime_file(const std::string& runtime) {
+  RuntimeReport report;
+  if (runtime.empty() || !regular_file(runtime)) return report;
   std::ifstream in(runtime, std::ios::binary);
   std::string line;
-  bool seen = false;
+  bool seen = false, warning_text = false;
+  std::vector<std::string> warnings;
   while (read_line(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line == "     ") {
       seen = true;
-      lines.clear();
+      report.message.clear();
+      report.warnings = warnings;
     } else if (seen) {
-      lines.push_back(line);
+      report.message.push_back(line.empty() || line.front() != ' ' ? line : line.substr(1));
+    }
+    const std::string text = trim(line);
+    if (warning_text) {
+      warnings.back() += "\n  " + text;
+      warning_text = false;
+    } else if (text.rfind("** WARNING **", 0) == 0) {
+      warnings.push_back(text);
+      warning_text = true;
     }
   }
-  for (std::string& l : lines) {
-    if (!l.empty() && l.front() == ' ') l.erase(0, 1);
-  }
-  return lines;
+  return report;
 }
 
 // What tells whether a run wrote a file: its size and time of last change.
@@ -461,6 +481,25 @@ FileState file_state(const std::string& name) {
   if (!ec) st.time = fs::last_write_time(name, ec);
   st.exists = !ec;
   return st;
+}
+
+// The files of the flexible cap's plate solution that the run may write in
+// its working directory: the plate trace with the pile forces (fort.9) and
+// the plate model files of each case and combination (flexcap-caseN.*,
+// flexcap-combN.*), with their state before the run.
+std::vector<std::pair<std::string, FileState>> plate_files() {
+  std::vector<std::pair<std::string, FileState>> files;
+  files.emplace_back("fort.9", file_state("fort.9"));
+  std::error_code ec;
+  for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.rfind("flexcap-case", 0) == 0 || name.rfind("flexcap-comb", 0) == 0) {
+      files.emplace_back(name, file_state(name));
+    }
+  }
+  std::sort(files.begin() + 1, files.end(),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  return files;
 }
 
 // The exit status of a run status: 0 and the codes that fit as they are,
@@ -496,6 +535,7 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   // opens its files) holds an earlier run's message: it is not shown, and
   // neither are the reports.
   const FileState runtime_before = file_state(names[kRuntimeRecord]);
+  const std::vector<std::pair<std::string, FileState>> plate_before = plate_files();
   RunWatcher watcher(names[kProgressRecord], stop);
   stop_signal.store(false);
   catch_interrupt(true);
@@ -505,12 +545,26 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   catch_interrupt(false);
 
   const bool runtime_written = file_state(names[kRuntimeRecord]) != runtime_before;
-  std::vector<std::string> message;
-  if (runtime_written) message = end_of_run_message(names[kRuntimeRecord]);
+  const RuntimeReport runtime =
+      runtime_written ? read_runtime_file(names[kRuntimeRecord]) : RuntimeReport{};
+  const std::vector<std::string>& message = runtime.message;
   if (message.empty()) {
     std::cout << "run ended with status " << status << "\n";
   } else {
     for (const std::string& l : message) std::cout << l << "\n";
+  }
+  // A refused run: the warnings written before the refusal often name the
+  // cause (a record that took a value of the next one), the message only the
+  // symptom.
+  if (status >= kFirstRefusal) {
+    const std::vector<std::string>& warnings = runtime.warnings;
+    const std::size_t shown_count = std::min(warnings.size(), kShownWarnings);
+    if (!warnings.empty()) std::cout << "\nWarnings before the refusal:\n";
+    for (std::size_t k = 0; k < shown_count; ++k) std::cout << warnings[k] << "\n";
+    if (warnings.size() > shown_count) {
+      std::cout << "... and " << warnings.size() - shown_count << " more in "
+                << (shown / names[kRuntimeRecord]).string() << "\n";
+    }
   }
 
   struct Report {
@@ -529,6 +583,15 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
     if (!heading) std::cout << "\nReports:\n";
     heading = true;
     std::cout << "  " << r.label << "  " << (shown / name).string() << "\n";
+  }
+  // The plate files that a flexible-cap run wrote: fort.9 holds the forces
+  // of the piles on the cap.
+  for (const auto& [name, now] : plate_files()) {
+    const auto was = std::find_if(plate_before.begin(), plate_before.end(),
+                                  [&](const auto& f) { return f.first == name; });
+    if (!heading || now == (was != plate_before.end() ? was->second : FileState{})) continue;
+    const char* label = name == "fort.9" ? "pile forces" : "plate      ";
+    std::cout << "  " << label << "  " << (shown / name).string() << "\n";
   }
   std::cout.flush();
   return exit_status(status);

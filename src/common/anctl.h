@@ -28,6 +28,10 @@ struct ANCTL_T {
   int32_t NPOINT = 0;  // points of the current point loop
   int32_t IPOINT = 0;  // current point; the cap component of an estimation point
   int32_t IDOF = 0;    // the integer at the head of each estimation record
+  // Per cent of its load at which the last solve of a point stopped short
+  // (the last converged fraction); 0 when it carried the whole load or
+  // reached no solution at all. Set by the solvers at the end of each solve.
+  double PCTSHT = 0.0;
   FixedTable<double, MXPNTF> PNTFAC;  // load factor of each point
   // The case's point values (stiffness levels, then in the loaded-state mode
   // the target block), kept from the last case that had any.

@@ -248,6 +248,25 @@ int check_writable(std::string_view name) {
   return access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
+int empty_earlier_file(std::string_view name) {
+  const std::string path(name);
+  if (path.empty()) return 0;
+  // Opened without following a link and without waiting for a writer: only
+  // a regular file that is the name itself is cut.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    const int rc = errno;
+    // A missing file, a link, a folder or a pipe that no one reads: nothing
+    // of an earlier run to cut (the run's own opening reports what it meets).
+    return rc == ENOENT || rc == ELOOP || rc == EISDIR || rc == ENXIO ? 0 : rc;
+  }
+  struct stat st;
+  int rc = fstat(fd, &st) != 0 ? errno : 0;
+  if (rc == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ftruncate(fd, 0) != 0) rc = errno;
+  ::close(fd);
+  return rc;
+}
+
 int close_unit(int unit) {
   UnitEntry* u = entry(unit);
   if (u == nullptr) return 0;

@@ -63,6 +63,12 @@ int open_unit(int unit, std::string_view name, FileForm form = FileForm::formatt
 // or is missing from a folder that exists and may be written, else the error
 // (EISDIR for a directory, EACCES, ENOENT for a missing folder, ...).
 int check_writable(std::string_view name);
+// Empties a regular file that an earlier run left under `name`, so that a
+// file this run writes keeps nothing of that run even when this run ends
+// before writing it. A missing name stays missing; a symbolic link (and
+// what it points to), a device, a pipe or a folder is left as it is.
+// Returns 0, or the error of a regular file that cannot be emptied.
+int empty_earlier_file(std::string_view name);
 // The text of a status of the unit table ("No space left on device", "the
 // file is not a regular file", ...).
 std::string unit_error_text(int code);

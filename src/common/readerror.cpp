@@ -17,6 +17,7 @@ std::string upper(std::string s) {
 }
 
 const Format FMT_VALUE("(1PG14.6)");
+const Format FMT_EXACT_VALUE("(1PE25.16E3)");
 
 }  // namespace
 
@@ -24,6 +25,11 @@ std::string value_text(double v) {
   // G editing pads a value in fixed notation with blanks on the right.
   std::string s = format_text(FMT_VALUE, v);
   s.erase(s.find_last_not_of(' ') + 1);
+  return s.erase(0, s.find_first_not_of(' '));
+}
+
+std::string exact_value_text(double v) {
+  std::string s = format_text(FMT_EXACT_VALUE, v);
   return s.erase(0, s.find_first_not_of(' '));
 }
 

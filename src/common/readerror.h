@@ -25,6 +25,9 @@ void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_vi
 
 // A value for a message, without leading or trailing blanks.
 std::string value_text(double v);
+// A value for a message with every digit it holds (1PE25.16E3, no blanks),
+// where the value itself is what is wrong ("1.0000000000000000E+308").
+std::string exact_value_text(double v);
 
 // A fixed-format read of `what` at `line` failed with rc.
 void refuse_line(int32_t& status, int rc, long line, std::string_view what, const ReadPlace& place);

@@ -91,8 +91,8 @@ void save_and_combine(double a, double b) {
   const double c = a / n;
   const double s = b / n;
   for (int32_t p = 1; p <= npile; ++p) {
-    P.PFAC(p) = std::sqrt(std::pow(P.PFACY(p) * c, 2) + std::pow(P.PFACZ(p) * s, 2));
-    P.YFAC(p) = std::sqrt(std::pow(P.YFACY(p) * c, 2) + std::pow(P.YFACZ(p) * s, 2));
+    P.PFAC(p) = combined_factor(P.PFACY(p), P.PFACZ(p), c, s);
+    P.YFAC(p) = combined_factor(P.YFACY(p), P.YFACZ(p), c, s);
   }
 }
 

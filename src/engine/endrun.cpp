@@ -39,6 +39,10 @@ void copy_summary_lines() {
   }
 }
 
+// The status line of a run that the engine refused: four blanks, the code
+// and the line of the code's message that says what failed.
+const Format FMT_REFUSED_STATUS("('    ',I0,1X,A)");
+
 }  // namespace
 
 std::vector<std::string> status_message(int32_t code) {
@@ -117,6 +121,25 @@ void report_write_failures(std::size_t first, int32_t& status) {
   if (any && !earlier_error) status = status::FILE_WRITE;
 }
 
+// A run refused by the engine's own checks (a status of 40 and above: the
+// input, the run files, a report that could not be written) ends its status
+// file with the code and what failed, so that the file never reads as a
+// completed analysis. The file is opened again after its closing, read to
+// its end and the line added, so that a write failure found only when the
+// files were closed is said as well.
+void write_refused_status(int32_t status) {
+  if (status < status::NAMES_FILE) return;
+  const std::string& name = FILNAM.NAME[namesdat::STATUS];
+  if (open_unit(unit::STATUS, name) != 0) return;
+  std::string line;
+  while (read_record(unit::STATUS, line) == 0) {
+  }
+  const std::vector<std::string> message = status_message(status);
+  const std::string what(trim(message.size() > 1 ? message[1] : message[0]));
+  write_formatted(unit::STATUS, FMT_REFUSED_STATUS, status, what);
+  close_unit(unit::STATUS);
+}
+
 // The message lines of the status and then the lines of what failed.
 std::vector<std::string> end_message(int32_t status) {
   std::vector<std::string> lines = status_message(status);
@@ -135,6 +158,7 @@ std::vector<std::string> end_message(int32_t status) {
 
 void ENDRUN(int32_t& status) {
   const bool runtime_open = unit_is_open(unit::RUNTIME);
+  const bool status_open = unit_is_open(unit::STATUS);
 
   // The report files are finished and closed before the runtime file
   // receives the status message, so that the message can say whether every
@@ -163,6 +187,11 @@ void ENDRUN(int32_t& status) {
     if (u != unit::RUNTIME) close_unit(u);
   }
   report_write_failures(0, status);
+  if (status_open) {
+    const std::size_t before_status = write_failures().size();
+    write_refused_status(status);
+    report_write_failures(before_status, status);
+  }
   const std::size_t before_message = write_failures().size();
 
   write_list(unit::RUNTIME, ListRecord() << "    ");

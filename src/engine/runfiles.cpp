@@ -114,6 +114,26 @@ void check_work_files(int32_t& failure) {
   }
 }
 
+// A run's files are its own: every file the run writes is emptied before
+// the run opens any, so that a run that ends early (refused at its input, a
+// file that cannot be opened) leaves none of an earlier run's content
+// beside its own reports. The files it only reads (the input data file, the
+// stop-request file and the moment-curvature text file) are not touched; the
+// names were checked first, so no written name is one of them, and a name
+// that is a symbolic link is left as it is. A file that cannot be emptied is
+// one the run could not write either (status 41), save the progress file,
+// whose faults never stop a run.
+void empty_written_files(int32_t& failure) {
+  for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
+    if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
+      continue;
+    const int rc = empty_earlier_file(FILNAM.NAME[record]);
+    if (rc == 0 || record == namesdat::PROGRESS || failure != 0) continue;
+    failure = status::FILE_OPEN;
+    add_open_failure(record, rc);
+  }
+}
+
 }  // namespace
 
 void OPENFILES(int32_t& status) {
@@ -127,6 +147,7 @@ void OPENFILES(int32_t& status) {
   // The report files that stay open for the whole run. Every file is tried,
   // so that the runtime file can carry the message when another one fails.
   int32_t failure = 0;
+  empty_written_files(failure);
   open_run_file(unit::INPUT, namesdat::INPUT, failure, FileAccess::read);
   open_run_file(unit::ECHO, namesdat::ECHO, failure);
   open_run_file(unit::RESULTS, namesdat::RESULTS, failure);

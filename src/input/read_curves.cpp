@@ -186,6 +186,13 @@ void read_curve_export_selection(int32_t& status) {
     if (!check_count(status, "EXPORT DEFLECTIONS", E.NEXPYL, MXEXPD)) return;
     for (int k = 1; k <= E.NEXPYL; ++k) {
       if (!read_rec(status, "EXPORT DEFLECTION " + std::to_string(k), E.EXPYL(k))) return;
+      // Each exported p-y curve is the curve at these deflections mirrored
+      // about its first point (2n - 1 points): only a list that begins with
+      // 0 gives curves that pass through the origin.
+      if (k == 1 && E.EXPYL(1) != 0.0) {
+        warn_value("EXPORT DEFLECTION 1",
+                   "THE LIST DOES NOT BEGIN WITH 0; THE MIRRORED P-Y CURVES MISS THE ORIGIN");
+      }
     }
   }
   if (E.IEXPL2 == 1) {

@@ -13,6 +13,7 @@
 #include "common/runtables.h"
 #include "common/status.h"
 #include "common/text.h"
+#include "common/unitconv.h"
 #include "input/input.h"
 #include "input/reader.h"
 #include "input/sections.h"
@@ -44,6 +45,27 @@ bool check_defined(int32_t& status, const std::string& what, int64_t value, cons
                        std::string(items.one) + " " + std::to_string(value) + " IS NOT DEFINED (" +
                            there_are(items) + ")");
   return false;
+}
+
+// A value that the analysis can use only above 0 (`zero_too`: 0 is refused
+// as well) or at 0 and above: `what` names its row, record and item, `unit`
+// its unit as given, `need` what needs it. False, with the run refused
+// (status 46), when its sign is one the analysis cannot use.
+bool check_sign(int32_t& status, const std::string& what, double value, std::string_view unit,
+                bool zero_too, const std::string& need) {
+  if (value > 0.0 || (!zero_too && value == 0.0)) return true;
+  refuse_after_reading(status, status::BAD_CONTROL, what,
+                       value_text(value) + " " + std::string(unit) + " GIVEN; " + need +
+                           (zero_too ? " NEEDS A VALUE ABOVE 0" : " NEEDS A VALUE OF 0 OR ABOVE"));
+  return false;
+}
+
+// The row, record, item and name of column c of a table ("PILE PROPERTY 2,
+// RECORD 2, ITEM 2 (PPLEN, PILE LENGTH)").
+std::string column_place(const std::string& row, const InputColumn& c) {
+  std::string s = row;
+  if (!c.record.empty()) s += ", " + std::string(c.record);
+  return s + ", ITEM " + std::to_string(c.item) + " (" + std::string(c.name) + ")";
 }
 
 Items piles() {
@@ -195,10 +217,27 @@ bool check_pile_rows(int32_t& status) {
   return true;
 }
 
+// The first pile row whose property is k, 0 when none is.
+int first_pile_of(int32_t k) {
+  if (RUNCTL.IANTYP != 2 && RUNCTL.IANTYP != 3) return 0;
+  const Items rows = piles();
+  for (int p = 1; p <= rows.count; ++p) {
+    if (pile_refs(p).prop == k) return p;
+  }
+  return 0;
+}
+
 bool check_properties(int32_t& status) {
   begin_section(8);
   const Items sections{XSECIN.NXSEC, "CROSS SECTION", "CROSS SECTIONS"};
   for (int p = 1; p <= PILPRP.NPPROP; ++p) {
+    // The length of a pile (a property that no pile uses is left as given).
+    if (const int pile = first_pile_of(p);
+        pile > 0 && !check_sign(status, column_place("PILE PROPERTY " + std::to_string(p), pilprp::COLUMNS[pilprp::LENGTH - 1]),
+                                PILPRP.PPLEN(p), trim(UNITLB.ULENB2()), true,
+                                std::string(piles().one) + " " + std::to_string(pile) + " OF THIS PROPERTY")) {
+      return false;
+    }
     for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
       const std::string what = "PILE PROPERTY " + std::to_string(p) + ", SECTION " + std::to_string(j);
       if (!check_defined(status, what, PILPRP.PPXSEC(p, j), sections)) return false;
@@ -241,19 +280,38 @@ std::vector<NeededValue> needed_values(int c) {
   }
 }
 
-// Every nonlinear cross section that a pile property uses has the values its
+// The diameter of a section given by its values (elastic, or user-defined
+// EI), at its top and at its bottom: the width of the pile against the soil.
+// A tapered section may narrow to 0 at one end.
+bool check_diameter(int32_t& status, int c) {
+  const XSECIN_T& X = XSECIN;
+  const std::string row = "CROSS SECTION " + std::to_string(c) + " (" + std::string(trim_right(X.XSNAME(c))) + ")";
+  const InputColumn& d = xetop::COLUMNS[xetop::DIAMETER - 1];
+  const std::string_view unit = trim(UNITLB.ULENS2());
+  const std::string need = "THE WIDTH OF THE PILE AGAINST THE SOIL";
+  return check_sign(status, column_place(row + ", TOP", d), X.XETOP(c, xetop::DIAMETER), unit, false, need) &&
+         check_sign(status, column_place(row + ", BOTTOM", d), X.XEBOT(c, xetop::DIAMETER), unit, false, need);
+}
+
+// Every cross section that a pile property uses has a diameter of 0 or
+// above where it gives one, and every nonlinear one the values its
 // stiffness is formed from (the values as given, in the input's units).
 bool check_section_values(int32_t& status) {
   begin_section(9);
   const XSECIN_T& X = XSECIN;
   for (int c = 1; c <= X.NXSEC; ++c) {
-    if (X.XSKIND(c) == 0) continue;
     bool used = false;
     for (int p = 1; p <= PILPRP.NPPROP && !used; ++p)
       for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) used = used || PILPRP.PPXSEC(p, j) == c;
     if (!used) continue;
+    if (X.XSKIND(c) == 0) {
+      if (!check_diameter(status, c)) return false;
+      continue;
+    }
     const std::string what = "CROSS SECTION " + std::to_string(c) + " (" + std::string(trim_right(X.XSNAME(c))) +
                              "), NONLINEAR TYPE " + std::to_string(X.XNTYP(c));
+    // A user-defined EI section gives its diameter where an elastic one does.
+    if (X.XNTYP(c) == 10 && !check_diameter(status, c)) return false;
     for (const NeededValue& v : needed_values(c)) {
       if (v.value > 0.0) continue;
       refuse_after_reading(status, status::SECTION_VALUES, what,
@@ -294,10 +352,35 @@ bool check_pile_list(int32_t& status, int section, int32_t count,
   return true;
 }
 
-// Every reference between the tables, once the whole file is read: the first
-// one that names an item the input does not define ends the run (status 45).
+// The pile cap's dimensions where the analysis uses them: the width (the
+// diameter of its p-y curve) and the thickness of a cap that takes soil
+// resistance, and the plan and thickness of the flexible cap's plate.
+bool check_cap(int32_t& status) {
+  begin_section(2);
+  const RUNCTL_T& C = RUNCTL;
+  const std::string_view unit = trim(UNITLB.ULENB2());
+  const auto check = [&](capdim::Column k, bool zero_too, const std::string& need) {
+    return check_sign(status, column_place("PILE CAP", capdim::COLUMNS[k - 1]), C.CAPDIM[k], unit, zero_too, need);
+  };
+  if (C.ICAPOP >= 1) {
+    const std::string need = "A CAP THAT TAKES SOIL RESISTANCE (CONTROL ITEM 3)";
+    if (!check(capdim::WIDTH, false, need) || !check(capdim::THICKNESS, false, need)) return false;
+  }
+  if (C.IFLXCP > 0 && C.IANTYP == 3) {
+    const std::string need = "THE PLATE OF THE FLEXIBLE CAP (CONTROL ITEM 4)";
+    for (const capdim::Column k : {capdim::LENGTH, capdim::WIDTH, capdim::THICKNESS}) {
+      if (!check(k, true, need)) return false;
+    }
+  }
+  return true;
+}
+
+// Every reference between the tables and every value whose sign the
+// analysis cannot use, once the whole file is read: the first reference that
+// names an item the input does not define ends the run (status 45), the
+// first such value too (status 46).
 void check_input_references(int32_t& status) {
-  if (!check_cases(status) || !check_combinations(status) || !check_pile_rows(status) ||
+  if (!check_cap(status) || !check_cases(status) || !check_combinations(status) || !check_pile_rows(status) ||
       !check_properties(status) || !check_section_values(status) || !check_print_requests(status)) {
     return;
   }

@@ -18,7 +18,6 @@ READSEC_T READSEC;
 namespace {
 
 const Format FMT_READING("(5X,'READING ',A80)");
-const Format FMT_VALUE("(1PE25.16E3)");
 const Format FMT_LEFTOVER("(/,5X,'** WARNING **  ',A,/,20X,A)");
 
 // The place of a message: the input data file, then the numbered section
@@ -145,6 +144,12 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
   return false;
 }
 
+void warn_value(std::string_view what, std::string_view why) {
+  write_formatted(unit::RUNTIME, FMT_LEFTOVER, where(input_line()) + ":",
+                  std::string(what) + ": " + std::string(why));
+  flush_unit(unit::RUNTIME);
+}
+
 void refuse_value(int32_t& status, std::string_view what, std::string_view why) {
   refuse_at(status, status::BAD_CONTROL, input_line(), what, why);
 }
@@ -155,9 +160,7 @@ void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, 
 }
 
 void refuse_converted_value(int32_t& status, std::string_view group, double value) {
-  std::string text = format_text(FMT_VALUE, value);
-  text.erase(0, text.find_first_not_of(' '));
-  refuse_derived_value(status, group, "THE VALUE " + text);
+  refuse_derived_value(status, group, "THE VALUE " + exact_value_text(value));
 }
 
 void refuse_derived_value(int32_t& status, std::string_view group, std::string_view what) {

@@ -102,6 +102,11 @@ bool read_line80(int32_t& status, std::string_view what, std::string& line);
 // the run ends with a message that names the count and the limit.
 bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t limit);
 
+// Warns on the runtime file of a value that the run can use but that
+// likely is not what the input means: the place (file, section, line of the
+// last record read), then `what` and `why`. The run goes on.
+void warn_value(std::string_view what, std::string_view why);
+
 // Refuses a control value that has no meaning (status 46, with the message).
 void refuse_value(int32_t& status, std::string_view what, std::string_view why);
 // Refuses an item that a check after the whole file has been read finds

@@ -33,6 +33,7 @@ const Format FMT_STATUS_COMPLETED("('    1 ANALYSIS COMPLETED')");
 const Format FMT_STATUS_PARTIAL("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
 const Format FMT_STATUS_NO_CONVERGENCE("('    3 NO CONVERGENCE ON PILE CAP')");
 const Format FMT_STATUS_TARGET_OPEN("('    10 ANALYSIS COMPLETED')");
+const Format FMT_STATUS_TARGET_NOT_MET("('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET')");
 const Format FMT_STATUS_MODEL_WRITTEN("('     9 PLATE MODEL WRITTEN, NOT ANALYZED')");
 
 // ---- pile warnings ----
@@ -69,7 +70,7 @@ constexpr int WARNING_RECORD_LENGTH = 256;
 // significant digits, 18 columns each and 3 blanks between.
 const Format FMT_SCRATCH("(5X,I5,2X,1P,7(G18.8,:,3X))");
 const Format FMT_STEP_LINE("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
-const Format FMT_STEP_PARTIAL("('    ** SOLUTION AT ',F8.2,' % OF THE STEP''S LOAD')");
+const Format FMT_SHARE_REACHED("('    ** SOLUTION AT ',F8.2,' % OF THE ',A,'''S LOAD')");
 const Format FMT_NOT_ACHIEVED("('    ** SOLUTION NOT ACHIEVED ',/,'    ** NO CONVERGENCE ON PILE CAP')");
 
 // ---- target deflection ----
@@ -115,6 +116,9 @@ void write_status_line(SolveStatus s, double percent) {
     case SolveStatus::partial: write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent); break;
     case SolveStatus::no_convergence: write_formatted(unit::STATUS, FMT_STATUS_NO_CONVERGENCE); break;
     case SolveStatus::target_open: write_formatted(unit::STATUS, FMT_STATUS_TARGET_OPEN); break;
+    case SolveStatus::target_not_met:
+      write_formatted(unit::STATUS, FMT_STATUS_TARGET_NOT_MET, percent);
+      break;
     case SolveStatus::model_written: write_formatted(unit::STATUS, FMT_STATUS_MODEL_WRITTEN); break;
   }
 }
@@ -158,9 +162,13 @@ void write_step_not_achieved(int32_t point, double factor) {
   write_formatted(unit::RESULTS, FMT_NOT_ACHIEVED);
 }
 
+void write_share_reached(int u, double percent, const char* whose) {
+  write_formatted(u, FMT_SHARE_REACHED, percent, whose);
+}
+
 void write_step_partial(double percent) {
-  write_formatted(unit::SUMMARY, FMT_STEP_PARTIAL, percent);
-  write_formatted(unit::RESULTS, FMT_STEP_PARTIAL, percent);
+  write_share_reached(unit::SUMMARY, percent, "STEP");
+  write_share_reached(unit::RESULTS, percent, "STEP");
 }
 
 void write_target_line(bool limit_reached, double computed, double target, double error_percent) {

@@ -60,9 +60,13 @@ void write_table_m_report2_heading();
 
 // The status-file line of a case, combination or point: "1 ANALYSIS
 // COMPLETED", the partial solution at `percent` of the load, "3 NO
-// CONVERGENCE ON PILE CAP", the open target of "10 ANALYSIS COMPLETED", or
-// "9 PLATE MODEL WRITTEN, NOT ANALYZED" of a flexible cap's write-only case.
-enum class SolveStatus { completed, partial, no_convergence, target_open, model_written };
+// CONVERGENCE ON PILE CAP", the open target of "10 ANALYSIS COMPLETED", a
+// target deflection left unmet by its last trial with its error of `percent`
+// per cent, or "9 PLATE MODEL WRITTEN, NOT ANALYZED" of a flexible cap's
+// write-only case.
+enum class SolveStatus {
+  completed, partial, no_convergence, target_open, target_not_met, model_written
+};
 void write_status_line(SolveStatus s, double percent = 0.0);
 // The warning of a kind of pile warnings (0 bearing, 1 pull-out, 2 torsion)
 // on the runtime file and, with `to_results`, on the output results file;
@@ -78,8 +82,12 @@ void write_scratch_record(int u, int32_t idof, const double* v, int n);
 // output summary file, then the not-achieved lines there and on the output
 // results file.
 void write_step_not_achieved(int32_t point, double factor);
-// A pushover step that stopped short of its load: the share of it that the
-// step's results carry, on the output summary and output results files.
+// A solution that stopped short of the load asked for: the share of it that
+// the results carry, on unit u; `whose` names what asked for the load
+// ("STEP", "POINT").
+void write_share_reached(int u, double percent, const char* whose);
+// A pushover step that stopped short of its load: that share on the output
+// summary and output results files.
 void write_step_partial(double percent);
 // The runtime line of a target-deflection point (`limit_reached`: its
 // iteration limit was reached).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/constants.h"
@@ -10,11 +11,15 @@
 #include "common/inputtables.h"
 #include "common/numeric.h"
 #include "common/pywhole.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/sections.h"
+#include "common/status.h"
+#include "common/text.h"
+#include "common/unitconv.h"
 #include "soil/py.h"
 #include "soil/pycurves.h"
 
@@ -40,6 +45,26 @@ void node_one_curve(int32_t k, int n, HalfCurve& c, int32_t& STATUS) {
     c.y[std::size_t(i - 1)] = PYWHL.PYSTOY(i);
     c.p[std::size_t(i - 1)] = PYWHL.PYSTOP(i);
   }
+}
+
+// The exported curve of station j of pile k (at coordinate x, half
+// intervals of dx / 2) holds finite numbers only; otherwise the run is
+// refused (status 42) with the point, and false is returned. Each half
+// curve is finite as the criteria formed it: what leaves the range here is
+// the soil resistance over the half intervals, or the sum of two of them.
+bool curve_finite(const HalfCurve& c, int n, int32_t k, int32_t j, double x, double dx, int32_t& STATUS) {
+  for (int i = 0; i < n; ++i) {
+    if (std::isfinite(c.y[std::size_t(i)]) && std::isfinite(c.p[std::size_t(i)])) continue;
+    STATUS = status::BAD_VALUE;
+    add_error_detail("POINT " + std::to_string(n + i) + " OF THE P-Y CURVE EXPORTED FOR PILE " + std::to_string(k) +
+                     " AT STATION " + std::to_string(j) + " (X = " + value_text(UNITFT(x)) + " " +
+                     std::string(trim(UNITLB.ULENB2())) + "):");
+    add_error_detail("  NO FINITE NUMBER; THE SOIL RESISTANCE OVER THE HALF INTERVALS OF " + value_text(UNITFT(dx / 2.0)) +
+                     " " + std::string(trim(UNITLB.ULENB2())) + " WITH THE P-MULTIPLIER " +
+                     value_text(PILTAB.PFAC(k)) + " OF THE PILE IS OUT OF RANGE");
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -155,6 +180,8 @@ void PYPLOT(int32_t k, int32_t& STATUS) {
       int32_t curve_status = 0;
       node_one_curve(k, n, cur, curve_status);
       if (STATUS == 0) STATUS = curve_status;
+      // A curve beyond the range of numbers ends the block unwritten.
+      if (curve_status == status::BAD_VALUE) return;
       for (int i = 0; i < n; ++i) cur.p[std::size_t(i)] *= dx / 2.0;
       next = cur;
       if (blw_prev == 1) {
@@ -167,6 +194,7 @@ void PYPLOT(int32_t k, int32_t& STATUS) {
       z = W.PYZSTO;
     }
     const int32_t flag = z >= BELOW_GROUND ? 1 : 0;
+    if (flag == 1 && !curve_finite(*out, n, k, j, x, dx, STATUS)) return;
     export_integers(flag, flag == 1 ? 2 * n - 1 : 0, W.PYVIS);
     if (flag == 1) {
       const HalfCurve& c = *out;

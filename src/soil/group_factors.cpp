@@ -273,9 +273,14 @@ void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t 
   PILTAB_T& T = PILTAB;
   const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
   for (int32_t p = 1; p <= npile; ++p) {
-    T.PFAC(p) = std::sqrt(std::pow(T.PFACY(p) * c, 2) + std::pow(T.PFACZ(p) * s, 2));
-    T.YFAC(p) = std::sqrt(std::pow(T.YFACY(p) * c, 2) + std::pow(T.YFACZ(p) * s, 2));
+    T.PFAC(p) = combined_factor(T.PFACY(p), T.PFACZ(p), c, s);
+    T.YFAC(p) = combined_factor(T.YFACY(p), T.YFACZ(p), c, s);
   }
+}
+
+double combined_factor(double along_y, double along_z, double c, double s) {
+  const double f = std::sqrt(std::pow(along_y * c, 2) + std::pow(along_z * s, 2));
+  return std::isfinite(f) ? f : std::hypot(along_y * c, along_z * s);
 }
 
 }  // namespace korva

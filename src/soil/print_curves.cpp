@@ -15,6 +15,7 @@
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
+#include "common/status.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "soil/py.h"
@@ -182,6 +183,9 @@ void PYPRT(int32_t& ISTAT) {
     int32_t curve_status = 0;
     generate_node_one(p, curve_status);
     if (ISTAT == 0) ISTAT = curve_status;
+    // A curve beyond the range of numbers ends the printing: the run is
+    // refused.
+    if (curve_status == status::BAD_VALUE) return;
   }
 }
 

@@ -168,6 +168,29 @@ void PYSCLK(PyPile& pile, int32_t L, int32_t& ISTAT);
 // whether depth factors are on (IDEPRF).
 void PYFDEP(int32_t IPILE, int32_t& IRF, double X, double& PFD, double& YFD);
 
+// ---- whole curves beyond the range of numbers ----
+
+// A point of a whole p-y curve (printed or stored for the export) that is no
+// finite number once its multipliers are applied: the pile, the node's depth
+// coordinate X, the point k, its deflection y and resistance p before the
+// multipliers, and the multipliers of the node (the depth factors only when
+// `depth_factors`).
+struct WholeCurvePoint {
+  int32_t pile = 0;
+  double X = 0.0;
+  int k = 0;
+  double y = 0.0, p = 0.0;
+  double pfac = 1.0, yfac = 1.0, pfd = 1.0, yfd = 1.0;
+  bool depth_factors = false;
+};
+
+// Refuses the run (status 42, as a value that is no finite number in
+// internal units) on such a point: the message names the value that takes
+// the point out of range (the p- or y-multiplier of the pile row, or the
+// depth factor of its set) with where the input gives it, or the soil and
+// pile values when the point is out of range without its multipliers.
+void refuse_whole_curve_point(const WholeCurvePoint& w, int32_t& ISTAT);
+
 // ---- equivalent depth of a layer below the first ----
 
 // The soil of the node where layer L starts, as the criterion of the layer

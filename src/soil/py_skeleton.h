@@ -286,10 +286,13 @@ struct PointRun {
 
 // The modulus, the reaction (and the moving-soil modulus) of node e + 1 of
 // the caller's arrays from its curve, in pass `pass`; in whole-curve mode
-// every point of the curve, printed or stored.
+// every point of the curve, printed or stored. A whole-curve point that is
+// no finite number once its multipliers are applied is neither printed nor
+// stored: the points stop there, false is returned and `fault` (where
+// given) receives the point.
 template <class C>
-void node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, std::size_t e,
-                 const PointRun& run) {
+bool node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, std::size_t e,
+                 const PointRun& run, WholeCurvePoint* fault = nullptr) {
   constexpr Course K = C::COURSE;
   const RUNCTL_T& R = RUNCTL;
   const PYWHL_T& W = PYWHL;
@@ -319,6 +322,19 @@ void node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
         po *= m.pfd;
       }
     }
+    if (!std::isfinite(yo) || !std::isfinite(po)) {
+      if (fault != nullptr) {
+        fault->k = k;
+        fault->y = y;
+        fault->p = pt.p;
+        fault->pfac = m.pfac;
+        fault->yfac = m.yfac;
+        fault->pfd = m.pfd;
+        fault->yfd = m.yfd;
+        fault->depth_factors = m.depth_factors;
+      }
+      return false;
+    }
     if (W.IPYSTO == 1) {
       PYWHL.PYSTOY(k) = yo;
       PYWHL.PYSTOP(k) = po;
@@ -326,6 +342,7 @@ void node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
       print_point(curve, k, yo, po, pt.small);
     }
   }
+  return true;
 }
 
 // ---- the curves kept between the iterations of an analysis ----
@@ -506,7 +523,13 @@ void generate_layer(C curve, PyPile& a, int32_t L, int32_t& ISTAT) {
         write_list(unit::PLOT, ListRecord() << n.X);
       }
       if (cache != nullptr) keep_curve(*cache, curve, i, pass, m);
-      node_points(curve, a, m, pass, e, run);
+      WholeCurvePoint fault;
+      if (!node_points(curve, a, m, pass, e, run, &fault)) {
+        fault.pile = IPILE;
+        fault.X = n.X;
+        refuse_whole_curve_point(fault, ISTAT);
+        return;
+      }
     }
   }
   keep_layer();

@@ -1,14 +1,22 @@
 // p-y curve generation for one pile: the layer loop, the dispatch by soil
 // type code, the ground-line step, and the depth factors of TABLE J1.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
+#include "common/filenames.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/readerror.h"
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/soiltype.h"
+#include "common/status.h"
+#include "common/text.h"
+#include "common/unitconv.h"
 #include "soil/py.h"
 
 namespace korva {
@@ -165,6 +173,61 @@ void PYFDEP(int32_t IPILE, int32_t& IRF, double X, double& PFD, double& YFD) {
   const double f = (X - d0) / span;
   PFD = T.DRPF(s, j - 1) + (T.DRPF(s, j) - T.DRPF(s, j - 1)) * f;
   YFD = T.DRYF(s, j - 1) + (T.DRYF(s, j) - T.DRYF(s, j - 1)) * f;
+}
+
+namespace {
+
+// The column of the pile row that gives the multiplier in effect (`p_side`:
+// the p-multiplier, else the y-multiplier), nullptr where the group option
+// computes it from the pile spacing. In 3D the options that combine the
+// factors along Y and along Z for the direction of movement name the larger
+// of the two; without combination the factors along Y are the curve's.
+const InputColumn* multiplier_column(int32_t pile, bool p_side) {
+  const int32_t option = RUNCTL.IGRPRF;
+  if (option == 1 || option == 3) return nullptr;
+  if (RUNCTL.IANTYP == 2) return &pil2r::COLUMNS[(p_side ? pil2r::P_MULTIPLIER : pil2r::Y_MULTIPLIER) - 1];
+  int k = p_side ? pil3r::P_MULTIPLIER_Y : pil3r::Y_MULTIPLIER_Y;
+  const int kz = p_side ? pil3r::P_MULTIPLIER_Z : pil3r::Y_MULTIPLIER_Z;
+  if ((option == 2 || option == 4) && std::fabs(PILROW.PIL3R(pile, kz)) > std::fabs(PILROW.PIL3R(pile, k))) k = kz;
+  return &pil3r::COLUMNS[k - 1];
+}
+
+}  // namespace
+
+void refuse_whole_curve_point(const WholeCurvePoint& w, int32_t& ISTAT) {
+  ISTAT = status::BAD_VALUE;
+  const std::string curve = "POINT " + std::to_string(w.k) + " OF THE P-Y CURVE " +
+                            (PYWHL.IPYSTO == 0 ? "PRINTED" : "EXPORTED") + " FOR PILE " +
+                            std::to_string(w.pile) + " AT X = " + value_text(UNITFT(w.X)) + " " +
+                            std::string(trim(UNITLB.ULENB2()));
+  const std::string file = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT];
+  const auto refuse = [&](const std::string& place, const std::string& what, double value) {
+    add_error_detail(place + ":");
+    add_error_detail("  " + what + " " + exact_value_text(value) + " MAKES " + curve + " NO FINITE NUMBER");
+  };
+  // The point is formed as y x YFAC [x yfd] and p x PFAC [x pfd].
+  if (!std::isfinite(w.y) || !std::isfinite(w.p)) {
+    add_error_detail(curve + ":");
+    add_error_detail("  NO FINITE NUMBER; THE SOIL LAYER OR PILE VALUES IT IS GENERATED FROM ARE OUT OF RANGE");
+    return;
+  }
+  const bool y_side = !std::isfinite(w.y * w.yfac);
+  if (y_side || !std::isfinite(w.p * w.pfac)) {
+    const std::string row = file + ", PILE ARRANGEMENT, ROW " + std::to_string(w.pile);
+    if (const InputColumn* c = multiplier_column(w.pile, !y_side)) {
+      const double value = RUNCTL.IANTYP == 2 ? PILROW.PIL2R(w.pile, c->k) : PILROW.PIL3R(w.pile, c->k);
+      refuse(row + ", " + std::string(c->record) + ", ITEM " + std::to_string(c->item) + " (" +
+                 std::string(c->name) + ")",
+             "THE VALUE", value);
+    } else {
+      refuse(row, y_side ? "THE Y-MULTIPLIER FROM THE PILE SPACING" : "THE P-MULTIPLIER FROM THE PILE SPACING",
+             y_side ? w.yfac : w.pfac);
+    }
+    return;
+  }
+  const bool y_depth = !std::isfinite(w.y * w.yfac * w.yfd);
+  refuse(file + ", DEPTH REDUCTION FACTORS, SET " + std::to_string(PILTAB.IRFSET(w.pile)),
+         y_depth ? "THE Y-MULTIPLIER AT THIS DEPTH" : "THE P-MULTIPLIER AT THIS DEPTH", y_depth ? w.yfd : w.pfd);
 }
 
 }  // namespace korva

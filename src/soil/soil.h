@@ -231,4 +231,9 @@ namespace korva {
 // movement. A pure torsion beyond iteration 20 weights both directions
 // equally under options 1 and 2. Option 0 (and any other) changes nothing.
 void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t torsion_only);
+// The factor of a p-y curve from its values along Y and along Z weighted by
+// the direction cosines c and s: the root of the sum of the squares, or,
+// where a square leaves the range of numbers (a factor above 1E154), the
+// same length formed without squaring.
+double combined_factor(double along_y, double along_z, double c, double s);
 }  // namespace korva

@@ -125,27 +125,38 @@ void copy_pile_warnings(const SolveState& s) {
 
 // ---- records of the scratch files of the stiffness estimation ----
 
-// A point whose load stepping reached a solution. P, U and F are those of
-// the last iteration; the force is written in the sense of the load (the
-// plane solver's F already has it).
+// Whether the state reached falls short of the whole load of the solve.
+bool falls_short(const SolveState& s) { return s.last_fraction < 1.0 - MODCOM.EPS14; }
+
+// A point whose load stepping reached a solution. U is the solution. When
+// the stepping reached the whole load, P, U and F are those of the last
+// iteration, the force written in the sense of the load (the plane solver's
+// F already has it). When it stopped short, the last iteration is the one
+// that failed: the records carry the load of the state reached, the last
+// converged fraction of the full load, which the piles' force balances there.
 void estimation_records(const SolveState& s) {
   const int n = s.ncap;
   const double sense = n == 3 ? 1.0 : -1.0;
   const int32_t k = ANCTL.IPOINT;
   const int32_t idof = ANCTL.IDOF;
-  const double a = std::fabs(component(s.P_iter, k));
+  CapVector P = s.P_iter, F;
+  for (int i = 0; i < n; ++i) F[i] = sense * s.F[i];
+  if (falls_short(s)) {
+    for (int i = 0; i < n; ++i) P[i] = F[i] = s.last_fraction * s.P0[i];
+  }
+  const double a = std::fabs(component(P, k));
   double v[7];
   if (ANCTL.ISTFLP == 1) {
     const double uk = component(s.U, k);
     v[0] = uk;
-    for (int i = 0; i < n; ++i) v[1 + i] = sense * s.F[i];
+    for (int i = 0; i < n; ++i) v[1 + i] = F[i];
     write_scratch_record(unit::ESTSCR, idof, v, n + 1);
     // A ratio needs a load to go with it and a displacement to divide by.
     const bool raw = a < SMALL || std::fabs(uk) < SMALL;
-    for (int i = 0; i < n; ++i) v[i] = raw ? sense * s.F[i] : sense * s.F[i] / uk;
+    for (int i = 0; i < n; ++i) v[i] = raw ? F[i] : F[i] / uk;
     write_scratch_record(unit::ESTSCR, idof, v, n);
   } else {
-    const double pk = component(s.P_iter, k);
+    const double pk = component(P, k);
     v[0] = pk;
     for (int i = 0; i < n; ++i) v[1 + i] = s.U[i];
     write_scratch_record(unit::ESTSCR, idof, v, n + 1);
@@ -189,9 +200,6 @@ void not_converged(const SolveState& s) {
 void converged_load(const SolveState& s, double P[6]) {
   for (int i = 0; i < 6; ++i) P[i] = s.last_fraction * s.P0[i];
 }
-
-// Whether the state reached falls short of the whole load of the solve.
-bool falls_short(const SolveState& s) { return s.last_fraction < 1.0 - MODCOM.EPS14; }
 
 // The load of the case at the state reached, in the sense of the applied
 // load: the converged fraction of the full load, or on the
@@ -315,8 +323,8 @@ void case_reports(SolveState& s, int32_t& status) {
 // ---- target deflection ----
 
 // The equivalent stiffness at the origin of the point and the pile blocks
-// of the equivalent stiffness file.
-void equivalent_stiffness(const SolveState& s, int32_t& status) {
+// of the equivalent stiffness file, then the point's status line.
+void equivalent_stiffness(const SolveState& s, SolveStatus line, double percent, int32_t& status) {
   write_equivalent_matrix(CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX, s.Kcopy, s.ncap);
   results_pass(s, 2, status);
   if (status != 0) return;
@@ -328,10 +336,12 @@ void equivalent_stiffness(const SolveState& s, int32_t& status) {
     EQSTWR();
   }
   RUNCTL.IPRINT = 0;
-  write_status_line(SolveStatus::completed);
+  write_status_line(line, percent);
 }
 
-// The records of a target-deflection point in states 1 and above.
+// The records of a target-deflection point in states 1 and above. A trial
+// that stopped short of its load says so on its status line; a point whose
+// last trial leaves the target unmet says that instead, with the error.
 void target_records(const SolveState& s, int32_t& status) {
   TGTHIST_T& t = TGTHIST;
   const double uk = component(s.U, t.ITGCMP);
@@ -339,22 +349,33 @@ void target_records(const SolveState& s, int32_t& status) {
   // The relative error; a deflection equal to the target (also both zero)
   // has none, any other deflection of a zero target an infinite one.
   const double e = uk == target ? 0.0 : std::fabs((uk - target) / target);
+  const bool met = !(e > t.TGTTOL / 100.0);
+  const bool partial = falls_short(s);
+  const double percent = 100.0 * s.last_fraction;
+  SolveStatus line = partial ? SolveStatus::partial : SolveStatus::completed;
   if (t.ITGST == 2) {
     write_target_line(false, uk, target, 100.0 * e);
     t.TGTCMP = uk;
-    if (e > t.TGTTOL / 100.0) {
-      write_status_line(SolveStatus::target_open);
+    if (!met) {
+      write_status_line(partial ? SolveStatus::partial : SolveStatus::target_open, percent);
       return;
     }
     t.ITGST = 0;
   } else if (t.ITGST == 1) {
     write_target_line(true, uk, target, 100.0 * e);
     t.TGTCMP = uk;
+    // The last trial: the point ends here, its target met or not.
+    if (met) {
+      t.ITGST = 0;
+    } else {
+      equivalent_stiffness(s, SolveStatus::target_not_met, 100.0 * e, status);
+      return;
+    }
   } else {
     t.TGTCMP = uk;
     if (t.ITGST == 3) t.ITGST = 0;
   }
-  equivalent_stiffness(s, status);
+  equivalent_stiffness(s, line, percent, status);
 }
 
 // ---- pushover step ----
@@ -387,12 +408,14 @@ void pushover_step(const SolveState& s, int32_t& status) {
 
 void solve_end(SolveState& s, int32_t& status) {
   copy_pile_warnings(s);
+  ANCTL.PCTSHT = s.last_fraction > 0.0 && falls_short(s) ? 100.0 * s.last_fraction : 0.0;
 
   if (s.outcome == -1 && !(s.last_fraction > 0.0)) {
     not_converged(s);
   } else if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) {
     estimation_records(s);
-    write_status_line(SolveStatus::completed);
+    write_status_line(falls_short(s) ? SolveStatus::partial : SolveStatus::completed,
+                      100.0 * s.last_fraction);
   } else if (ANCTL.IINCPT > 0) {
     pushover_step(s, status);
   } else if (TGTHIST.ITGSW == 1 && TGTHIST.ITGST > 0) {

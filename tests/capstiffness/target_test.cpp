@@ -74,6 +74,37 @@ TEST(Tgtfac, ANegativeTargetIsBracketedAsAPositiveOne) {
   }
 }
 
+// A target that only a negative factor reaches: the trials at factors 0 and
+// 1 move the cap away from it. The pairs stand by signed factor, and the
+// displacements are compared in the sense in which they grow with the
+// factor, so the newest trial brackets the target with its neighbour.
+TEST(Tgtfac, ATargetThatNeedsANegativeFactorIsBracketedBySignedFactor) {
+  struct Case {
+    std::vector<Pair> pairs;
+    double target, factor;
+  };
+  const double third = 2.0 / 3.0;
+  const Case cases[] = {
+      // Beyond the first two: 0 + (-0.02 - 0) x (1 - 0) / (0.03 - 0) = -2/3.
+      {{{0.0, 0.0}, {0.03, 1.0}}, -0.02, -third},
+      // The trial at -2/3 fell short of the target (-0.018): below every pair,
+      // so the first two, (-0.018, -2/3) and (0, 0), extrapolate:
+      // -2/3 + (-0.02 + 0.018) x (2/3) / 0.018 = -2/3 x 10/9 = -20/27.
+      {{{0.0, 0.0}, {0.03, 1.0}, {-0.018, -third}}, -0.02, -20.0 / 27.0},
+      // A trial beyond it (-0.024 at -0.8) brackets it with (0, 0):
+      // -0.8 + (-0.02 + 0.024) x 0.8 / 0.024 = -2/3.
+      {{{0.0, 0.0}, {0.03, 1.0}, {-0.024, -0.8}}, -0.02, -third},
+      // A response against the load: the same trials mirrored, the target +0.02.
+      {{{0.0, 0.0}, {-0.03, 1.0}}, 0.02, -third},
+      {{{0.0, 0.0}, {-0.03, 1.0}, {0.018, -third}}, 0.02, -20.0 / 27.0},
+  };
+  for (const Case& c : cases) {
+    int32_t fail = -1;
+    EXPECT_NEAR(next_factor(c.pairs, c.target, fail), c.factor, 1e-12) << c.pairs.size() << " " << c.target;
+    EXPECT_EQ(fail, 0);
+  }
+}
+
 TEST(Tgtfac, PutsTheNewestTrialInItsPlaceByFactor) {
   int32_t fail = 0;
   next_factor({{1.0, 0.5}, {3.0, 1.0}, {0.4, 0.2}}, 0.7, fail);

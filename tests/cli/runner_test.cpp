@@ -262,6 +262,62 @@ TEST(Runner, MessagesOfRunsThatCannotUseTheirFilesAreShown) {
 }
 
 
+// A run refused at its input shows, after the message, the warnings that the
+// reader wrote before the refusal: the first five, then how many more stand
+// in the runtime file. Here six count records carry a number too many (each
+// draws a warning) and the count of the moment-curvature sets is a letter.
+TEST(Runner, ARefusedRunShowsTheWarningsBeforeTheRefusal) {
+  const std::string example = read_file(std::string(KORVA_TEST_DATA) + "/../../examples/minimal.inp");
+  std::string input;
+  std::string previous;
+  for (const std::string& line : test::split_lines(example)) {
+    std::string text = line;
+    for (const char* header : {"LOAD COMBINATIONS", "DISTRIBUTED LOAD SETS", "SOIL MOVEMENT SETS",
+                               "PILE PROPERTIES", "SOIL LAYERS", "PILES WITH GENERATED AXIAL CURVES"}) {
+      if (previous == header) text += " 7";
+    }
+    if (previous == "MOMENT-CURVATURE SETS") text = " X";
+    input += text + "\n";
+    previous = line;
+  }
+  TempDir dir;
+  write_file(dir.file("model.inp"), input);
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("model.inp")}, out), status::BAD_VALUE) << out;
+  const std::size_t at = out.find("Warnings before the refusal:");
+  ASSERT_NE(at, std::string::npos) << out;
+  std::size_t shown = 0;
+  for (std::size_t k = out.find("** WARNING **", at); k != std::string::npos;
+       k = out.find("** WARNING **", k + 1)) {
+    ++shown;
+  }
+  EXPECT_EQ(shown, 5u) << out;
+  EXPECT_TRUE(contains(out, "THE REST OF THE LINE IS NOT READ: '7'")) << out;
+  EXPECT_TRUE(contains(out, "... and 1 more in " + dir.file("model.run"))) << out;
+}
+
+// The reports list of a flexible-cap run names the plate files that the run
+// wrote: fort.9 with the forces of the piles on the cap, and the plate model
+// files of its case; a rigid-cap run in the same folder names none of them.
+TEST(Runner, TheReportsOfAFlexibleCapRunNameItsPlateFiles) {
+  TempDir dir;
+  write_file(dir.file("cap.inp"),
+             read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp"));
+  std::string out;
+  ASSERT_EQ(run_korva({dir.file("cap.inp")}, out), 0) << out;
+  EXPECT_TRUE(contains(out, "  pile forces  " + dir.file("fort.9") + "\n")) << out;
+  for (const char* model : {"flexcap-case1", "flexcap-case2"}) {
+    for (const char* ext : {".dat", ".key", ".rep", ".res", ".log"}) {
+      EXPECT_TRUE(contains(out, "  plate        " + dir.file(std::string(model) + ext) + "\n"))
+          << model << ext << "\n" << out;
+    }
+  }
+  write_file(dir.file("rigid.inp"), test::fixture("minimal-3d.inp"));
+  ASSERT_EQ(run_korva({dir.file("rigid.inp")}, out), 0) << out;
+  EXPECT_FALSE(contains(out, "fort.9")) << out;
+  EXPECT_FALSE(contains(out, "flexcap-")) << out;
+}
+
 // A Names.dat whose stop-request record names another file of the run: the
 // runner empties nothing and leaves the refusal to the engine, which names
 // the clash; the input, Names.dat and the report keep their bytes.

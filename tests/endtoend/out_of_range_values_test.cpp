@@ -141,5 +141,84 @@ TEST(OutOfRangeValues, ALoadThatThrowsTheCapOutOfRangeDoesNotConverge) {
   }
 }
 
+// A multiplier of the p-y curves that is a number, but whose product with
+// a point of a printed (TABLE N) or exported curve is none, refuses the run
+// after the analysis, naming the multiplier where the input gives it and
+// the point; no curve of infinities is printed or exported. In
+// py-curves-export.inp (soft clay, c = 500 psf, 50 pcf, e50 = 0.02, pipe of
+// 24 in) the curves at X = 10 ft are printed at y = 0.15, 1.2, 9.6 and 12 in,
+// and exported at the middles of five intervals of 10 ft (the first at 5
+// ft) at y = 0, 0.15, 1.2, 9.6 and 12 in.
+TEST(OutOfRangeValues, CurveFactorsThatTakeAPrintedOrExportedCurveOutOfRangeAreRefused) {
+  const std::string example =
+      test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/py-curves-export.inp");
+  const std::string row = " 0.0 0.0 1.0 1.0 1.0 1.0 1.0 ";
+  const std::string control = " 1 3 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 1 0 0 1 0 ";
+  const auto changed = [&](std::vector<std::pair<std::string, std::string>> edits) {
+    std::string text = example;
+    for (const auto& [from, to] : edits) {
+      const std::size_t at = text.find(from);
+      EXPECT_NE(at, std::string::npos) << from;
+      if (at != std::string::npos) text.replace(at, from.size(), to);
+    }
+    return text;
+  };
+  // Printing off (control item 12 = 0, no section 11): only the export.
+  const std::pair<std::string, std::string> no_printing[] = {
+      {control, " 1 3 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 0 0 1 0 "},
+      {example.substr(example.find("P-Y CURVE PRINT REQUESTS"),
+                      example.find("PILES WITH GENERATED AXIAL") - example.find("P-Y CURVE PRINT REQUESTS")),
+       ""}};
+  const std::string place = "     INPUT DATA FILE run.r05, PILE ARRANGEMENT, ROW 1, RECORD 2, ";
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> edits;
+    std::vector<std::string> message;  // the lines after the head of the end-of-run message
+  } const cases[] = {
+      // p at y = 0.15 in: pu = (3 + 50 x 10 / 500 + 0.5 x 120 / 24) c D =
+      // 6.5 x 3.47 x 24 = 541 lb/in, p = 0.5 pu (0.15 / 1.2)^(1/3) = 135 lb/in;
+      // 135 x 1E308 is beyond the largest number (1.8E308).
+      {"a p-multiplier of 1E308, printed", {{row, " 0.0 0.0 1E308 1.0 1.0 1.0 1.0 "}},
+       {place + "ITEM 3 (P-MULTIPLIER ALONG Y):",
+        "       THE VALUE 1.0000000000000000E+308 MAKES POINT 1 OF THE P-Y CURVE PRINTED FOR PILE 1 AT X = 10.0000 FT NO "
+        "FINITE NUMBER"}},
+      // y x -1E308: -1.5E307 and -1.2E308 at 0.15 and 1.2 in, beyond at 9.6 in.
+      {"a y-multiplier of -1E308, printed", {{row, " 0.0 0.0 1.0 -1E308 1.0 1.0 1.0 "}},
+       {place + "ITEM 4 (Y-MULTIPLIER ALONG Y):",
+        "       THE VALUE -1.0000000000000000E+308 MAKES POINT 3 OF THE P-Y CURVE PRINTED FOR PILE 1 AT X = 10.0000 FT NO "
+        "FINITE NUMBER"}},
+      // 9.6 in x 1E308, the fourth exported deflection, is beyond the range.
+      {"a y-multiplier of 1E308, exported",
+       {no_printing[0], no_printing[1], {row, " 0.0 0.0 1.0 1E308 1.0 1.0 1.0 "}},
+       {place + "ITEM 4 (Y-MULTIPLIER ALONG Y):",
+        "       THE VALUE 1.0000000000000000E+308 MAKES POINT 4 OF THE P-Y CURVE EXPORTED FOR PILE 1 AT X = 5.00000 FT NO "
+        "FINITE NUMBER"}},
+      // The y-factor of depth-factor set 1 is 1E308 from 0 to 60 ft.
+      {"a depth y-factor of 1E308, printed",
+       {{control, " 1 3 0 0 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0 1 1 0 1 0 "},
+        {" 2 2 1 0 0 0 0 0 1 1 ", " 2 2 1 0 0 0 1 0 1 1 "},
+        {"CURVE EXPORT SELECTION",
+         "DEPTH REDUCTION FACTORS\n 1\n 1 2\n 0.0 1.0 1E308\n 60.0 1.0 1E308\nCURVE EXPORT SELECTION"}},
+       {"     INPUT DATA FILE run.r05, DEPTH REDUCTION FACTORS, SET 1:",
+        "       THE Y-MULTIPLIER AT THIS DEPTH 1.0000000000000000E+308 MAKES POINT 3 OF THE P-Y CURVE PRINTED FOR PILE 1 AT "
+        "X = 10.0000 FT NO FINITE NUMBER"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::InputRun run(changed(c.edits));
+    EXPECT_EQ(run.status, status::BAD_VALUE);
+    const std::vector<std::string> message = run.end_message();
+    ASSERT_GE(message.size(), 2u + c.message.size());
+    EXPECT_EQ(message[1], "     A VALUE OF THE INPUT DATA FILE CANNOT BE READ");
+    for (std::size_t k = 0; k < c.message.size(); ++k) EXPECT_EQ(message[2 + k], c.message[k]);
+    // The echo, the plot output file and the curve export file.
+    for (int record : {6, 9, 24}) {
+      for (const std::string& l : test::read_lines(test::run_file(run.dir, record))) {
+        EXPECT_FALSE(prints_not_finite(l)) << "record " << record << ": " << l;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korva

@@ -15,6 +15,8 @@
 namespace korva {
 namespace {
 
+using test::find_line;
+using test::numbers;
 using test::read_lines;
 using test::run_file;
 
@@ -36,22 +38,6 @@ std::string model(int mode, const std::vector<double>& values, const std::vector
   if (!factors.empty()) t += " 0 0 0 0 0 0 0 0\n";
   t += " 0\nLOAD COMBINATIONS\n 0 0 0 0 0\n";
   return base.substr(0, base.find("LOAD CASES\n")) + t + base.substr(base.find("DISTRIBUTED LOAD SETS\n"));
-}
-
-std::vector<double> numbers(const std::string& line, std::size_t from = 0) {
-  std::istringstream in(line.substr(std::min(from, line.size())));
-  std::vector<double> v;
-  double x;
-  while (in >> x) v.push_back(x);
-  return v;
-}
-
-// Index of the first line at or after `from` that holds `text`.
-std::size_t find_line(const std::vector<std::string>& lines, const std::string& text, std::size_t from = 0) {
-  for (std::size_t k = from; k < lines.size(); ++k) {
-    if (lines[k].find(text) != std::string::npos) return k;
-  }
-  return lines.size();
 }
 
 const std::string LOAD = " 10000.0 1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";  // 10 kips down, 1 along Y
@@ -409,6 +395,115 @@ TEST(PointsRun, ATargetDeflectionIsReachedInEitherDirection) {
                             [](const std::string& l) { return l.find("MAX. ITER. REACHED") != std::string::npos; }),
               0);
   }
+}
+
+// The target line of the output results file: the target, the computed
+// value and whether it ends with "NOT MET".
+struct TargetLine {
+  double target = 0.0, computed = 0.0;
+  bool not_met = false;
+  bool found = false;
+};
+TargetLine target_line(const std::vector<std::string>& res, const std::string& name) {
+  TargetLine t;
+  const std::size_t k = find_line(res, "       " + name + ",  TARGET =");
+  if (k >= res.size()) return t;
+  const std::string& line = res[k];
+  t.found = true;
+  t.target = std::stod(line.substr(32, 13));
+  t.computed = std::stod(line.substr(line.find("COMPUTED =") + 10, 13));
+  t.not_met = line.find(" , NOT MET") != std::string::npos;
+  return t;
+}
+
+// The point values of one level of 1.0 with a target block: basis 1, the
+// DOF d, its target at the full load, the tolerance in per cent, the trial
+// limit, no axial-force terms, and `single` 1 to scale the controlled load
+// component alone.
+std::vector<double> target_values(int d, double target, double tolerance, int trials, int single) {
+  std::vector<double> v = {1.0, 1.0, double(d), 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, tolerance, double(trials), 0.0,
+                           double(single)};
+  v[std::size_t(2 + d)] = target;
+  return v;
+}
+
+TEST(PointsRun, ATargetThatNeedsANegativeFactorIsReached) {
+  // Each target lies against the sense in which the load moves the cap, so
+  // only a negative factor reaches it: a lateral load of 10 kips along +Y
+  // scaled as a whole for -0.05 in along Y; the same with 10 kips down held
+  // and the lateral load alone scaled; in two dimensions a moment about Z of
+  // 2000 kip-in for a rotation of -2E-4 rad (a single load component moves
+  // the cap along itself: its work is positive). The trial at factor 1
+  // bends the p-y curves well beyond the target, so the secant through it
+  // falls short of the target and the next trials must bracket it by signed
+  // factor; each target is met within 1 per cent, its applied load pointing
+  // against the load of the case.
+  struct Kind {
+    const char* what;
+    bool plane;
+    int d;
+    double target;
+    int single;
+    std::string load;
+    std::string name;
+    int loaded;  // the load component that the factor turns, in the LOAD row
+  };
+  const Kind kinds[] = {
+      {"whole load", false, 2, -0.05, 0, " 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", "DISPLACEMENT Y", 1},
+      {"controlled component alone", false, 2, -0.05, 1, " 10000.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0",
+       "DISPLACEMENT Y", 1},
+      {"rotation in two dimensions", true, 6, -2.0e-4, 0, " 0.0 0.0 2000000.0 0.0 0.0 0.0 0.0 0.0 0.0",
+       "ROTATION Z", 2},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.what);
+    const auto values = target_values(k.d, k.target, 1.0, 10, k.single);
+    test::InputRun run(k.plane ? model_2d(11, values, k.load, 0.0) : model(11, values, {}, k.load));
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto res = read_lines(run_file(run.dir, RESULTS_REC));
+    const TargetLine t = target_line(res, k.name);
+    ASSERT_TRUE(t.found);
+    EXPECT_DOUBLE_EQ(t.target, k.target);
+    EXPECT_NEAR(t.computed, k.target, 0.01 * std::fabs(k.target));
+    EXPECT_FALSE(t.not_met);
+    const std::size_t row = find_line(res, "   LOAD", find_line(res, k.name + ",  TARGET ="));
+    ASSERT_LT(row, res.size());
+    const auto load = numbers(res[row].substr(7));
+    ASSERT_GT(load.size(), std::size_t(k.loaded));
+    EXPECT_LT(load[std::size_t(k.loaded)], 0.0) << res[row];
+    // The point's last status line: its stiffness completed.
+    const auto status = read_lines(run_file(run.dir, STATUS_REC));
+    const std::size_t total = find_line(status, "      ANALYSIS DUE TO TOTAL LOAD");
+    ASSERT_LT(total, status.size());
+    EXPECT_EQ(status[total - 1], "    1 ANALYSIS COMPLETED");
+  }
+}
+
+TEST(PointsRun, ATargetLeftUnmetAtTheTrialLimitSaysSoAndByHowMuch) {
+  // Two trials only: the first at factor 0, the second at 1.0, which moves
+  // the cap +Y while the target is -0.2 in. The point ends unmet: its
+  // status line gives the error |computed - target| / |target| in per cent
+  // (from the values of the target line), and the target line says NOT MET.
+  const auto values = target_values(2, -0.2, 1.0, 2, 0);
+  test::InputRun run(model(11, values, {}, " 0.0 1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"));
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  for (const int rec : {RESULTS_REC, SUMMARY_REC}) {
+    const TargetLine t = target_line(read_lines(run_file(run.dir, rec)), "DISPLACEMENT Y");
+    ASSERT_TRUE(t.found) << rec;
+    EXPECT_TRUE(t.not_met) << rec;
+  }
+  const TargetLine t = target_line(read_lines(run_file(run.dir, RESULTS_REC)), "DISPLACEMENT Y");
+  ASSERT_GT(t.computed, 0.0);
+  const double error = 100.0 * std::fabs(t.computed - t.target) / std::fabs(t.target);
+  const auto status = read_lines(run_file(run.dir, STATUS_REC));
+  const std::size_t total = find_line(status, "      ANALYSIS DUE TO TOTAL LOAD");
+  ASSERT_LT(total, status.size());
+  const std::string& line = status[total - 1];
+  ASSERT_EQ(line.rfind("    10 TARGET NOT MET, ERROR ", 0), 0u) << line;
+  EXPECT_EQ(line.substr(39), " % OF THE TARGET");
+  // The computed value has 5 significant digits on the results file.
+  EXPECT_NEAR(std::stod(line.substr(29, 10)), error, 1e-4 * error + 0.005) << line;
+  EXPECT_EQ(std::count(status.begin(), status.end(), "    1 ANALYSIS COMPLETED"), 1);  // the total load
 }
 
 }  // namespace

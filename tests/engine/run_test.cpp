@@ -199,5 +199,75 @@ TEST(Run, ARefusedRunShowsNoTableOfAnEarlierRun) {
   EXPECT_EQ(summary.back().find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), 27u);
 }
 
+// A complete run of the minimal example, then the same input with a letter
+// O in place of the zero of the cap length ("1O.0"): the second run is
+// refused at its input (status 42). Every file the run writes is then either
+// absent or the refused run's own: each file of the first run gets a marker
+// line at its end (an empty one gets only the marker), and no file keeps
+// it. The status file holds the refusal alone, the code and the line of its
+// message: "    42 A VALUE OF THE INPUT DATA FILE CANNOT BE READ". The files
+// the run only reads keep their bytes, and so does a file that a written
+// name reaches through a symbolic link.
+TEST(Run, ARefusedRunLeavesNoFileOfAnEarlierRun) {
+  constexpr int INPUT_REC = 5, STATUS_REC = 11, DEBUG_REC = 22, MPHI_REC = 27;
+  TempDir dir, elsewhere;
+  const std::string linked = elsewhere.file("debug-trace.txt");
+  std::filesystem::create_symlink(linked, dir.file("debug.link"));
+  test::write_names_dat(dir, "run", {{DEBUG_REC, "debug.link"}});
+  const auto name_of = [&](int rec) {
+    return rec == DEBUG_REC ? linked : run_file(dir, rec);
+  };
+  const std::string input =
+      read_file(std::string(KORVA_TEST_DATA) + "/../../examples/minimal.inp");
+  write_file(run_file(dir, INPUT_REC), input);
+  ASSERT_EQ(run_in(dir), status::OK);
+  ASSERT_NE(read_file(run_file(dir, STATUS_REC)).find("    1 ANALYSIS COMPLETED"),
+            std::string::npos);
+
+  const std::string marker = "LEFT BY THE EARLIER RUN\n";
+  for (int rec = 6; rec <= 28; ++rec) {
+    if (rec == STOP_REC || rec == MPHI_REC) continue;
+    write_file(name_of(rec), read_file(name_of(rec)) + marker);
+  }
+  const std::string stop = "0\n", mphi = "MOMENT-CURVATURE TEXT\n";
+  write_file(run_file(dir, STOP_REC), stop);
+  write_file(run_file(dir, MPHI_REC), mphi);
+  std::string refused = input;
+  const std::string cap = "\n 10.0 10.0 3.0 ";
+  ASSERT_NE(refused.find(cap), std::string::npos);
+  refused.replace(refused.find(cap), cap.size(), "\n 1O.0 10.0 3.0 ");
+  write_file(run_file(dir, INPUT_REC), refused);
+
+  EXPECT_EQ(run_in(dir), status::BAD_VALUE);
+  for (int rec = 6; rec <= 28; ++rec) {
+    if (rec == STOP_REC || rec == MPHI_REC || rec == DEBUG_REC) continue;
+    const std::string name = name_of(rec);
+    if (!std::filesystem::exists(name)) continue;
+    EXPECT_EQ(read_file(name).find(marker), std::string::npos) << "record " << rec;
+  }
+  EXPECT_EQ(read_file(run_file(dir, STATUS_REC)),
+            "    42 A VALUE OF THE INPUT DATA FILE CANNOT BE READ\n");
+  EXPECT_EQ(read_file(run_file(dir, INPUT_REC)), refused);
+  EXPECT_EQ(read_file(run_file(dir, STOP_REC)), stop);
+  EXPECT_EQ(read_file(run_file(dir, MPHI_REC)), mphi);
+  EXPECT_NE(read_file(linked).find(marker), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("debug.link")));
+}
+
+// A run refused for a file that cannot be opened (a folder where a work file
+// should be) also says so on its status file, after the earlier run's lines
+// are gone.
+TEST(Run, ARunRefusedForItsFilesSaysSoOnTheStatusFile) {
+  constexpr int STATUS_REC = 11, KMATRIX_REC = 20;
+  TempDir dir;
+  test::write_names_dat(dir);
+  write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
+  ASSERT_EQ(run_in(dir), status::OK);
+  std::filesystem::remove(run_file(dir, KMATRIX_REC));
+  std::filesystem::create_directory(run_file(dir, KMATRIX_REC));
+  EXPECT_EQ(run_in(dir), status::FILE_OPEN);
+  EXPECT_EQ(read_file(run_file(dir, STATUS_REC)), "    41 A FILE OF THE RUN CANNOT BE OPENED\n");
+}
+
 }  // namespace
 }  // namespace korva

@@ -6,6 +6,7 @@
 // full-2d.inp, minimal-3d.inp) or derived from them by the reading rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -427,6 +428,41 @@ TEST_F(ReadSections, CompleteTwoDimensionalInput) {
   EXPECT_EQ(CRVSTO.EXPL2(1), 0.25);
 }
 
+// The exported p-y curves are mirrored about their first deflection, so a
+// list of deflections that does not begin with 0 gives curves that miss the
+// origin: the reader warns on the runtime file, naming the line of the first
+// deflection, and the run goes on; a list from 0 draws no warning.
+TEST(ReadExportSelection, AListOfDeflectionsNotFromZeroDrawsAWarning) {
+  const std::string example =
+      test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/py-curves-export.inp");
+  const std::string header =
+      "CURVE EXPORT SELECTION: FIVE INTERVALS ALONG THE PILE, FIVE DEFLECTIONS FROM 0";
+  const std::vector<std::string> lines = split_lines(example);
+  const std::size_t at = std::size_t(std::find(lines.begin(), lines.end(), header) - lines.begin());
+  ASSERT_LT(at + 3, lines.size());
+  ASSERT_EQ(lines[at + 3], " 0.0");
+  for (const char* first : {" 0.0", " 0.15"}) {
+    test::InputRun run(edited(example, {{header, 3, first}}));
+    EXPECT_EQ(run.status, status::OK) << first;
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k + 1 < run.runtime.size(); ++k) {
+      if (run.runtime[k].rfind("     ** WARNING **", 0) == 0)
+        warnings.push_back(run.runtime[k] + "\n" + run.runtime[k + 1]);
+    }
+    if (std::string(first) == " 0.0") {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    // The file's lines count from 1: the first deflection is line at + 4.
+    EXPECT_EQ(warnings[0], "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 22 (CURVE EXPORT "
+                           "SELECTION), LINE " + std::to_string(at + 4) + ":\n" +
+                               std::string(20, ' ') +
+                               "EXPORT DEFLECTION 1: THE LIST DOES NOT BEGIN WITH 0; THE MIRRORED "
+                               "P-Y CURVES MISS THE ORIGIN");
+  }
+}
+
 // The hand-written example and the test copy are the same file, read to its end.
 TEST_F(ReadSections, MinimalExampleIsReadToItsEnd) {
   const std::string example = test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/minimal.inp");
@@ -837,6 +873,47 @@ TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
   for (const Malformed& m : cases) expect_refused(m);
 }
 
+// A length, width, diameter or thickness whose sign the analysis cannot use
+// is refused with its section, row, record, item and value as given (feet
+// and inches in minimal-3d.inp): a pile needs a length above 0; the
+// diameter of a section given by its values is the pile's width against
+// the soil (0 or above: a taper may end at 0); a cap that takes soil
+// resistance (control item 3 = 1) uses its width as a diameter and its
+// thickness as a depth; the flexible cap's plate needs a plan and a
+// thickness (control item 4 = 2 writes its model).
+TEST(ReadSectionsRun, ValuesWhoseSignTheAnalysisCannotUseAreRefused) {
+  const char* M3 = "minimal-3d.inp";
+  const int32_t BAD = status::BAD_CONTROL;
+  const std::string length = "PILE PROPERTY 1, RECORD 2, ITEM 2 (PPLEN, PILE LENGTH): ";
+  const std::string pile_needs = " FT GIVEN; PILE 1 OF THIS PROPERTY NEEDS A VALUE ABOVE 0";
+  const std::string props = "SECTION 8 (PILE PROPERTIES):";
+  const std::string cap = "SECTION 2 (PILE CAP):";
+  const std::string soil_cap = " FT GIVEN; A CAP THAT TAKES SOIL RESISTANCE (CONTROL ITEM 3) NEEDS A VALUE OF 0 OR ABOVE";
+  const std::string cap_control = " 1 3 1 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+  const std::string plate_control = " 1 3 0 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+  const std::string plate = "\n 0.0 0.0 4 4 3.0E6 0.2";
+  const Malformed cases[] = {
+      {"pile length -1E30", M3, {{"PILE PROPERTIES", 3, " 100 -1E30 1"}}, BAD, props, length + "-1.000000E+30" + pile_needs},
+      {"pile length -50", M3, {{"PILE PROPERTIES", 3, " 100 -50.0 1"}}, BAD, props, length + "-50.0000" + pile_needs},
+      {"pile length -1", M3, {{"PILE PROPERTIES", 3, " 100 -1 1"}}, BAD, props, length + "-1.00000" + pile_needs},
+      {"pile length 0", M3, {{"PILE PROPERTIES", 3, " 100 0.0 1"}}, BAD, props, length + "0.00000" + pile_needs},
+      {"section diameter -24", M3, {{"CROSS SECTIONS", 4, " -24.0 23.0 24.0 24.0 0.0 0.0 0.5 0.5"}}, BAD,
+       "SECTION 9 (CROSS SECTIONS):",
+       "CROSS SECTION 1 (PIPE24), TOP, VALUES 1 TO 8, ITEM 1 (DIAMETER): -24.0000 IN GIVEN; THE WIDTH OF THE "
+       "PILE AGAINST THE SOIL NEEDS A VALUE OF 0 OR ABOVE"},
+      {"cap width -10", M3, {{"CONTROL", 1, cap_control}, {"PILE CAP", 1, " 10.0 -10.0 3.0 0.0 0.0 0"}}, BAD, cap,
+       "PILE CAP, PILE-CAP RECORD, ITEM 2 (WIDTH ALONG Z): -10.0000" + soil_cap},
+      {"cap thickness -3", M3, {{"CONTROL", 1, cap_control}, {"PILE CAP", 1, " 10.0 10.0 -3.0 0.0 0.0 0"}}, BAD, cap,
+       "PILE CAP, PILE-CAP RECORD, ITEM 3 (THICKNESS ALONG X): -3.00000" + soil_cap},
+      {"plate thickness 0", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " 10.0 10.0 0.0 0.0 0.0 0" + plate}}, BAD,
+       cap, "PILE CAP, PILE-CAP RECORD, ITEM 3 (THICKNESS ALONG X): 0.00000 FT GIVEN; THE PLATE OF THE FLEXIBLE CAP "
+       "(CONTROL ITEM 4) NEEDS A VALUE ABOVE 0"},
+      {"plate length -10", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " -10.0 10.0 3.0 0.0 0.0 0" + plate}}, BAD,
+       cap, "PILE CAP, PILE-CAP RECORD, ITEM 1 (LENGTH ALONG Y): -10.0000 FT GIVEN"},
+  };
+  for (const Malformed& m : cases) expect_refused(m);
+}
+
 // References that name no item where the analysis reads "none" there, or
 // that the analysis never follows, are valid input.
 TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
@@ -860,6 +937,12 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
        {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 1 1 0 5 5"}}},
       {"a nonlinear section that no pile uses", "full-3d.inp",
        {{"PILE PROPERTIES", 7, " 0.0 20.0 1"}, {"CROSS SECTIONS", 12, " 2 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}},
+      // Pile length and section diameter are checked only where a pile uses
+      // them (property 2 of full-3d.inp is no pile's here); a cap that takes
+      // no soil resistance and is rigid leaves its dimensions unused.
+      {"a property and a section that no pile uses", "full-3d.inp",
+       {{"PILE ARRANGEMENT", 5, " 1 3 1 0 0 0 0 7 1 1"}, {"PILE PROPERTIES", 6, " 10 -40.0 2"}}},
+      {"a cap of no size that takes no soil resistance", "minimal-3d.inp", {{"PILE CAP", 1, " 0.0 -10.0 -3.0 0.0 0.0 0"}}},
       {"p-y and depth-factor sets that are switched off", "minimal-3d.inp",
        {{"PILE ARRANGEMENT", 2, " 2 2 1 4 0 0 7 0 1 1"}}},
       // Read and echoed; the analysis then finds the pile below the deepest

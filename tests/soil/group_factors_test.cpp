@@ -57,6 +57,17 @@ double side(double r) { return std::min(1.0, double(0.64f) * std::pow(r, double(
 double lead(double r) { return std::min(1.0, double(0.70f) * std::pow(r, double(0.26f))); }
 double trail(double r) { return std::min(1.0, double(0.48f) * std::pow(r, double(0.38f))); }
 
+// The factor of a direction between Y and Z is the length of the weighted
+// pair (0.6 x 3, 0.8 x 4): sqrt(1.8^2 + 3.2^2) = sqrt(13.48). A factor of
+// 1E200 along Y alone (c = 1, s = 0) is 1E200, though its square is beyond
+// the largest number; so is the pair (3E200, 4E200) at c = s = 1, 5E200.
+TEST(CombinedFactor, IsTheLengthOfTheWeightedPairAlsoBeyondSquaredRange) {
+  EXPECT_EQ(combined_factor(3.0, 4.0, 0.6, 0.8), std::sqrt(std::pow(3.0 * 0.6, 2) + std::pow(4.0 * 0.8, 2)));
+  EXPECT_NEAR(combined_factor(3.0, 4.0, 0.6, 0.8), std::sqrt(13.48), 1e-12);
+  EXPECT_EQ(combined_factor(1e200, 7.0, 1.0, 0.0), 1e200);
+  EXPECT_NEAR(combined_factor(3e200, 4e200, 1.0, 1.0) / 5e200, 1.0, 1e-15);
+}
+
 TEST_F(GroupFactors, SinglePileIsNotReduced) {
   layout({{5.0, 7.0}});
   PMULTY(1.0);

@@ -479,7 +479,11 @@ TEST_F(SolveEnd, TargetDeflectionPoint) {
   const std::vector<Case> cases = {
       {"outside the tolerance", 2, 1.0, 2, {"    10 ANALYSIS COMPLETED"}, false},
       {"within the tolerance", 2, 10.0, 0, {"    1 ANALYSIS COMPLETED"}, true},
-      {"at the iteration limit", 1, 1.0, 1, {"    1 ANALYSIS COMPLETED"}, true},
+      // The last trial: the point's stiffness follows whether or not the
+      // target is met, and its status line says which (the error 5 %).
+      {"at the iteration limit, not met", 1, 1.0, 1, {"    10 TARGET NOT MET, ERROR       5.00 % OF THE TARGET"},
+       true},
+      {"at the iteration limit, met", 1, 10.0, 0, {"    1 ANALYSIS COMPLETED"}, true},
       {"final pass", 3, 1.0, 0, {"    1 ANALYSIS COMPLETED"}, true},
   };
   for (const auto& c : cases) {
