@@ -30,6 +30,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/runfiles.h"
 #include "common/runnames.h"
 
@@ -90,8 +91,8 @@ constexpr int32_t kFirstRefusal = 40;
 // At most this many warnings are shown after a refusal; the rest are counted.
 constexpr std::size_t kShownWarnings = 5;
 
-// The file names of a run, indexed by record (5..28).
-using RunNames = std::vector<std::string>;
+// The file names of a run, as the engine reads them from Names.dat.
+using RunNames = korva::FILNAM_T;
 
 // ---- small text helpers ----
 
@@ -160,17 +161,23 @@ void print_help(std::ostream& out) {
          "  Runs the analysis in a directory that already holds Names.dat; the\n"
          "  run's files are those it names.\n"
          "\n"
-         "One run at a time in a directory: the runner holds a lock on its\n"
-         "Names.dat from before it writes it to the end of the run. A second run\n"
-         "in the same directory waits for the first to end and says so; with\n"
-         "--no-wait it is refused at once instead (exit status 2).\n"
+         "One run at a time in a directory: the runner holds a lock on the\n"
+         "directory itself from before it reads or writes Names.dat to the end of\n"
+         "the run (Names.dat may be saved anew meanwhile). A second run in the\n"
+         "same directory waits for the first to end and says so; with --no-wait\n"
+         "it is refused at once instead (exit status 2).\n"
+         "\n"
+         "A Names.dat that is a symbolic link, or not a regular file (a pipe, a\n"
+         "device, a directory), is refused (exit status 2): the runner neither\n"
+         "reads nor writes through it.\n"
          "\n"
          "Before the run the runner empties the stop-request file, so that a\n"
-         "stop left from an earlier run does not stop this one; it does so only\n"
-         "when the names of Names.dat pass the engine's checks (no file of the\n"
-         "run named twice, none named like the input, Names.dat or the plate\n"
-         "solution's files), and otherwise leaves every file to the engine,\n"
-         "which refuses the run and says why.\n"
+         "stop left from an earlier run does not stop this one; it reads\n"
+         "Names.dat as the engine does and empties the file only when the names\n"
+         "pass the engine's checks (no file of the run named twice, none named\n"
+         "like the input, Names.dat or the plate solution's files, a\n"
+         "stop-request file that can be opened as a regular file), and otherwise\n"
+         "leaves every file to the engine, which refuses the run and says why.\n"
          "\n"
          "While the run goes on, the latest progress line is shown. Ctrl-C asks\n"
          "the engine to stop (it writes 1 into the stop-request file); the engine\n"
@@ -204,12 +211,12 @@ std::optional<std::string> derive_names(const fs::path& input, RunNames& names) 
              "; rename the input";
     }
   }
-  names.assign(kLastRecord + 1, std::string());
-  names[kFirstName] = file;
-  for (const RunFile& f : kRunFiles) names[f.record] = base + f.ext;
+  names = RunNames{};
+  names.NAME[kFirstName] = file;
+  for (const RunFile& f : kRunFiles) names.NAME[f.record] = base + f.ext;
   for (int r = kFirstName; r <= kLastRecord; ++r) {
-    if (names[r].size() > kMaxName) {
-      return "the file name " + names[r] + " is longer than " + std::to_string(kMaxName) +
+    if (names.NAME[r].size() > kMaxName) {
+      return "the file name " + names.NAME[r] + " is longer than " + std::to_string(kMaxName) +
              " characters";
     }
   }
@@ -220,7 +227,7 @@ std::optional<std::string> derive_names(const fs::path& input, RunNames& names) 
 // with the run's names.
 bool write_names_file(int fd, const RunNames& names) {
   std::string text = std::string(kVersion) + "\n\n\n\n";  // record 1, then records 2..4 blank
-  for (int r = kFirstName; r <= kLastRecord; ++r) text += names[r] + "\n";
+  for (int r = kFirstName; r <= kLastRecord; ++r) text += names.NAME[r] + "\n";
   if (ftruncate(fd, 0) != 0) return false;
   std::size_t done = 0;
   while (done < text.size()) {
@@ -232,27 +239,51 @@ bool write_names_file(int fd, const RunNames& names) {
   return true;
 }
 
-// Reads the file names of records 5..28; names the file lacks stay empty
-// (the engine reports an incomplete Names.dat itself).
+// Reads Names.dat as the engine reads it (the same routine: records cut at
+// their widths, names without trailing blanks), so that the runner and the
+// engine see the same names. False when Names.dat cannot be read whole: the
+// engine then refuses the run and says why (the names it lacks stay empty).
 bool read_names_file(const fs::path& path, RunNames& names) {
-  if (!regular_file(path)) return false;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  names.assign(kLastRecord + 1, std::string());
-  std::string line;
-  for (int r = 1; r <= kLastRecord && read_line(in, line); ++r) {
-    if (r >= kFirstName) names[r] = trim_right(line);
+  names = RunNames{};
+  return korva::read_run_names(path.string(), names).empty();
+}
+
+// Refuses a Names.dat that the runner must neither read nor write: a
+// symbolic link (a rewrite would go to the file it points to, or create it)
+// or anything but a regular file (a pipe, whose opening would wait for a
+// writer, a device, a directory). A missing Names.dat is refused only when
+// it must be there (`needed`). The link itself is looked at, not followed.
+std::optional<std::string> names_file_problem(const fs::path& names_file, bool needed) {
+  struct stat st {};
+  if (lstat(names_file.c_str(), &st) != 0) {
+    if (errno == ENOENT && !needed) return std::nullopt;
+    if (errno == ENOENT) return "the directory " + names_file.parent_path().string() + " holds no Names.dat";
+    return "cannot read " + names_file.string() + ": " + std::strerror(errno);
   }
-  return !in.bad();
+  if (S_ISLNK(st.st_mode)) {
+    return names_file.string() +
+           " is a symbolic link; the runner neither reads nor writes Names.dat through a link";
+  }
+  if (!S_ISREG(st.st_mode)) {
+    const char* kind = S_ISFIFO(st.st_mode)   ? "a pipe"
+                       : S_ISDIR(st.st_mode)  ? "a directory"
+                       : S_ISSOCK(st.st_mode) ? "a socket"
+                                              : "a device";
+    return names_file.string() + " is " + kind + ", not a regular file; it is not used";
+  }
+  return std::nullopt;
 }
 
 // ---- one run at a time in a directory ----
 
-// The lock of a directory's runs: an exclusive lock on its Names.dat, held
-// from before the runner writes Names.dat to the end of the run, so that a
-// second run in the same directory neither rewrites Names.dat under the
-// first nor runs the first one's input. The file is opened without being
-// emptied; the lock goes with the process at the latest.
+// The lock of a directory's runs: an exclusive lock on the directory
+// itself, held from before the runner reads or writes Names.dat to the end of
+// the run, so that a second run in the same directory neither rewrites
+// Names.dat under the first nor runs the first one's input, nor shares its
+// work files. The directory is the one object of the run that no run
+// replaces: Names.dat may be deleted or saved anew by rename (an editor, a
+// host script) while a run goes on, and a lock on it would then part from
+// the name. The lock goes with the process at the latest.
 class DirectoryLock {
  public:
   DirectoryLock() = default;
@@ -262,31 +293,30 @@ class DirectoryLock {
     if (fd_ >= 0) close(fd_);  // releases the lock
   }
 
-  // Opens Names.dat (created when `create`) and takes the lock; waits for a
-  // run that holds it, saying so, unless `wait` is false. Returns an error
-  // text instead when the lock cannot be had.
-  std::optional<std::string> take(const fs::path& names_file, bool create, bool wait) {
-    const int flags = create ? O_RDWR | O_CREAT | O_CLOEXEC : O_RDONLY | O_CLOEXEC;
-    fd_ = open(names_file.c_str(), flags, 0666);
-    if (fd_ < 0) return "cannot open " + names_file.string() + ": " + std::strerror(errno);
+  // Takes the lock of `dir`; waits for a run that holds it, saying so,
+  // unless `wait` is false. Returns an error text instead when the lock
+  // cannot be had.
+  std::optional<std::string> take(const fs::path& dir, bool wait) {
+    fd_ = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0) return "cannot open the directory " + dir.string() + ": " + std::strerror(errno);
     if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return std::nullopt;
     if (errno != EWOULDBLOCK) {
-      return "cannot lock " + names_file.string() + ": " + std::strerror(errno);
+      return "cannot lock the directory " + dir.string() + ": " + std::strerror(errno);
     }
     if (!wait) {
-      return "another run is using " + names_file.string() +
+      return "another run is using the directory " + dir.string() +
              "; not waiting for it (--no-wait)";
     }
-    std::cerr << "korva: another run is using " << names_file.string()
+    std::cerr << "korva: another run is using the directory " << dir.string()
               << "; waiting for it to end\n"
               << std::flush;
     while (flock(fd_, LOCK_EX) != 0) {
-      if (errno != EINTR) return "cannot lock " + names_file.string() + ": " + std::strerror(errno);
+      if (errno != EINTR) {
+        return "cannot lock the directory " + dir.string() + ": " + std::strerror(errno);
+      }
     }
     return std::nullopt;
   }
-
-  int fd() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -509,23 +539,40 @@ int exit_status(int32_t status) {
   return int(std::clamp<int32_t>(status, 1, 255));
 }
 
-// Runs the analysis in `dir` (which holds Names.dat naming `names`) through
-// the engine's entry; `shown` is the directory as the user gave it, for the
-// report names.
-int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
-           EntryFunction IKORVA) {
+// Runs the analysis in `dir`, which holds Names.dat (written by the runner
+// with the names `written`, when not null), through the engine's entry;
+// `shown` is the directory as the user gave it, for the report names. The
+// caller holds the directory's lock and has checked that Names.dat is a
+// regular file.
+int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
+           const RunNames* written) {
   std::error_code ec;
   fs::current_path(dir, ec);
   if (ec) return usage_error("cannot enter the directory " + dir.string() + ": " + ec.message());
 
+  // Names.dat as the engine will read it, from the working directory.
+  RunNames names;
+  const bool names_read = read_names_file("Names.dat", names);
+  if (written != nullptr) {
+    for (int r = kFirstName; r <= kLastRecord; ++r) {
+      if (names_read && names.NAME[r] == written->NAME[r]) continue;
+      return usage_error("the file name '" + written->NAME[r] +
+                         "' cannot stand in Names.dat as it is (the engine would read '" +
+                         names.NAME[r] + "'); rename the input");
+    }
+  }
+
   // A stop request left from an earlier run must not stop this one. The
   // stop-request file is emptied, and a Ctrl-C later written into it, only
-  // when the names pass the engine's own checks: otherwise it may be the
-  // input, Names.dat or a report, and the engine refuses the run itself and
-  // says why. (The engine also refuses a stop-request file that is not a
-  // regular file.)
-  const bool names_usable = korva::run_name_problems(names.data()).empty();
-  const std::string stop = names_usable ? names[kStopRecord] : std::string();
+  // when the names pass the engine's own checks (the clashes of the names,
+  // then a stop-request file through which a stop can be made): otherwise
+  // it may be the input, Names.dat or a report, and the engine refuses the
+  // run itself and says why.
+  const std::string& stop_name = names.NAME[kStopRecord];
+  const bool names_usable = names_read && korva::run_name_problems(names.NAME).empty() &&
+                            !stop_name.empty() &&
+                            korva::check_stop_request_file(stop_name) == 0;
+  const std::string stop = names_usable ? stop_name : std::string();
   if (!stop.empty() && regular_file(stop)) {
     std::ofstream out(stop, std::ios::binary | std::ios::trunc);
     if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
@@ -534,9 +581,9 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   // A runtime file that the run does not write (a run that ends while it
   // opens its files) holds an earlier run's message: it is not shown, and
   // neither are the reports.
-  const FileState runtime_before = file_state(names[kRuntimeRecord]);
+  const FileState runtime_before = file_state(names.NAME[kRuntimeRecord]);
   const std::vector<std::pair<std::string, FileState>> plate_before = plate_files();
-  RunWatcher watcher(names[kProgressRecord], stop);
+  RunWatcher watcher(names.NAME[kProgressRecord], stop);
   stop_signal.store(false);
   catch_interrupt(true);
   watcher.start();
@@ -544,9 +591,9 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   watcher.finish();
   catch_interrupt(false);
 
-  const bool runtime_written = file_state(names[kRuntimeRecord]) != runtime_before;
+  const bool runtime_written = file_state(names.NAME[kRuntimeRecord]) != runtime_before;
   const RuntimeReport runtime =
-      runtime_written ? read_runtime_file(names[kRuntimeRecord]) : RuntimeReport{};
+      runtime_written ? read_runtime_file(names.NAME[kRuntimeRecord]) : RuntimeReport{};
   const std::vector<std::string>& message = runtime.message;
   if (message.empty()) {
     std::cout << "run ended with status " << status << "\n";
@@ -563,7 +610,7 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
     for (std::size_t k = 0; k < shown_count; ++k) std::cout << warnings[k] << "\n";
     if (warnings.size() > shown_count) {
       std::cout << "... and " << warnings.size() - shown_count << " more in "
-                << (shown / names[kRuntimeRecord]).string() << "\n";
+                << (shown / names.NAME[kRuntimeRecord]).string() << "\n";
     }
   }
 
@@ -578,7 +625,7 @@ int run_in(const fs::path& dir, const fs::path& shown, const RunNames& names,
   bool heading = false;
   for (const Report& r : reports) {
     if (!runtime_written) break;
-    const std::string& name = names[r.record];
+    const std::string& name = names.NAME[r.record];
     if (name.empty() || !fs::exists(name, ec)) continue;
     if (!heading) std::cout << "\nReports:\n";
     heading = true;
@@ -610,37 +657,40 @@ int run_input_file(const fs::path& input, EntryFunction entry, bool wait) {
   if (auto error = derive_names(input.filename(), names)) {
     return usage_error(input.string() + ": " + *error);
   }
-  const fs::path dir = input.parent_path();
-  const fs::path names_file = (dir.empty() ? fs::path(".") : dir) / "Names.dat";
+  const fs::path dir = input.parent_path().empty() ? fs::path(".") : input.parent_path();
+  const fs::path names_file = dir / "Names.dat";
+  if (auto error = names_file_problem(names_file, false)) return usage_error(*error);
   DirectoryLock lock;
-  if (auto error = lock.take(names_file, true, wait)) return usage_error(*error);
-  // A Names.dat that is the input itself (by a link) is not written over.
+  if (auto error = lock.take(dir, wait)) return usage_error(*error);
+  if (auto error = names_file_problem(names_file, false)) return usage_error(*error);
+  // Opened without following a link and without waiting for a writer, and
+  // written only when it is a regular file.
+  const int fd = open(names_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+  if (fd < 0) return usage_error("cannot open " + names_file.string() + ": " + std::strerror(errno));
   struct stat names_st {};
-  if (fstat(lock.fd(), &names_st) == 0 && names_st.st_dev == input_st.st_dev &&
-      names_st.st_ino == input_st.st_ino) {
+  const bool regular = fstat(fd, &names_st) == 0 && S_ISREG(names_st.st_mode);
+  // A Names.dat that is the input itself (by a second name) is not written over.
+  const bool is_input = regular && names_st.st_dev == input_st.st_dev &&
+                        names_st.st_ino == input_st.st_ino;
+  const bool written = regular && !is_input && write_names_file(fd, names);
+  close(fd);
+  if (is_input) {
     return usage_error(names_file.string() + " is the input file " + input.string() +
                        "; it is not overwritten");
   }
-  if (!write_names_file(lock.fd(), names)) {
-    return usage_error("cannot write " + names_file.string());
-  }
-  return run_in(dir.empty() ? fs::path(".") : dir, dir, names, entry);
+  if (!regular) return usage_error(names_file.string() + " is not a regular file; it is not used");
+  if (!written) return usage_error("cannot write " + names_file.string());
+  return run_in(dir, input.parent_path(), entry, &names);
 }
 
 // korva DIR
 int run_directory(const fs::path& dir, EntryFunction entry, bool wait) {
   const fs::path names_file = dir / "Names.dat";
-  std::error_code ec;
-  const bool found = fs::exists(names_file, ec);
-  if (ec) return usage_error("cannot read the directory " + dir.string() + ": " + ec.message());
-  if (!found) return usage_error("the directory " + dir.string() + " holds no Names.dat");
+  if (auto error = names_file_problem(names_file, true)) return usage_error(*error);
   DirectoryLock lock;
-  if (auto error = lock.take(names_file, false, wait)) return usage_error(*error);
-  RunNames names;
-  if (!read_names_file(names_file, names)) {
-    return usage_error("cannot read " + names_file.string());
-  }
-  return run_in(dir, dir, names, entry);
+  if (auto error = lock.take(dir, wait)) return usage_error(*error);
+  if (auto error = names_file_problem(names_file, true)) return usage_error(*error);
+  return run_in(dir, dir, entry, nullptr);
 }
 
 // ---- the engine library ----

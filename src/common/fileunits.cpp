@@ -297,6 +297,11 @@ bool unit_written(int unit) {
   return u != nullptr && u->written;
 }
 
+int unit_write_error(int unit) {
+  UnitEntry* u = entry(unit);
+  return u != nullptr ? u->error : 0;
+}
+
 const std::string& unit_file_name(int unit) {
   UnitEntry* u = entry(unit);
   return u ? u->name : no_name;

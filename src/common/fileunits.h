@@ -79,6 +79,9 @@ bool unit_is_open(int unit);
 // True when the open unit was written since it was opened (a file that the
 // run opened and never wrote still holds what an earlier run left in it).
 bool unit_written(int unit);
+// The first failed write, flush or truncation of the unit since it was
+// opened (0 when none, or when the unit is not open).
+int unit_write_error(int unit);
 // The name by which the unit was opened ("" when it is not open).
 const std::string& unit_file_name(int unit);
 // Writes the buffered records of the unit to the operating system.

@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
 
 #include "common/filenames.h"
+#include "common/fileunits.h"
+#include "common/text.h"
+#include "common/unitnumbers.h"
 
 namespace korva {
 
@@ -105,6 +109,42 @@ std::string fixed_file(const FileKey& key, const FileKey* fixed, const char* con
 }
 
 }  // namespace
+
+std::string read_run_names(const std::string& path, FILNAM_T& names) {
+  int rc = open_unit(unit::NAMES, path, FileForm::formatted, FileAccess::read);
+  if (rc != 0) {
+    return rc == ENOENT ? std::string("Names.dat IS MISSING FROM THE WORKING DIRECTORY")
+                        : "Names.dat CANNOT BE OPENED: " + unit_error_text(rc);
+  }
+  // Record widths: the version text, two records of 256 characters and one of
+  // 12 read past, then the 24 file names.
+  std::string text, error;
+  for (int rec = 1; rec <= LAST; ++rec) {
+    const int width = rec == 1 || rec == 4 ? 12 : 256;
+    rc = read_record(unit::NAMES, text, width);
+    if (rc != 0) {
+      error = rc == IO_END ? "Names.dat HAS " + std::to_string(rec - 1) +
+                                 " RECORDS; 28 ARE EXPECTED (RECORD " + std::to_string(rec) +
+                                 " IS MISSING)"
+                           : "Names.dat RECORD " + std::to_string(rec) +
+                                 " CANNOT BE READ: " + unit_error_text(rc);
+      break;
+    }
+    if (rec == 1) {
+      names.VERSION = text;
+    } else if (rec >= FIRST) {
+      names.NAME[rec] = std::string(trim_right(text));
+    }
+  }
+  close_unit(unit::NAMES);
+  return error;
+}
+
+int check_stop_request_file(const std::string& name) {
+  const int rc = open_unit(unit::STOPREQ, name, FileForm::formatted, FileAccess::poll);
+  close_unit(unit::STOPREQ);
+  return rc;
+}
 
 std::vector<std::string> run_name_problems(const std::string* name) {
   std::vector<std::string> problems;

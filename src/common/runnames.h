@@ -1,12 +1,31 @@
-// The checks of the run's file names as the operating system will open them.
-// The engine refuses a run whose names clash; the runner uses the same
-// checks before it touches a file that Names.dat names.
+// Names.dat as the run reads it, and the checks of the run's file names as
+// the operating system will open them. The engine refuses a run whose names
+// clash; the runner reads Names.dat through the same routine and uses the
+// same checks before it touches a file that Names.dat names, so that both
+// see one set of names.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "common/filenames.h"
+
 namespace korva {
+
+// Reads the 28 records of the run-file list `path` on the unit of
+// Names.dat, with their fixed widths: record 1 into the version text (12
+// characters), records 2 to 4 read past, records 5 to 28 into the name cells,
+// each cut at 256 characters and used without its trailing blanks. A missing
+// file is not created. Returns "" or the line that says what is wrong (a
+// missing file, a missing or unreadable record); the names read before the
+// fault stay in `names`.
+std::string read_run_names(const std::string& path, FILNAM_T& names);
+
+// Tries the stop-request file `name` as the polls open it (a missing file is
+// created empty): 0 when a stop request can be made through it, else why not
+// (a status of the unit table: a link loop, a missing folder, a device or a
+// directory, a file the run may not open).
+int check_stop_request_file(const std::string& name);
 
 // The problems of the names of Names.dat records 5 to 28 (`name[5]` to
 // `name[28]`, without trailing blanks; a blank record names no file), one

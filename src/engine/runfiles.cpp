@@ -12,7 +12,6 @@
 #include "common/runctl.h"
 #include "common/runnames.h"
 #include "common/status.h"
-#include "common/text.h"
 #include "common/unitnumbers.h"
 #include "engine/engine.h"
 
@@ -25,35 +24,10 @@ constexpr const char* NAMES_DAT = "Names.dat";
 // Reads the 28 records of Names.dat. A missing file is not created; a missing
 // record is an error of the run (status 40) that names the record.
 void read_names(int32_t& status) {
-  int rc = open_unit(unit::NAMES, NAMES_DAT, FileForm::formatted, FileAccess::read);
-  if (rc != 0) {
-    status = status::NAMES_FILE;
-    add_error_detail(rc == ENOENT ? std::string("Names.dat IS MISSING FROM THE WORKING DIRECTORY")
-                                  : "Names.dat CANNOT BE OPENED: " + unit_error_text(rc));
-    return;
-  }
-  // Record widths: the version text, two records of 256 characters and one of
-  // 12 read past, then the 24 file names.
-  std::string text;
-  for (int rec = 1; rec <= FILNAM_T::LAST; ++rec) {
-    const int width = rec == 1 || rec == 4 ? 12 : 256;
-    rc = read_record(unit::NAMES, text, width);
-    if (rc != 0) {
-      status = status::NAMES_FILE;
-      add_error_detail(rc == IO_END ? "Names.dat HAS " + std::to_string(rec - 1) +
-                                          " RECORDS; 28 ARE EXPECTED (RECORD " +
-                                          std::to_string(rec) + " IS MISSING)"
-                                    : "Names.dat RECORD " + std::to_string(rec) +
-                                          " CANNOT BE READ: " + unit_error_text(rc));
-      break;
-    }
-    if (rec == 1) {
-      FILNAM.VERSION = text;
-    } else if (rec >= FILNAM_T::FIRST) {
-      FILNAM.NAME[rec] = std::string(trim_right(text));
-    }
-  }
-  close_unit(unit::NAMES);
+  const std::string error = read_run_names(NAMES_DAT, FILNAM);
+  if (error.empty()) return;
+  status = status::NAMES_FILE;
+  add_error_detail(error);
 }
 
 // Refuses (status 40) a Names.dat whose names clash: one file of the run
@@ -82,16 +56,15 @@ void open_run_file(int unit_no, int record, int32_t& failure,
   }
 }
 
-// Tries the stop-request file as the polls open it: a file that cannot be
-// opened is no stop request, but a name that can never serve as one (a
-// device or a directory, whose reads would not end) is refused here rather
-// than passed over at every poll.
+// Tries the stop-request file as the polls open it: a name through which no
+// stop request can be made (a link loop, a missing folder, a device or a
+// directory, a file the run may not open) is refused here, so that the host
+// can always stop the run.
 void check_stop_file(int32_t& failure) {
   const std::string& name = FILNAM.FNSTOP();
   if (name.empty()) return;
-  const int rc = open_unit(unit::STOPREQ, name, FileForm::formatted, FileAccess::poll);
-  close_unit(unit::STOPREQ);
-  if ((rc == IO_NOT_REGULAR || rc == EISDIR) && failure == 0) {
+  const int rc = check_stop_request_file(name);
+  if (rc != 0 && failure == 0) {
     failure = status::FILE_OPEN;
     add_open_failure(namesdat::STOPREQ, rc);
   }

@@ -59,10 +59,7 @@ void write_element_record(int32_t& status) {
     for (auto& c : p)
       for (double v : c) r.add(v);
   for (const auto& p : PLWORK.GPCOD) r.add(p[0]).add(p[1]);
-  if (write_unformatted(unit::PLSCR3, r) != 0) {
-    status = status::FILE_OPEN;
-    add_error_detail("PLATE SCRATCH FILE " + unit_file_name(unit::PLSCR3) + ": CANNOT BE WRITTEN");
-  }
+  if (write_unformatted(unit::PLSCR3, r) != 0) scratch_failure(unit::PLSCR3, "CANNOT BE WRITTEN", status);
 }
 
 // The displacement of the pile at point p of element e (whose geometry the

@@ -22,11 +22,6 @@ const Format FMT_PIVOT("(4X,'NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO.
 
 constexpr double TINY = double(1.0e-30f);
 
-void scratch_failure(int32_t& status, const char* what) {
-  status = status::FILE_OPEN;
-  add_error_detail("PLATE SCRATCH FILE " + unit_file_name(unit::PLSCR2) + ": " + what);
-}
-
 }  // namespace
 
 void PLFRNT(int32_t& status) {
@@ -125,7 +120,7 @@ void PLFRNT(int32_t& status) {
       rec.add(rhs).add(p).add(g);
       if (write_unformatted(unit::PLSCR2, rec) != 0) {
         restore();
-        scratch_failure(status, "CANNOT BE WRITTEN");
+        scratch_failure(unit::PLSCR2, "CANNOT BE WRITTEN", status);
         return;
       }
       const double pivot = prow[std::size_t(p)];
@@ -161,7 +156,7 @@ void PLFRNT(int32_t& status) {
         backspace_unit(unit::PLSCR2) != 0 ||
         items.size() != std::size_t(nfr + 1) * sizeof(double) + 2 * sizeof(int32_t)) {
       restore();
-      scratch_failure(status, "CANNOT BE READ BACK");
+      scratch_failure(unit::PLSCR2, "CANNOT BE READ BACK", status);
       return;
     }
     const char* b = items.data();

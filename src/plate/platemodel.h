@@ -138,6 +138,14 @@ void element_geometry(int32_t e);
 // hands each node slot of the side its share: fn(slot, share).
 void integrate_side(int32_t c, const double q[3], const std::function<void(int32_t, double)>& fn);
 
+// ---- scratch files ----
+// Ends the plate solution on a scratch file that failed (`what` went wrong
+// with it): a file whose writes failed (a full disk, a file-size limit) is a
+// file not written completely, which the end of the run names with the
+// reason; any other fault of the file is one of the run's files that cannot
+// be used, named here.
+void scratch_failure(int unit, const std::string& what, int32_t& status);
+
 // ---- frontal solver ----
 void PLFRNT(int32_t& status);
 

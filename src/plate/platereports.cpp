@@ -82,9 +82,7 @@ void PLSTRS(int32_t& status) {
   ElementRecord rec;
   for (int32_t e = 1; e <= c.NELEM; ++e) {
     if (read_unformatted(unit::PLSCR3, items) != 0 || items.size() != sizeof rec) {
-      status = status::FILE_OPEN;
-      add_error_detail("PLATE SCRATCH FILE " + unit_file_name(unit::PLSCR3) + ": ELEMENT " +
-                       std::to_string(e) + " CANNOT BE READ BACK");
+      scratch_failure(unit::PLSCR3, "ELEMENT " + std::to_string(e) + " CANNOT BE READ BACK", status);
       return;
     }
     std::copy(items.begin(), items.end(), reinterpret_cast<char*>(&rec));

@@ -297,6 +297,15 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
 
 }  // namespace
 
+void scratch_failure(int unit, const std::string& what, int32_t& status) {
+  if (unit_write_error(unit) != 0) {
+    status = status::FILE_WRITE;
+    return;
+  }
+  status = status::FILE_OPEN;
+  add_error_detail("PLATE SCRATCH FILE " + unit_file_name(unit) + ": " + what);
+}
+
 void PLNORM(const std::vector<double>& v, double& tnorm, double& rnorm) {
   double t = 0.0, r = 0.0;
   for (std::size_t k = 0; k + 5 < v.size(); k += 6) {

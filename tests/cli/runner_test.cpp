@@ -1,13 +1,16 @@
 // The command-line runner, run as a child process.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -78,6 +81,71 @@ int finish(const Child& child, std::string& output) {
   output = read_file(child.capture);
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
+
+// Waits at most `seconds` for the child's end, as finish() does; a child
+// still running then is killed and -2 returned (a runner that hangs fails
+// its test instead of holding the suite).
+int finish_within(const Child& child, std::string& output, int seconds) {
+  if (child.pid < 0) return -1;
+  for (int k = 0; k < seconds * 100; ++k) {
+    int wstatus = 0;
+    const pid_t done = waitpid(child.pid, &wstatus, WNOHANG);
+    if (done == child.pid) {
+      output = read_file(child.capture);
+      return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    if (done < 0) return -1;
+    usleep(10000);
+  }
+  kill(child.pid, SIGKILL);
+  waitpid(child.pid, nullptr, 0);
+  output = read_file(child.capture);
+  return -2;
+}
+
+// Holds up the first opening of a file for writing by another process: a
+// read lease on the file makes that opening wait until the lease is given
+// up. It lets a test act while a run is surely under way, at the point
+// where it opens the file, without depending on how long a run takes.
+class HeldOpening {
+ public:
+  explicit HeldOpening(const std::string& file) {
+    write_file(file, "");
+    // The lease holder is told of the waiting opener by SIGIO when it asked
+    // for that; it did not, and ignores the signal in any case.
+    old_ = signal(SIGIO, SIG_IGN);
+    fd_ = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    leased_ = fd_ >= 0 && fcntl(fd_, F_SETLEASE, F_RDLCK) == 0;
+  }
+  ~HeldOpening() {
+    release();
+    signal(SIGIO, old_);
+  }
+  HeldOpening(const HeldOpening&) = delete;
+  HeldOpening& operator=(const HeldOpening&) = delete;
+
+  // Waits until another process waits to open the file (a generous bound
+  // on the time a run takes to get there); false when none came.
+  bool wait_for_opener() const {
+    for (int k = 0; leased_ && k < 6000; ++k) {
+      if (fcntl(fd_, F_GETLEASE) != F_RDLCK) return true;  // the lease is being broken
+      usleep(10000);
+    }
+    return false;
+  }
+  // Lets the waiting opening go on.
+  void release() {
+    if (fd_ < 0) return;
+    if (leased_) fcntl(fd_, F_SETLEASE, F_UNLCK);
+    close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  bool leased_ = false;
+  sighandler_t old_ = SIG_DFL;
+};
 
 std::vector<std::string> runner_words(const std::vector<std::string>& args) {
   std::vector<std::string> words{KORVA_RUNNER};
@@ -320,21 +388,27 @@ TEST(Runner, TheReportsOfAFlexibleCapRunNameItsPlateFiles) {
 
 // A Names.dat whose stop-request record names another file of the run: the
 // runner empties nothing and leaves the refusal to the engine, which names
-// the clash; the input, Names.dat and the report keep their bytes.
+// the clash; the input, Names.dat and the report keep their bytes. The
+// runner reads the records as the engine does: a record of the results file
+// of 257 characters is cut at 256, its name ends at its last non-blank
+// character, and it names the stop-request file.
 TEST(Runner, StopRecordNamingAnotherFileEmptiesNothing) {
   struct Case {
     const char* what;
     std::string stop;  // record 18
     const char* shown;
+    std::string results = "run.r07";  // record 7
   } const cases[] = {
       {"the input data file", "run.r05", "RECORDS 5 AND 18 NAME ONE FILE"},
       {"Names.dat", "Names.dat", "RECORD 18 NAMES 'Names.dat', THE RUN FILE LIST ITSELF"},
       {"the results file", "run.r07", "RECORDS 7 AND 18 NAME ONE FILE"},
+      {"the results file by a record cut at 256 characters", "run.r07",
+       "RECORDS 7 AND 18 NAME ONE FILE", "run.r07" + std::string(249, ' ') + "Q"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    test::write_names_dat(dir, "run", {{18, c.stop}});
+    test::write_names_dat(dir, "run", {{18, c.stop}, {7, c.results}});
     const std::string input = test::fixture("minimal-3d.inp");
     write_file(test::run_file(dir, 5), input);
     write_file(test::run_file(dir, 7), "AN EARLIER REPORT\n");
@@ -401,12 +475,12 @@ TEST(Runner, TwoRunsInOneFolderEachAnalyseTheirOwnInput) {
   }
 }
 
-// While another process holds the folder's lock, a run says that it waits
-// and runs when the lock is released; with --no-wait it is refused at once
-// and touches nothing.
+// While another process holds the folder's lock (a lock on the folder
+// itself), a run says that it waits and runs when the lock is released; with
+// --no-wait it is refused at once and touches nothing.
 TEST(Runner, ASecondRunWaitsForTheFolderOrIsRefused) {
   TwoInputs two;
-  const int held = open(two.dir.file("Names.dat").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  const int held = open(two.dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(held, 0);
   ASSERT_EQ(flock(held, LOCK_EX), 0);
 
@@ -414,7 +488,7 @@ TEST(Runner, ASecondRunWaitsForTheFolderOrIsRefused) {
   EXPECT_EQ(run_korva({"--no-wait", two.input[0]}, out), 2) << out;
   EXPECT_TRUE(contains(out, "another run is using")) << out;
   EXPECT_TRUE(contains(out, "--no-wait")) << out;
-  EXPECT_EQ(read_file(two.dir.file("Names.dat")), "");
+  EXPECT_FALSE(std::filesystem::exists(two.dir.file("Names.dat")));
   EXPECT_FALSE(std::filesystem::exists(two.dir.file("first.run")));
 
   const Child waiting = spawn(runner_words({two.input[1]}));
@@ -430,6 +504,125 @@ TEST(Runner, ASecondRunWaitsForTheFolderOrIsRefused) {
   close(held);
   EXPECT_EQ(finish(waiting, out), 0) << out;
   EXPECT_TRUE(contains(two.results(1), two.title[1])) << out;
+}
+
+// A run holds its folder from its start to its end, also when Names.dat is
+// saved anew while the run goes on (written to a new file and renamed over
+// it, as editors and host scripts save files) or deleted: a second run with
+// --no-wait is refused and touches nothing, and the first run ends with
+// reports of its own input. The first run is held while it opens its
+// moment-curvature text file, so that it is surely under way when the
+// second one starts.
+TEST(Runner, ARunHoldsItsFolderWhileNamesDatIsReplaced) {
+  for (const bool renamed : {true, false}) {
+    SCOPED_TRACE(renamed ? "saved anew by rename" : "deleted");
+    TwoInputs two;
+    HeldOpening held(two.dir.file("first.mphi"));
+    const Child first = spawn(runner_words({two.input[0]}));
+    ASSERT_TRUE(held.wait_for_opener());
+    const std::string names = read_file(two.dir.file("Names.dat"));
+    if (renamed) {
+      write_file(two.dir.file("Names.dat.new"), names);
+      std::filesystem::rename(two.dir.file("Names.dat.new"), two.dir.file("Names.dat"));
+    } else {
+      std::filesystem::remove(two.dir.file("Names.dat"));
+    }
+
+    std::string out;
+    EXPECT_EQ(run_korva({"--no-wait", two.input[1]}, out), 2) << out;
+    EXPECT_TRUE(contains(out, "another run is using")) << out;
+    EXPECT_FALSE(std::filesystem::exists(two.dir.file("second.run")));
+    EXPECT_EQ(read_file(two.dir.file("Names.dat")), renamed ? names : "");
+    EXPECT_EQ(std::filesystem::exists(two.dir.file("Names.dat")), renamed);
+
+    held.release();
+    EXPECT_EQ(finish(first, out), 0) << out;
+    EXPECT_TRUE(contains(two.results(0), two.title[0])) << out;
+  }
+}
+
+// Ctrl-C reaches the engine when the stop-request record ends in a TAB, a
+// character of the name as the engine reads it: the runner writes the stop
+// request into the file the engine polls, and the run ends with status 4 and
+// the stop message. The run is held while it opens its moment-curvature
+// text file, so that Ctrl-C comes while it goes on.
+TEST(Runner, CtrlCStopsARunWhoseStopRequestNameEndsInATab) {
+  TempDir dir;
+  const std::string stop = "run.stop\t";
+  test::write_names_dat(dir, "run", {{18, stop}});
+  write_file(test::run_file(dir, 5), test::fixture("minimal-3d.inp"));
+  HeldOpening held(test::run_file(dir, 27));
+  const Child child = spawn(runner_words({dir.path().string()}));
+  ASSERT_TRUE(held.wait_for_opener());
+  kill(child.pid, SIGINT);
+  bool passed = false;
+  for (int k = 0; k < 6000 && !passed; ++k) {
+    passed = contains(read_file(child.capture), "stop requested");
+    if (!passed) usleep(10000);
+  }
+  EXPECT_TRUE(passed);
+  held.release();
+  std::string out;
+  EXPECT_EQ(finish(child, out), status::STOPPED) << out;
+  EXPECT_TRUE(contains(out, "*** ANALYSIS STOPPED BY USER ***")) << out;
+  EXPECT_EQ(read_file(dir.file(stop)), "1\n");
+}
+
+// A Names.dat that is a symbolic link, or not a regular file, is refused
+// (exit status 2) before anything is written, and at once: a pipe is never
+// opened, so the runner does not wait for a writer. The file a link points
+// to keeps its bytes, a dangling link creates nothing, and no run starts.
+TEST(Runner, NamesDatThatIsALinkOrNoRegularFileIsRefused) {
+  struct Case {
+    const char* what;
+    bool directory_form;  // korva DIR, else korva INPUT_FILE
+    std::function<void(const TempDir& dir, const TempDir& elsewhere)> make;
+    const char* shown;
+  };
+  const auto link_to = [](const std::string& target) {
+    return [target](const TempDir& dir, const TempDir& elsewhere) {
+      std::filesystem::create_symlink(elsewhere.file(target), dir.file("Names.dat"));
+    };
+  };
+  const auto fifo = [](const TempDir& dir, const TempDir&) {
+    ASSERT_EQ(mkfifo(dir.file("Names.dat").c_str(), 0644), 0);
+  };
+  const Case cases[] = {
+      {"a link to a file elsewhere", false, link_to("list.txt"), "symbolic link"},
+      {"a dangling link", false, link_to("none.txt"), "symbolic link"},
+      {"a link to a Names.dat elsewhere", true, link_to("Names.dat"), "symbolic link"},
+      {"a pipe, given the directory", true, fifo, "a pipe"},
+      {"a pipe, given the input", false, fifo, "a pipe"},
+      {"a directory", false,
+       [](const TempDir& dir, const TempDir&) {
+         std::filesystem::create_directory(dir.file("Names.dat"));
+       },
+       "a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir, elsewhere;
+    write_file(elsewhere.file("list.txt"), "KEEP\n");
+    test::write_names_dat(elsewhere, "model");
+    const std::string names_elsewhere = read_file(elsewhere.file("Names.dat"));
+    write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+    write_file(dir.file("model.r05"), test::fixture("minimal-3d.inp"));
+    c.make(dir, elsewhere);
+
+    std::string out;
+    const Child child =
+        spawn(runner_words({c.directory_form ? dir.path().string() : dir.file("model.inp")}));
+    EXPECT_EQ(finish_within(child, out, 60), 2) << out;
+    EXPECT_TRUE(contains(out, "Names.dat")) << out;
+    EXPECT_TRUE(contains(out, c.shown)) << out;
+    EXPECT_EQ(read_file(elsewhere.file("list.txt")), "KEEP\n");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.file("none.txt")));
+    EXPECT_EQ(read_file(elsewhere.file("Names.dat")), names_elsewhere);
+    for (const char* report : {"model.run", "model.r10"}) {
+      EXPECT_FALSE(std::filesystem::exists(dir.file(report))) << report;
+      EXPECT_FALSE(std::filesystem::exists(elsewhere.file(report))) << report;
+    }
+  }
 }
 
 // Thread creation that fails (a process limit, say; here a preloaded library

@@ -671,5 +671,37 @@ TEST(FlexibleCap, WideCoordinatesAreWrittenInTheExponentForm) {
   EXPECT_EQ(model[4].find('*'), std::string::npos);
 }
 
+// A file of the plate solution on a full disk (a link to the full device):
+// the run ends with the status of a file that cannot be written completely
+// and names the file and why, as for every other file of the run; nothing
+// claims completion.
+TEST(FlexibleCap, APlateFileOnAFullDiskEndsTheRunWithAWriteFailure) {
+  Group g;
+  g.flex = 1;
+  const std::string text = input(g);
+  for (const char* file : {"fort2", "fort3", "fort.9", "kslab.dat", "flexcap-case1.rep",
+                           "flexcap-case1.res", "flexcap-case1.log"}) {
+    SCOPED_TRACE(file);
+    test::TempDir dir;
+    test::write_names_dat(dir);
+    test::write_file(test::run_file(dir, 5), text);
+    std::filesystem::create_symlink("/dev/full", dir.file(file));
+    int32_t status = 0;
+    {
+      test::InDirectory here(dir);
+      status = IKORVA();
+    }
+    EXPECT_EQ(status, status::FILE_WRITE);
+    const std::string runtime = test::read_file(test::run_file(dir, 10));
+    EXPECT_NE(runtime.find("A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"), std::string::npos)
+        << runtime;
+    EXPECT_NE(runtime.find("FILE '" + std::string(file) +
+                           "' CANNOT BE WRITTEN COMPLETELY (No space left on device)"),
+              std::string::npos)
+        << runtime;
+    EXPECT_EQ(runtime.find("ANALYSIS COMPLETED"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace korva
