@@ -127,8 +127,13 @@ void report_write_failures(std::size_t first, int32_t& status) {
 // completed analysis. The file is opened again after its closing, read to
 // its end and the line added, so that a write failure found only when the
 // files were closed is said as well.
+// A status file that could not be written is left alone: the end of the
+// run names it already.
 void write_refused_status(int32_t status) {
   if (status < status::NAMES_FILE) return;
+  for (const WriteFailure& f : write_failures()) {
+    if (f.unit == unit::STATUS) return;
+  }
   const std::string& name = FILNAM.NAME[namesdat::STATUS];
   if (open_unit(unit::STATUS, name) != 0) return;
   std::string line;

@@ -12,6 +12,9 @@
 #include "common/listdirected.h"
 #include "common/numeric.h"
 #include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
+#include "common/sections.h"
 #include "common/status.h"
 #include "common/text.h"
 #include "common/unitconv.h"
@@ -62,52 +65,147 @@ void write_element_record(int32_t& status) {
   if (write_unformatted(unit::PLSCR3, r) != 0) scratch_failure(unit::PLSCR3, "CANNOT BE WRITTEN", status);
 }
 
-// The displacement of the pile at point p of element e (whose geometry the
-// work area holds) as a = B q from the element's displacements q: u, v, w
-// and the slopes θx, θy interpolated by the shape functions at the point,
-// and in place 6 the in-plane rotation of the plate there, half the curl of
-// the membrane displacements, ½ (∂v/∂x − ∂u/∂y). The pile's twist is the
-// cap's turn about the normal, which the membrane carries; the drilling
-// variable θz is tied to nothing outside its own element spring. B is
-// 6 x NEVAB, row by row.
-void pile_interpolation(int32_t e, int32_t p, std::vector<double>& B, int32_t& status) {
+// Element e's share of the interpolation that gives the motion of pile p's
+// head from the plate: a = B q over the element's variables q (B is
+// 6 x NEVAB, row by row), and the row of the element's variables that the
+// tangent of the pile's twist takes in place of B's (see pile_points).
+struct PileBlock {
+  int32_t e = 0;
+  std::vector<double> B, T;
+};
+
+// The blocks of pile p, the holding element first. u, v, w and the slopes
+// θx, θy are interpolated by the shape functions of the holding element at
+// the pile's point. The twist (place 6) is the mean in-plane rotation of the
+// plate over the pile's section, which by the theorem of Green is the mean
+// tangential displacement on its perimeter divided by the radius: a finite
+// value as the elements shrink, where the rotation at a point under a
+// twisting pile grows without bound. A pile without perimeter points (no
+// section size, or a perimeter outside the plate) takes the in-plane
+// rotation at its point, half the curl ½ (∂v/∂x − ∂u/∂y).
+//
+// The tangent row of a block reads the twist from the block's arc alone:
+// its tangential factors less their mean over the arc, so that it does not
+// move under a translation, and scaled so that the blocks' terms together
+// give a rigid turn of the section the pile's torsional stiffness.
+void pile_blocks(int32_t p, std::vector<PileBlock>& blocks, int32_t& status) {
   const PLCTL_T& c = PLCTL;
+  const PLMOD_T& m = PLMOD;
   const int32_t n = c.NNODE, nv = c.NEVAB;
-  B.assign(std::size_t(6 * nv), 0.0);
-  PLSHAP(PLMOD.PPXY[std::size_t(2 * p - 2)], PLMOD.PPXY[std::size_t(2 * p - 1)], n);
-  double det = 0.0;
-  JACOB2(e, det, 0, status);
-  if (status != 0) return;
-  for (int32_t s = 1; s <= n; ++s) {
-    const int32_t v0 = 6 * (s - 1);
-    for (int d = 1; d <= 5; ++d) B[std::size_t((d - 1) * nv + v0 + d - 1)] = PLWORK.SHAPE[s - 1];
-    B[std::size_t(5 * nv + v0)] = -0.5 * PLWORK.CARTD[s - 1][1];
-    B[std::size_t(5 * nv + v0 + 1)] = 0.5 * PLWORK.CARTD[s - 1][0];
+  const std::size_t rows = std::size_t(6 * nv);
+  const int32_t e0 = m.PPEL[std::size_t(p - 1)];
+  blocks.assign(1, PileBlock{e0, std::vector<double>(rows, 0.0), std::vector<double>(std::size_t(nv), 0.0)});
+  element_geometry(e0);
+  PLSHAP(m.PPXY[std::size_t(2 * p - 2)], m.PPXY[std::size_t(2 * p - 1)], n);
+  std::vector<double>& B0 = blocks[0].B;
+  for (int32_t s = 1; s <= n; ++s)
+    for (int d = 1; d <= 5; ++d) B0[std::size_t((d - 1) * nv + 6 * (s - 1) + d - 1)] = PLWORK.SHAPE[s - 1];
+  const bool located = m.PFFIRST.size() > std::size_t(p);
+  const int32_t first = located ? m.PFFIRST[std::size_t(p - 1)] : 0, last = located ? m.PFFIRST[std::size_t(p)] : 0;
+  if (first == last) {
+    double det = 0.0;
+    JACOB2(e0, det, 0, status);
+    if (status != 0) return;
+    for (int32_t s = 1; s <= n; ++s) {
+      B0[std::size_t(5 * nv + 6 * (s - 1))] = -0.5 * PLWORK.CARTD[s - 1][1];
+      B0[std::size_t(5 * nv + 6 * (s - 1) + 1)] = 0.5 * PLWORK.CARTD[s - 1][0];
+    }
+    for (int32_t j = 0; j < nv; ++j) blocks[0].T[std::size_t(j)] = B0[std::size_t(5 * nv + j)];
+    return;
   }
+  // The arcs of the perimeter, element by element: their points' tangential
+  // factors and the mean of those factors.
+  struct Arc {
+    double tu = 0.0, tv = 0.0, spread = 0.0;
+    int32_t count = 0;
+  };
+  std::vector<Arc> arcs(1);
+  const auto block_of = [&](int32_t e) {
+    for (std::size_t b = 0; b < blocks.size(); ++b)
+      if (blocks[b].e == e) return b;
+    blocks.push_back(PileBlock{e, std::vector<double>(rows, 0.0), std::vector<double>(std::size_t(nv), 0.0)});
+    arcs.emplace_back();
+    return blocks.size() - 1;
+  };
+  for (int32_t k = first; k < last; ++k) {
+    Arc& a = arcs[block_of(m.PFEL[std::size_t(k)])];
+    a.tu += m.PFTAN[std::size_t(2 * k)];
+    a.tv += m.PFTAN[std::size_t(2 * k + 1)];
+    ++a.count;
+  }
+  for (Arc& a : arcs)
+    if (a.count > 0) a.tu /= a.count, a.tv /= a.count;
+  double spread = 0.0;
+  for (int32_t k = first; k < last; ++k) {
+    Arc& a = arcs[block_of(m.PFEL[std::size_t(k)])];
+    const double du = m.PFTAN[std::size_t(2 * k)] - a.tu, dv = m.PFTAN[std::size_t(2 * k + 1)] - a.tv;
+    a.spread += du * du + dv * dv;
+    spread += du * du + dv * dv;
+  }
+  for (int32_t k = first; k < last; ++k) {
+    const std::size_t b = block_of(m.PFEL[std::size_t(k)]);
+    PileBlock& blk = blocks[b];
+    const Arc& a = arcs[b];
+    const double tu = m.PFTAN[std::size_t(2 * k)], tv = m.PFTAN[std::size_t(2 * k + 1)];
+    // A rigid turn ω of the section gives the arc's tangent row the value
+    // ω n r0² spread(arc); the scale makes Σ (row · turn)² = ω².
+    const double scale = a.spread > 0.0 ? 1.0 / std::sqrt(a.spread * spread) : 0.0;
+    PLSHAP(m.PFST[std::size_t(2 * k)], m.PFST[std::size_t(2 * k + 1)], n);
+    for (int32_t s = 1; s <= n; ++s) {
+      const double N = PLWORK.SHAPE[s - 1];
+      blk.B[std::size_t(5 * nv + 6 * (s - 1))] += N * tu;
+      blk.B[std::size_t(5 * nv + 6 * (s - 1) + 1)] += N * tv;
+      blk.T[std::size_t(6 * (s - 1))] += N * (tu - a.tu) * scale;
+      blk.T[std::size_t(6 * (s - 1) + 1)] += N * (tv - a.tv) * scale;
+    }
+  }
+  // The scale above leaves out the factor n r0² of both the row and the
+  // turn: with tu² + tv² = 1/(n r0)² at every point, n r0² = 1/(n (tu² + tv²)).
+  const double tu0 = m.PFTAN[std::size_t(2 * first)], tv0 = m.PFTAN[std::size_t(2 * first + 1)];
+  const double nr2 = 1.0 / (double(last - first) * (tu0 * tu0 + tv0 * tv0));
+  for (PileBlock& blk : blocks)
+    for (double& t : blk.T) t /= nr2;
 }
 
-// The pile points of element e: the pile's tangent and force at the plate
-// displacement of its point, turned into plate axes and carried to the
-// element's variables by the interpolation at the point.
-void pile_points(int32_t e, double* K, double* F, int32_t& status) {
+// The motion of pile p's head in plate axes, a = Σ B q over its blocks, with
+// q the displacements that `disp` gives for a node's degree of freedom.
+template <class Disp>
+void pile_motion(const std::vector<PileBlock>& blocks, double a[6], Disp disp) {
+  const int32_t nv = PLCTL.NEVAB;
+  for (int d = 0; d < 6; ++d) a[d] = 0.0;
+  for (const PileBlock& b : blocks)
+    for (int32_t s = 1; s <= PLCTL.NNODE; ++s)
+      for (int dd = 1; dd <= 6; ++dd) {
+        const double q = disp(PLMOD.CON(b.e, s), dd);
+        for (int d = 0; d < 6; ++d) a[d] += b.B[std::size_t(d * nv + 6 * (s - 1) + dd - 1)] * q;
+      }
+}
+
+// Every pile whose point lies in element e: the pile's tangent and force at
+// the plate displacement of its head, turned into plate axes and carried to
+// the variables of its blocks (the stored element matrices and load
+// vectors). The force goes through the exact interpolation, so that the
+// out-of-balance is that of the pile on the plate. The tangent of the twist
+// is taken element by element through the blocks' tangent rows (exact for a
+// translation and for a rigid turn of the section), since an element matrix
+// cannot couple two elements; only the holding element carries the pile's
+// other terms.
+void pile_points(int32_t e, int32_t& status) {
   const PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
-  const int32_t n = c.NNODE, nv = c.NEVAB;
-  std::vector<double> B, KfB, q(static_cast<std::size_t>(nv));
-  for (int32_t s = 1; s <= n; ++s)
-    for (int d = 1; d <= 6; ++d) q[std::size_t(6 * (s - 1) + d - 1)] = current(m.CON(e, s), d);
+  const int32_t nv = c.NEVAB;
+  std::vector<PileBlock> blocks;
+  std::vector<double> Bl, KfB;
+  double PT[36];
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
     if (m.PPEL[std::size_t(p - 1)] != e) continue;
-    pile_interpolation(e, p, B, status);
+    pile_blocks(p, blocks, status);
     if (status != 0) return;
-    double a[6] = {};
+    double a[6];
+    pile_motion(blocks, a, current);
     CapVector g;  // the pile head's displacement in structure axes
-    for (int d = 0; d < 6; ++d)
-      for (int32_t j = 0; j < nv; ++j) a[d] += B[std::size_t(d * nv + j)] * q[std::size_t(j)];
-    // g = Pᵀ a, with the transpose formed from the turn.
-    double PT[36];
-    for (int i = 0; i < 6; ++i)
-      for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
     AMUL6N(g.data(), PT, a, 1);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(a, 6));
     write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g.data(), 6));
@@ -134,29 +232,44 @@ void pile_points(int32_t e, double* K, double* F, int32_t& status) {
       for (int j = 1; j <= 6; ++j) row[j - 1] = Kf[6 * (j - 1) + i - 1];
       write_formatted(unit::PLTRACE, FMT_SS, i, std::span<const double>(row, 6));
     }
-    // The pile's resistance enters the element as Bᵀ Kf B (Kf holds the
-    // derivative of the force on the cap, hence the minus).
-    KfB.assign(std::size_t(6 * nv), 0.0);
-    for (int d = 0; d < 6; ++d)
-      for (int dd = 0; dd < 6; ++dd) {
-        const double k = Kf[6 * dd + d];
-        if (std::fabs(k) < TINY) continue;
-        for (int32_t j = 0; j < nv; ++j) KfB[std::size_t(d * nv + j)] += k * B[std::size_t(dd * nv + j)];
-      }
-    for (int32_t i = 0; i < nv; ++i)
-      for (int d = 0; d < 6; ++d) {
-        const double b = B[std::size_t(d * nv + i)];
-        if (b == 0.0) continue;
-        for (int32_t j = 0; j < nv; ++j) K[std::size_t(i * nv + j)] -= b * KfB[std::size_t(d * nv + j)];
-      }
     CapVector force;
     double f[6];
     pile_force(p, force, g, status);
     if (status != 0) return;
     AMUL6N(f, PLTURN, force.data(), 1);
-    for (int d = 0; d < 6; ++d) {
-      if (std::fabs(f[d]) < TINY) continue;
-      for (int32_t i = 0; i < nv; ++i) F[i] += B[std::size_t(d * nv + i)] * f[d];
+
+    for (std::size_t k = 0; k < blocks.size(); ++k) {
+      const PileBlock& b = blocks[k];
+      double* K = &m.ESTIF[std::size_t(nv) * std::size_t(nv) * std::size_t(b.e - 1)];
+      double* F = &m.ELOAD[std::size_t(nv) * std::size_t(b.e - 1)];
+      double* Fp = &m.ESPRF[std::size_t(nv) * std::size_t(b.e - 1)];
+      for (int d = 0; d < 6; ++d) {
+        if (std::fabs(f[d]) < TINY) continue;
+        for (int32_t i = 0; i < nv; ++i) {
+          F[i] += b.B[std::size_t(d * nv + i)] * f[d];
+          Fp[i] += b.B[std::size_t(d * nv + i)] * f[d];
+        }
+      }
+      // The block's rows of the tangent: its tangent row for the twist; the
+      // other rows in the holding element alone.
+      Bl.assign(std::size_t(6 * nv), 0.0);
+      if (k == 0) std::copy(b.B.begin(), b.B.begin() + std::ptrdiff_t(5 * nv), Bl.begin());
+      std::copy(b.T.begin(), b.T.end(), Bl.begin() + std::ptrdiff_t(5 * nv));
+      // The pile's resistance enters as Blᵀ Kf Bl (Kf holds the derivative
+      // of the force on the cap, hence the minus).
+      KfB.assign(std::size_t(6 * nv), 0.0);
+      for (int d = 0; d < 6; ++d)
+        for (int dd = 0; dd < 6; ++dd) {
+          const double kk = Kf[6 * dd + d];
+          if (std::fabs(kk) < TINY) continue;
+          for (int32_t j = 0; j < nv; ++j) KfB[std::size_t(d * nv + j)] += kk * Bl[std::size_t(dd * nv + j)];
+        }
+      for (int32_t i = 0; i < nv; ++i)
+        for (int d = 0; d < 6; ++d) {
+          const double bi = Bl[std::size_t(d * nv + i)];
+          if (bi == 0.0) continue;
+          for (int32_t j = 0; j < nv; ++j) K[std::size_t(i * nv + j)] -= bi * KfB[std::size_t(d * nv + j)];
+        }
     }
   }
 }
@@ -167,7 +280,8 @@ void write_pile_heading() {
   const std::string L(trim(UNITLB.ULEN())), F(trim(UNITLB.UFRC()));
   const std::string lines[] = {
       "PILES AT THE FINAL PLATE DISPLACEMENT: THE PILE NUMBER, THEN",
-      "DDD  THE PLATE AT THE PILE'S POINT: UX, UY, UZ (" + L + "), ROTX, ROTY (RAD), IN-PLANE ROTATION (RAD)",
+      "DDD  THE PLATE AT THE PILE'S POINT: UX, UY, UZ (" + L + "), ROTX, ROTY (RAD),",
+      "     MEAN IN-PLANE ROTATION OVER THE PILE'S SECTION (RAD)",
       "DD2  THE PILE HEAD IN STRUCTURE AXES (X VERTICAL, DOWN): ALONG X, Y, Z (" + L +
           "), ABOUT X, Y, Z (RAD)",
       "FFF  THE FORCE OF THE PILE ON THE CAP IN STRUCTURE AXES: ALONG X, Y, Z (" + F + "), ABOUT X, Y, Z (" +
@@ -180,7 +294,9 @@ void diagonal_spring(int32_t e, double* K, double* F, int32_t s, int32_t d, doub
   const int32_t nv = PLCTL.NEVAB;
   const int32_t ii = 6 * (s - 1) + d;
   K[std::size_t((ii - 1) * nv + ii - 1)] += k;
-  F[ii - 1] -= k * current(PLMOD.CON(e, s), d);
+  const double f = k * current(PLMOD.CON(e, s), d);
+  F[ii - 1] -= f;
+  PLMOD.ESPRF[std::size_t(nv * (e - 1) + ii - 1)] -= f;
 }
 
 // Corners and mid-side slot of side c (1..4) and the natural point at the
@@ -239,20 +355,13 @@ void PLPILE(int32_t& status) {
   double PT[36];
   for (int i = 0; i < 6; ++i)
     for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
-  const int32_t nv = c.NEVAB;
-  std::vector<double> B;
+  std::vector<PileBlock> blocks;
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
-    const int32_t e = PLMOD.PPEL[std::size_t(p - 1)];
-    element_geometry(e);
-    pile_interpolation(e, p, B, status);
+    pile_blocks(p, blocks, status);
     if (status != 0) return;
-    double u[6] = {};
+    double u[6];
+    pile_motion(blocks, u, [](int32_t n, int32_t d) { return PLMOD.ASDIS[std::size_t(6 * (n - 1) + d - 1)]; });
     CapVector g, force;  // the pile head's displacement and force, structure axes
-    for (int32_t s = 1; s <= c.NNODE; ++s)
-      for (int d = 1; d <= 6; ++d) {
-        const double q = PLMOD.ASDIS[std::size_t(6 * (PLMOD.CON(e, s) - 1) + d - 1)];
-        for (int dd = 0; dd < 6; ++dd) u[dd] += B[std::size_t(dd * nv + 6 * (s - 1) + d - 1)] * q;
-      }
     AMUL6N(g.data(), PT, u, 1);
     write_list(unit::PLTRACE, ListRecord() << p);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(u, 6));
@@ -262,6 +371,84 @@ void PLPILE(int32_t& status) {
     // The force of the pile on the cap at the final displacement (structure axes).
     write_formatted(unit::PLTRACE, FMT_FFF, std::span<const double>(force.data(), 6));
   }
+}
+
+namespace {
+
+// The radius of pile p's section at its head (0: none known).
+double pile_radius(int32_t p) {
+  if (p < 1 || p > RUNCTL.NPILE) return 0.0;
+  const int32_t s = PILTAB.IPROP(p);
+  if (s < 1 || s > MXPSET || SECTAB.NSECT(s) < 1) return 0.0;
+  const double D = PDIAM(p, s, PILTAB.XOFF(p));
+  return std::isfinite(D) && D > 0.0 ? 0.5 * D : 0.0;
+}
+
+}  // namespace
+
+void locate_pile_perimeters(int32_t& status) {
+  const PLCTL_T& c = PLCTL;
+  PLMOD_T& m = PLMOD;
+  const int32_t n = c.NNODE;
+  constexpr double TWO_PI = 6.283185307179586;
+  // Per pile: its centre, radius and number of points; the points spaced at
+  // no more than a quarter of the holding element's size, so that the
+  // perimeter integral follows the plate's field as the mesh is refined.
+  std::vector<double> xy;
+  std::vector<int32_t> owner, el;
+  for (int32_t p = 1; p <= c.NCTSTI; ++p) {
+    const int32_t e = m.PPEL[std::size_t(p - 1)];
+    const double r0 = pile_radius(p);
+    if (e < 1 || !(r0 > 0.0)) continue;
+    element_geometry(e);
+    PLSHAP(0.0, 0.0, n);
+    double det = 0.0;
+    JACOB2(e, det, 0, status);
+    if (status != 0) return;
+    const double h = 2.0 * std::sqrt(det);
+    PLSHAP(m.PPXY[std::size_t(2 * p - 2)], m.PPXY[std::size_t(2 * p - 1)], n);
+    double xc = 0.0, yc = 0.0;
+    for (int32_t k = 0; k < n; ++k) {
+      xc += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][0];
+      yc += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][1];
+    }
+    const int32_t count = int32_t(std::clamp(8.0 * std::ceil(TWO_PI * r0 / (2.0 * h)), 16.0, 256.0));
+    for (int32_t k = 0; k < count; ++k) {
+      const double phi = TWO_PI * k / count;
+      xy.push_back(xc + r0 * std::cos(phi));
+      xy.push_back(yc + r0 * std::sin(phi));
+      owner.push_back(p);
+    }
+  }
+  el.assign(owner.size(), 0);
+  if (!owner.empty()) PLLOCP(int32_t(owner.size()), xy, el);
+  // The points that lie in the plate, pile by pile; each carries the
+  // tangent over the radius and the number of the pile's points in the plate.
+  m.PFFIRST.assign(std::size_t(c.NCTSTI + 1), 0);
+  m.PFEL.clear();
+  m.PFST.clear();
+  m.PFTAN.clear();
+  std::size_t k = 0;
+  for (int32_t p = 1; p <= c.NCTSTI; ++p) {
+    m.PFFIRST[std::size_t(p - 1)] = int32_t(m.PFEL.size());
+    const std::size_t begin = k;
+    while (k < owner.size() && owner[k] == p) ++k;
+    const std::size_t count = k - begin;
+    const auto inside = std::count_if(el.begin() + std::ptrdiff_t(begin), el.begin() + std::ptrdiff_t(k),
+                                      [](int32_t e) { return e > 0; });
+    if (inside == 0) continue;
+    const double r0 = pile_radius(p);
+    for (std::size_t j = begin; j < k; ++j) {
+      if (el[j] <= 0) continue;
+      const double phi = TWO_PI * double(j - begin) / double(count);
+      m.PFEL.push_back(el[j]);
+      m.PFST.push_back(xy[2 * j]);
+      m.PFST.push_back(xy[2 * j + 1]);
+      m.PFTAN.push_back(-std::sin(phi) / (double(inside) * r0));
+      m.PFTAN.push_back(std::cos(phi) / (double(inside) * r0));
+    }
+  }
+  m.PFFIRST[std::size_t(c.NCTSTI)] = int32_t(m.PFEL.size());
 }
 
 void PLSTIF(int32_t& status) {
@@ -403,14 +590,17 @@ void PLSTIF(int32_t& status) {
         diagonal_spring(e, K.data(), F, s, rec[2], q);
       });
     }
-    if (c.IPILSP > 0 && c.NCTSTI > 0) {
-      pile_points(e, K.data(), F, status);
-      if (status != 0) return;
-    }
     std::copy(K.begin(), K.end(), m.ESTIF.begin() + std::ptrdiff_t(nv) * nv * (e - 1));
     write_element_record(status);
     if (status != 0) return;
   }
+  // The piles, in the order of their elements: a pile's twist reaches the
+  // elements under its section, so they join the stored element matrices.
+  if (c.IPILSP > 0 && c.NCTSTI > 0)
+    for (int32_t e = 1; e <= c.NELEM; ++e) {
+      pile_points(e, status);
+      if (status != 0) return;
+    }
   for (int32_t& node : m.NSNOD) node = std::abs(node);
 }
 

@@ -313,10 +313,10 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   const Digest input = digest_of(lines);
   Digest model, written, now;
   const bool recorded = read_origin(f.origin, model, written);
-  const bool read = file_digest(f.model, std::max(input.lines, recorded ? written.lines : 0), now);
+  const bool readable = file_digest(f.model, std::max(input.lines, recorded ? written.lines : 0), now);
   // The file is exactly the model of this input: whoever wrote it, writing
   // it again changes nothing.
-  if (read && now == input) return PlateModelOrigin::input;
+  if (readable && now == input) return PlateModelOrigin::input;
   const auto refuse = [&](const std::string& why, const std::string& how) {
     status = status::PLATE_MODEL;
     add_error_detail("PLATE MODEL FILE " + f.model + ": " + why);
@@ -330,7 +330,7 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   }
   // Nobody changed the file since a run wrote it: the model of another
   // input, or of this one before it changed, is written again.
-  if (read && now == written) return PlateModelOrigin::input;
+  if (readable && now == written) return PlateModelOrigin::input;
   if (model == input) {
     if (solving) return PlateModelOrigin::edited;
     return refuse("EDITED AFTER THIS INPUT WROTE IT",

@@ -518,7 +518,8 @@ void PLREAD(int32_t& status) {
   if (status != 0) return;
   if (!refuse_unlocated(status, "CONCENTRATED LOAD", c.NCLOD, m.CLEL, m.CLXY)) return;
   if (!refuse_unlocated(status, "CONCENTRATED STIFFNESS", c.NCSTI, m.CSEL, m.CSXY)) return;
-  if (c.IPILSP > 0) refuse_unlocated(status, "PILE POINT", c.NCTSTI, m.PPEL, m.PPXY);
+  if (c.IPILSP > 0 && refuse_unlocated(status, "PILE POINT", c.NCTSTI, m.PPEL, m.PPXY) && c.NCTSTI > 0)
+    locate_pile_perimeters(status);
 }
 
 }  // namespace korva

@@ -67,10 +67,20 @@ struct PLMOD_T {
   std::vector<double> CLXY, CSXY, PPXY;  // 2 per point: x, y; natural s, t once located
   std::vector<double> CLVAL, CSVAL;    // 6 per record
   std::vector<int32_t> CLEL, CSEL, PPEL;  // element holding each point (0: none)
+  // Points on the perimeter of each pile's section, where the pile's twist
+  // is read from the plate: pile p owns points PFFIRST[p-1] .. PFFIRST[p]-1
+  // (0-based), each with its element, its natural s, t and the factors of
+  // u and v that give its share of the twist.
+  std::vector<int32_t> PFFIRST, PFEL;
+  std::vector<double> PFST, PFTAN;
   std::vector<int32_t> EDLREC, EDSREC; // 3 per record: element, side, degree of freedom
   std::vector<double> EDLVAL, EDSVAL;  // 3 per record
   std::vector<double> ASDIS, TSDIS, DSDIS, RESID;  // 6 x NPOIN
   std::vector<double> ELOAD;           // NEVAB x NELEM
+  // The parts of the element load vectors that act on the plate from
+  // outside, for its balance: the forces of the piles and springs, and the
+  // loads (NEVAB x NELEM each).
+  std::vector<double> ESPRF, ELDEXT;
   std::vector<double> ESTIF;           // NEVAB x NEVAB x NELEM, row by row
   std::vector<double> STRSUM, WGTSUM;  // 8 x NPOIN, NPOIN
 
@@ -131,6 +141,9 @@ extern const double PLTURN[36];
 void PLSTIF(int32_t& status);
 // The piles at the final plate displacement, on the plate trace file.
 void PLPILE(int32_t& status);
+// Places points on the perimeter of every pile's section in the mesh, over
+// which the pile's twist follows the plate's in-plane rotation.
+void locate_pile_perimeters(int32_t& status);
 // Puts the node coordinates of element e into the work area.
 void element_geometry(int32_t e);
 // Integrates a value that varies along side c (1..4) of the element in the

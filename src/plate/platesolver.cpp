@@ -38,9 +38,13 @@ const Format FMT_AXES(
     "' XZ-ROT. TURNS ABOUT GROUP Z, YZ-ROT. ABOUT GROUP Y')");
 const Format FMT_DIVERGED("('ITER =',I5,' NO FINITE SOLUTION: THE STEP DOES NOT CONVERGE')");
 const Format FMT_HALVED("('ITER =',I5,' THE LAST INCREMENT OVERSHOT: HALF OF IT TAKEN BACK')");
+const Format FMT_UNBALANCED(
+    "('ITER =',I5,' NOT BALANCED: FORCE',E11.4,' OF',E11.4,', MOMENT',E11.4,' OF',E11.4)");
 
 // Halvings of the increment in one attempt at a step.
 constexpr int32_t MAX_PLATE_HALVINGS = 40;
+// Share of the load by which the forces on the plate may miss balance.
+constexpr double BALANCE_TOL = 1.0e-3;
 
 constexpr double SMALL10 = double(1.0e-10f);
 constexpr double SMALL30 = double(1.0e-30f);
@@ -185,6 +189,73 @@ double plate_extent() {
   return std::hypot(hi[0] - lo[0], hi[1] - lo[1]);
 }
 
+// Sums the element vectors `elem` into the nodal vector `nodal`.
+void assemble(const std::vector<double>& elem, std::vector<double>& nodal) {
+  const PLCTL_T& c = PLCTL;
+  std::fill(nodal.begin(), nodal.end(), 0.0);
+  for (int32_t e = 1; e <= c.NELEM; ++e)
+    for (int32_t s = 1; s <= c.NNODE; ++s)
+      for (int d = 1; d <= 6; ++d)
+        nodal[std::size_t(6 * (PLMOD.CON(e, s) - 1) + d - 1)] +=
+            elem[std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1)];
+}
+
+// The resultant of nodal forces at the plate's origin: their work on the
+// rigid motions of the plate (unit translations along x, y, z; unit turns
+// about z, which moves a node by (-y, x) and turns it about the normal;
+// about x, which lifts it by y and sets ROTY; about y, which lowers it by x
+// and sets ROTX to -1). Forces first, then the moments about z, x, y.
+void resultant(const std::vector<double>& f, double R[6]) {
+  for (int i = 0; i < 6; ++i) R[i] = 0.0;
+  for (int32_t n = 1; n <= PLCTL.NPOIN; ++n) {
+    const double* v = &f[std::size_t(6 * (n - 1))];
+    const double x = PLMOD.X(n, 1), y = PLMOD.X(n, 2);
+    R[0] += v[0];
+    R[1] += v[1];
+    R[2] += v[2];
+    R[3] += -y * v[0] + x * v[1] + v[5];
+    R[4] += y * v[2] + v[4];
+    R[5] += -x * v[2] - v[3];
+  }
+}
+
+// Whether the forces on the plate from outside balance at the state of the
+// iteration's out-of-balance `out`: the loads, the forces of the piles and
+// of the springs, and the supports, which take what reaches their
+// restrained degrees of freedom. The forces may miss by BALANCE_TOL of the
+// loads' resultant force, the moments by that share of the loads' resultant
+// moment plus their force over the plate's extent. Small changes of the
+// displacements do not show that the piles carry the load: a plate far
+// stiffer than its piles moves by rounding alone.
+bool balanced(const std::vector<double>& out, double extent) {
+  const PLCTL_T& c = PLCTL;
+  const PLMOD_T& m = PLMOD;
+  std::vector<double> loads(out.size()), rest(out.size());
+  assemble(m.ELDEXT, loads);
+  assemble(m.ESPRF, rest);
+  for (int32_t r = 1; r <= c.NVFIX; ++r)
+    for (int d = 1; d <= 6; ++d) {
+      if (m.RSTCOD[std::size_t(6 * (r - 1) + d - 1)] == 0) continue;
+      const std::size_t k = std::size_t(6 * (m.RSTNOD[std::size_t(r - 1)] - 1) + d - 1);
+      if (k < rest.size()) rest[k] -= out[k];
+    }
+  double L[6], P[6];
+  resultant(loads, L);
+  resultant(rest, P);
+  const double load_force = std::sqrt(L[0] * L[0] + L[1] * L[1] + L[2] * L[2]);
+  const double load_moment = std::sqrt(L[3] * L[3] + L[4] * L[4] + L[5] * L[5]) + load_force * extent;
+  double miss[6];
+  for (int i = 0; i < 6; ++i) miss[i] = L[i] + P[i];
+  const double force = std::sqrt(miss[0] * miss[0] + miss[1] * miss[1] + miss[2] * miss[2]);
+  const double moment = std::sqrt(miss[3] * miss[3] + miss[4] * miss[4] + miss[5] * miss[5]);
+  if (force <= std::max(BALANCE_TOL * load_force, SMALL10) &&
+      moment <= std::max(BALANCE_TOL * load_moment, SMALL10))
+    return true;
+  for (int u : {unit::PLLOG, unit::PLTRACE})
+    write_formatted(u, FMT_UNBALANCED, c.ITER, force, load_force, moment, load_moment);
+  return false;
+}
+
 // The largest translation and the largest slope (ROTX, ROTY) of a nodal
 // vector.
 void largest_movement(const std::vector<double>& v, double& t, double& r) {
@@ -195,7 +266,8 @@ void largest_movement(const std::vector<double>& v, double& t, double& r) {
   }
 }
 
-// One attempt at the step of TCUR: true when it converged. Besides the
+// One attempt at the step of TCUR: true when it converged, which asks that
+// the forces on the plate balance (see balanced) as well. Besides the
 // relative tests and the floors of the plate's own rule, a part has
 // converged when its change is below what the piles can tell apart:
 // - translations: no node moved by more than the piles' tolerance on
@@ -222,18 +294,13 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
       status = status::STOPPED;
       return false;
     }
-    std::fill(m.ELOAD.begin(), m.ELOAD.end(), 0.0);
+    for (auto* v : {&m.ELOAD, &m.ESPRF, &m.ELDEXT}) std::fill(v->begin(), v->end(), 0.0);
     PLSTIF(status);
     if (status != 0) return false;
     write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER << c.ISTEP);
     PLLOAD(status);
     if (status != 0) return false;
-    std::fill(out.begin(), out.end(), 0.0);
-    for (int32_t e = 1; e <= c.NELEM; ++e)
-      for (int32_t s = 1; s <= c.NNODE; ++s)
-        for (int d = 1; d <= 6; ++d)
-          out[std::size_t(6 * (m.CON(e, s) - 1) + d - 1)] +=
-              m.ELOAD[std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1)];
+    assemble(m.ELOAD, out);
     // Guard of the increment, as on the rigid cap: when the out-of-balance
     // at the end of the last increment works against it more than it drove
     // it, the increment overshot (the p-y curves of soft clay are steepest
@@ -290,7 +357,7 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
         ERR1 <= c.PLTOL || D <= SMALL10 || U <= SMALL10 || RHS <= SMALL10 || Dmax <= tolpil;
     const bool rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10 ||
                      R * extent <= c.PLTOL * U || Rmax * extent <= tolpil;
-    if (trans && rot) return true;
+    if (trans && rot && balanced(out, extent)) return true;
     if (c.ITER > c.MAXITER) return false;
   }
 }
@@ -321,7 +388,10 @@ void PLLOAD(int32_t& status) {
   PLMOD_T& m = PLMOD;
   const double factor = c.TEND == c.TINI ? 1.0 : (c.TCUR - c.TINI) / (c.TEND - c.TINI);
   const auto add = [&](int32_t e, int32_t s, int d, double v) {
-    if (std::fabs(v) >= SMALL30) m.ELOAD[std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1)] += v;
+    if (std::fabs(v) < SMALL30) return;
+    const std::size_t k = std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1);
+    m.ELOAD[k] += v;
+    m.ELDEXT[k] += v;
   };
   for (int32_t r = 1; r <= c.NNLOD; ++r) {
     const int32_t node = m.NLNOD[std::size_t(r - 1)];

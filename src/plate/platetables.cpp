@@ -47,6 +47,8 @@ void create_plate_tables() {
   m.EDSVAL.assign(3 * n(c.NESTI), 0.0);
   for (auto* v : {&m.ASDIS, &m.TSDIS, &m.DSDIS, &m.RESID}) v->assign(6 * np, 0.0);
   m.ELOAD.assign(nv * ne, 0.0);
+  m.ESPRF.assign(nv * ne, 0.0);
+  m.ELDEXT.assign(nv * ne, 0.0);
   m.ESTIF.assign(nv * nv * ne, 0.0);
   m.STRSUM.assign(8 * np, 0.0);
   m.WGTSUM.assign(np, 0.0);

@@ -254,19 +254,32 @@ TEST(Run, ARefusedRunLeavesNoFileOfAnEarlierRun) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("debug.link")));
 }
 
-// A run refused for a file that cannot be opened (a folder where a work file
-// should be) also says so on its status file, after the earlier run's lines
-// are gone.
+// A run refused for its files also says so on its status file: a folder
+// where a work file should be (41: the earlier run's lines are gone, the
+// refusal stands alone), and a results file on a full device, found only
+// when the files are closed (52: the refusal follows this run's own lines).
 TEST(Run, ARunRefusedForItsFilesSaysSoOnTheStatusFile) {
   constexpr int STATUS_REC = 11, KMATRIX_REC = 20;
-  TempDir dir;
-  test::write_names_dat(dir);
-  write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
-  ASSERT_EQ(run_in(dir), status::OK);
-  std::filesystem::remove(run_file(dir, KMATRIX_REC));
-  std::filesystem::create_directory(run_file(dir, KMATRIX_REC));
-  EXPECT_EQ(run_in(dir), status::FILE_OPEN);
-  EXPECT_EQ(read_file(run_file(dir, STATUS_REC)), "    41 A FILE OF THE RUN CANNOT BE OPENED\n");
+  {
+    TempDir dir;
+    test::write_names_dat(dir);
+    write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
+    ASSERT_EQ(run_in(dir), status::OK);
+    std::filesystem::remove(run_file(dir, KMATRIX_REC));
+    std::filesystem::create_directory(run_file(dir, KMATRIX_REC));
+    EXPECT_EQ(run_in(dir), status::FILE_OPEN);
+    EXPECT_EQ(read_file(run_file(dir, STATUS_REC)), "    41 A FILE OF THE RUN CANNOT BE OPENED\n");
+  }
+  {
+    TempDir dir;
+    test::write_names_dat(dir, "run", {{RESULTS_REC, "/dev/full"}});
+    write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
+    EXPECT_EQ(run_in(dir), status::FILE_WRITE);
+    const auto lines = read_lines(run_file(dir, STATUS_REC));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "    1 ANALYSIS COMPLETED");
+    EXPECT_EQ(lines.back(), "    52 A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY");
+  }
 }
 
 }  // namespace

@@ -175,11 +175,12 @@ std::string si_input(const SiCap& c) {
     const auto at = t.find(from);
     if (at != std::string::npos) t.replace(at, from.size(), to);
   };
-  replace(" 2 3 0 0 0 0 0 0 0", " 2 3 0 " + std::to_string(c.flex) + " 0 0 0 0 0");
+  replace(" 2 3 0 0 0 0 ", " 2 3 0 " + std::to_string(c.flex) + " 0 0 ");
   std::ostringstream cap;
   cap << "\n 4.0 4.0 " << c.t << " 0.0 0.0 0";
   if (c.flex > 0) cap << "\n 0.0 0.0 " << c.mesh << " " << c.mesh << " " << c.E << " 0.2";
-  replace("\n 4.0 4.0 1.5 0.0 0.0 0", cap.str());
+  const auto at = t.find("\n 4.0 4.0 ");
+  t.replace(at, t.find('\n', at + 1) - at, cap.str());
   if (!c.load.empty()) {
     const auto end = t.find("     FX (down)"), begin = t.rfind('\n', end) + 1;
     t.replace(begin, end - begin, c.load);
@@ -254,6 +255,67 @@ TEST(FlexibleCap, TorsionOfAVeryStiffCapReachesThePiles) {
     for (std::size_t p = 0; p < r.force.size(); ++p)
       EXPECT_NEAR(-f.force[p][3], r.force[p][3], 0.02 * std::fabs(r.force[p][3])) << "pile " << p + 1;
   }
+}
+
+// The twist of a pile follows the cap's mean in-plane rotation over the
+// pile's section, so the share of the torsion that the piles' heads carry
+// does not drift as the mesh is refined. Fixture: a 4 x 4 m concrete cap
+// (E 3.0E+07 kPa, G = E / 2.4 = 1.25E+07 kPa) on nine fixed-head 324 mm
+// pipes at 1.5 m with a linear torque curve of 1.0E+05 kN-m/rad each,
+// 400 kN down, 40 kN along Y and 60 kN-m of torsion at the origin, in one
+// load step. The
+// reference is the same input solved with the rigid cap. A rigid disc of
+// radius r0 = 0.162 m in a plate of thickness t turns T / (4 pi G t r0²)
+// relative to the plate around it: 1/(4 pi 1.25E7 0.5 0.0262) = 4.9E-7 rad
+// per kN-m for t = 0.5 m; against the pile's 1.0E-05 rad per kN-m that is
+// 5 %, and the plate itself turns somewhat more than the rigid cap; so the
+// flexible cap's sum lies within 8 % of the rigid cap's at every mesh, and
+// the sums of meshes 16 and 32 agree to 2 % (a point coupling loses a
+// third of the sum between meshes 8 and 32). A very stiff plate gives
+// every pile the rigid cap's six forces.
+TEST(FlexibleCap, TorsionOfTheHeadsStaysPutAsTheMeshIsRefined) {
+  SiCap c;
+  c.fixture = "flexcap-torsion-si.inp";
+  const auto twist_sum = [](const Piles& p, double sign) {
+    double sum = 0.0;
+    for (const auto& f : p.force) sum += sign * f[3];
+    return sum;
+  };
+  for (double t : {0.5, 1.0}) {
+    SCOPED_TRACE("thickness " + std::to_string(t));
+    c.t = t;
+    c.flex = 0;
+    const test::InputRun rigid(si_input(c));
+    ASSERT_EQ(rigid.status, 0);
+    const Piles r = rigid_piles(rigid);
+    ASSERT_EQ(r.force.size(), 9u);
+    const double reference = twist_sum(r, 1.0);
+    // Most of the torsion goes through the heads (4 kN-m a pile).
+    EXPECT_GT(reference, 30.0);
+    std::vector<double> sums;
+    c.flex = 1;
+    for (int mesh : {8, 16, 32}) {
+      SCOPED_TRACE("mesh " + std::to_string(mesh));
+      c.mesh = mesh;
+      const test::InputRun flex(si_input(c));
+      ASSERT_EQ(flex.status, 0);
+      EXPECT_EQ(test::read_lines(test::run_file(flex.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+      const Piles f = flexible_piles(flex);
+      ASSERT_EQ(f.force.size(), 9u);
+      sums.push_back(twist_sum(f, -1.0));
+      EXPECT_NEAR(sums.back(), reference, 0.08 * reference);
+    }
+    EXPECT_NEAR(sums[2], sums[1], 0.02 * sums[1]);
+  }
+  c.t = 0.5;
+  c.mesh = 16;
+  c.flex = 0;
+  const RigidAndFlexible stiff = rigid_and_flexible(c, 3.0e11);
+  expect_forces_close(stiff.rigid, stiff.flex, 0.001);
+  for (std::size_t p = 0; p < stiff.rigid.force.size(); ++p)
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(-stiff.flex.force[p][k], stiff.rigid.force[p][k], 0.001 * std::fabs(stiff.rigid.force[p][k]) + 1e-3)
+          << "pile " << p + 1 << ", component " << k + 1;
 }
 
 // Fixed heads under nearly rigid caps converge under a vertical load: the
@@ -380,7 +442,8 @@ TEST(FlexibleCap, TheReportsSayWhereThePlateResultsAre) {
   }
   const auto trace = test::read_lines(run.dir.file("fort.9"));
   for (const char* heading :
-       {" DDD  THE PLATE AT THE PILE'S POINT: UX, UY, UZ (IN), ROTX, ROTY (RAD), IN-PLANE ROTATION (RAD)",
+       {" DDD  THE PLATE AT THE PILE'S POINT: UX, UY, UZ (IN), ROTX, ROTY (RAD),",
+        "      MEAN IN-PLANE ROTATION OVER THE PILE'S SECTION (RAD)",
         " DD2  THE PILE HEAD IN STRUCTURE AXES (X VERTICAL, DOWN): ALONG X, Y, Z (IN), ABOUT X, Y, Z (RAD)",
         " FFF  THE FORCE OF THE PILE ON THE CAP IN STRUCTURE AXES: ALONG X, Y, Z (LBS), ABOUT X, Y, Z (LBS-IN)"})
     EXPECT_NE(std::find(trace.begin(), trace.end(), heading), trace.end()) << heading;
@@ -619,6 +682,31 @@ TEST(FlexibleCap, AnIterationBeyondTheRangeOfNumbersDoesNotConverge) {
   }
   EXPECT_GT(diverged, 0);
   EXPECT_EQ(ended, 1);
+}
+
+// A plate far stiffer than its piles (the example's cap with E 3.6E+30 psi)
+// moves by rounding alone: its displacement changes pass the plate's
+// tolerance while the piles carry almost nothing of the 400 kips. No step
+// balances, so neither case reads complete: each ends as a case that does
+// not converge, and the log says why.
+TEST(FlexibleCap, ACapWhosePilesDoNotCarryItsLoadDoesNotConverge) {
+  std::string t = test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp");
+  const auto replace_all = [&](const std::string& from, const std::string& to) {
+    for (auto at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size())) t.replace(at, from.size(), to);
+  };
+  replace_all(" 4 4 3.6E6 0.2", " 4 4 3.6E30 0.2");
+  // Ten iterations an attempt are enough to show it (the example allows 100).
+  replace_all(" 0 0 0 1 0 100 100", " 0 0 0 1 0 10 100");
+  const test::InputRun run(t);
+  ASSERT_EQ(run.status, 0);
+  std::vector<std::string> cases;
+  for (const auto& l : test::read_lines(test::run_file(run.dir, 11)))
+    if (l.size() > 5 && l.rfind("    ", 0) == 0 && l[4] >= '0' && l[4] <= '9') cases.push_back(l);
+  EXPECT_EQ(cases, (std::vector<std::string>(2, "    3 NO CONVERGENCE ON PILE CAP")));
+  const auto log = test::read_lines(run.dir.file("flexcap-case1.log"));
+  EXPECT_NE(std::find_if(log.begin(), log.end(),
+                         [](const std::string& l) { return l.find("NOT BALANCED: FORCE") != std::string::npos; }),
+            log.end());
 }
 
 // The flexible cap stores no pile results: the case envelopes of the
