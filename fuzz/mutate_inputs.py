@@ -6,8 +6,8 @@ negative, zero or tiny, a line dropped or doubled, the file cut short, two
 values swapped) and runs as a whole analysis in a folder of its own. A seed that solves a
 flexible cap is also a seed of plate models: its model files are written
 once (control item 4 set to 2), and each such mutant runs the seed with
-one of them mutated and newer than the input, which the solving run then
-reads instead of writing it.
+one of them mutated beside it and no record of its writer, as a model the
+user brought: the solving run reads it instead of writing it.
 
     fuzz/mutate_inputs.py [--count 4000] [--jobs 2] [--seed 1] [--korva PATH]
                           [--keep DIR] [--timeout 120]
@@ -142,13 +142,11 @@ def run_one(args, k, seed_path, text, model=None):
         with open(inp, "w") as f:
             f.write(text)
         if model:
-            # A model newer than the input is read, not written again.
+            # A model with no record of its writer is the user's: it is
+            # read, not written again.
             name, model_text = model
-            path = os.path.join(work, name)
-            with open(path, "w") as f:
+            with open(os.path.join(work, name), "w") as f:
                 f.write(model_text)
-            later = os.stat(inp).st_mtime + 10
-            os.utime(path, (later, later))
         env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1:abort_on_error=0",
                    UBSAN_OPTIONS="print_stacktrace=1")
         try:

@@ -15,6 +15,7 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputtables.h"
+#include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitnumbers.h"
@@ -80,16 +81,16 @@ TargetBlock target_block(int32_t& m) {
   TargetBlock t;
   if (n <= 12) return t;
   const auto v = [m](int k) { return ANCTL.PTVAL(m + k); };
-  t.basis = int32_t(v(1));
-  t.d = int32_t(v(2));
+  t.basis = integer_part(v(1));
+  t.d = integer_part(v(2));
   // In two dimensions the rotation about Z is the third cap DOF; its target
   // stands in the place of the rotation about Z.
   if (two_d()) t.d = packed_place(t.d);
   if (t.d >= 1 && t.d <= 6) t.target = (two_d() && t.d == 3) ? v(8) : v(2 + t.d);
   t.tolerance = v(9);
-  t.trials = int32_t(v(10));
+  t.trials = integer_part(v(10));
   t.axial_terms = v(11) > 0.0 ? 1 : 0;
-  t.single = t.basis != 0 ? int32_t(v(12)) : 0;
+  t.single = t.basis != 0 ? integer_part(v(12)) : 0;
   return t;
 }
 

@@ -252,6 +252,9 @@ void CSEOUT(int32_t ISW1, int32_t ISW2, int32_t N, int32_t n, const double* PF) 
     close_unit(unit::FLEXSCR);
     int32_t singular = 0;
     MATINV(K, n, 6, singular);
+    // A pivot so small that the inverse leaves the range of numbers (a
+    // column of flexibilities that rounding left next to zero): singular.
+    if (singular == 0 && !all_finite(K, 36)) singular = 1;
 
     for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
       write_formatted(u, FMT_POINT_REPORTS, ip, PF[ip - 1]);

@@ -39,6 +39,14 @@ struct ASSIGN {
   double FACTOR_Z;
 };
 
+// A solve applies its load in at most MAX_LOAD_STEPS steps (the retries of
+// a step with half the increment among them), so a load increment factor
+// below 1 / MAX_LOAD_STEPS never reaches the full load.
+inline constexpr int32_t MAX_LOAD_STEPS = 10000;
+// Iteration limits are printed in five columns by the warnings of a cap
+// step or a pile that does not close.
+inline constexpr int32_t MAX_ITERATION_LIMIT = 99999;
+
 // The solution controls that a load case and a load combination both give
 // (their records 1, 2 and 5), one struct for both: the analysis takes the
 // row whole into CURCTL.CTL (common/envtables.h) when the case or

@@ -1,6 +1,7 @@
 // Matrix inversion, matrix-vector products and the cap-vector routines of
 // the solvers.
 #include <cmath>
+#include <cstdint>
 
 #include "common/numeric.h"
 
@@ -150,6 +151,13 @@ bool all_finite(const double* v, std::ptrdiff_t n) {
     if (!std::isfinite(v[i])) return false;
   }
   return true;
+}
+
+int32_t integer_part(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT32_MAX;
+  if (v <= -2147483648.0) return INT32_MIN;
+  return int32_t(v);
 }
 
 void NEGV6(const double* v, double* w) {

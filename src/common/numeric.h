@@ -74,6 +74,10 @@ void NEGV6(const double* v, double* w);
 bool all_finite(const double* v, std::ptrdiff_t n);
 // w = v, three components.
 void COPYV3(const double* v, double* w);
+// The integer part of a real that stands for a count or a code (a number of
+// trials, a DOF, a number of piles): truncated toward zero, and beyond the
+// range of integers the nearer end of it (a value that is not a number: 0).
+int32_t integer_part(double v);
 
 // ---- threads ----
 

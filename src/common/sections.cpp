@@ -37,6 +37,9 @@ double linear_a(const SectionColumn& col, int p, int s, double x) {
   const double top = col(s, i, 1);
   const double bottom = col(s, i, 2);
   const double xtop = SECTAB.XTOP(s, i);
+  // A section of no length (its top and bottom at one coordinate) has no
+  // slope to follow: it gives its top value.
+  if (SECTAB.XBOT(s, i) == xtop) return top;
   return top + (u - xtop) * (bottom - top) / (SECTAB.XBOT(s, i) - xtop);
 }
 

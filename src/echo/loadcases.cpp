@@ -11,6 +11,7 @@
 #include "common/format.h"
 #include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
@@ -219,7 +220,7 @@ void stiffness_data(int c, bool three_d) {
   const bool total_load = v(1) == 0.0;
   if (!total_load) {
     write_formatted(U, FMT_TEXT_AFTER_BLANK, "- BASED ON TARGET DEFLECTION   ");
-    const int k = int(v(2));
+    const int k = integer_part(v(2));
     const bool rotation_z_2d = !three_d && k == 3;
     switch (k) {
       case 1: case 2: case 3: {
@@ -248,7 +249,7 @@ void stiffness_data(int c, bool three_d) {
     OUTREAL(U, 12, 4, v(9));
     OUTEOL(U);
     write_formatted(U, FMT_ITERATIONS);
-    OUTINT(U, 5, int32_t(v(10)));
+    OUTINT(U, 5, integer_part(v(10)));
     OUTEOL(U);
   } else {
     write_formatted(U, FMT_TEXT_AFTER_BLANK, "- BASED ON TOTAL APPLIED LOAD  ");

@@ -18,6 +18,7 @@
 #include "common/format.h"
 #include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
@@ -242,7 +243,7 @@ void print_2d(int u, int npile) {
   write_formatted(u, faxl ? FMT_INT_HEAD_2D_FAXL : FMT_INT_HEAD_2D);
   for (int i = 1; i <= npile; ++i) {
     const CurveRef ls = curve_ref(T.ILSCRV(i), T.ILSGEN(i));
-    write_formatted(u, FMT_INT_ROW_2D, i, connection_text(T.IHCON(i)), int32_t(T.PNUM(i)),
+    write_formatted(u, FMT_INT_ROW_2D, i, connection_text(T.IHCON(i)), integer_part(T.PNUM(i)),
                     T.IPROP(i), T.IPYSET(i), ls.number, ls.marker, T.IRFSET(i));
     if (faxl) {
       write_formatted(u, FMT_FAXL_2D, T.FAXL(i));

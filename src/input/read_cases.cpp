@@ -3,7 +3,9 @@
 #include <span>
 #include <string_view>
 
+#include "common/format.h"
 #include "common/inputtables.h"
+#include "common/readerror.h"
 #include "input/reader.h"
 #include "input/sections.h"
 
@@ -41,11 +43,15 @@ bool read_assignments(int32_t& status, const std::string& what, int32_t& count,
   return true;
 }
 
-// A load-increment factor of zero or below would step the load forever.
+// A load-increment factor of zero or below would step the load forever; one
+// below 1 / MAX_LOAD_STEPS cannot reach the full load in the steps a solve
+// may take.
 bool check_increments(int32_t& status, const std::string& what, double finc) {
-  if (finc > 0.0) return true;
-  refuse_value(status, what + ", LOAD INCREMENT FACTOR " + std::to_string(finc),
-               "IT MUST BE ABOVE ZERO");
+  if (finc > 0.0 && finc * MAX_LOAD_STEPS >= 1.0) return true;
+  refuse_value(status, what + ", LOAD INCREMENT FACTOR " + value_text(finc),
+               finc > 0.0 ? "IT MUST BE AT LEAST 1/" + std::to_string(MAX_LOAD_STEPS) +
+                                ": A SOLVE APPLIES ITS LOAD IN AT MOST " + std::to_string(MAX_LOAD_STEPS) + " STEPS"
+                          : std::string("IT MUST BE ABOVE ZERO"));
   return false;
 }
 
@@ -59,11 +65,12 @@ bool check_node_step(int32_t& status, const std::string& what, int32_t level, in
 }
 
 // A limit of iterations below 1 lets no solution be made: every step of the
-// cap, or every pile analysis, would fail before it starts.
+// cap, or every pile analysis, would fail before it starts. The warnings of
+// a step or a pile that does not close print the limit in five columns.
 bool check_iterations(int32_t& status, const std::string& what, const char* of, int32_t limit) {
-  if (limit >= 1) return true;
+  if (limit >= 1 && limit <= MAX_ITERATION_LIMIT) return true;
   refuse_value(status, what + ", MAXIMUM ITERATIONS OF " + of + " " + std::to_string(limit),
-               "IT MUST BE 1 OR MORE");
+               "IT MUST BE 1 TO " + std::to_string(MAX_ITERATION_LIMIT));
   return false;
 }
 
@@ -73,6 +80,47 @@ bool check_controls(int32_t& status, const std::string& what, const SolutionCont
          check_node_step(status, what, K.IOUTLV, K.NPREVN) &&
          check_iterations(status, what, "THE PILE CAP", K.MAXITC) &&
          check_iterations(status, what, "EACH PILE", K.MAXITP);
+}
+
+// The reports print the load factor of a stiffness-estimation point or a
+// pushover step as F10.4: a factor beyond that field would print asterisks
+// in place of the point's factor.
+const Format FMT_POINT_FACTOR("(F10.4)");
+
+bool check_factor(int32_t& status, const std::string& what, double factor) {
+  if (format_text(FMT_POINT_FACTOR, factor).find('*') == std::string::npos) return true;
+  refuse_value(status, what + " " + value_text(factor),
+               "IT MUST LIE BETWEEN -9999.9999 AND 99999.9999, THE RANGE THE REPORTS PRINT");
+  return false;
+}
+
+// The point values and pushover factors that an analysed case uses: the
+// factors of its points, and the number of trials of a target deflection,
+// printed in five columns.
+bool check_point_values(int32_t& status, const std::string& what, int c) {
+  const LCASE_T& L = LCASE;
+  if (L.LCMODE(c) > 0) {
+    const int32_t n = L.LCNPTV(c);
+    const bool target_block = L.LCMODE(c) >= 11 && n > 12;
+    const int32_t levels = target_block ? n - 12 : n;
+    for (int k = 1; k <= levels; ++k) {
+      if (!check_factor(status, what + ", POINT VALUE " + std::to_string(k), L.LCPTV(c, k))) return false;
+    }
+    // The trials of a target deflection (the basis is not 0).
+    const double trials = target_block ? L.LCPTV(c, levels + 10) : 0.0;
+    if (target_block && L.LCPTV(c, levels + 1) != 0.0 && !(trials > -10000.0 && trials < 100000.0)) {
+      refuse_value(status, what + ", POINT VALUE " + std::to_string(levels + 10) + " (TRIALS OF A TARGET) " +
+                               value_text(trials),
+                   "IT MUST LIE BETWEEN -9999 AND 99999");
+      return false;
+    }
+  }
+  if (L.LCPUSH(c) > 0) {
+    for (int k = 1; k <= L.LCNPSF(c); ++k) {
+      if (!check_factor(status, what + ", PUSHOVER FACTOR " + std::to_string(k), L.LCPSF(c, k))) return false;
+    }
+  }
+  return true;
 }
 
 // Records 1 and 2 of a load case or combination: two stored values, then
@@ -155,7 +203,7 @@ bool read_case(int32_t& status, int c) {
                  "10 LEVELS AT MOST, OR THE LEVELS AND THE 12 STIFFNESS PARAMETERS");
     return false;
   }
-  if (L.LCSKIP(c) != 1 && !check_controls(status, what, K)) return false;
+  if (L.LCSKIP(c) != 1 && !(check_controls(status, what, K) && check_point_values(status, what, c))) return false;
   return true;
 }
 

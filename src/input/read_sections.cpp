@@ -143,6 +143,28 @@ struct PileRefs {
   int32_t prop, pyset, lscrv, trcrv, rfset, lsgen, trgen;
 };
 
+// The pile table of the input echo prints the numbers of a pile row in five
+// columns, also those this run does not use (a depth-factor set without
+// depth factors, say), and in two dimensions the piles a row stands for.
+inline constexpr int32_t PRINTED_MIN = -9999, PRINTED_MAX = 99999;
+
+bool check_printed_number(int32_t& status, const std::string& what, int32_t value) {
+  if (value >= PRINTED_MIN && value <= PRINTED_MAX) return true;
+  refuse_after_reading(status, status::BAD_CONTROL, what,
+                       std::to_string(value) + " GIVEN; THE PILE TABLE PRINTS IT: IT MUST LIE BETWEEN " +
+                           std::to_string(PRINTED_MIN) + " AND " + std::to_string(PRINTED_MAX));
+  return false;
+}
+
+// A row of a two-dimensional arrangement stands for at least one pile, and
+// for no more piles than the engine takes in a group.
+bool check_piles_in_row(int32_t& status, const std::string& what, int32_t count) {
+  if (count >= 1 && count <= MXPILE) return true;
+  refuse_after_reading(status, status::BAD_CONTROL, what,
+                       std::to_string(count) + " GIVEN; A ROW STANDS FOR 1 TO " + std::to_string(MXPILE) + " PILES");
+  return false;
+}
+
 PileRefs pile_refs(int p) {
   const PILROW_T& R = PILROW;
   if (RUNCTL.IANTYP == 2) {
@@ -157,6 +179,27 @@ PileRefs pile_refs(int p) {
           c(pil3i::GENERATED_TORQUE_CURVE)};
 }
 
+// The set and curve numbers of pile row p fit the columns of the pile table.
+bool check_printed_numbers(int32_t& status, int p, const std::string& what) {
+  if (RUNCTL.IANTYP == 2) {
+    for (const pil2i::Column k : {pil2i::PY_SET, pil2i::AXIAL_CURVE, pil2i::DEPTH_FACTOR_SET,
+                                  pil2i::GENERATED_AXIAL_CURVE}) {
+      if (!check_printed_number(status, column_place(what, pil2i::COLUMNS[k - 1]), PILROW.PIL2I(p, k))) {
+        return false;
+      }
+    }
+    return true;
+  }
+  for (const pil3i::Column k : {pil3i::PY_SET, pil3i::AXIAL_CURVE, pil3i::TORQUE_CURVE,
+                                pil3i::DEPTH_FACTOR_SET, pil3i::GENERATED_AXIAL_CURVE,
+                                pil3i::GENERATED_TORQUE_CURVE}) {
+    if (!check_printed_number(status, column_place(what, pil3i::COLUMNS[k - 1]), PILROW.PIL3I(p, k))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // A pile row's property set always; its p-y set only with user p-y curves and
 // its depth-factor set only with depth factors (0 is none for both); its user
 // curves (0 is none, the generated curve applies); the number of its
@@ -168,6 +211,10 @@ bool check_pile_row(int32_t& status, int p, const Items& row) {
   const bool d3 = C.IANTYP == 3;
   const bool generated = LAYIN.NLAYIN > 0;
   const std::string what = std::string(row.one) + " " + std::to_string(p);
+  if (!d3 && !check_piles_in_row(status, column_place(what, pil2i::COLUMNS[pil2i::PILES_IN_ROW - 1]),
+                                 PILROW.PIL2I(p, pil2i::PILES_IN_ROW))) {
+    return false;
+  }
   return check_defined(status, what + ", PROPERTY", r.prop,
                        {PILPRP.NPPROP, "PILE PROPERTY", "PILE PROPERTIES"}) &&
          (C.IUSRPY != 1 || r.pyset == 0 ||
@@ -187,7 +234,8 @@ bool check_pile_row(int32_t& status, int p, const Items& row) {
                         {INPCNT.NLSGIN, "GENERATED AXIAL CURVE", "GENERATED AXIAL CURVES"})) &&
          (!d3 || r.trcrv != 0 || !generated || r.trgen == 0 ||
           check_defined(status, what + ", GENERATED TORQUE CURVE", r.trgen,
-                        {INPCNT.NTRGIN, "GENERATED TORQUE CURVE", "GENERATED TORQUE CURVES"}));
+                        {INPCNT.NTRGIN, "GENERATED TORQUE CURVE", "GENERATED TORQUE CURVES"})) &&
+         check_printed_numbers(status, p, what);
 }
 
 // The property set of a pile must describe a pile: at least one section

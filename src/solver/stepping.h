@@ -197,10 +197,10 @@ bool measures_finite(const CapMeasures& m);
 
 namespace stepping_detail {
 
-// Bounds of the loops: step attempts of one solve (a load increment of
-// 1.0E-4 with every step retried a few times stays well inside), and
+// Bounds of the loops: step attempts of one solve (the input refuses a load
+// increment factor that cannot reach the full load within them), and
 // iterations of one step whatever the iteration limit of the input asks.
-inline constexpr int32_t MAX_STEP_ATTEMPTS = 10000;
+inline constexpr int32_t MAX_STEP_ATTEMPTS = MAX_LOAD_STEPS;
 inline constexpr int32_t MAX_STEP_ITERATIONS = 100000;
 // Load fraction that ends an abandoned stepping (single precision).
 inline constexpr double FRACTION_ABANDONED = double(1.1f);

@@ -108,6 +108,24 @@ TEST_F(Flexibility, ASingularFlexibilityIsReportedNotPrinted) {
   EXPECT_NE(text("results").find("THE FLEXIBILITY MATRIX OF THIS POINT IS SINGULAR"), std::string::npos);
 }
 
+// A column that rounding left next to zero (a solve that carried almost none
+// of its load) has an inverse beyond the range of numbers: singular too, and
+// no infinite stiffness is printed.
+TEST_F(Flexibility, AFlexibilityWhoseInverseIsNoNumberIsSingular) {
+  set_units(2, 0, 2);
+  const double F[3][3] = {{1.0E-320, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 0.25}};
+  write_columns(F);
+  const double PF[1] = {1.0};
+  CSEOUT(1, 0, 1, 3, PF);
+  EXPECT_TRUE(report2_rows().empty());
+  for (const char* file : {"results", "summary", "report2"}) {
+    const std::string t = text(file);
+    EXPECT_EQ(t.find("Infinity"), std::string::npos) << file;
+    EXPECT_EQ(t.find("NaN"), std::string::npos) << file;
+  }
+  EXPECT_NE(text("results").find("THE FLEXIBILITY MATRIX OF THIS POINT IS SINGULAR"), std::string::npos);
+}
+
 // The heading of each cap DOF of the flexibility estimation: in two
 // dimensions the third DOF is the moment about Z and keeps its number 3.
 TEST_F(Flexibility, EachDofIsNamedByItsNumberAndItsLoad) {

@@ -58,6 +58,18 @@ TEST_F(SectionLookups, LinearValuesFollowRuleA) {
   for (const auto& [x, value] : iz) EXPECT_DOUBLE_EQ(PIZ(4, 3, x), value) << x;
 }
 
+// A section written from 0 to 0 has no length: at its coordinate it gives
+// its top value (not the 0/0 of a slope over no length), and below it the
+// rule of a coordinate below the last section holds.
+TEST_F(SectionLookups, ASectionOfNoLengthGivesItsTopValue) {
+  SECTAB_T& t = SECTAB;
+  t.NSECT(3) = 1;
+  t.XBOT(3, 1) = 0.0;
+  EXPECT_EQ(PIZ(4, 3, 2.0), 100.0);
+  EXPECT_EQ(PIZ(4, 3, 12.0), 200.0);
+  EXPECT_EQ(PDIAM(4, 3, 2.0), 24.0);
+}
+
 TEST_F(SectionLookups, PerSectionValuesAtTheBoundary) {
   // At u = 10 rule A keeps section 1, rule B moves to section 2.
   EXPECT_EQ(PSHAPE(4, 3, 12.0), 1);

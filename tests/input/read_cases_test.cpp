@@ -288,6 +288,10 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
   };
   const std::string case_head = " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n";
   const std::string case_mid = " 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n 0\n 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  // The first four records of a case in analysis mode `mode`.
+  const auto case_head_mode = [](int mode) {
+    return " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 " + std::to_string(mode) + " 0 0 0 0 0 0\n";
+  };
   const Case cases[] = {
       {"letter", &Input::control, " 1 3 0 0 X 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", status::BAD_VALUE,
        "INPUT DATA FILE run.r05, SECTION 1 (CONTROL), LINE 4, COLUMN 10:",
@@ -333,17 +337,48 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
       {"zero increment", &Input::cases,
        " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.0 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, LOAD INCREMENT FACTOR 0.000000: IT MUST BE ABOVE ZERO"},
+       "LOAD CASE 1, LOAD INCREMENT FACTOR 0.00000: IT MUST BE ABOVE ZERO"},
+      // Ten thousand steps of 0.00009 reach 0.9 of the load.
+      {"increment too small to reach the load", &Input::cases,
+       " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.00009 0.00001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid +
+           " 0\n 0\n 0\n 0\n 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, LOAD INCREMENT FACTOR 9.000000E-05: IT MUST BE AT LEAST 1/10000: A SOLVE APPLIES ITS "
+       "LOAD IN AT MOST 10000 STEPS"},
+      // The warnings of a step or pile that does not close print the limit
+      // in five columns.
+      {"cap iterations beyond five digits", &Input::cases,
+       " 0 0 0 1 0 100000 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid +
+           " 0\n 0\n 0\n 0\n 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 100000: IT MUST BE 1 TO 99999"},
+      // The factor of a point or a pushover step is printed as F10.4.
+      {"flexibility factor beyond its printed field", &Input::cases,
+       case_head_mode(1) + case_mid + " 0\n 0\n 2\n 1.0\n -2147483648\n 0\n 0\n", status::BAD_CONTROL,
+       "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, POINT VALUE 2 -2.147484E+09: IT MUST LIE BETWEEN -9999.9999 AND 99999.9999"},
+      {"pushover factor beyond its printed field", &Input::cases,
+       case_head + " 2 1 1.0 0 0.0 0.0 0 0 0 1 1\n 0\n 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+           " 0\n 0\n 0\n 1\n 1.0E30\n 1 0 0 0 0 0 0 0\n 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, PUSHOVER FACTOR 1 1.000000E+30: IT MUST LIE BETWEEN -9999.9999 AND 99999.9999"},
+      // One load level, then the target block: basis 1, DOF 1, six
+      // targets, tolerance 5 %, 1E30 trials, no axial terms, whole load.
+      {"trials of a target beyond five digits", &Input::cases,
+       case_head_mode(11) + case_mid + " 0\n 0\n 13\n 0.5\n 1\n 1\n 0.1\n 0\n 0\n 0\n 0\n 0\n 5.0\n 1E30\n 0\n 0\n"
+           " 0\n 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       "LOAD CASE 1, POINT VALUE 11 (TRIALS OF A TARGET) 1.000000E+30: IT MUST LIE BETWEEN -9999 AND 99999"},
       // A limit of iterations below 1 lets no solution be made.
       {"no cap iterations", &Input::cases,
        " 0 0 0 1 0 0 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 0: IT MUST BE 1 OR MORE"},
+       "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 0: IT MUST BE 1 TO 99999"},
       {"negative pile iterations", &Input::cases,
        " 0 0 0 1 0 100 -2147483648\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid +
            " 0\n 0\n 0\n 0\n 0\n",
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, MAXIMUM ITERATIONS OF EACH PILE -2147483648: IT MUST BE 1 OR MORE"},
+       "LOAD CASE 1, MAXIMUM ITERATIONS OF EACH PILE -2147483648: IT MUST BE 1 TO 99999"},
   };
   for (const Case& c : cases) {
     Input in;
@@ -362,6 +397,23 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
   }
 }
 
+
+// The smallest load increment that reaches the full load in the steps of a
+// solve, the largest iteration limits, and the factors at both ends of their
+// printed field are valid input; the case is analysed (no piles: nothing to
+// solve).
+TEST(ReadInput, ControlsAndFactorsAtTheEndsOfTheirRangesAreAccepted) {
+  Input in;
+  in.cases =
+      " 0 0 0 1 0 99999 99999\n 0.00001 0.00001 0.0001 0.0001\nNAME\n 1 1 0 0 0 0 0 0\n"
+      " 2 1 1.0 0 0.0 0.0 0 0 0 1 2\n 0\n 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
+      " 0\n 0\n 2\n 99999.9999\n -9999.9999\n 2\n -9999.9999\n 99999.9999\n 1 0 0 0 0 0 0 0\n 0\n";
+  InputRun run(in.text());
+  EXPECT_EQ(run.status, 0) << RUNCTL.ERRDET;
+  EXPECT_EQ(LCASE.LCCTL(1).MAXITC, 99999);
+  EXPECT_EQ(LCASE.LCPTV(1, 1), 99999.9999);
+  EXPECT_EQ(LCASE.LCPSF(1, 1), -9999.9999);
+}
 
 // The line of the file that begins with `start` (1 = the first line).
 long line_of(const std::string& text, const std::string& start) {

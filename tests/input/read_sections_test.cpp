@@ -908,6 +908,20 @@ TEST(ReadSectionsRun, ValuesWhoseSignTheAnalysisCannotUseAreRefused) {
       {"plate thickness 0", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " 10.0 10.0 0.0 0.0 0.0 0" + plate}}, BAD,
        cap, "PILE CAP, PILE-CAP RECORD, ITEM 3 (THICKNESS ALONG X): 0.00000 FT GIVEN; THE PLATE OF THE FLEXIBLE CAP "
        "(CONTROL ITEM 4) NEEDS A VALUE ABOVE 0"},
+      // The pile table prints the set and curve numbers of a row in five
+      // columns, also those the run does not use.
+      {"depth-factor set beyond the pile table's column", M3, {{"PILE ARRANGEMENT", 2, " 2 2 1 0 0 0 2147483647 0 1 1"}},
+       BAD, "SECTION 7 (PILE ARRANGEMENT):",
+       "PILE 1, RECORD 1, ITEM 7 (DEPTH-FACTOR SET): 2147483647 GIVEN; THE PILE TABLE PRINTS IT: IT MUST LIE "
+       "BETWEEN -9999 AND 99999"},
+      {"p-y set beyond the pile table's column", M3, {{"PILE ARRANGEMENT", 2, " 2 2 1 -10000 0 0 0 0 1 1"}},
+       BAD, "SECTION 7 (PILE ARRANGEMENT):", "PILE 1, RECORD 1, ITEM 4 (P-Y SET): -10000 GIVEN"},
+      // A two-dimensional row stands for at least one pile.
+      {"row of no piles", "full-2d.inp", {{"PILE ARRANGEMENT", 2, " 2 0 1 1 1 1 0"}}, BAD,
+       "SECTION 7 (PILE ARRANGEMENT):",
+       "PILE ROW 1, RECORD 1, ITEM 2 (PILES IN THE ROW): 0 GIVEN; A ROW STANDS FOR 1 TO 2500 PILES"},
+      {"row of -2147483648 piles", "full-2d.inp", {{"PILE ARRANGEMENT", 5, " 3 -2147483648 2 0 0 0 1"}}, BAD,
+       "SECTION 7 (PILE ARRANGEMENT):", "PILE ROW 2, RECORD 1, ITEM 2 (PILES IN THE ROW): -2147483648 GIVEN"},
       {"plate length -10", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " -10.0 10.0 3.0 0.0 0.0 0" + plate}}, BAD,
        cap, "PILE CAP, PILE-CAP RECORD, ITEM 1 (LENGTH ALONG Y): -10.0000 FT GIVEN"},
   };
@@ -945,6 +959,9 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
       {"a cap of no size that takes no soil resistance", "minimal-3d.inp", {{"PILE CAP", 1, " 0.0 -10.0 -3.0 0.0 0.0 0"}}},
       {"p-y and depth-factor sets that are switched off", "minimal-3d.inp",
        {{"PILE ARRANGEMENT", 2, " 2 2 1 4 0 0 7 0 1 1"}}},
+      {"switched-off sets at the ends of the pile table's columns", "minimal-3d.inp",
+       {{"PILE ARRANGEMENT", 2, " 2 2 1 99999 0 0 -9999 0 1 1"}}},
+      {"a row of 2500 piles", "full-2d.inp", {{"PILE ARRANGEMENT", 5, " 3 2500 2 0 0 0 1"}}},
       // Read and echoed; the analysis then finds the pile below the deepest
       // (absent) soil layer: the node status, not an input error.
       {"no soil layers: no generated curves", "minimal-3d.inp",
