@@ -39,7 +39,9 @@ NOT_FINITE = re.compile(r"\b(nan|inf|infinity)\b", re.IGNORECASE)
 # separator lines and in unit powers ("IN**2"): those are taken out first,
 # and a run of asterisks that is left counts as an overflowing field when
 # the nearest character on either side belongs to a number or a value's
-# label (a digit, a sign, a decimal point, "=" or ":").
+# label (a digit, a sign, a decimal point, "=" or ":"), or when it is three
+# or more asterisks standing alone between words ("EVERY ***** NODE(S)") in
+# a line that is not a separator of asterisks and blanks only.
 UNIT_POWER = re.compile(r"\*\*\d")
 HEADING = re.compile(r"\*+ +([^*]*?[A-Za-z][^*]*?) +\*+")
 ASTERISKS = re.compile(r"\*+")
@@ -52,10 +54,15 @@ def overflowing_field(text):
     """The first line of text that holds a numeric field of asterisks."""
     for line in text.split("\n"):
         bare = HEADING.sub(r"\1", UNIT_POWER.sub("", line))
+        separator = not bare.replace("*", "").strip()
         for m in ASTERISKS.finditer(bare):
             left = bare[:m.start()].rstrip()
             right = bare[m.end():].lstrip()
             if (left and left[-1] in NUMBER_SIDE) or (right and right[0] in NUMBER_SIDE):
+                return line
+            alone = (m.start() == 0 or bare[m.start() - 1] == " ") and \
+                (m.end() == len(bare) or bare[m.end()] == " ")
+            if alone and len(m.group(0)) >= 3 and not separator:
                 return line
     return None
 

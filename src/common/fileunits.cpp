@@ -34,6 +34,8 @@ struct UnitEntry {
   FileAccess access = FileAccess::write;
   bool regular = true;      // a regular file (else a device: never cut)
   int error = 0;            // the first write failure of this opening
+  long lines = 0;           // lines ended by writes since the opening
+  int overflow_entry = -1;  // its line kept with the fields too narrow, -1 none yet
   std::mutex lock;
 };
 
@@ -50,6 +52,7 @@ struct UNITTAB_T {
   std::array<UnitEntry, MAX_UNIT + 1> UNIT;
   std::mutex FAILLOCK;
   std::vector<WriteFailure> FAILED;
+  std::vector<FieldOverflow> OVERFLOWS;  // under FAILLOCK as well
 };
 UNITTAB_T UNITTAB;
 
@@ -74,6 +77,40 @@ int open_failed(int unit, const std::string& name, FileAccess access, int rc) {
     UNITTAB.FAILED.push_back({unit, name, rc, true});
   }
   return rc;
+}
+
+// Fields of this thread that printed asterisks since the count was taken.
+thread_local FieldsTooNarrow too_narrow;
+
+// Keeps the line of the unit that the text about to be written puts fields
+// too narrow in (the first of the opening with its number and text; later
+// ones add to its count of fields). The line is the one where the first of
+// them begins, when asterisks stand at that place of the text; otherwise the
+// text's last line.
+void keep_too_narrow(UnitEntry& u, std::string_view text) {
+  const FieldsTooNarrow t = take_fields_too_narrow();
+  if (t.fields == 0) return;
+  const std::size_t at = t.at < text.size() && text[t.at] == '*' ? t.at : text.size();
+  const std::size_t before = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
+  const std::size_t from = before == std::string_view::npos ? 0 : before + 1;
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  if (u.overflow_entry < 0) {
+    std::string line;
+    // The text continues a line that is open: its start is in the buffer
+    // (as much of it as was not yet handed to the system).
+    if (from == 0 && u.line_open) {
+      const std::size_t nl = u.wbuf.rfind('\n');
+      line = u.wbuf.substr(nl == std::string::npos ? 0 : nl + 1);
+    }
+    const std::size_t to = text.find('\n', at);
+    line += text.substr(from, (to == std::string_view::npos ? text.size() : to) - from);
+    // Its line in the file: the records read before it (a file continued at
+    // its end), the lines written, and the lines of the text before it.
+    const long number = u.record + u.lines + long(std::count(text.begin(), text.begin() + long(from), '\n')) + 1;
+    u.overflow_entry = int(UNITTAB.OVERFLOWS.size());
+    UNITTAB.OVERFLOWS.push_back({int(&u - UNITTAB.UNIT.data()), u.name, number, line, 0});
+  }
+  UNITTAB.OVERFLOWS[std::size_t(u.overflow_entry)].fields += t.fields;
 }
 
 UnitEntry* entry(int unit) {
@@ -226,6 +263,9 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   u.rbuf_off = 0;
   u.wbuf_off = 0;
   u.record = 0;
+  u.lines = 0;
+  u.overflow_entry = -1;
+  take_fields_too_narrow();
   return 0;
 }
 
@@ -273,6 +313,7 @@ int close_unit(int unit) {
   if (u->line_open) {
     u->wbuf.push_back('\n');
     u->line_open = false;
+    ++u->lines;
   }
   int rc = flush_writes(*u);
   if (::close(u->fd) != 0 && rc == 0) rc = failed(*u, errno);
@@ -425,7 +466,9 @@ std::string unit_error_text(int code) {
 int write_open(int unit, std::string_view text) {
   UnitEntry* u = entry(unit);
   if (u == nullptr) return EBADF;
+  keep_too_narrow(*u, text);
   int rc = append(*u, text.data(), text.size());
+  u->lines += long(std::count(text.begin(), text.end(), '\n'));
   u->line_open = true;
   return rc;
 }
@@ -433,10 +476,12 @@ int write_open(int unit, std::string_view text) {
 int write_record(int unit, std::string_view text) {
   UnitEntry* u = entry(unit);
   if (u == nullptr) return EBADF;
+  keep_too_narrow(*u, text);
   int rc = start_writing(*u);
   if (rc != 0) return rc;
   u->wbuf.append(text.data(), text.size());
   u->wbuf.push_back('\n');
+  u->lines += long(std::count(text.begin(), text.end(), '\n')) + 1;
   u->line_open = false;
   if (u->wbuf.size() >= WRITE_CHUNK) rc = flush_writes(*u);
   return rc;
@@ -502,6 +547,28 @@ std::vector<WriteFailure> write_failures() {
 void clear_write_failures() {
   std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
   UNITTAB.FAILED.clear();
+}
+
+void count_field_too_narrow(std::size_t at) {
+  if (too_narrow.fields++ == 0) too_narrow.at = at;
+}
+
+FieldsTooNarrow take_fields_too_narrow() {
+  const FieldsTooNarrow t = too_narrow;
+  too_narrow = {};
+  return t;
+}
+
+void restore_fields_too_narrow(const FieldsTooNarrow& kept) { too_narrow = kept; }
+
+std::vector<FieldOverflow> field_overflows() {
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  return UNITTAB.OVERFLOWS;
+}
+
+void clear_field_overflows() {
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  UNITTAB.OVERFLOWS.clear();
 }
 
 int write_standard_error(std::string_view text) {

@@ -162,6 +162,37 @@ struct WriteFailure {
 std::vector<WriteFailure> write_failures();
 void clear_write_failures();
 
+// ---- fields too narrow for their values ----
+
+// A numeric field whose value does not fit its width prints asterisks: the
+// formatter counts such fields here, per thread, with the place in the text
+// it formats where the first of them begins; the unit that next receives
+// text from the thread takes the count, so that the end of the run can name
+// the line where a value was lost.
+struct FieldsTooNarrow {
+  int fields = 0;
+  std::size_t at = 0;
+};
+void count_field_too_narrow(std::size_t at);
+// The count of this thread, which restarts at none.
+FieldsTooNarrow take_fields_too_narrow();
+// Puts back a count taken before a text that is no line of a file.
+void restore_fields_too_narrow(const FieldsTooNarrow& kept);
+
+// A line of a file written with a numeric field that did not fit its width
+// (printed as asterisks): the first such line of each opening of a unit,
+// with its line number and text, and the number of such fields in the file.
+struct FieldOverflow {
+  int unit;
+  std::string name;
+  long line;
+  std::string text;
+  long fields;
+};
+// The lines since the last clear, in the order they were first met.
+std::vector<FieldOverflow> field_overflows();
+void clear_field_overflows();
+
 // Writes text to the standard error of the process (messages that no file
 // of the run can carry); returns 0 or an errno value.
 int write_standard_error(std::string_view text);

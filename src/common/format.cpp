@@ -17,7 +17,10 @@ namespace {
 
 constexpr int MAX_DIGITS = 400;  // room for any double in fixed notation with d <= 99
 
-void stars(std::string& out, int w) { out.append(std::size_t(w > 0 ? w : 1), '*'); }
+void stars(std::string& out, int w) {
+  count_field_too_narrow(out.size());
+  out.append(std::size_t(w > 0 ? w : 1), '*');
+}
 
 // Appends `body` right-aligned in w columns (w = 0: as it stands), or w
 // asterisks when it does not fit.
@@ -569,6 +572,15 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
     }
     ++pc;
   }
+}
+
+std::string format_text_items(const Format& fmt, std::span<const FmtItem> items) {
+  const FieldsTooNarrow kept = take_fields_too_narrow();
+  std::string out;
+  bool open = false;
+  format_items(out, fmt, items, open);
+  restore_fields_too_narrow(kept);
+  return out;
 }
 
 int write_formatted_items(int unit, const Format& fmt, std::span<const FmtItem> items) {

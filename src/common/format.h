@@ -139,16 +139,19 @@ void add(ItemList& l, const T& v) {
 }
 }  // namespace format_detail
 
+// Formats the items into a text (records separated by '\n'), leaving the
+// count of fields too narrow (common/fileunits.h) as it found it: the text
+// is a message, or a probe of whether a value fits a width, not yet a line
+// of a file.
+std::string format_text_items(const Format& fmt, std::span<const FmtItem> items);
+
 // Formats the items into a text whose records are separated by '\n' (no
 // newline after the last record).
 template <class... A>
 std::string format_text(const Format& fmt, const A&... args) {
   format_detail::ItemList l;
   (format_detail::add(l, args), ...);
-  std::string out;
-  bool open = false;
-  format_items(out, fmt, l.span(), open);
-  return out;
+  return format_text_items(fmt, l.span());
 }
 
 // Writes the items on a unit: the first record continues the unit's open

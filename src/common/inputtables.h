@@ -176,6 +176,7 @@ inline constexpr int MXDRFS = 100;  // depth reduction-factor sets
 inline constexpr int MXDRPT = 50;   // points of a depth reduction-factor set
 inline constexpr int MXSMJ2 = 28;   // points of the soil movement profile (table J2)
 inline constexpr int MXEXPD = 25;   // deflections of each curve-export list
+inline constexpr int MXEXPS = 1000; // intervals of each pile in the curve export
 
 // A few tables are indexed from 0 in one dimension (a head value kept in
 // position 0 of a list). They are stored one larger, from 1, and read and

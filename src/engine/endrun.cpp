@@ -121,6 +121,23 @@ void report_write_failures(std::size_t first, int32_t& status) {
   if (any && !earlier_error) status = status::FILE_WRITE;
 }
 
+// Names the files where a value did not fit the field it is printed in
+// (printed as asterisks, so lost from the report): the file, the first such
+// line and its text, and how many fields. Like a write failure, this ends a
+// run that had completed or was stopped with the status of a file not
+// written completely; an earlier error keeps its own status.
+void report_field_overflows(int32_t& status) {
+  const std::vector<FieldOverflow> lines = field_overflows();
+  if (lines.empty()) return;
+  for (const FieldOverflow& f : lines) {
+    add_error_detail("FILE '" + f.name + "' CANNOT BE WRITTEN COMPLETELY: " + std::to_string(f.fields) +
+                     (f.fields == 1 ? " VALUE DOES NOT FIT THE FIELD IT IS" : " VALUES DO NOT FIT THE FIELDS THEY ARE") +
+                     " PRINTED IN, FIRST ON LINE " + std::to_string(f.line) + ":");
+    add_error_detail("  " + std::string(trim(f.text)).substr(0, 120));
+  }
+  if (status == status::OK || status == status::STOPPED) status = status::FILE_WRITE;
+}
+
 // A run refused by the engine's own checks (a status of 40 and above: the
 // input, the run files, a report that could not be written) ends its status
 // file with the code and what failed, so that the file never reads as a
@@ -192,6 +209,7 @@ void ENDRUN(int32_t& status) {
     if (u != unit::RUNTIME) close_unit(u);
   }
   report_write_failures(0, status);
+  report_field_overflows(status);
   if (status_open) {
     const std::size_t before_status = write_failures().size();
     write_refused_status(status);

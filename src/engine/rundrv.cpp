@@ -95,9 +95,11 @@ void RUNDRV(int32_t& status) {
   reset_cap_passive_cells();
   reset_group_work();
   // A unit that a host or an earlier run left open is closed before this
-  // run opens its files; the write failures of an earlier run are forgotten.
+  // run opens its files; the write failures and the fields too narrow of an
+  // earlier run are forgotten.
   close_all_units();
   clear_write_failures();
+  clear_field_overflows();
 
   const double start = wall_clock();
   RUNTIM.TELAPS = start;

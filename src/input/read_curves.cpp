@@ -175,10 +175,12 @@ void read_curve_export_selection(int32_t& status) {
   if (!read_section_header(status)) return;
   CRVSTO_T& E = CRVSTO;
   if (!read_rec(status, "EXPORT RECORD", E.IEXPST, E.IEXPYL, E.IEXPL2)) return;
-  // Each pile is cut into IEXPST equal intervals: a count below 1 gives none.
-  if (E.IEXPST < 1) {
+  // Each pile is cut into IEXPST equal intervals: a count below 1 gives
+  // none, and each interval writes its curves of every block, five times
+  // finer than the finest division of a pile at the most.
+  if (E.IEXPST < 1 || E.IEXPST > MXEXPS) {
     refuse_value(status, "EXPORT RECORD, INTERVALS ALONG EACH PILE " + std::to_string(E.IEXPST),
-                 "IT MUST BE 1 OR MORE");
+                 "IT MUST BE 1 TO " + std::to_string(MXEXPS));
     return;
   }
   if (E.IEXPYL == 1) {

@@ -197,18 +197,23 @@ TEST(CurveExport, AFileThatCannotBeWrittenEndsTheRunWithAnError) {
       << runtime;
 }
 
-TEST(CurveExport, NoIntervalsAreRefusedWithTheInput) {
-  InputRun run(two_d_input(0, 0));
-  EXPECT_EQ(run.status, status::BAD_CONTROL);
-  const std::string all = [&] {
-    std::string s;
-    for (const auto& l : run.end_message()) s += l + "\n";
-    return s;
-  }();
-  EXPECT_NE(all.find("SECTION 22 (CURVE EXPORT SELECTION)"), std::string::npos) << all;
-  EXPECT_NE(all.find("EXPORT RECORD, INTERVALS ALONG EACH PILE 0: IT MUST BE 1 OR MORE"),
-            std::string::npos)
-      << all;
+// No intervals give no stations; 2147483647 would write billions of them
+// for each pile (and count its stations past the range of integers).
+TEST(CurveExport, IntervalsOutsideTheirRangeAreRefusedWithTheInput) {
+  for (const int32_t n : {0, 1001, 2147483647}) {
+    InputRun run(two_d_input(n, 0));
+    EXPECT_EQ(run.status, status::BAD_CONTROL) << n;
+    const std::string all = [&] {
+      std::string s;
+      for (const auto& l : run.end_message()) s += l + "\n";
+      return s;
+    }();
+    EXPECT_NE(all.find("SECTION 22 (CURVE EXPORT SELECTION)"), std::string::npos) << all;
+    EXPECT_NE(all.find("EXPORT RECORD, INTERVALS ALONG EACH PILE " + std::to_string(n) + ": IT MUST BE 1 TO 1000"),
+              std::string::npos)
+        << all;
+  }
+  EXPECT_EQ(InputRun(two_d_input(1000, 0)).status, status::OK);
 }
 
 

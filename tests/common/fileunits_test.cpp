@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/format.h"
 #include "testutil.h"
 
 namespace korva {
@@ -251,6 +252,61 @@ TEST(FileUnits, FilesThatCannotBeOpenedForWritingAreKept) {
   EXPECT_EQ(check_writable(dir.file("new.txt")), 0);
   EXPECT_EQ(check_writable(dir.file("no/such/new.txt")), ENOENT);
   EXPECT_FALSE(std::filesystem::exists(dir.file("new.txt")));
+}
+
+// A value too large for its field prints asterisks: the unit that receives
+// the line keeps the first such line of the file (its number and text) and
+// counts every such field; a text formatted for a message or a probe of a
+// width counts nothing.
+TEST(FileUnits, ValuesTooLargeForTheirFieldsAreNamedByLine) {
+  test::TempDir dir;
+  const std::string f = dir.file("report.txt");
+  const Format I3("(1X,I3)");
+  const Format F_PAIR("('X =',F6.2,' Y =',F6.2)");
+  clear_field_overflows();
+  ASSERT_EQ(open_unit(U, f), 0);
+  write_formatted(U, I3, 5);
+  EXPECT_EQ(format_text(I3, 123456), " ***");   // a probe: not a line of the file
+  write_formatted(U, I3, 1000);                  // line 2
+  write_open(U, "A LINE WRITTEN IN TWO PARTS:");
+  write_formatted(U, F_PAIR, 1.0E6, -1.0E6);     // line 3: two fields
+  close_unit(U);
+  EXPECT_EQ(test::read_file(f), "   5\n ***\nA LINE WRITTEN IN TWO PARTS:X =****** Y =******\n");
+  const std::vector<FieldOverflow> lines = field_overflows();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].unit, U);
+  EXPECT_EQ(lines[0].name, f);
+  EXPECT_EQ(lines[0].line, 2);
+  EXPECT_EQ(lines[0].text, " ***");
+  EXPECT_EQ(lines[0].fields, 3);
+
+  // A file continued at its end counts its lines from the file's start; a
+  // line left open at the closing is ended and counted.
+  ASSERT_EQ(open_unit(U, f), 0);
+  std::string line;
+  while (read_record(U, line) == 0) {
+  }
+  write_open(U, "LAST");
+  write_formatted(U, Format("(I2,$)"), 100);
+  close_unit(U);
+  const std::vector<FieldOverflow> more = field_overflows();
+  ASSERT_EQ(more.size(), 2u);
+  EXPECT_EQ(more[1].line, 4);
+  EXPECT_EQ(more[1].text, "LAST**");
+  EXPECT_EQ(more[1].fields, 1);
+
+  // A write of several records names the record that holds the field.
+  const std::string g = dir.file("records.txt");
+  ASSERT_EQ(open_unit(U, g), 0);
+  write_formatted(U, Format("('HEAD',/,1X,I2,/,'TAIL')"), 100);
+  close_unit(U);
+  EXPECT_EQ(test::read_file(g), "HEAD\n **\nTAIL\n");
+  const std::vector<FieldOverflow> records = field_overflows();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[2].line, 2);
+  EXPECT_EQ(records[2].text, " **");
+  clear_field_overflows();
+  EXPECT_TRUE(field_overflows().empty());
 }
 
 }  // namespace

@@ -282,5 +282,40 @@ TEST(Run, ARunRefusedForItsFilesSaysSoOnTheStatusFile) {
   }
 }
 
+// A value too large for the field a report prints it in is lost from the
+// report (asterisks): the run that completed ends as one whose files could
+// not be written completely, naming the file, the line and its text. Here
+// 2147483647 load cycles, printed F10.0 in the input echo.
+TEST(Run, AValueTooLargeForItsFieldEndsTheRunAsAFileNotWrittenCompletely) {
+  constexpr int ECHO_REC = 6, STATUS_REC = 11;
+  TempDir dir;
+  test::write_names_dat(dir);
+  std::string input = test::fixture("minimal-3d.inp");
+  const std::string controls = "\n 0 0 0 1 0 100 100\n";
+  ASSERT_NE(input.find(controls), std::string::npos);
+  input.replace(input.find(controls), controls.size(), "\n 0 0 0 0 2147483647 100 100\n");
+  write_file(run_file(dir, 5), input);
+  EXPECT_EQ(run_in(dir), status::FILE_WRITE);
+  EXPECT_FALSE(any_unit_open());
+  const auto echo = read_lines(run_file(dir, ECHO_REC));
+  std::size_t line = 0;
+  for (std::size_t k = 0; k < echo.size(); ++k) {
+    if (echo[k].find("NO. OF CYCLES =**********") != std::string::npos) line = k + 1;
+  }
+  ASSERT_GT(line, 0u);
+  const std::string runtime = read_file(run_file(dir, RUNTIME_REC));
+  EXPECT_NE(runtime.find("A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"), std::string::npos);
+  EXPECT_NE(runtime.find("FILE '" + std::filesystem::path(run_file(dir, ECHO_REC)).filename().string() +
+                         "' CANNOT BE WRITTEN COMPLETELY: 1 VALUE DOES NOT FIT THE FIELD IT IS PRINTED IN, "
+                         "FIRST ON LINE " + std::to_string(line) + ":\n       NO. OF CYCLES =**********\n"),
+            std::string::npos)
+      << runtime;
+  // The analysis itself completed; the status file says both.
+  const auto lines = read_lines(run_file(dir, STATUS_REC));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "    1 ANALYSIS COMPLETED");
+  EXPECT_EQ(lines.back(), "    52 A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY");
+}
+
 }  // namespace
 }  // namespace korva
