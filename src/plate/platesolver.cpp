@@ -12,6 +12,7 @@
 
 #include "common/envtables.h"
 #include "common/fileunits.h"
+#include "common/inputtables.h"
 #include "common/format.h"
 #include "common/listdirected.h"
 #include "common/numeric.h"
@@ -162,6 +163,12 @@ bool read_heading(int32_t& status) {
   } else if (!(c.TEND >= c.TINI)) {
     refuse_control(status, "END TEND " + value_text(c.TEND) + ", EXPECTED A VALUE NOT BELOW THE START TINI " +
                                value_text(c.TINI));
+  } else if (!((c.TEND - c.TINI) / c.DT <= MAX_LOAD_STEPS * (1.0 + 1.0e-9))) {
+    // The plate applies its load in at most as many steps as the rigid cap
+    // (a count that rounding puts a hair above the bound is the bound).
+    refuse_control(status, "STEP DT " + value_text(c.DT) + " FROM TINI " + value_text(c.TINI) + " TO TEND " +
+                               value_text(c.TEND) + ", EXPECTED AT MOST " + std::to_string(MAX_LOAD_STEPS) +
+                               " STEPS");
   }
   if (status != 0) return false;
   c.NDOFN = 6;
@@ -454,7 +461,15 @@ void PLSOLV(double& fraction, int32_t& status) {
     c.PLTOL = 1.0e-4;
     double converged_at = c.TINI;
     const double extent = plate_extent();
+    int32_t attempts = 0;
     while (c.TCUR <= c.TEND) {
+      // Steps halved after a failure stay small: a bound on the attempts,
+      // as for the rigid cap, ends a stepping that could not reach its end.
+      if (++attempts > MAX_LOAD_STEPS) {
+        write_record(unit::PLLOG, "error, MORE STEP ATTEMPTS THAN THE SOLVER TAKES (" +
+                                      std::to_string(MAX_LOAD_STEPS) + ")");
+        break;
+      }
       if (!solve_step(extent, CURCTL.CTL.TOLPIL, status)) {
         if (status != 0) break;
         c.DTCUR /= 2.0;

@@ -173,10 +173,16 @@ TEST(PlateSolver, ModelsThatAreRefused) {
        "STEP DT 0.00000", ""},
       {"a minimum step of 0", [](Model& m) { m.time = "0.5 0.0 1.0 0.0 10 1e-4"; }, status::BAD_CONTROL,
        "MINIMUM STEP DTMIN", ""},
-      {"a step too small to move the time on", [](Model& m) { m.time = "1.0e-20 1.0 2.0 1.0e-30 10 1e-4"; },
-       status::BAD_CONTROL, "NO LONGER ADVANCES THE TIME FROM 1.00000", ""},
+      // At 1E17 a step of 1 is below the spacing of numbers (16): 1024 steps
+      // on paper, none in fact.
+      {"a step too small to move the time on", [](Model& m) { m.time = "1.0 1.0E17 1.00000000000001024E17 0.5 10 1e-4"; },
+       status::BAD_CONTROL, "NO LONGER ADVANCES THE TIME FROM 1.000000E+17", ""},
       {"an end before the start", [](Model& m) { m.time = "0.5 1.0 0.5 0.1 10 1e-4"; }, status::BAD_CONTROL,
        "END TEND", ""},
+      // 0.1 to 2147483647 in steps of 0.1: over 21 billion steps.
+      {"an end beyond the steps a solve takes", [](Model& m) { m.time = "0.1 0.0 2147483647 0.001 10 1e-4"; },
+       status::BAD_CONTROL,
+       "STEP DT 0.100000 FROM TINI 0.00000 TO TEND 2.147484E+09, EXPECTED AT MOST 10000 STEPS", ""},
       {"an element of 5 nodes", [](Model& m) { m.control = "13 2 1 5 2 3 0 0 0 0 1 0 0 0 0 0"; },
        status::PLATE_MODEL, "CHECKS OF ITS CONTROL VALUES", " *** DIAGNOSIS BY CHECK1, ERROR  6"},
       {"an element index beyond the table",
@@ -242,11 +248,11 @@ TEST(PlateSolver, ModelsThatAreRefused) {
 }
 
 // A stop request ends the stepping at once, however many steps are left:
-// a model of 100 000 steps stops in its first, with the stop status and
-// its results file closed.
+// a model of 5 000 steps stops in its first, with the stop status and its
+// results file closed.
 TEST(PlateSolver, AStopRequestEndsTheStepping) {
   Model m;
-  m.time = "1.0e-5 0.0 1.0 1.0e-6 10 1e-4";
+  m.time = "2.0e-4 0.0 1.0 1.0e-6 10 1e-4";
   test::TempDir dir;
   test::write_file(dir.file("stop"), "1\n");
   const std::string before = FILNAM.NAME[namesdat::STOPREQ];
