@@ -288,6 +288,10 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
   };
   const std::string case_head = " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n";
   const std::string case_mid = " 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n 0\n 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n";
+  // A plain case (no loads, points or factors) with its records 1 and 2.
+  const auto plain_case = [&](const std::string& record1, const std::string& record2) {
+    return record1 + "\n" + record2 + "\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n";
+  };
   // The first four records of a case in analysis mode `mode`.
   const auto case_head_mode = [](int mode) {
     return " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 " + std::to_string(mode) + " 0 0 0 0 0 0\n";
@@ -335,30 +339,28 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
        status::TOO_MANY, "SECTION 4 (LOAD COMBINATIONS)",
        "LOAD COMBINATION 1, MEMBER CASES: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
       {"zero increment", &Input::cases,
-       " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.0 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
+       plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.0 0.001"),
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, LOAD INCREMENT FACTOR 0.00000: IT MUST BE ABOVE ZERO"},
       // Ten thousand steps of 0.00009 reach 0.9 of the load.
       {"increment too small to reach the load", &Input::cases,
-       " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.00009 0.00001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid +
-           " 0\n 0\n 0\n 0\n 0\n",
+       plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.00009 0.00001"),
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, LOAD INCREMENT FACTOR 9.000000E-05: IT MUST BE AT LEAST 1/10000: A SOLVE APPLIES ITS "
        "LOAD IN AT MOST 10000 STEPS"},
       // A failed step is halved until its increment falls below the minimum.
       {"minimum increment of 0", &Input::cases,
-       " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.0\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
+       plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.1 0.0"),
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, MINIMUM LOAD INCREMENT FACTOR 0.00000: IT MUST BE ABOVE ZERO"},
       {"negative minimum increment", &Input::cases,
-       " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 -1E30\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
+       plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.1 -1E30"),
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, MINIMUM LOAD INCREMENT FACTOR -1.000000E+30: IT MUST BE ABOVE ZERO"},
       // The warnings of a step or pile that does not close print the limit
       // in five columns.
       {"cap iterations beyond five digits", &Input::cases,
-       " 0 0 0 1 0 100000 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid +
-           " 0\n 0\n 0\n 0\n 0\n",
+       plain_case(" 0 0 0 1 0 100000 100", " 0.00001 0.00001 0.1 0.001"),
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 100000: IT MUST BE 1 TO 99999"},
       // The factor of a point or a pushover step is printed as F10.4.
@@ -380,12 +382,11 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
        "LOAD CASE 1, POINT VALUE 11 (TRIALS OF A TARGET) 1.000000E+30: IT MUST LIE BETWEEN -9999 AND 99999"},
       // A limit of iterations below 1 lets no solution be made.
       {"no cap iterations", &Input::cases,
-       " 0 0 0 1 0 0 100\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid + " 0\n 0\n 0\n 0\n 0\n",
+       plain_case(" 0 0 0 1 0 0 100", " 0.00001 0.00001 0.1 0.001"),
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 0: IT MUST BE 1 TO 99999"},
       {"negative pile iterations", &Input::cases,
-       " 0 0 0 1 0 100 -2147483648\n 0.00001 0.00001 0.1 0.001\nNAME\n 1 0 0 0 0 0 0 0\n" + case_mid +
-           " 0\n 0\n 0\n 0\n 0\n",
+       plain_case(" 0 0 0 1 0 100 -2147483648", " 0.00001 0.00001 0.1 0.001"),
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, MAXIMUM ITERATIONS OF EACH PILE -2147483648: IT MUST BE 1 TO 99999"},
   };
