@@ -263,11 +263,9 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   write_formatted(unit::POINTS, FMT_POINT_MARK, ip);
   // A point at a load level that stopped short is marked under its load;
   // a target point says whether its last trial met the target.
-  const double short_percent = tb.basis == 0 ? ANCTL.PCTSHT : 0.0;
-  const bool met = t.ITGST == 0;
+  const PointOutcome outcome{tb.basis == 0 ? ANCTL.PCTSHT : 0.0, t.ITGST == 0};
   double K[36] = {};
-  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, short_percent, met,
-          K);
+  CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, outcome, K);
   return status == 0;
 }
 

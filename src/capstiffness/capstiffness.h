@@ -71,15 +71,23 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
 
 // ---- point output and target deflection (target.cpp) ----
 
+// How the solve of a loaded-state point ended: the share of its load reached
+// when it stopped short (0: it did not), and whether its last trial met the
+// target of a target point.
+struct PointOutcome {
+  double short_percent = 0.0;
+  bool met = true;
+};
+
 // The point line, the target line, the load and the displacement of the
 // cap at the origin of a loaded-state point (n = 3 or 6 values each). A
 // point with a target (basis not 0) names its controlled DOF d with the
 // target and the computed displacement, and whether it was met. A point
-// whose solve stopped short at `short_percent` of its load (0: it did not)
-// says so under its load and displacement.
+// whose solve stopped short of its load says so under its load and
+// displacement.
 void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_t d,
              double computed, double target, const CapVector& load, const CapVector& disp,
-             double short_percent, bool met);
+             const PointOutcome& outcome);
 // The target line of the controlled DOF d on unit u (nothing for basis 0);
 // a target not `met` is said so at its end.
 void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, double target,
@@ -101,12 +109,11 @@ void EQSTFRD(int32_t& status);
 // last solve into K (6 x 6 by columns, the leading n x n block used),
 // written to the stiffness matrix file, the points file and the reports
 // with the point's load and displacement (and its target line: basis and
-// d, the share reached and whether the target was met as EQVLDWR takes
-// them). ISW 1 includes the axial-force terms of the condensation. A zero
+// d, and the point's outcome as EQVLDWR takes them). ISW 1 includes the axial-force terms of the condensation. A zero
 // pivot of a pile's condensation sets `status` (the first pile in pile
 // order) and nothing is printed.
 void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t basis, int32_t d,
-             const CapVector& load, const CapVector& disp, double short_percent, bool met,
+             const CapVector& load, const CapVector& disp, const PointOutcome& outcome,
              double K[36]);
 // Two-dimensional transformation matrices of pile p (3 x 3 by columns):
 // A carries head forces to the cap origin, B turns pile axes into

@@ -111,7 +111,7 @@ void PTRANS2D(int32_t p, double A[9], double B[9], double C[9], double D[9]) {
 }
 
 void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t basis, int32_t d,
-             const CapVector& load, const CapVector& disp, double short_percent, bool met,
+             const CapVector& load, const CapVector& disp, const PointOutcome& outcome,
              double K[36]) {
   const bool two_d = RUNCTL.IANTYP == 2;
   const int32_t n = two_d ? 3 : 6;
@@ -153,7 +153,7 @@ void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t
   matrix_file_rows(K, n);
 
   EQVLDWR(RUNCTL.IANTYP, point, factor, basis, d, TGTHIST.TGTCMP, TGTHIST.TGTDEF, load, disp,
-          short_percent, met);
+          outcome);
 
   write_formatted(unit::RESULTS, FMT_MATRIX_RESULTS);
   write_formatted(unit::SUMMARY, FMT_MATRIX_SUMMARY);

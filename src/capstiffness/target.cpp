@@ -86,19 +86,19 @@ void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, dou
 
 void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_t d,
              double computed, double target, const CapVector& load, const CapVector& disp,
-             double short_percent, bool met) {
+             const PointOutcome& outcome) {
   const int n = IANTYP == 2 ? 3 : 6;
   write_formatted(unit::SUMMARY, FMT_POINT_SUMMARY, point, factor);
   write_formatted(unit::REPORT2, FMT_POINT_REPORT2, point, factor);
-  TGTWR(unit::RESULTS, basis, d, IANTYP, computed, target, met);
-  TGTWR(unit::SUMMARY, basis, d, IANTYP, computed, target, met);
+  TGTWR(unit::RESULTS, basis, d, IANTYP, computed, target, outcome.met);
+  TGTWR(unit::SUMMARY, basis, d, IANTYP, computed, target, outcome.met);
   write_formatted(unit::REPORT2, FMT_LOAD_REPORT2);
   report2_row(load, n);
   write_formatted(unit::REPORT2, FMT_DISP_REPORT2);
   report2_row(disp, n);
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
     load_disp_rows(u, load, disp, n);
-    if (short_percent > 0.0) write_share_reached(u, short_percent, "POINT");
+    if (outcome.short_percent > 0.0) write_share_reached(u, outcome.short_percent, "POINT");
   }
 }
 
