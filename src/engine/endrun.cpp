@@ -39,8 +39,9 @@ void copy_summary_lines() {
   }
 }
 
-// The status line of a run that the engine refused: four blanks, the code
-// and the line of the code's message that says what failed.
+// The status line of a run that the engine refused, or that was stopped
+// before it wrote a status line: four blanks, the code and the line of the
+// code's message that says what failed.
 const Format FMT_REFUSED_STATUS("('    ',I0,1X,A)");
 
 }  // namespace
@@ -191,6 +192,12 @@ void ENDRUN(int32_t& status) {
       write_list(u, ListRecord() << STOP_MESSAGE);
     }
   }
+
+  // A run stopped before it wrote a status line (a stop at the start) says
+  // so on the status file, which then holds only that line: nothing left
+  // there reads as the completion of this run.
+  if (status == status::STOPPED && !unit_written(unit::STATUS))
+    write_formatted(unit::STATUS, FMT_REFUSED_STATUS, status, std::string(trim(STOP_MESSAGE)));
 
   // Only lines that this run wrote are copied: a run that ended before its
   // first summary line leaves an earlier run's lines in the file.

@@ -117,10 +117,18 @@ void OPENFILES(int32_t& status) {
   if (status == 0) check_names(status);
   if (status != 0) return;
 
+  // A stop requested before the run starts leaves every file that the run
+  // does not write as an earlier run left it: only the files that receive
+  // the stop message (runtime, results, summary, status) and the progress
+  // line are written anew. The stop-request file is tried first, so that
+  // the poll reads a file through which a stop can be made at all.
+  int32_t failure = 0;
+  check_stop_file(failure);
+  const bool stop_at_start = failure == 0 && stop_requested();
+  if (!stop_at_start) empty_written_files(failure);
+
   // The report files that stay open for the whole run. Every file is tried,
   // so that the runtime file can carry the message when another one fails.
-  int32_t failure = 0;
-  empty_written_files(failure);
   open_run_file(unit::INPUT, namesdat::INPUT, failure, FileAccess::read);
   open_run_file(unit::ECHO, namesdat::ECHO, failure);
   open_run_file(unit::RESULTS, namesdat::RESULTS, failure);
@@ -139,14 +147,16 @@ void OPENFILES(int32_t& status) {
   open_run_file(unit::AXDIST, namesdat::AXDIST, failure);
   open_run_file(unit::POINTS, namesdat::POINTS, failure);
   open_run_file(unit::SUMLINES, namesdat::SUMLINES, failure);
-  check_stop_file(failure);
   check_work_files(failure);
   if (failure != 0) {
+    // A refused run leaves none of an earlier run's content, stop or not.
+    int32_t ignored = 0;
+    if (stop_at_start) empty_written_files(ignored);
     status = failure;
     return;
   }
 
-  if (stop_requested()) status = status::STOPPED;
+  if (stop_at_start) status = status::STOPPED;
 }
 
 }  // namespace korva

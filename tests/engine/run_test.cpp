@@ -254,6 +254,41 @@ TEST(Run, ARefusedRunLeavesNoFileOfAnEarlierRun) {
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("debug.link")));
 }
 
+// A stop requested before the run starts, after a complete run in the
+// folder: the files that receive the stop message are written anew, the
+// status file holds the stop alone (code 4 and the message), and every
+// other file keeps the earlier run's bytes. Refused for a work file in the
+// same state (41), the run leaves none of the earlier run's content.
+TEST(Run, AStopAtTheStartKeepsTheFilesItDoesNotWrite) {
+  constexpr int ECHO_REC = 6, STATUS_REC = 11, KMATRIX_REC = 20, MPHI_REC = 27;
+  TempDir dir;
+  test::write_names_dat(dir);
+  write_file(run_file(dir, 5), test::fixture("minimal-3d.inp"));
+  ASSERT_EQ(run_in(dir), status::OK);
+  std::map<int, std::string> before;
+  for (int rec = 6; rec <= 28; ++rec) {
+    if (std::filesystem::exists(run_file(dir, rec))) before[rec] = read_file(run_file(dir, rec));
+  }
+  ASSERT_NE(before[ECHO_REC].size(), 0u);
+
+  write_file(run_file(dir, STOP_REC), "1\n");
+  EXPECT_EQ(run_in(dir), status::STOPPED);
+  EXPECT_EQ(read_file(run_file(dir, STATUS_REC)), "    4 *** ANALYSIS STOPPED BY USER ***\n");
+  EXPECT_EQ(read_file(run_file(dir, RESULTS_REC)), "      \n      *** ANALYSIS STOPPED BY USER ***\n");
+  for (const auto& [rec, content] : before) {
+    if (rec == RUNTIME_REC || rec == RESULTS_REC || rec == SUMMARY_REC || rec == STATUS_REC ||
+        rec == PROGRESS_REC || rec == STOP_REC || rec == MPHI_REC)
+      continue;
+    EXPECT_EQ(read_file(run_file(dir, rec)), content) << "record " << rec;
+  }
+
+  std::filesystem::remove(run_file(dir, KMATRIX_REC));
+  std::filesystem::create_directory(run_file(dir, KMATRIX_REC));
+  EXPECT_EQ(run_in(dir), status::FILE_OPEN);
+  EXPECT_EQ(read_file(run_file(dir, ECHO_REC)), "");
+  EXPECT_EQ(read_file(run_file(dir, STATUS_REC)), "    41 A FILE OF THE RUN CANNOT BE OPENED\n");
+}
+
 // A run refused for its files also says so on its status file: a folder
 // where a work file should be (41: the earlier run's lines are gone, the
 // refusal stands alone), and a results file on a full device, found only
