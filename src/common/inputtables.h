@@ -6,7 +6,9 @@
 // here, in INPCNT.)
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "common/soiltype.h"
@@ -43,6 +45,22 @@ struct ASSIGN {
 // a step with half the increment among them), so a load increment factor
 // below 1 / MAX_LOAD_STEPS never reaches the full load.
 inline constexpr int32_t MAX_LOAD_STEPS = 10000;
+// A step that fails is retried with half its increment until the increment
+// falls below the minimum of the input (a minimum of 0 or below means none).
+// Whatever the minimum, the halving ends once the halved increment no longer
+// moves the load: below MIN_LOAD_INCREMENT of the whole load (span), or too
+// small to change the load level `from` it is added to.
+inline constexpr double MIN_LOAD_INCREMENT = 1.0e-12;
+inline bool increment_vanishes(double from, double increment, double span) {
+  return !(increment >= MIN_LOAD_INCREMENT * span) || !(from + increment > from);
+}
+// The load fraction that `steps` increments summed to falls short of 1 by
+// rounding alone: each sum rounds by at most half a unit in the last place of
+// 1, so a shortfall of at most four units of the last place a step is the
+// full load reached.
+inline bool rounds_to_full_load(double fraction, int32_t steps) {
+  return 1.0 - fraction <= 4.0 * std::numeric_limits<double>::epsilon() * double(std::max(steps, 1));
+}
 // Iteration limits are printed in five columns by the warnings of a cap
 // step or a pile that does not close.
 inline constexpr int32_t MAX_ITERATION_LIMIT = 99999;

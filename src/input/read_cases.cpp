@@ -74,19 +74,9 @@ bool check_iterations(int32_t& status, const std::string& what, const char* of, 
   return false;
 }
 
-// A step that fails is retried with half its increment until the increment
-// falls below the minimum: a minimum of zero or below is never reached, and
-// the increment is halved until it vanishes.
-bool check_minimum_increment(int32_t& status, const std::string& what, double fincmn) {
-  if (fincmn > 0.0) return true;
-  refuse_value(status, what + ", MINIMUM LOAD INCREMENT FACTOR " + value_text(fincmn),
-               "IT MUST BE ABOVE ZERO: A FAILED STEP IS HALVED UNTIL ITS INCREMENT FALLS BELOW IT");
-  return false;
-}
-
 // The controls of a load case or combination that is analysed.
 bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K) {
-  return check_increments(status, what, K.FINCR) && check_minimum_increment(status, what, K.FINCMN) &&
+  return check_increments(status, what, K.FINCR) &&
          check_node_step(status, what, K.IOUTLV, K.NPREVN) &&
          check_iterations(status, what, "THE PILE CAP", K.MAXITC) &&
          check_iterations(status, what, "EACH PILE", K.MAXITP);

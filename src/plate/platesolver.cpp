@@ -158,8 +158,6 @@ bool read_heading(int32_t& status) {
     return false;
   if (!(c.DT > 0.0)) {
     refuse_control(status, "STEP DT " + value_text(c.DT) + ", EXPECTED A VALUE ABOVE 0");
-  } else if (!(c.DTMIN > 0.0)) {
-    refuse_control(status, "MINIMUM STEP DTMIN " + value_text(c.DTMIN) + ", EXPECTED A VALUE ABOVE 0");
   } else if (!(c.TEND >= c.TINI)) {
     refuse_control(status, "END TEND " + value_text(c.TEND) + ", EXPECTED A VALUE NOT BELOW THE START TINI " +
                                value_text(c.TINI));
@@ -465,7 +463,9 @@ void PLSOLV(double& fraction, int32_t& status) {
     while (c.TCUR <= c.TEND) {
       // Steps halved after a failure stay small: a bound on the attempts,
       // as for the rigid cap, ends a stepping that could not reach its end.
-      if (++attempts > MAX_LOAD_STEPS) {
+      // The bound leaves room for the step that takes up the rounding
+      // remainder of the model's own steps at TEND.
+      if (++attempts > MAX_LOAD_STEPS + 1) {
         write_record(unit::PLLOG, "error, MORE STEP ATTEMPTS THAN THE SOLVER TAKES (" +
                                       std::to_string(MAX_LOAD_STEPS) + ")");
         break;
@@ -473,7 +473,9 @@ void PLSOLV(double& fraction, int32_t& status) {
       if (!solve_step(extent, CURCTL.CTL.TOLPIL, status)) {
         if (status != 0) break;
         c.DTCUR /= 2.0;
-        if (c.DTCUR < c.DTMIN) {
+        // A minimum of 0 or below is none: the halving then ends where the
+        // step no longer moves the load.
+        if (c.DTCUR < c.DTMIN || increment_vanishes(converged_at, c.DTCUR, c.TEND - c.TINI)) {
           write_record(unit::PLLOG, "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
           break;
         }

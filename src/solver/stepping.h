@@ -1,7 +1,8 @@
 // Load stepping of the cap solvers. The driver applies the load at the cap
 // origin in steps of the load fraction TCUR, from FINCR up to 1, and retries
 // a step that does not converge from the last converged state with half the
-// increment, until the increment falls below FINCMN. Around every Newton
+// increment, until the increment falls below FINCMN or no longer moves the
+// load. Around every Newton
 // iteration it writes the progress pair, polls the stop request, keeps the
 // pile warnings file open for the one force evaluation that collects the
 // warnings, and writes the iteration lines of the runtime file; the debug
@@ -25,6 +26,7 @@
 
 #include "common/constants.h"
 #include "common/envtables.h"
+#include "common/inputtables.h"
 #include "common/numeric.h"
 #include "common/runctl.h"
 #include "common/status.h"
@@ -298,6 +300,11 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
         assign(s.y_case_start, s.y_case);
         // The load that held the prescribed values at this converged state.
         assign(s.r2, s.r2_converged);
+        // Increments that sum to the full load up to rounding have reached
+        // it: another step would be one of rounding size, beyond the bound
+        // of the steps when the increment was the smallest accepted.
+        if (s.last_fraction < 1.0 - MODCOM.EPS14 && rounds_to_full_load(s.last_fraction, s.step))
+          s.last_fraction = 1.0;
         s.TCUR += s.DTCUR;
         if (s.TCUR > 1.0 && s.last_fraction < 1.0 - MODCOM.EPS14) s.TCUR = 1.0;
         s.outcome = 1;
@@ -306,8 +313,9 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
         assign(s.Ustart, s.U);
         assign(s.y_case_start, s.y_case);
         s.outcome = -1;
-        // An increment that has vanished can never reach the full load.
-        abandon = CURCTL.CTL.FINCMN > s.DTCUR || !(s.DTCUR > 0.0);
+        // A minimum of 0 or below is none: the halving then ends where the
+        // increment no longer moves the load.
+        abandon = CURCTL.CTL.FINCMN > s.DTCUR || increment_vanishes(s.last_fraction, s.DTCUR, 1.0);
         if (!abandon) {
           s.TCUR -= s.DTCUR;
           --s.step;

@@ -348,15 +348,6 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
        status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
        "LOAD CASE 1, LOAD INCREMENT FACTOR 9.000000E-05: IT MUST BE AT LEAST 1/10000: A SOLVE APPLIES ITS "
        "LOAD IN AT MOST 10000 STEPS"},
-      // A failed step is halved until its increment falls below the minimum.
-      {"minimum increment of 0", &Input::cases,
-       plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.1 0.0"),
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, MINIMUM LOAD INCREMENT FACTOR 0.00000: IT MUST BE ABOVE ZERO"},
-      {"negative minimum increment", &Input::cases,
-       plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.1 -1E30"),
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, MINIMUM LOAD INCREMENT FACTOR -1.000000E+30: IT MUST BE ABOVE ZERO"},
       // The warnings of a step or pile that does not close print the limit
       // in five columns.
       {"cap iterations beyond five digits", &Input::cases,

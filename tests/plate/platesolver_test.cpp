@@ -171,8 +171,6 @@ TEST(PlateSolver, ModelsThatAreRefused) {
        "CONCENTRATED LOADS", ""},
       {"a step of 0", [](Model& m) { m.time = "0.0 0.0 1.0 0.1 10 1e-4"; }, status::BAD_CONTROL,
        "STEP DT 0.00000", ""},
-      {"a minimum step of 0", [](Model& m) { m.time = "0.5 0.0 1.0 0.0 10 1e-4"; }, status::BAD_CONTROL,
-       "MINIMUM STEP DTMIN", ""},
       // At 1E17 a step of 1 is below the spacing of numbers (16): 1024 steps
       // on paper, none in fact.
       {"a step too small to move the time on", [](Model& m) { m.time = "1.0 1.0E17 1.00000000000001024E17 0.5 10 1e-4"; },
@@ -245,6 +243,20 @@ TEST(PlateSolver, ModelsThatAreRefused) {
       EXPECT_TRUE(s.reports(c.report));
     }
   }
+}
+
+// The smallest step a solve takes, 1/10000 of the load, with no minimum
+// (DTMIN 0, as the writer gives a case whose minimum factor is 0 or one
+// below the four decimals of its field): the 10000 steps sum to 9.4E-14
+// short of TEND and the step that takes up the rounding remainder ends the
+// stepping at TEND, within the attempts a solve takes.
+TEST(PlateSolver, TheSmallestStepWithoutAMinimumReachesTheEnd) {
+  Model m;
+  m.time = "0.0001 0.0 1.0 0.0 10 1e-4";
+  const Solve s(m);
+  ASSERT_EQ(s.status, 0) << RUNCTL.ERRDET;
+  EXPECT_EQ(s.fraction, 1.0);
+  for (const auto& l : s.log) EXPECT_EQ(l.find("error"), std::string::npos) << l;
 }
 
 // A stop request ends the stepping at once, however many steps are left:

@@ -130,6 +130,45 @@ TEST_F(Stepping, PileFailureFailsTheStepAndAbandonsBelowTheSmallestIncrement) {
             std::string::npos);
 }
 
+// A minimum of 0 or below is none, and a tiny minimum is reached only
+// after the increment no longer moves the load: either way the halving of a
+// step that keeps failing ends once the increment falls below 1E-12 of the
+// full load. From 1.0 that is after the attempt at 2^-39 (1.8E-12): its half,
+// 2^-40 (9.1E-13), ends the stepping, 40 attempts in all.
+TEST_F(Stepping, WithoutAMinimumTheHalvingEndsWhereTheIncrementNoLongerMovesTheLoad) {
+  for (double fincmn : {0.0, -1.0e30, 1.0e-300}) {
+    SCOPED_TRACE(fincmn);
+    CURCTL.CTL.FINCMN = fincmn;
+    State3 s;
+    s.piles_fail = true;
+    ASSERT_TRUE(run(s, 1.0));
+    ASSERT_EQ(s.fractions.size(), 40u);
+    EXPECT_EQ(s.fractions.back(), std::ldexp(1.0, -39));
+    EXPECT_EQ(s.outcome, -1);
+    EXPECT_EQ(s.TCUR, double(1.1f));
+    EXPECT_EQ(s.last_fraction, 0.0);
+  }
+}
+
+// 10000 increments of 0.0001 sum to 0.9999999999999062 (rounding), 9.4E-14
+// short of the full load: that is the full load, reached in 10000 steps, the
+// most a solve takes, with no step of rounding size after them.
+TEST_F(Stepping, IncrementsThatSumToTheFullLoadUpToRoundingReachIt) {
+  CURCTL.CTL.FINCMN = 0.00001;
+  State3 s;
+  ASSERT_TRUE(run(s, 0.0001));
+  EXPECT_EQ(s.fractions.size(), 10000u);
+  EXPECT_EQ(s.step, 10000);
+  EXPECT_EQ(s.outcome, 1);
+  EXPECT_EQ(s.last_fraction, 1.0);
+  // A shortfall beyond rounding is a step of its own: 0.3, 0.6, 0.9, 1.0.
+  State3 t;
+  ASSERT_TRUE(run(t, 0.3));
+  ASSERT_EQ(t.fractions.size(), 4u);
+  EXPECT_EQ(t.fractions.back(), 1.0);
+  EXPECT_EQ(t.last_fraction, 1.0);
+}
+
 TEST(SteppingRules, LimitCouplingOfAThreeByThreeMatrix) {
   // Rows in turn: row 1 bounds |K12|, |K13| by 0.5 |K11| = 2, so K12 = 3
   // becomes 2 and K13 = -5 becomes -2 (mirrors too); row 2 bounds by
