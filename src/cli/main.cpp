@@ -511,13 +511,13 @@ RuntimeReport read_runtime_file(const std::string& runtime) {
 
 // ---- what the status file says of each analysis ----
 
-// The status file holds, after its heading and the title, a heading line
-// for each load case and combination ("LOAD CASE :     1"), then for each
-// analysis it runs a line that says what it analyses ("ANALYSIS DUE TO
-// TOTAL LOAD", "STIFFNESS ESTIMATION, POINT :    1/   3 ...", "DOF : ...",
-// "INCREMENTAL/PUSHOVER ANALYSIS, POINT : ...") and the coded line of its
-// outcome: the code right-aligned in the first five or six columns, a blank
-// and the message ("    2 SOLUTION AT    76.56 % OF THE TOTAL LOAD").
+// The status file holds, after its heading and the run's title, a heading
+// for each load case and combination ("LOAD CASE :     1"); under it, for
+// each analysis of the case, a line that says what is analysed ("ANALYSIS
+// DUE TO TOTAL LOAD", "STIFFNESS ESTIMATION, POINT :    1/   3 ...", "DOF :
+// ...", "INCREMENTAL/PUSHOVER ANALYSIS, POINT : ...") and the coded line of
+// its outcome: the code right-aligned in the first five or six columns, a
+// blank and the message ("    2 SOLUTION AT    76.56 % OF THE TOTAL LOAD").
 
 // The codes of the coded lines of an analysis.
 enum OutcomeCode : int {
@@ -557,8 +557,8 @@ CodedLine coded_line(const std::string& line) {
   }
 }
 
-// The counts that the console gives after the listed lines: each of
-// analyses of one kind (N OF M ...).
+// The counts that the console gives under the listed lines, each of the
+// analyses of one kind ("N OF M ...").
 enum Tally {
   kCasesShort,          // load cases whose total load was not carried whole
   kCombinationsShort,   // the same of load combinations
@@ -651,7 +651,8 @@ StatusReport read_status_file(const std::string& name) {
   // the blanks of its fields: "    1/   3" gives "1/3".
   const auto after = [](const std::string& line, std::size_t from) {
     std::string number;
-    for (std::size_t k = from; k < line.size() && std::string_view("0123456789 */").find(line[k]) != std::string_view::npos; ++k) {
+    constexpr std::string_view kField = "0123456789 */";
+    for (std::size_t k = from; k < line.size() && kField.find(line[k]) != kField.npos; ++k) {
       if (line[k] != ' ') number.push_back(line[k]);
     }
     return number;
