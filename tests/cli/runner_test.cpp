@@ -482,7 +482,21 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
        8,
        {"LOAD CASE 1, STIFFNESS ESTIMATION POINT 1/1: 10 TARGET NOT MET, ERROR      97.50 % OF THE "
         "TARGET",
-        "1 OF 1 STIFFNESS POINTS DID NOT MEET THEIR TARGET, SEE {stat}"}},
+        "1 OF 1 STIFFNESS POINTS DID NOT MEET THEIR TARGET, SEE {stat}"},
+       "    10 ANALYSIS COMPLETED\n"},  // the first trial's, not counted
+      // A target of 0.01625 m along X at 21000 kN: the trial at 1.0 stops at
+      // 75 %, where each pile carries 2625 kN and settles 0.01 + 0.625 x
+      // 0.01 m, the target: the search ends met at the factor applied. The
+      // case under its whole load stops at 75 % as the first one.
+      {"a target met by a trial that stopped short",
+       six_piles(11, "0.5 0.25", "21000.0",
+                 {"1.0", "1.0", "1.0", "0.01625", "0.0", "0.0", "0.0", "0.0", "0.0", "1.0", "10", "0",
+                  "0"},
+                 {}),
+       8,
+       {"LOAD CASE 1: " + partial, "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}"},
+       "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD\n"
+       "      STIFFNESS ESTIMATION, ITER :     1 FACTOR APPLIED :      0.75000\n"},
       // 10000 kN, pushed to 2.5 times: the second step (25000 kN) stops
       // short; the case under its whole load completes.
       {"a pushover step that stops short",
