@@ -1,8 +1,10 @@
 // The command-line runner: a small host of the engine library. It writes
 // Names.dat next to an input data file (or takes a directory that holds one),
 // runs the analysis there, shows the progress line while the run goes on,
-// prints the end-of-run message and the report names, and exits with the run
-// status.
+// prints the end-of-run message, the load cases, combinations and stiffness
+// points whose line on the status file is not a full completion, and the
+// report names, and exits with the run status (or with a status of its own
+// when the analysis ran to its end but some of it fell short).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -31,6 +33,7 @@
 #include <vector>
 
 #include "common/filenames.h"
+#include "common/fileunits.h"
 #include "common/runfiles.h"
 #include "common/runnames.h"
 
@@ -80,16 +83,24 @@ constexpr int kEchoRecord = namesdat::ECHO;
 constexpr int kResultsRecord = namesdat::RESULTS;
 constexpr int kSummaryRecord = namesdat::SUMMARY;
 constexpr int kRuntimeRecord = namesdat::RUNTIME;
+constexpr int kStatusRecord = namesdat::STATUS;
 constexpr int kProgressRecord = namesdat::PROGRESS;
 constexpr int kStopRecord = namesdat::STOPREQ;
 
 // Exit status of a command line or file the runner cannot use.
 constexpr int kUsageExit = 2;
+// Exit status of an analysis that ran to its end (run status 0) in which a
+// load case, combination or stiffness point did not carry its whole load,
+// did not converge, or did not meet its target deflection. No run status of
+// the engine has this value.
+constexpr int kShortExit = 8;
 // The first of the engine's own status codes: the input or the run files
 // refused the run.
 constexpr int32_t kFirstRefusal = 40;
 // At most this many warnings are shown after a refusal; the rest are counted.
 constexpr std::size_t kShownWarnings = 5;
+// At most this many analyses that fell short are shown; the rest are counted.
+constexpr std::size_t kShownAnalyses = 20;
 
 // The file names of a run, as the engine reads them from Names.dat.
 using RunNames = korva::FILNAM_T;
@@ -114,10 +125,6 @@ std::string lower(std::string s) {
 
 // ---- bounded reads of the run's files ----
 
-// No line of Names.dat, the runtime or the progress file that the runner
-// shows comes near this length; the rest of a longer line is passed over.
-constexpr std::size_t kMaxLine = 4096;
-
 // True for a regular file: only those are read, so that a device or a pipe
 // named in Names.dat (/dev/zero, say) cannot make a read endless.
 bool regular_file(const fs::path& path) {
@@ -125,17 +132,21 @@ bool regular_file(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-// Reads the next line of `in` without its line feed, keeping at most kMaxLine
-// characters; false at the end of the file.
-bool read_line(std::istream& in, std::string& line) {
-  line.clear();
-  bool any = false;
-  for (int c = in.get(); c != std::char_traits<char>::eof(); c = in.get()) {
-    any = true;
-    if (c == '\n') return true;
-    if (line.size() < kMaxLine) line.push_back(char(c));
+// Reads the records of the run's file `name` through the runner's own unit
+// table (the unit of that file), as the engine reads a file: opened for
+// reading alone, only when it is a regular file, each record bounded.
+// `take` receives each record and returns false to stop early. The records
+// before a read error stand; a file that cannot be opened gives none.
+template <class Take>
+void read_records(int unit, const std::string& name, Take take) {
+  if (name.empty() ||
+      korva::open_unit(unit, name, korva::FileForm::formatted, korva::FileAccess::read) != 0) {
+    return;
   }
-  return any;
+  std::string record;
+  while (korva::read_record(unit, record) == 0 && take(record)) {
+  }
+  korva::close_unit(unit);
 }
 
 // ---- command line ----
@@ -184,10 +195,18 @@ void print_help(std::ostream& out) {
          "ends the run with status 4 and its normal end-of-run report. A second\n"
          "Ctrl-C ends the runner at once.\n"
          "\n"
+         "After the end-of-run message the runner lists each load case,\n"
+         "combination, stiffness point or target search whose line on the status\n"
+         "file is not a full completion, with that line, and counts them.\n"
+         "\n"
          "Exit status: 0 analysis completed, 4 stopped on request, the engine's\n"
          "error code otherwise (1..255), 2 also when the command line, the input\n"
          "file or the directory cannot be used, the directory is busy with another\n"
-         "run (--no-wait), or the engine library cannot be loaded.\n";
+         "run (--no-wait), or the engine library cannot be loaded. 8 when the\n"
+         "analysis ran to its end but a load case, combination or stiffness point\n"
+         "did not carry its whole load, did not converge, or did not meet its\n"
+         "target deflection (pushover steps, which end where the group fails, and\n"
+         "cases not analysed do not count).\n";
 }
 
 int usage_error(const std::string& message) {
@@ -402,14 +421,12 @@ class RunWatcher {
   // The latest line of the progress file (it holds that line and an empty
   // record), or "" when there is none yet.
   std::string latest_progress() const {
-    if (progress_.empty() || !regular_file(progress_)) return {};
-    std::ifstream in(progress_, std::ios::binary);
-    std::string line;
-    while (read_line(in, line)) {
-      line = trim(line);
-      if (!line.empty()) return line;
-    }
-    return {};
+    std::string latest;
+    read_records(korva::unit::PROGRESS, progress_, [&latest](const std::string& record) {
+      latest = trim(record);
+      return latest.empty();
+    });
+    return latest;
   }
 
   void show_progress() {
@@ -469,13 +486,9 @@ struct RuntimeReport {
 
 RuntimeReport read_runtime_file(const std::string& runtime) {
   RuntimeReport report;
-  if (runtime.empty() || !regular_file(runtime)) return report;
-  std::ifstream in(runtime, std::ios::binary);
-  std::string line;
   bool seen = false, warning_text = false;
   std::vector<std::string> warnings;
-  while (read_line(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  read_records(korva::unit::RUNTIME, runtime, [&](const std::string& line) {
     if (line == "     ") {
       seen = true;
       report.message.clear();
@@ -491,7 +504,211 @@ RuntimeReport read_runtime_file(const std::string& runtime) {
       warnings.push_back(text);
       warning_text = true;
     }
+    return true;
+  });
+  return report;
+}
+
+// ---- what the status file says of each analysis ----
+
+// The status file holds, after its heading and the run's title, a heading
+// for each load case and combination ("LOAD CASE :     1"); under it, for
+// each analysis of the case, a line that says what is analysed ("ANALYSIS
+// DUE TO TOTAL LOAD", "STIFFNESS ESTIMATION, POINT :    1/   3 ...", "DOF :
+// ...", "INCREMENTAL/PUSHOVER ANALYSIS, POINT : ...") and the coded line of
+// its outcome: the code right-aligned in the first five or six columns, a
+// blank and the message ("    2 SOLUTION AT    76.56 % OF THE TOTAL LOAD").
+
+// The codes of the coded lines of an analysis.
+enum OutcomeCode : int {
+  kCompleted = 1,        // the whole load carried
+  kPartial = 2,          // a share of the load carried
+  kNoConvergence = 3,    // no load step converged
+  kSkipped = 5,          // a degree of freedom without load: nothing to analyse
+  kNotAnalysed = 9,      // a case marked not to be analysed, or a plate model only written
+  kTargetNotMet = 10,    // a target deflection not met (a trial's line, or the verdict)
+};
+
+// The code of a coded line and its text without the leading blanks, or a
+// code of 0 for any other line.
+struct CodedLine {
+  int code = 0;
+  std::string text;
+};
+
+CodedLine coded_line(const std::string& line) {
+  const std::size_t digits = line.find_first_not_of(' ');
+  if (digits == std::string::npos || digits > 5) return {};
+  std::size_t end = digits;
+  while (end < line.size() && end < digits + 2 && std::isdigit(static_cast<unsigned char>(line[end]))) {
+    ++end;
   }
+  if (end == digits || end + 1 >= line.size() || line[end] != ' ' ||
+      !std::isupper(static_cast<unsigned char>(line[end + 1]))) {
+    return {};
+  }
+  const int code = std::stoi(line.substr(digits, end - digits));
+  switch (code) {
+    case kCompleted: case kPartial: case kNoConvergence: case kSkipped: case kNotAnalysed:
+    case kTargetNotMet:
+      return {code, trim(line.substr(digits))};
+    default:
+      return {};  // not the outcome of an analysis (the code of a refused run)
+  }
+}
+
+// The counts that the console gives under the listed lines, each of the
+// analyses of one kind ("N OF M ...").
+enum Tally {
+  kCasesShort,          // load cases whose total load was not carried whole
+  kCombinationsShort,   // the same of load combinations
+  kPointsShort,         // stiffness points that did not carry their load
+  kPointsUnmet,         // stiffness points whose target deflection was not met
+  kCasesNotAnalysed,
+  kCombinationsNotAnalysed,
+  kTallies
+};
+
+struct TallyText {
+  const char* what;
+  bool falls_short;  // counts for the runner's exit status
+};
+constexpr TallyText kTallyText[kTallies] = {
+    {"LOAD CASES DID NOT REACH THEIR FULL LOAD", true},
+    {"LOAD COMBINATIONS DID NOT REACH THEIR FULL LOAD", true},
+    {"STIFFNESS POINTS DID NOT REACH THEIR FULL LOAD", true},
+    {"STIFFNESS POINTS DID NOT MEET THEIR TARGET", true},
+    {"LOAD CASES WERE NOT ANALYZED", false},
+    {"LOAD COMBINATIONS WERE NOT ANALYZED", false},
+};
+
+// What the status file says of the run's analyses: the line of each load
+// case, combination and stiffness point whose outcome is not a full
+// completion ("LOAD CASE 1: 2 SOLUTION AT ..."), and the counts.
+struct StatusReport {
+  std::vector<std::string> lines;
+  int count[kTallies] = {};
+  int of[kTallies] = {};  // the analyses of the tally's kind
+
+  bool falls_short() const {
+    for (int t = 0; t < kTallies; ++t) {
+      if (kTallyText[t].falls_short && count[t] > 0) return true;
+    }
+    return false;
+  }
+};
+
+// The kinds of analysis within a load case or combination.
+enum class Analysis {
+  none,        // no outcome to tell (the file's heading, an envelope)
+  total_load,  // the total load of a case or combination (or its not being analysed)
+  dof_point,   // a point of the flexibility estimation
+  state_point, // a stiffness point at a loaded state, or a target search
+  pushover,    // a pushover step: it ends where the group fails, which is its result
+};
+
+// Reads the status file `name`. Of a target search only its verdict, its
+// last coded line, counts: its trials write lines of their own ("10 ANALYSIS
+// COMPLETED" for a trial that missed the target, or "2 SOLUTION AT ..."
+// followed by the factor the trial applied, "... FACTOR APPLIED : ...").
+// A search that ends on such a trial ended with its target met, at the
+// factor applied; one that did not meet it ends "10 TARGET NOT MET".
+StatusReport read_status_file(const std::string& name) {
+  StatusReport report;
+  bool title = false;         // the next record is the run's title
+  bool combination = false;   // the current heading is a combination's
+  std::string number;         // of the current case or combination
+  Analysis analysis = Analysis::none;
+  std::string point;          // what the status file calls the current point
+  CodedLine outcome;          // the last coded line of the current analysis
+
+  const auto count = [&report](Tally t) { ++report.count[t]; };
+  const auto finish = [&]() {
+    if (analysis == Analysis::none || analysis == Analysis::pushover || outcome.code == 0 ||
+        outcome.code == kSkipped) {
+      analysis = Analysis::none;
+      return;
+    }
+    const bool total = analysis == Analysis::total_load;
+    if (!total) ++report.of[kPointsShort];
+    if (analysis == Analysis::state_point) ++report.of[kPointsUnmet];
+    const int code = outcome.code;
+    if (code != kCompleted) {
+      std::string label = (combination ? "LOAD COMB. " : "LOAD CASE ") + number;
+      if (!total) label += ", " + point;
+      report.lines.push_back(label + ": " + outcome.text);
+    }
+    if (code == kPartial || code == kNoConvergence) {
+      count(total ? (combination ? kCombinationsShort : kCasesShort) : kPointsShort);
+    } else if (code == kTargetNotMet) {
+      count(total ? (combination ? kCombinationsShort : kCasesShort) : kPointsUnmet);
+    } else if (code == kNotAnalysed) {
+      count(combination ? kCombinationsNotAnalysed : kCasesNotAnalysed);
+    }
+    analysis = Analysis::none;
+  };
+  // The number (or "point/points") that stands at `from` in `line`, without
+  // the blanks of its fields: "    1/   3" gives "1/3".
+  const auto after = [](const std::string& line, std::size_t from) {
+    std::string number;
+    constexpr std::string_view kField = "0123456789 */";
+    for (std::size_t k = from; k < line.size() && kField.find(line[k]) != kField.npos; ++k) {
+      if (line[k] != ' ') number.push_back(line[k]);
+    }
+    return number;
+  };
+  const auto starts = [](const std::string& text, std::string_view head) {
+    return text.rfind(head, 0) == 0;
+  };
+
+  read_records(korva::unit::STATUS, name, [&](const std::string& record) {
+    if (title) {
+      title = false;
+      return true;
+    }
+    const std::string text = trim(record);
+    if (text == "COMPUTATION RESULTS") {
+      title = true;
+    } else if (starts(text, "LOAD CASE ENV") || starts(text, "LOAD COMB. ENV")) {
+      finish();
+    } else if (starts(text, "LOAD CASE :") || starts(text, "LOAD COMB. :")) {
+      finish();
+      combination = starts(text, "LOAD COMB.");
+      number = after(text, text.find(':') + 1);
+      ++report.of[combination ? kCombinationsShort : kCasesShort];
+      ++report.of[combination ? kCombinationsNotAnalysed : kCasesNotAnalysed];
+    } else if (text == "ANALYSIS DUE TO TOTAL LOAD" || text == "ANALYSIS TO NOT RUN") {
+      finish();
+      analysis = Analysis::total_load;
+      outcome = {};
+    } else if (starts(text, "DOF :")) {
+      finish();
+      analysis = Analysis::dof_point;
+      outcome = {};
+      const std::size_t at = text.find("POINT :");
+      point = "FLEXIBILITY ESTIMATION DOF " + after(text, 5) + " POINT " +
+              (at == std::string::npos ? std::string() : after(text, at + 7));
+    } else if (starts(text, "STIFFNESS ESTIMATION, POINT :")) {
+      finish();
+      analysis = Analysis::state_point;
+      outcome = {};
+      point = "STIFFNESS ESTIMATION POINT " + after(text, 29);
+    } else if (starts(text, "INCREMENTAL/PUSHOVER ANALYSIS, POINT :")) {
+      finish();
+      analysis = Analysis::pushover;
+      outcome = {};
+    } else if (starts(text, "STIFFNESS ESTIMATION, ITER :") &&
+               text.find("FACTOR APPLIED") != std::string::npos) {
+      // The trial before carried a share of its factor: as a trial it
+      // applied that share; a search's last trial that left the target
+      // unmet has said so on its own line.
+      if (outcome.code == kPartial) outcome = {kCompleted, ""};
+    } else if (const CodedLine line = coded_line(record); line.code != 0) {
+      if (analysis != Analysis::none) outcome = line;
+    }
+    return true;
+  });
+  finish();
   return report;
 }
 
@@ -582,6 +799,7 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   // opens its files) holds an earlier run's message: it is not shown, and
   // neither are the reports.
   const FileState runtime_before = file_state(names.NAME[kRuntimeRecord]);
+  const FileState status_before = file_state(names.NAME[kStatusRecord]);
   const std::vector<std::pair<std::string, FileState>> plate_before = plate_files();
   RunWatcher watcher(names.NAME[kProgressRecord], stop);
   stop_signal.store(false);
@@ -614,6 +832,33 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
     }
   }
 
+  // What the status file says of the analyses that fell short, or were
+  // not analysed; a status file that the run did not write is not read.
+  const std::string& status_name = names.NAME[kStatusRecord];
+  const StatusReport analyses = runtime_written && file_state(status_name) != status_before
+                                    ? read_status_file(status_name)
+                                    : StatusReport{};
+  const bool fell_short = status == 0 && analyses.falls_short();
+  if (!analyses.lines.empty()) {
+    const std::string stat = (shown / status_name).string();
+    std::cout << "\n";
+    const std::size_t shown_count = std::min(analyses.lines.size(), kShownAnalyses);
+    for (std::size_t k = 0; k < shown_count; ++k) std::cout << analyses.lines[k] << "\n";
+    if (analyses.lines.size() > shown_count) {
+      std::cout << "... and " << analyses.lines.size() - shown_count << " more in " << stat << "\n";
+    }
+    for (int t = 0; t < kTallies; ++t) {
+      if (analyses.count[t] == 0) continue;
+      std::cout << analyses.count[t] << " OF " << analyses.of[t] << " " << kTallyText[t].what
+                << ", SEE " << stat << "\n";
+    }
+    if (fell_short) {
+      std::cout << "exit status " << kShortExit
+                << ": the analysis ran to its end, but not every analysis above reached its load"
+                   " or target\n";
+    }
+  }
+
   struct Report {
     const char* label;
     int record;
@@ -641,7 +886,7 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
     std::cout << "  " << label << "  " << (shown / name).string() << "\n";
   }
   std::cout.flush();
-  return exit_status(status);
+  return fell_short ? kShortExit : exit_status(status);
 }
 
 // korva INPUT_FILE

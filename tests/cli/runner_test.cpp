@@ -386,6 +386,171 @@ TEST(Runner, TheReportsOfAFlexibleCapRunNameItsPlateFiles) {
   EXPECT_FALSE(contains(out, "flexcap-")) << out;
 }
 
+// The text with each of `edits` ({from, to}) made once; a text that does not
+// hold `from` is returned with an empty result, so that its test fails.
+std::string edited(std::string text, const std::vector<std::pair<std::string, std::string>>& edits) {
+  for (const auto& [from, to] : edits) {
+    const std::size_t at = text.find(from);
+    if (at == std::string::npos) return {};
+    text.replace(at, from.size(), to);
+  }
+  return text;
+}
+
+// The six piles of tests/data on one user axial curve that is flat at 3000
+// kN (18000 kN for the group) with their one load case changed: its analysis
+// mode, load steps (increment and smallest increment), vertical load (kN),
+// point values and pushover factors (each held at 0 when given), and a
+// combination of the case alone when `combination` is set.
+std::string six_piles(int mode, const std::string& steps, const std::string& load,
+                      const std::vector<std::string>& values, const std::vector<std::string>& factors,
+                      bool combination = false) {
+  std::string points = " " + std::to_string(values.size()) + "\n";
+  for (const std::string& v : values) points += " " + v + "\n";
+  std::string pushover = " " + std::to_string(factors.size()) + "\n";
+  for (const std::string& f : factors) pushover += " " + f + "\n";
+  if (!factors.empty()) pushover += " 0 0 0 0 0 0 0 0\n";
+  std::string ones;
+  for (int k = 0; k < 25; ++k) ones += " 1";
+  const std::string combinations =
+      combination ? "LOAD COMBINATIONS: THE CASE ALONE\n 1 0 0 0 0\n 0 0 1 1 0 100 100\n"
+                    " 0.00001 0.00001 " + steps + "\nTHE CASE ALONE\n 1.0 1.0 1\n 0 5 0 0.0 0.0 0 0 0\n"
+                    " 0\n" + ones + "\n 1\n 1 1.0\n"
+                  : "LOAD COMBINATIONS: NONE\n 0 0 0 0 0\n";
+  return edited(test::fixture("six-piles-axial-capacity-si.inp"),
+                {{" 0.5 0.25 ", " " + steps + " "},
+                 {" 0 1 1 0 0 0 0 0 ", " 0 " + std::to_string(mode) + " 1 0 0 0 0 0 "},
+                 {" 0 5 1.0 0 0.0 0.0 0 0 0 0 0 ", factors.empty() ? " 0 5 1.0 0 0.0 0.0 0 0 0 0 0 "
+                                                                  : " 0 5 1.0 0 0.0 0.0 0 0 0 1 0 "},
+                 {" 1000.0 0.0 ", " " + load + " 0.0 "},
+                 {" 3                           three point values: the load levels 3000, 12000 and "
+                  "21000 kN\n 3.0\n 12.0\n 21.0\n",
+                  points},
+                 {" 0                           no pushover factors\n", pushover},
+                 {"LOAD COMBINATIONS: NONE\n 0 0 0 0 0\n", combinations}});
+}
+
+// After the end-of-run message the runner lists each load case, combination
+// and stiffness point whose status line is not a full completion, with that
+// line as the status file has it, and counts them (N OF M, the analyses of
+// that kind on the status file). A run whose analysis ran to its end
+// (run status 0) but fell short of a load or a target exits with 8; a
+// pushover step that stops short (the pushover's result), a degree of
+// freedom without load and a case not analysed do not count.
+TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
+  const std::string examples = std::string(KORVA_TEST_DATA) + "/../../examples/";
+  // The six piles carry 18000 kN at most. In load steps of 0.5 with a
+  // smallest step of 0.25 a load of 21000 kN is carried at 0.5 (10500 kN)
+  // and at 0.75 (15750 kN); the step to 1.0 fails, and so does its half
+  // (0.875 would need a step of 0.125), so the case ends at 75.00 %.
+  const std::string partial = "2 SOLUTION AT    75.00 % OF THE TOTAL LOAD";
+  struct Case {
+    const char* what;
+    std::string input;
+    int exit;
+    std::vector<std::string> shown;  // {stat} stands for the status file's name
+    const char* status_line = "";    // a line the status file must hold
+  } const cases[] = {
+      {"a case beyond the group's capacity",
+       six_piles(0, "0.5 0.25", "21000.0", {}, {}),
+       8,
+       {"LOAD CASE 1: " + partial, "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}"}},
+      // A first step of 1.0 (40000 kN) fails, its half (20000 kN) too, and a
+      // step of 0.25 is below the smallest: no step converges.
+      {"a case and a combination that do not converge",
+       six_piles(0, "1.0 0.5", "40000.0", {}, {}, true),
+       8,
+       {"LOAD CASE 1: 3 NO CONVERGENCE ON PILE CAP", "LOAD COMB. 1: 3 NO CONVERGENCE ON PILE CAP",
+        "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}",
+        "1 OF 1 LOAD COMBINATIONS DID NOT REACH THEIR FULL LOAD, SEE {stat}"}},
+      // The flexibility estimation along X at 3000, 12000 and 21000 kN: the
+      // third point stops at 75 % as the case above; the other five degrees
+      // of freedom carry no load and are skipped.
+      {"a flexibility point beyond the group's capacity",
+       test::fixture("six-piles-axial-capacity-si.inp"),
+       8,
+       {"LOAD CASE 1, FLEXIBILITY ESTIMATION DOF 1 POINT 3: " + partial,
+        "1 OF 3 STIFFNESS POINTS DID NOT REACH THEIR FULL LOAD, SEE {stat}"}},
+      // A target of 0.1 m along X at 3000 kN, within 1 %, in two trials: at
+      // factor 0, then at 1.0, where each pile carries 500 kN on the first
+      // leg of its curve (2000 kN at 0.01 m) and settles 0.0025 m; the
+      // error is (0.1 - 0.0025) / 0.1 = 97.50 %.
+      {"a target not met",
+       six_piles(11, "0.5 0.25", "3000.0",
+                 {"1.0", "1.0", "1.0", "0.1", "0.0", "0.0", "0.0", "0.0", "0.0", "1.0", "2", "0", "0"},
+                 {}),
+       8,
+       {"LOAD CASE 1, STIFFNESS ESTIMATION POINT 1/1: 10 TARGET NOT MET, ERROR      97.50 % OF THE "
+        "TARGET",
+        "1 OF 1 STIFFNESS POINTS DID NOT MEET THEIR TARGET, SEE {stat}"},
+       "    10 ANALYSIS COMPLETED\n"},  // the first trial's, not counted
+      // A target of 0.01625 m along X at 21000 kN: the trial at 1.0 stops at
+      // 75 %, where each pile carries 2625 kN and settles 0.01 + 0.625 x
+      // 0.01 m, the target: the search ends met at the factor applied. The
+      // case under its whole load stops at 75 % as the first one.
+      {"a target met by a trial that stopped short",
+       six_piles(11, "0.5 0.25", "21000.0",
+                 {"1.0", "1.0", "1.0", "0.01625", "0.0", "0.0", "0.0", "0.0", "0.0", "1.0", "10", "0",
+                  "0"},
+                 {}),
+       8,
+       {"LOAD CASE 1: " + partial, "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}"},
+       "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD\n"
+       "      STIFFNESS ESTIMATION, ITER :     1 FACTOR APPLIED :      0.75000\n"},
+      // 10000 kN, pushed to 2.5 times: the second step (25000 kN) stops
+      // short; the case under its whole load completes.
+      {"a pushover step that stops short",
+       six_piles(0, "0.5 0.25", "10000.0", {}, {"1.0", "2.5"}),
+       0,
+       {},
+       "    2 SOLUTION AT "},
+      {"the write-only plate mode",
+       edited(read_file(examples + "flexible-cap.inp"),
+              {{" 1 3 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 ", " 1 3 0 2 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 1 "}}),
+       0,
+       {"LOAD CASE 1: 9 PLATE MODEL WRITTEN, NOT ANALYZED",
+        "LOAD CASE 2: 9 PLATE MODEL WRITTEN, NOT ANALYZED",
+        "2 OF 2 LOAD CASES WERE NOT ANALYZED, SEE {stat}"}},
+      {"a run whose analyses all complete", read_file(examples + "group-2x2-stiffness-pushover.inp"), 0,
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.input.empty());
+    TempDir dir;
+    write_file(dir.file("model.inp"), c.input);
+    std::string out;
+    EXPECT_EQ(run_korva({dir.file("model.inp")}, out), c.exit) << out;
+    // The lines between the end-of-run message (its last line gives the
+    // processors) and the reports.
+    const std::vector<std::string> lines = test::split_lines(out);
+    std::size_t k = 0;
+    while (k < lines.size() && lines[k].rfind("    Number Processors :", 0) != 0) ++k;
+    ASSERT_LT(k + 1, lines.size()) << out;
+    EXPECT_EQ(lines[k + 1], "") << out;
+    std::vector<std::string> shown;
+    for (k += 2; k < lines.size() && !lines[k].empty() && lines[k] != "Reports:"; ++k) {
+      shown.push_back(lines[k]);
+    }
+    std::vector<std::string> expected;
+    for (std::string line : c.shown) {
+      const std::size_t at = line.find("{stat}");
+      if (at != std::string::npos) line.replace(at, 6, dir.file("model.stat"));
+      expected.push_back(line);
+    }
+    if (c.exit == 8) {
+      ASSERT_FALSE(shown.empty()) << out;
+      EXPECT_EQ(shown.back().rfind("exit status 8: ", 0), 0u) << out;
+      shown.pop_back();
+    }
+    EXPECT_EQ(shown, expected) << out;
+    if (*c.status_line != '\0') {
+      EXPECT_TRUE(contains(read_file(dir.file("model.stat")), std::string("\n") + c.status_line))
+          << read_file(dir.file("model.stat"));
+    }
+  }
+}
+
 // A Names.dat whose stop-request record names another file of the run: the
 // runner empties nothing and leaves the refusal to the engine, which names
 // the clash; the input, Names.dat and the report keep their bytes. The
