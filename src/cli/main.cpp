@@ -573,6 +573,14 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
                             !stop_name.empty() &&
                             korva::check_stop_request_file(stop_name) == 0;
   const std::string stop = names_usable ? stop_name : std::string();
+  // A stop-request file that is a symbolic link is refused as a Names.dat
+  // link is: emptying it, or a Ctrl-C written into it, would go to the file
+  // it points to.
+  struct stat stop_st {};
+  if (!stop.empty() && lstat(stop.c_str(), &stop_st) == 0 && S_ISLNK(stop_st.st_mode)) {
+    return usage_error("the stop-request file " + (shown / stop).string() +
+                       " is a symbolic link; the runner neither empties nor writes it through a link");
+  }
   if (!stop.empty() && regular_file(stop)) {
     std::ofstream out(stop, std::ios::binary | std::ios::trunc);
     if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());

@@ -587,6 +587,7 @@ TEST(FlexibleCap, AModelOfAnotherGroupIsRefused) {
     SCOPED_TRACE(n);
     Group g;
     g.n = n;
+    g.cap = 14.0;  // nine piles at 6 ft centres stand within 6 ft of the middle
     g.flex = 2;
     Workdir w;
     ASSERT_EQ(w.run(input(g), "run"), 0);
@@ -750,6 +751,8 @@ TEST(FlexibleCap, WideCoordinatesAreWrittenInTheExponentForm) {
   g.n = 1;
   std::string t = input(g);
   t.replace(t.find("\n 0.0 0.0 1 1 "), 14, "\n 1.0e6 0.0 1 1 ");
+  // The pile under the mesh centre.
+  t.replace(t.find("\n 0.0 0 0 0.0 90.0 "), 19, "\n 0.0 1.0e6 0 0.0 90.0 ");
   const test::InputRun run(t);
   ASSERT_EQ(run.status, 0);
   const auto model = test::read_lines(run.dir.file("flexcap-case1.dat"));
