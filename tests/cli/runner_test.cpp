@@ -286,6 +286,21 @@ TEST(Runner, StaleStopRequestIsClearedBeforeTheRun) {
   EXPECT_FALSE(contains(read_file(dir.file("model.stop")), "1"));
 }
 
+// A stop-request file that is a symbolic link is refused before the run,
+// as a Names.dat link is: the file it points to keeps its bytes, whatever
+// they are, and no run starts.
+TEST(Runner, AStopRequestLinkIsRefusedAndItsTargetKept) {
+  TempDir dir;
+  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+  write_file(dir.file("notes.txt"), "1\nthe user's notes\n");
+  std::filesystem::create_symlink("notes.txt", dir.file("model.stop"));
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 2) << out;
+  EXPECT_TRUE(contains(out, "is a symbolic link")) << out;
+  EXPECT_EQ(read_file(dir.file("notes.txt")), "1\nthe user's notes\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("model.run")));
+}
+
 TEST(Runner, DirectoryWithNamesFileRuns) {
   TempDir dir;
   write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
