@@ -644,7 +644,9 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   for (const auto& [name, now] : plate_files()) {
     const auto was = std::find_if(plate_before.begin(), plate_before.end(),
                                   [&](const auto& f) { return f.first == name; });
-    if (!heading || now == (was != plate_before.end() ? was->second : FileState{})) continue;
+    // A file the run emptied (a refused flexible-cap run empties the plate
+    // results of an earlier one) holds nothing to read.
+    if (!heading || now.size == 0 || now == (was != plate_before.end() ? was->second : FileState{})) continue;
     const char* label = name == "fort.9" ? "pile forces" : "plate      ";
     std::cout << "  " << label << "  " << (shown / name).string() << "\n";
   }

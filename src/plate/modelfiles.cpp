@@ -170,7 +170,7 @@ bool piles_under_plate(double L, double W, int32_t& status) {
     double x, y, d[3], f;
     pile_point(p, x, y, d, f);
     if (x >= X0 - tol && x <= X0 + L + tol && y >= Y0 - W - tol && y <= Y0 + tol) continue;
-    const std::string unit(trim_right(UNITLB.ULENB()));
+    const std::string unit(trim(UNITLB.ULENB()));
     const auto at = [](double v) { return value_text(UNITFT(v)); };
     status = status::PLATE_MODEL;
     add_error_detail("FLEXIBLE-CAP RECORD: PILE " + std::to_string(p) + " AT Y = " + at(PILTAB.YHEAD(p)) +

@@ -399,6 +399,13 @@ TEST(Runner, TheReportsOfAFlexibleCapRunNameItsPlateFiles) {
   ASSERT_EQ(run_korva({dir.file("rigid.inp")}, out), 0) << out;
   EXPECT_FALSE(contains(out, "fort.9")) << out;
   EXPECT_FALSE(contains(out, "flexcap-")) << out;
+  // A flexible-cap run refused at its first case (the record of the model's
+  // writer cut short) empties the plate results of the earlier run and
+  // names none of them.
+  write_file(dir.file("flexcap-case1.origin"), "");
+  EXPECT_EQ(run_korva({dir.file("cap.inp")}, out), status::PLATE_MODEL) << out;
+  EXPECT_FALSE(contains(out, "fort.9")) << out;
+  EXPECT_FALSE(contains(out, "flexcap-case1.rep")) << out;
 }
 
 // A Names.dat whose stop-request record names another file of the run: the
