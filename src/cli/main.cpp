@@ -790,6 +790,14 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
                             !stop_name.empty() &&
                             korva::check_stop_request_file(stop_name) == 0;
   const std::string stop = names_usable ? stop_name : std::string();
+  // A stop-request file that is a symbolic link is refused as a Names.dat
+  // link is: emptying it, or a Ctrl-C written into it, would go to the file
+  // it points to.
+  struct stat stop_st {};
+  if (!stop.empty() && lstat(stop.c_str(), &stop_st) == 0 && S_ISLNK(stop_st.st_mode)) {
+    return usage_error("the stop-request file " + (shown / stop).string() +
+                       " is a symbolic link; the runner neither empties nor writes it through a link");
+  }
   if (!stop.empty() && regular_file(stop)) {
     std::ofstream out(stop, std::ios::binary | std::ios::trunc);
     if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
@@ -881,7 +889,9 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   for (const auto& [name, now] : plate_files()) {
     const auto was = std::find_if(plate_before.begin(), plate_before.end(),
                                   [&](const auto& f) { return f.first == name; });
-    if (!heading || now == (was != plate_before.end() ? was->second : FileState{})) continue;
+    // A file the run emptied (a refused flexible-cap run empties the plate
+    // results of an earlier one) holds nothing to read.
+    if (!heading || now.size == 0 || now == (was != plate_before.end() ? was->second : FileState{})) continue;
     const char* label = name == "fort.9" ? "pile forces" : "plate      ";
     std::cout << "  " << label << "  " << (shown / name).string() << "\n";
   }

@@ -227,9 +227,10 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   // A file to be written is opened for writing or not at all. A file only
   // read is opened without waiting for a writer, so that a pipe named in its
   // place is refused instead of blocking the run.
-  int fd = access == FileAccess::read
-               ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)
-               : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  const bool only_read = access == FileAccess::read || access == FileAccess::read_unlinked;
+  const int no_link = access == FileAccess::read_unlinked ? O_NOFOLLOW : 0;
+  int fd = only_read ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
+                     : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) return open_failed(unit, path, access, errno);
   struct stat st;
   if (fstat(fd, &st) != 0) {
@@ -242,11 +243,11 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
     return open_failed(unit, path, access, EISDIR);
   }
   const bool regular = S_ISREG(st.st_mode);
-  if (!regular && (access == FileAccess::read || access == FileAccess::poll)) {
+  if (!regular && (only_read || access == FileAccess::poll)) {
     ::close(fd);
     return IO_NOT_REGULAR;
   }
-  if (access == FileAccess::read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  if (only_read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   UnitEntry& u = UNITTAB.UNIT[unit];
   u.access = access;
   u.regular = regular;

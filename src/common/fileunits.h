@@ -48,6 +48,10 @@ enum class FileAccess {
   // A file the run only reads: opened for reading alone; it must exist and
   // be a regular file.
   read,
+  // A file the run reads only by its own name (a record the run keeps
+  // beside a file it writes): like `read`, but a symbolic link in its place
+  // is refused (ELOOP) instead of followed.
+  read_unlinked,
   // A file the host writes and the run only reads (the stop request): a
   // missing file is created empty; it must be a regular file.
   poll,

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string_view>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 #include "common/filenames.h"
 #include "common/fileunits.h"
@@ -79,8 +81,8 @@ const char* read_file_kind(int record) {
   }
 }
 
-// flexcap-caseN or flexcap-combN with one of the five extensions of the
-// plate model's files.
+// flexcap-caseN or flexcap-combN with one of the extensions of the plate
+// model's files and of the record of the model file's writer.
 bool plate_model_file(const std::string& file) {
   for (std::string_view lead : {"flexcap-case", "flexcap-comb"}) {
     if (file.rfind(lead, 0) != 0) continue;
@@ -89,17 +91,41 @@ bool plate_model_file(const std::string& file) {
     while (at < file.size() && std::isdigit(static_cast<unsigned char>(file[at]))) ++at;
     if (at == digits) return false;
     const std::string_view ext = std::string_view(file).substr(at);
-    for (std::string_view e : {".key", ".dat", ".rep", ".res", ".log"})
+    for (std::string_view e : {".key", ".dat", ".rep", ".res", ".log", ".origin"})
       if (ext == e) return true;
   }
   return false;
 }
 
-// The fixed file of the working directory that `key` names, if any.
+// A plate model file that stands in the working directory, by its identity.
+struct PresentFile {
+  FileKey key;
+  std::string name;
+};
+
+// The plate model files of the working directory as they stand: a name of
+// another spelling or a second (hard) link to one of them is the same file.
+std::vector<PresentFile> plate_model_files_present() {
+  std::vector<PresentFile> present;
+  std::error_code ec;
+  for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!plate_model_file(name)) continue;
+    FileKey key = file_key(name);
+    if (key.exists) present.push_back({std::move(key), name});
+  }
+  return present;
+}
+
+// The fixed file of the working directory that `key` names, if any: one of
+// the fixed names, or a plate model file by its identity or its name.
 std::string fixed_file(const FileKey& key, const FileKey* fixed, const char* const* fixed_names,
-                       int nfixed, const std::string& cwd) {
+                       int nfixed, const std::vector<PresentFile>& present, const std::string& cwd) {
   for (int k = 0; k < nfixed; ++k) {
     if (key == fixed[k]) return fixed_names[k];
+  }
+  for (const PresentFile& f : present) {
+    if (key.exists && key == f.key) return f.name;
   }
   const fs::path p(key.path);
   if (p.parent_path().string() == cwd && plate_model_file(p.filename().string())) {
@@ -195,9 +221,10 @@ std::vector<std::string> run_name_problems(const std::string* name) {
   for (int k = 0; k < NFIXED; ++k) fixed[k] = file_key(FIXED[k]);
   std::error_code ec;
   const std::string cwd = fs::weakly_canonical(fs::current_path(ec), ec).string();
+  const std::vector<PresentFile> present = plate_model_files_present();
   for (int rec = FIRST; rec <= LAST; ++rec) {
     if (name[rec].empty()) continue;
-    const std::string fixed_name = fixed_file(keys[rec], fixed, FIXED, NFIXED, cwd);
+    const std::string fixed_name = fixed_file(keys[rec], fixed, FIXED, NFIXED, present, cwd);
     if (fixed_name.empty()) continue;
     // The run's own reads of Names.dat do not change it.
     if (fixed_name == "Names.dat" && read_file_kind(rec) != nullptr) continue;

@@ -40,8 +40,11 @@ int check_stop_request_file(const std::string& name);
 //   writes it);
 // - a file the run writes, or the stop-request file, that is Names.dat or
 //   one of the fixed files of the flexible cap's plate solution (kslab.dat,
-//   fort.9, fort2, fort3, fort4 and the plate model files flexcap-caseN.*,
-//   flexcap-combN.*), all in the working directory.
+//   fort.9, fort2, fort3, fort4, the plate model files flexcap-caseN.* and
+//   flexcap-combN.* with the records of their writers, .origin), all in the
+//   working directory. Files are compared by identity: a name of another
+//   spelling, a link, or a second (hard) link to a file that stands there
+//   is that file.
 std::vector<std::string> run_name_problems(const std::string* name);
 
 }  // namespace korva

@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "input/input.h"
 #include "input/reader.h"
+#include "plate/plate.h"
 #include "soil/soil.h"
 #include "solver/capelements.h"
 #include "solver/group.h"
@@ -50,7 +51,13 @@ void limit_threads_to_startable() {
 // runs only while the status is 0.
 void run_phases(int32_t& status) {
   OPENFILES(status);
-  if (status == 0) READIN(status);
+  if (status == 0) {
+    READIN(status);
+    // A flexible-cap run, even one refused at its input, leaves no plate
+    // results of an earlier run (a stop requested at its start never gets
+    // here: it keeps every file it did not write).
+    empty_plate_results();
+  }
 
   RUNTIM.NPROC = max_thread_count();
   RUNTIM.NTHUSD = 1;

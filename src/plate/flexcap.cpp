@@ -19,9 +19,9 @@ namespace {
 const Format FMT_COMPUTATION("(/,/,/,17X,'*****',5X,'COMPUTATION RESULTS',5X,'*****',/)");
 const Format FMT_TABLE_I("(/,/,/,5X,'* TABLE I *   COMPUTATION ON INDIVIDUAL PILE')");
 const Format FMT_MODEL("(/,5X,'PLATE MODEL ',A,1X,A,A)");
-const Format FMT_WHERE(
-    "(5X,'PLATE RESULTS IN ',A,' (REPORT), ',A,' (STEP BLOCKS) AND ',A,' (STEPS)',/,5X,"
-    "'FORCES OF THE PILES ON THE CAP IN ',A,' (LINES FFF, STRUCTURE AXES)')");
+const Format FMT_WHERE("(5X,'PLATE RESULTS IN ',A,' (REPORT), ',A,' (STEP BLOCKS) AND ',A,' (STEPS)')");
+const Format FMT_FORCES("(5X,'FORCES OF THE PILES ON THE CAP IN ',A,' (LINES FFF, STRUCTURE AXES)')");
+const Format FMT_NO_FORCES("(5X,'NO PLATE STEP CONVERGED: ',A,' HOLDS NO FORCES OF THE PILES OF THIS CASE')");
 
 }  // namespace
 
@@ -53,10 +53,12 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
                                                                   : "";
   for (int u : {unit::RUNTIME, unit::RESULTS, unit::SUMMARY}) write_formatted(u, FMT_MODEL, how, f.model, whose);
   flush_unit(unit::RUNTIME);
-  for (int u : {unit::RESULTS, unit::SUMMARY})
-    write_formatted(u, FMT_WHERE, f.report, f.results, f.log, PLATE_TRACE);
+  for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, FMT_WHERE, f.report, f.results, f.log);
   double fraction = 0.0;
   PLSOLV(fraction, status);
+  // The piles are evaluated, on the trace, at the last converged step only.
+  const bool forces = status == 0 && fraction > 0.0;
+  for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, forces ? FMT_FORCES : FMT_NO_FORCES, PLATE_TRACE);
   if (status == 0) flexible_cap_outcome(fraction);
 }
 

@@ -8,7 +8,10 @@
 // the file as it was written. With it a run tells whether the file is the
 // model of its own input, the user's edit of it, or neither (see
 // plate_model_origin).
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -22,12 +25,16 @@
 #include "common/fileunits.h"
 #include "common/format.h"
 #include "common/inputcolumns.h"
+#include "common/inputtables.h"
 #include "common/listdirected.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/status.h"
 #include "common/text.h"
+#include "common/unitconv.h"
 #include "common/unitnumbers.h"
+#include "plate/plate.h"
 #include "plate/platemodel.h"
 
 namespace korva {
@@ -153,6 +160,29 @@ void pile_point(int32_t p, double& x, double& y, double d[3], double& f) {
   f = PILTAB.IHCON(p) == 1 ? 0.0 : 1.0;
 }
 
+// Every pile stands under the plate: a pile outside it has no element to
+// act on. False with the status set for the first pile that does not, its
+// position and the plate's extent given in the input's axes and units.
+bool piles_under_plate(double L, double W, int32_t& status) {
+  const double X0 = CAPDAT.CAPXO - L / 2.0, Y0 = W / 2.0 - CAPDAT.CAPYO;
+  const double tol = 1.0e-6 * (L + W);
+  for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
+    double x, y, d[3], f;
+    pile_point(p, x, y, d, f);
+    if (x >= X0 - tol && x <= X0 + L + tol && y >= Y0 - W - tol && y <= Y0 + tol) continue;
+    const std::string unit(trim(UNITLB.ULENB()));
+    const auto at = [](double v) { return value_text(UNITFT(v)); };
+    status = status::PLATE_MODEL;
+    add_error_detail("FLEXIBLE-CAP RECORD: PILE " + std::to_string(p) + " AT Y = " + at(PILTAB.YHEAD(p)) +
+                     ", Z = " + at(PILTAB.ZHEAD(p)) + " " + unit + " LIES OUTSIDE THE CAP'S PLATE, WHICH SPANS Y = " +
+                     at(X0) + " TO " + at(X0 + L) + " AND Z = " + at(-Y0) + " TO " + at(W - Y0) + " " + unit);
+    add_error_detail("  THE PLATE CARRIES ONLY THE PILES UNDER IT: MOVE THE PILE, OR THE MESH CENTRE OF THE "
+                     "FLEXIBLE-CAP RECORD, OR WIDEN THE CAP");
+    return false;
+  }
+  return true;
+}
+
 // The plate model of the case as the lines of its file; false with the
 // status set when the flexible-cap record cannot give a model.
 bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vector<std::string>& lines,
@@ -166,6 +196,7 @@ bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vect
     return false;
   }
   m = make_mesh(L, W);
+  if (!piles_under_plate(L, W, status)) return false;
   loads.clear();
   if (!cap_loads(P, m, L, W, loads, status)) return false;
   const int32_t NCLOD = int32_t(loads.size()), npile = RUNCTL.NPILE;
@@ -213,11 +244,6 @@ Digest digest_of(const std::vector<std::string>& lines) {
   return d;
 }
 
-bool regular_file(const std::string& name) {
-  std::error_code ec;
-  return std::filesystem::is_regular_file(name, ec) && !ec;
-}
-
 // The digest of the file as it stands, read up to `most` lines: false when
 // it cannot be read or has more lines (it then equals no digest of at most
 // `most` lines).
@@ -230,36 +256,116 @@ bool file_digest(const std::string& name, int32_t most, Digest& d) {
   return rc == IO_END && d.lines <= most;
 }
 
-// The record of the model file's writer: the digest of the model that the
-// input produced and of the file as written. False when there is none or it
-// cannot be read.
-bool read_origin(const std::string& name, Digest& model, Digest& written) {
-  if (!regular_file(name) || open_unit(unit::PLRECD, name, FileForm::formatted, FileAccess::read) != 0)
-    return false;
-  std::string title, hash[2];
-  int32_t lines[2] = {};
-  ReadError error;
-  bool ok = read_record(unit::PLRECD, title) == 0;
-  for (int k = 0; k < 2 && ok; ++k) {
-    const ListItem items[] = {ListItem::of(hash[k], 16), ListItem::of(lines[k])};
-    ok = read_list(unit::PLRECD, items, error) == 0;
-  }
-  close_unit(unit::PLRECD);
-  Digest* d[2] = {&model, &written};
-  for (int k = 0; k < 2 && ok; ++k) {
-    const char* end = hash[k].data() + hash[k].size();
-    const auto r = std::from_chars(hash[k].data(), end, d[k]->hash, 16);
-    ok = r.ec == std::errc() && r.ptr == end && lines[k] >= 0;
-    d[k]->lines = lines[k];
-  }
-  return ok;
-}
+const char* const ORIGIN_DIGESTS[2] = {"THE MODEL OF THE INPUT: HASH, LINES", "THE FILE AS WRITTEN: HASH, LINES"};
+// A record of the writer is its title and two digest lines, a few hundred
+// bytes; a larger file is no such record and is not read.
+constexpr long long MAX_ORIGIN_BYTES = 4096;
+// The lines of the largest plate model the engine writes: the title, the
+// control and time records, one line per element and node, the material,
+// the cap load with the eight forces of its torsion, one line per pile.
+constexpr int32_t MAX_MODEL_LINES = 3 + MXPLEL + MXPLNP + 1 + 9 + MXPILE;
 
 std::string hex(uint64_t v) {
   char buf[17];
   const auto r = std::to_chars(buf, buf + 16, v, 16);
   std::string s(buf, r.ptr);
   return std::string(16 - s.size(), '0') + s;
+}
+
+// One digest line of the record as the writer writes it: the hash in 16
+// hexadecimal digits, the line count and the text `what`; false when the
+// line is not exactly that.
+bool parse_digest(const std::string& line, const char* what, Digest& d) {
+  if (line.size() < 17) return false;
+  const char* p = line.data() + 1;
+  const auto h = std::from_chars(p, p + 16, d.hash, 16);
+  if (h.ec != std::errc() || h.ptr != p + 16) return false;
+  const std::string count = std::string(trim_right(std::string_view(line).substr(17, 12)));
+  const std::size_t lead = count.find_first_not_of(' ');
+  if (lead == std::string::npos) return false;
+  const auto n = std::from_chars(count.data() + lead, count.data() + count.size(), d.lines);
+  if (n.ec != std::errc() || n.ptr != count.data() + count.size()) return false;
+  return line == format_text(FMT_ORIGIN_DIGEST, hex(d.hash), d.lines, what);
+}
+
+// The record of the model file's writer, as found beside the model file.
+struct OriginRecord {
+  enum class State { none, read, damaged };
+  State state = State::none;
+  // A damaged record: why it cannot be used, and whether a run may write
+  // its own record in its place (a regular file that can be written).
+  std::string why;
+  bool replaceable = false;
+  // A record read whole: the digest of the model that the input produced
+  // and of the file as written.
+  Digest model, written;
+};
+
+// Reads the record of the writer of the model file `model` from the file
+// `name`. The record is there or not by its own name: only a name that does
+// not exist is no record. Whatever else stands there and cannot be read as
+// a whole record (a link, which is not followed, a folder, a pipe, which is
+// not opened, a file too large, unreadable, cut short, with other text or
+// counts that no model has) is a damaged record, with the reason.
+OriginRecord read_origin(const std::string& name, const std::string& model) {
+  OriginRecord r;
+  struct stat st;
+  if (lstat(name.c_str(), &st) != 0) {
+    if (errno == ENOENT) return r;
+    r.state = OriginRecord::State::damaged;
+    r.why = "CANNOT BE LOOKED AT (" + unit_error_text(errno) + ")";
+    return r;
+  }
+  r.state = OriginRecord::State::damaged;
+  if (!S_ISREG(st.st_mode)) {
+    r.why = S_ISLNK(st.st_mode)    ? "IS A SYMBOLIC LINK, WHICH THE RUN NEITHER FOLLOWS NOR WRITES THROUGH"
+            : S_ISDIR(st.st_mode)  ? "IS A DIRECTORY, NOT A RECORD OF THE MODEL FILE'S WRITER"
+            : S_ISFIFO(st.st_mode) ? "IS A PIPE, NOT A RECORD OF THE MODEL FILE'S WRITER"
+                                   : "IS A DEVICE OR A SOCKET, NOT A RECORD OF THE MODEL FILE'S WRITER";
+    return r;
+  }
+  r.replaceable = check_writable(name) == 0;
+  if (st.st_size > MAX_ORIGIN_BYTES) {
+    r.why = "HOLDS " + std::to_string(static_cast<long long>(st.st_size)) +
+            " BYTES, MORE THAN A RECORD OF THE MODEL FILE'S WRITER (AT MOST " + std::to_string(MAX_ORIGIN_BYTES) +
+            ")";
+    return r;
+  }
+  const int rc = open_unit(unit::PLRECD, name, FileForm::formatted, FileAccess::read_unlinked);
+  if (rc != 0) {
+    r.why = "CANNOT BE READ (" + unit_error_text(rc) + ")";
+    return r;
+  }
+  std::string line[4];
+  int got = 0, end = 0;
+  while (got < 4 && (end = read_record(unit::PLRECD, line[got])) == 0) ++got;
+  close_unit(unit::PLRECD);
+  Digest* d[2] = {&r.model, &r.written};
+  const std::string title = format_text(FMT_ORIGIN_TITLE, model, "");
+  if (end != 0 && end != IO_END) {
+    r.why = "CANNOT BE READ AT LINE " + std::to_string(got + 1) + " (" + unit_error_text(end) + ")";
+  } else if (got == 0) {
+    r.why = "IS EMPTY: A RECORD OF THE MODEL FILE'S WRITER HAS 3 LINES";
+  } else if (got < 3) {
+    r.why = "ENDS AFTER LINE " + std::to_string(got) + ": A RECORD OF THE MODEL FILE'S WRITER HAS 3 LINES";
+  } else if (got > 3) {
+    r.why = "HOLDS MORE THAN THE 3 LINES OF A RECORD OF THE MODEL FILE'S WRITER";
+  } else if (line[0].rfind(title, 0) != 0 || line[0].size() == title.size()) {
+    r.why = "LINE 1 IS NOT THE TITLE OF A RECORD OF THE WRITER OF " + model;
+  } else {
+    for (int k = 0; k < 2 && r.why.empty(); ++k) {
+      const std::string at = "LINE " + std::to_string(k + 2);
+      if (!parse_digest(line[k + 1], ORIGIN_DIGESTS[k], *d[k])) {
+        r.why = at + " IS NOT A DIGEST AS THE WRITER GIVES IT (16 HEXADECIMAL DIGITS, A LINE COUNT, '" +
+                ORIGIN_DIGESTS[k] + "')";
+      } else if (d[k]->lines < 1 || d[k]->lines > MAX_MODEL_LINES) {
+        r.why = at + " GIVES " + std::to_string(d[k]->lines) + " LINES: A PLATE MODEL FILE HAS 1 TO " +
+                std::to_string(MAX_MODEL_LINES);
+      }
+    }
+  }
+  if (r.why.empty()) r.state = OriginRecord::State::read;
+  return r;
 }
 
 bool open_for_writing(int unit, const std::string& name, const char* what, int32_t& status) {
@@ -279,25 +385,30 @@ bool close_written(int unit, int32_t& status) {
 
 }  // namespace
 
-PlateFiles plate_file_names() {
-  const std::string base =
-      std::string("flexcap-") + (CURCTL.ICOMB == 0 ? "case" : "comb") + std::to_string(CURCTL.ICASE);
+PlateFiles plate_file_names(bool combination, int32_t number) {
+  const std::string base = std::string("flexcap-") + (combination ? "comb" : "case") + std::to_string(number);
   return {base + ".key", base + ".dat", base + ".rep", base + ".res", base + ".log", base + ".origin"};
 }
 
-void SLABNM(int32_t& status) {
-  const PlateFiles f = plate_file_names();
-  // The plate's files are files of their own, never one of the run's.
-  for (const std::string* n : {&f.keyword, &f.model, &f.report, &f.results, &f.log, &f.origin}) {
-    for (int r = FILNAM_T::FIRST; r <= FILNAM_T::LAST; ++r) {
-      if (FILNAM.NAME[r] != *n && FILNAM.NAME[r] != "kslab.dat") continue;
-      status = status::FILE_OPEN;
-      add_error_detail("Names.dat RECORD " + std::to_string(r) + " NAMES " + FILNAM.NAME[r] +
-                       ", A FILE OF THE FLEXIBLE CAP'S PLATE SOLUTION");
-      return;
+PlateFiles plate_file_names() { return plate_file_names(CURCTL.ICOMB != 0, CURCTL.ICASE); }
+
+void empty_plate_results() {
+  if (RUNCTL.IFLXCP <= 0 || RUNCTL.IANTYP == 2) return;
+  for (const char* name : {PLATE_LIST, PLATE_TRACE, "fort2", "fort3", "fort4"}) empty_earlier_file(name);
+  for (bool combination : {false, true}) {
+    const int32_t count = std::min(combination ? LCOMB.NLCOMB : LCASE.NLCASE, combination ? MXCOMB : MXCASE);
+    for (int32_t n = 1; n <= count; ++n) {
+      const PlateFiles f = plate_file_names(combination, n);
+      for (const std::string* name : {&f.report, &f.results, &f.log}) empty_earlier_file(*name);
     }
   }
-  if (!open_for_writing(unit::PLLIST, "kslab.dat", "PLATE FILE LIST", status)) return;
+}
+
+void SLABNM(int32_t& status) {
+  // The plate's files are files of their own: the start of the run refused
+  // every Names.dat name that is one of them.
+  const PlateFiles f = plate_file_names();
+  if (!open_for_writing(unit::PLLIST, PLATE_LIST, "PLATE FILE LIST", status)) return;
   for (const std::string* n : {&f.keyword, &f.model, &f.report, &f.results, &f.log})
     write_formatted(unit::PLLIST, FMT_NAME, fixed_length(*n, 75));
   close_written(unit::PLLIST, status);
@@ -305,14 +416,29 @@ void SLABNM(int32_t& status) {
 
 PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& status) {
   const PlateFiles f = plate_file_names();
-  if (!std::filesystem::exists(f.model)) return PlateModelOrigin::input;
+  const bool model_exists = std::filesystem::exists(f.model);
+  const OriginRecord record = read_origin(f.origin, f.model);
+  // A record that cannot be read whole is not taken for none: the file
+  // could be another input's model, which nobody edited.
+  if (record.state == OriginRecord::State::damaged && (model_exists || !record.replaceable)) {
+    status = status::PLATE_MODEL;
+    add_error_detail("PLATE MODEL RECORD " + f.origin + ": " + record.why);
+    add_error_detail(model_exists ? "  NOTHING IS WRITTEN OR SOLVED: REMOVE IT TO SOLVE " + f.model +
+                                        " AS A MODEL OF YOUR OWN, OR REMOVE " + f.model +
+                                        " TO SOLVE THE MODEL OF THE INPUT"
+                                  : "  NOTHING IS WRITTEN OR SOLVED: REMOVE IT, SO THAT THE RUN CAN WRITE THE "
+                                    "MODEL OF THE INPUT AND ITS RECORD");
+    return PlateModelOrigin::input;
+  }
+  if (!model_exists) return PlateModelOrigin::input;
   Mesh m;
   std::vector<Load> loads;
   std::vector<std::string> lines;
   if (!case_model(P, m, loads, lines, status)) return PlateModelOrigin::input;
   const Digest input = digest_of(lines);
-  Digest model, written, now;
-  const bool recorded = read_origin(f.origin, model, written);
+  const bool recorded = record.state == OriginRecord::State::read;
+  const Digest &model = record.model, &written = record.written;
+  Digest now;
   const bool readable = file_digest(f.model, std::max(input.lines, recorded ? written.lines : 0), now);
   // The file is exactly the model of this input: whoever wrote it, writing
   // it again changes nothing.
@@ -363,7 +489,7 @@ void SLABWR(const CapVector& P, int32_t& status) {
   if (!open_for_writing(unit::PLRECD, names.origin, "PLATE MODEL RECORD", status)) return;
   const Digest digest = digest_of(lines);
   write_formatted(unit::PLRECD, FMT_ORIGIN_TITLE, names.model, FILNAM.NAME[namesdat::INPUT]);
-  for (const char* what : {"THE MODEL OF THE INPUT: HASH, LINES", "THE FILE AS WRITTEN: HASH, LINES"})
+  for (const char* what : ORIGIN_DIGESTS)
     write_formatted(unit::PLRECD, FMT_ORIGIN_DIGEST, hex(digest.hash), digest.lines, what);
   if (!close_written(unit::PLRECD, status)) return;
 

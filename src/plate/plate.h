@@ -17,4 +17,19 @@ namespace korva {
 // case gets its status line. A failure sets the run status.
 void FLEXCAP(const CapVector& P, int32_t& status);
 
+// A flexible-cap run's plate results are its own. Once the input is read
+// (as far as it could be), a run with the flexible cap of a
+// three-dimensional model empties the files of the plate solution that an
+// earlier run left: the shared ones (the file list kslab.dat, the trace
+// fort.9 with the piles' forces, the scratch files fort2, fort3, fort4) and
+// the report, results and log files of every load case and combination of
+// the input (flexcap-caseN.rep, .res, .log; flexcap-combN.*), so that a run
+// refused or stopped before a case is solved leaves no plate results that
+// could be read as its own. Only regular files are cut, never through a
+// link; a file that cannot be cut is left to the plate solution, which
+// names it when it cannot write it. The model files, their keyword form and
+// the records of their writers are never touched. A rigid-cap run touches
+// none of these files.
+void empty_plate_results();
+
 }  // namespace korva

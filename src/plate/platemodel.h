@@ -189,14 +189,17 @@ void PLDISP();
 void PLSTRS(int32_t& status);
 
 // ---- model files ----
-// The plate solver's trace, a fixed file of the working directory.
+// The plate solver's trace and its file list, fixed files of the working
+// directory.
 inline constexpr const char* PLATE_TRACE = "fort.9";
-// The five files of the plate solution of the current case.
-// The five files of the plate solution of the current case, and the record
-// of the model file's writer beside them.
+inline constexpr const char* PLATE_LIST = "kslab.dat";
+// The five files of the plate solution of a case, and the record of the
+// model file's writer beside them.
 struct PlateFiles {
   std::string keyword, model, report, results, log, origin;
 };
+// Of load case or combination `number`, and of the current one.
+PlateFiles plate_file_names(bool combination, int32_t number);
 PlateFiles plate_file_names();
 void SLABNM(int32_t& status);
 // Writes the plate model of the case (load P) and its keyword form, and the

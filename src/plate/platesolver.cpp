@@ -90,8 +90,8 @@ bool open_plate_files(int32_t& status) {
     add_error_detail(what + " " + name + ": CANNOT BE OPENED");
     return false;
   };
-  if (!std::filesystem::exists("kslab.dat")) return refuse_open("PLATE FILE LIST", "kslab.dat");
-  if (open_unit(unit::PLLIST, "kslab.dat") != 0) return refuse_open("PLATE FILE LIST", "kslab.dat");
+  if (!std::filesystem::exists(PLATE_LIST)) return refuse_open("PLATE FILE LIST", PLATE_LIST);
+  if (open_unit(unit::PLLIST, PLATE_LIST) != 0) return refuse_open("PLATE FILE LIST", PLATE_LIST);
   std::string names[5];
   for (auto& n : names) {
     const int rc = read_record(unit::PLLIST, n, 128);

@@ -286,6 +286,21 @@ TEST(Runner, StaleStopRequestIsClearedBeforeTheRun) {
   EXPECT_FALSE(contains(read_file(dir.file("model.stop")), "1"));
 }
 
+// A stop-request file that is a symbolic link is refused before the run,
+// as a Names.dat link is: the file it points to keeps its bytes, whatever
+// they are, and no run starts.
+TEST(Runner, AStopRequestLinkIsRefusedAndItsTargetKept) {
+  TempDir dir;
+  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+  write_file(dir.file("notes.txt"), "1\nthe user's notes\n");
+  std::filesystem::create_symlink("notes.txt", dir.file("model.stop"));
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 2) << out;
+  EXPECT_TRUE(contains(out, "is a symbolic link")) << out;
+  EXPECT_EQ(read_file(dir.file("notes.txt")), "1\nthe user's notes\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("model.run")));
+}
+
 TEST(Runner, DirectoryWithNamesFileRuns) {
   TempDir dir;
   write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
@@ -384,6 +399,13 @@ TEST(Runner, TheReportsOfAFlexibleCapRunNameItsPlateFiles) {
   ASSERT_EQ(run_korva({dir.file("rigid.inp")}, out), 0) << out;
   EXPECT_FALSE(contains(out, "fort.9")) << out;
   EXPECT_FALSE(contains(out, "flexcap-")) << out;
+  // A flexible-cap run refused at its first case (the record of the model's
+  // writer cut short) empties the plate results of the earlier run and
+  // names none of them.
+  write_file(dir.file("flexcap-case1.origin"), "");
+  EXPECT_EQ(run_korva({dir.file("cap.inp")}, out), status::PLATE_MODEL) << out;
+  EXPECT_FALSE(contains(out, "fort.9")) << out;
+  EXPECT_FALSE(contains(out, "flexcap-case1.rep")) << out;
 }
 
 // The text with each of `edits` ({from, to}) made once; a text that does not

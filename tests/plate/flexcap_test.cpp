@@ -2,12 +2,18 @@
 // to the piles as the rigid cap does, a thin cap dishes, the write-only mode
 // keeps one model per case, and a plate model that cannot be used ends the
 // run with an error status and a message.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "common/status.h"
@@ -24,6 +30,8 @@ struct Group {
   int flex = 0;           // flexible-cap option
   int mesh = 2;           // elements along each side
   double E = 3.6e9, nu = 0.2;
+  std::string centre = "0.0 0.0";  // of the mesh, along Y and Z, ft
+  double y = 0.0, z = 0.0;         // of the group's middle, ft
   std::string load = " 100000.0 10000.0 0.0 0.0 250000.0 0.0 0.0 0.0 0.0";
 };
 
@@ -38,7 +46,7 @@ std::string input(const Group& g) {
   replace_line(" 1 3 0 0 0 0 0 1 0", " 1 3 0 " + std::to_string(g.flex) + " 0 0 0 0 0");
   std::ostringstream cap;
   cap << " " << g.cap << " " << g.cap << " " << g.thick << " 0.0 0.0 0";
-  if (g.flex > 0) cap << "\n 0.0 0.0 " << g.mesh << " " << g.mesh << " " << g.E << " " << g.nu;
+  if (g.flex > 0) cap << "\n " << g.centre << " " << g.mesh << " " << g.mesh << " " << g.E << " " << g.nu;
   replace_line(" 10.0 10.0 3.0 0.0 0.0 0", cap.str());
   replace_line(" 0.00001 0.00001 0.1 0.001\nLATERAL", " 0.00001 0.00001 0.5 0.01\nLATERAL");
   replace_line(" 0.0 10000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", g.load);
@@ -46,7 +54,7 @@ std::string input(const Group& g) {
   piles << "PILE ARRANGEMENT\n " << g.n * g.n << "\n";
   for (int i = 0; i < g.n; ++i)
     for (int j = 0; j < g.n; ++j) {
-      const double y = (i - (g.n - 1) / 2.0) * g.spacing, z = (j - (g.n - 1) / 2.0) * g.spacing;
+      const double y = g.y + (i - (g.n - 1) / 2.0) * g.spacing, z = g.z + (j - (g.n - 1) / 2.0) * g.spacing;
       piles << " 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 " << y << " " << z
             << " 0.0 90.0 0.0 0.0\n";
     }
@@ -458,14 +466,20 @@ TEST(FlexibleCap, TheReportsSayWhereThePlateResultsAre) {
 struct Workdir {
   test::TempDir dir;
   // Runs the input data file `base`.inp as it stands.
-  int32_t run(const std::string& base = "run") {
-    test::write_names_dat(dir, base);
+  // `names` replaces single records of Names.dat: {record, name}.
+  int32_t run(const std::string& base = "run", std::vector<std::pair<int, std::string>> names = {}) {
+    test::write_names_dat(dir, base, std::move(names));
     test::InDirectory here(dir);
     return IKORVA();
   }
-  int32_t run(const std::string& text, const std::string& base) {
+  int32_t run(const std::string& text, const std::string& base,
+              std::vector<std::pair<int, std::string>> names = {}) {
     test::write_file(test::run_file(dir, 5, base), text);
-    return run(base);
+    return run(base, std::move(names));
+  }
+  // The runtime file holds the text.
+  bool says(const std::string& text, const std::string& base) const {
+    return test::read_file(test::run_file(dir, 10, base)).find(text) != std::string::npos;
   }
   std::string file(const std::string& name) const { return dir.file(name); }
   bool has_line(int record, const std::string& text, const std::string& base) const {
@@ -587,6 +601,7 @@ TEST(FlexibleCap, AModelOfAnotherGroupIsRefused) {
     SCOPED_TRACE(n);
     Group g;
     g.n = n;
+    g.cap = 14.0;  // nine piles at 6 ft centres stand within 6 ft of the middle
     g.flex = 2;
     Workdir w;
     ASSERT_EQ(w.run(input(g), "run"), 0);
@@ -604,6 +619,289 @@ TEST(FlexibleCap, AModelOfAnotherGroupIsRefused) {
     EXPECT_TRUE(w.has_line(10, "       NCTSTI " + std::to_string(n * n) +
                                    " PILE POINTS, THE INPUT HAS 5 PILES: EXPECTED ONE PILE POINT PER PILE",
                            "run"));
+  }
+}
+
+// The inputs of the record tests: a.inp with 400 kips down at the cap
+// centre, b.inp with 800 kips, both solving their flexible cap.
+std::string vertical_load(double V) {
+  Group g;
+  g.flex = 1;
+  std::ostringstream load;
+  load << " " << V << " 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  g.load = load.str();
+  return input(g);
+}
+
+// a.inp solved in a folder of its own: its model and the record of its
+// writer stand beside it.
+struct SolvedA : Workdir {
+  std::string model, record;
+  SolvedA() {
+    EXPECT_EQ(run(vertical_load(400000.0), "a"), 0);
+    model = test::read_file(file("flexcap-case1.dat"));
+    record = test::read_file(file("flexcap-case1.origin"));
+  }
+  std::string origin() const { return file("flexcap-case1.origin"); }
+  // b.inp is refused as the record says, and nothing of a.inp's model is
+  // solved for it or written over.
+  void expect_b_refused(const std::string& why) {
+    EXPECT_EQ(run(vertical_load(800000.0), "b"), status::PLATE_MODEL);
+    EXPECT_TRUE(says("\n     PLATE MODEL RECORD flexcap-case1.origin: " + why, "b")) << why;
+    EXPECT_TRUE(says("     NOTHING IS WRITTEN OR SOLVED: REMOVE IT", "b"));
+    EXPECT_FALSE(says("ANALYSIS COMPLETED", "b"));
+    EXPECT_TRUE(flexible_piles(dir).force.empty());
+    EXPECT_EQ(test::read_file(file("flexcap-case1.dat")), model);
+  }
+};
+
+// The record a line of which is replaced.
+std::string with_line(const std::string& record, std::size_t line, const std::string& text) {
+  auto lines = test::split_lines(record);
+  lines.at(line - 1) = text;
+  std::string out;
+  for (const auto& l : lines) out += l + "\n";
+  return out;
+}
+
+// A record of the model file's writer that exists but cannot be read whole
+// is no absent record: each damage of the record that a.inp's solve left
+// refuses b.inp in the same folder (800 kips), naming the record and why,
+// instead of solving a.inp's model (400 kips) for it as a model of the
+// user's own. A link is not followed, a pipe not opened.
+TEST(FlexibleCap, ADamagedRecordOfTheModelsWriterIsRefused) {
+  namespace fs = std::filesystem;
+  struct Damage {
+    const char* what;
+    std::function<void(const SolvedA&)> make;
+    const char* why;
+  };
+  const Damage damages[] = {
+      {"cut short", [](const SolvedA& w) { test::write_file(w.origin(), test::split_lines(w.record)[0] + "\n"); },
+       "ENDS AFTER LINE 1"},
+      {"emptied", [](const SolvedA& w) { test::write_file(w.origin(), ""); }, "IS EMPTY"},
+      {"other text", [](const SolvedA& w) { test::write_file(w.origin(), "a note\nof the user\nof three lines\n"); },
+       "LINE 1 IS NOT THE TITLE"},
+      {"a line more", [](const SolvedA& w) { test::write_file(w.origin(), w.record + "\n"); }, "HOLDS MORE THAN"},
+      // The hash of the model in 16 hexadecimal digits, then the line count
+      // right-aligned in 12 columns: -5 in its place.
+      {"a negative line count",
+       [](const SolvedA& w) {
+         const std::string l = test::split_lines(w.record)[1];
+         test::write_file(w.origin(), with_line(w.record, 2, l.substr(0, 17) + std::string(10, ' ') + "-5" + l.substr(29)));
+       },
+       "LINE 2 GIVES -5 LINES"},
+      {"a hash of other digits",
+       [](const SolvedA& w) {
+         const std::string l = test::split_lines(w.record)[2];
+         test::write_file(w.origin(), with_line(w.record, 3, " 0123456789abcdeg" + l.substr(17)));
+       },
+       "LINE 3 IS NOT A DIGEST"},
+      {"50 MB", [](const SolvedA& w) { fs::resize_file(w.origin(), 50'000'000); }, "HOLDS 50000000 BYTES"},
+      {"a directory",
+       [](const SolvedA& w) {
+         fs::remove(w.origin());
+         fs::create_directory(w.origin());
+       },
+       "IS A DIRECTORY"},
+      {"a dangling link",
+       [](const SolvedA& w) {
+         fs::remove(w.origin());
+         fs::create_symlink("no-such.origin", w.origin());
+       },
+       "IS A SYMBOLIC LINK"},
+      {"a link loop",
+       [](const SolvedA& w) {
+         fs::remove(w.origin());
+         fs::create_symlink("flexcap-case1.origin", w.origin());
+       },
+       "IS A SYMBOLIC LINK"},
+      {"a link to the record",
+       [](const SolvedA& w) {
+         fs::rename(w.origin(), w.file("kept.origin"));
+         fs::create_symlink("kept.origin", w.origin());
+       },
+       "IS A SYMBOLIC LINK"},
+      {"a pipe",
+       [](const SolvedA& w) {
+         fs::remove(w.origin());
+         ASSERT_EQ(mkfifo(w.origin().c_str(), 0600), 0);
+       },
+       "IS A PIPE"},
+  };
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    SolvedA w;
+    d.make(w);
+    const bool regular = fs::is_regular_file(fs::symlink_status(w.origin()));
+    const std::string damaged = regular ? test::read_file(w.origin()) : "";
+    w.expect_b_refused(d.why);
+    if (regular) {
+      EXPECT_EQ(test::read_file(w.origin()), damaged);
+    }
+    if (fs::exists(w.file("kept.origin"))) {
+      EXPECT_EQ(test::read_file(w.file("kept.origin")), w.record);
+    }
+  }
+}
+
+TEST(FlexibleCap, ARecordTheUserCannotReadIsRefused) {
+  if (geteuid() == 0) GTEST_SKIP() << "permissions do not stop a read by root";
+  SolvedA w;
+  std::filesystem::permissions(w.origin(), std::filesystem::perms::none);
+  w.expect_b_refused("CANNOT BE READ (Permission denied)");
+  std::filesystem::permissions(w.origin(), std::filesystem::perms::owner_all);
+}
+
+// The two ways on from a damaged record, as its message says: without the
+// record the model file is the user's own and is solved as it stands (a.inp's
+// 400 kips); without the model file b.inp's own model is written and
+// solved, and a damaged record that is a regular file is replaced by the
+// record of its writer. A record that is no regular file is not written
+// through or over: it must be removed first.
+TEST(FlexibleCap, ADamagedRecordIsRemovedOrReplacedAsItsMessageSays) {
+  {
+    SolvedA w;
+    test::write_file(w.origin(), "");
+    std::filesystem::remove(w.origin());
+    ASSERT_EQ(w.run(vertical_load(800000.0), "b"), 0);
+    EXPECT_TRUE(w.reports("     PLATE MODEL READ FROM flexcap-case1.dat, NOT WRITTEN BY THIS INPUT", "b"));
+    expect_pile_load(w, 400000.0);
+  }
+  {
+    SolvedA w;
+    test::write_file(w.origin(), "");
+    std::filesystem::remove(w.file("flexcap-case1.dat"));
+    ASSERT_EQ(w.run(vertical_load(800000.0), "b"), 0);
+    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "b"));
+    expect_pile_load(w, 800000.0);
+    // The record is b.inp's now: the same input again solves its model.
+    ASSERT_EQ(w.run("b"), 0);
+    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "b"));
+  }
+  {
+    SolvedA w;
+    std::filesystem::remove(w.origin());
+    std::filesystem::create_symlink("user-notes.txt", w.origin());
+    test::write_file(w.file("user-notes.txt"), "notes\n");
+    std::filesystem::remove(w.file("flexcap-case1.dat"));
+    EXPECT_EQ(w.run(vertical_load(800000.0), "b"), status::PLATE_MODEL);
+    EXPECT_TRUE(w.says("\n     PLATE MODEL RECORD flexcap-case1.origin: IS A SYMBOLIC LINK", "b"));
+    EXPECT_FALSE(std::filesystem::exists(w.file("flexcap-case1.dat")));
+    EXPECT_EQ(test::read_file(w.file("user-notes.txt")), "notes\n");
+  }
+}
+
+// A Names.dat name that is a file of the plate solution by another
+// spelling, or by a second (hard) link, is refused at the start (status
+// 40), naming both, before anything is written: the record of the model's
+// writer and the user's edit of the model keep their bytes.
+TEST(FlexibleCap, ANamesDatNameThatIsAPlateFileByIdentityIsRefused) {
+  SolvedA w;
+  std::string edit = w.model;
+  const std::string load = "-0.40000E+06";
+  ASSERT_NE(edit.find(load), std::string::npos);
+  edit.replace(edit.find(load), load.size(), "-0.20000E+06");
+  test::write_file(w.file("flexcap-case1.dat"), edit);
+  std::filesystem::create_hard_link(w.file("flexcap-case1.dat"), w.file("trace.txt"));
+  for (const auto& [name, file] :
+       std::vector<std::pair<std::string, std::string>>{{"./flexcap-case1.origin", "flexcap-case1.origin"},
+                                                        {"trace.txt", "flexcap-case1.dat"},
+                                                        {"./fort.9", "fort.9"}}) {
+    SCOPED_TRACE(name);
+    const std::string fort9 = test::read_file(w.file("fort.9"));
+    // With no runtime file open, the message goes to standard error.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(w.run(vertical_load(800000.0), "b", {{22, name}}), status::NAMES_FILE);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("Names.dat RECORD 22 NAMES '" + name + "', THE FILE " + file +
+                           " OF THE FLEXIBLE CAP'S PLATE SOLUTION"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(test::read_file(w.origin()), w.record);
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), edit);
+    EXPECT_EQ(test::read_file(w.file("fort.9")), fort9);
+  }
+}
+
+// A refused run leaves no plate results of an earlier solve that could be
+// read as its own: solve, edit the model's load, change the input's load
+// (refused, as neither can be chosen): the trace, the scratch files, the
+// file list and the report, results and log files of both cases are empty,
+// while the model and its edit, its keyword form and the record of its
+// writer keep their bytes.
+TEST(FlexibleCap, ARefusedRunLeavesNoPlateResultsOfAnEarlierSolve) {
+  std::string t = test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp");
+  Workdir w;
+  ASSERT_EQ(w.run(t, "a"), 0);
+  const std::vector<std::string> results = {"fort.9", "fort2", "fort3", "kslab.dat",
+                                            "flexcap-case1.rep", "flexcap-case1.res", "flexcap-case1.log",
+                                            "flexcap-case2.rep", "flexcap-case2.res", "flexcap-case2.log"};
+  for (const char* f : {"fort.9", "flexcap-case1.rep", "flexcap-case2.log"})
+    ASSERT_GT(std::filesystem::file_size(w.file(f)), 0u) << f;
+  std::string model = test::read_file(w.file("flexcap-case1.dat"));
+  const std::string load = "-0.40000E+06";
+  ASSERT_NE(model.find(load), std::string::npos);
+  model.replace(model.find(load), load.size(), "-0.20000E+06");
+  test::write_file(w.file("flexcap-case1.dat"), model);
+  std::map<std::string, std::string> kept;
+  for (const char* f : {"flexcap-case1.key", "flexcap-case1.origin", "flexcap-case2.dat", "flexcap-case2.key",
+                        "flexcap-case2.origin"})
+    kept[f] = test::read_file(w.file(f));
+
+  const std::string from = "\n 400000.0 ", to = "\n 500000.0 ";
+  ASSERT_NE(t.find(from), std::string::npos);
+  t.replace(t.find(from), from.size(), to);
+  EXPECT_EQ(w.run(t, "a"), status::PLATE_MODEL);
+  for (const std::string& f : results) {
+    EXPECT_TRUE(!std::filesystem::exists(w.file(f)) || std::filesystem::file_size(w.file(f)) == 0) << f;
+  }
+  EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), model);
+  for (const auto& [f, text] : kept) EXPECT_EQ(test::read_file(w.file(f)), text) << f;
+}
+
+// A pile outside the flexible cap's plate has no element to act on: the
+// run is refused with a message that says so, names the pile and gives its
+// position and the plate's extent in the input's axes (feet). The mesh
+// spans Y from CAPXO - L/2 to CAPXO + L/2 and plate y from -CAPYO - W/2 to
+// -CAPYO + W/2, plate y being the group's -Z: a 6 ft cap centred at Y = 4,
+// Z = 4 spans 1 to 7 ft both ways and holds a pile at Y = 4, Z = 4, but not
+// one at Y = 4, Z = -4.
+TEST(FlexibleCap, APileOutsideThePlateIsRefusedInTheInputsAxes) {
+  for (const double z : {4.0, -4.0}) {
+    SCOPED_TRACE(z);
+    Group g;
+    g.flex = 2;
+    g.n = 1;
+    g.cap = 6.0;
+    g.centre = "4.0 4.0";
+    g.y = 4.0;
+    g.z = z;
+    const test::InputRun run(input(g));
+    if (z > 0.0) {
+      EXPECT_EQ(run.status, 0);
+      continue;
+    }
+    EXPECT_EQ(run.status, status::PLATE_MODEL);
+    const std::string runtime = test::read_file(test::run_file(run.dir, 10));
+    const std::string lead = "FLEXIBLE-CAP RECORD: PILE ";
+    const auto at = runtime.find(lead);
+    ASSERT_NE(at, std::string::npos) << runtime;
+    const std::string line = runtime.substr(at, runtime.find('\n', at) - at);
+    // The pile, its Y and Z, then the plate's Y and Z from and to.
+    std::vector<double> values;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) {
+      if (word.back() == ',') word.pop_back();
+      char* end = nullptr;
+      const double v = std::strtod(word.c_str(), &end);
+      if (end != word.c_str() && *end == '\0') values.push_back(v);
+    }
+    EXPECT_EQ(values, (std::vector<double>{1, 4, -4, 1, 7, 1, 7})) << line;
+    for (const char* words_said : {" AT Y = ", ", Z = ", " FT LIES OUTSIDE THE CAP'S PLATE, WHICH SPANS Y = ", " AND Z = "})
+      EXPECT_NE(line.find(words_said), std::string::npos) << words_said;
+    EXPECT_EQ(runtime.find("NOT DEFINED"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(run.dir.file("flexcap-case1.dat")));
   }
 }
 
@@ -703,6 +1001,17 @@ TEST(FlexibleCap, ACapWhosePilesDoNotCarryItsLoadDoesNotConverge) {
   for (const auto& l : test::read_lines(test::run_file(run.dir, 11)))
     if (l.size() > 5 && l.rfind("    ", 0) == 0 && l[4] >= '0' && l[4] <= '9') cases.push_back(l);
   EXPECT_EQ(cases, (std::vector<std::string>(2, "    3 NO CONVERGENCE ON PILE CAP")));
+  // The piles are evaluated at a converged step only: the trace holds no
+  // force of a pile, and the results and summary files do not point at any.
+  EXPECT_TRUE(flexible_piles(run).force.empty());
+  for (int record : {7, 8}) {
+    const std::string text = test::read_file(test::run_file(run.dir, record));
+    EXPECT_EQ(text.find("FORCES OF THE PILES ON THE CAP IN"), std::string::npos) << record;
+    const std::string line = "\n     NO PLATE STEP CONVERGED: fort.9 HOLDS NO FORCES OF THE PILES OF THIS CASE\n";
+    std::size_t said = 0;
+    for (auto at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++said;
+    EXPECT_EQ(said, 2u) << record;
+  }
   const auto log = test::read_lines(run.dir.file("flexcap-case1.log"));
   EXPECT_NE(std::find_if(log.begin(), log.end(),
                          [](const std::string& l) { return l.find("NOT BALANCED: FORCE") != std::string::npos; }),
@@ -748,9 +1057,9 @@ TEST(FlexibleCap, WideCoordinatesAreWrittenInTheExponentForm) {
   g.flex = 2;
   g.mesh = 1;
   g.n = 1;
-  std::string t = input(g);
-  t.replace(t.find("\n 0.0 0.0 1 1 "), 14, "\n 1.0e6 0.0 1 1 ");
-  const test::InputRun run(t);
+  g.centre = "1.0e6 0.0";
+  g.y = 1.0e6;  // the pile under the mesh centre
+  const test::InputRun run(input(g));
   ASSERT_EQ(run.status, 0);
   const auto model = test::read_lines(run.dir.file("flexcap-case1.dat"));
   EXPECT_NE(model[4].find("E+07"), std::string::npos) << model[4];
