@@ -123,12 +123,13 @@ void report_write_failures(std::size_t first, int32_t& status) {
 
 // Files whose fields too narrow lose no result of the analysis: the run's
 // log (the runtime file with its reading, progress, iteration and trial
-// lines, its warnings and its timing and thread lines), the progress file,
-// the debug trace, and the plate solution's log and trace of its steps and
-// iterations.
-bool is_a_log(int u) {
-  return u == unit::RUNTIME || u == unit::PROGRESS || u == unit::DEBUG || u == unit::PLLOG ||
-         u == unit::PLTRACE;
+// lines, its warnings and its timing and thread lines), the status file (a
+// coded line per case whose share of the load or error of a target the
+// results file prints in full), the progress file, the debug trace, and the
+// plate solution's log and trace of its steps and iterations.
+bool loses_no_result(int u) {
+  return u == unit::RUNTIME || u == unit::STATUS || u == unit::PROGRESS || u == unit::DEBUG ||
+         u == unit::PLLOG || u == unit::PLTRACE;
 }
 
 // Names the files where a result did not fit the field it is printed in
@@ -136,12 +137,11 @@ bool is_a_log(int u) {
 // line and its text, and how many fields. Like a write failure, this ends a
 // run that had completed with the status of a file not written completely;
 // a stopped run stays stopped and an earlier error keeps its own status,
-// each with the lost values named. The logs and the echo of input values
-// lose no result.
+// each with the lost values named.
 void report_field_overflows(int32_t& status) {
   bool lost = false;
   for (const FieldOverflow& f : field_overflows()) {
-    if (f.input_value || is_a_log(f.unit)) continue;
+    if (f.input_value || loses_no_result(f.unit)) continue;
     lost = true;
     add_error_detail("FILE '" + f.name + "' CANNOT BE WRITTEN COMPLETELY: " + std::to_string(f.fields) +
                      (f.fields == 1 ? " VALUE DOES NOT FIT THE FIELD IT IS" : " VALUES DO NOT FIT THE FIELDS THEY ARE") +
