@@ -15,8 +15,9 @@ user brought: the solving run reads it instead of writing it.
 Counted: exit statuses; crashes (a signal, or an exit status the runner does
 not give); sanitizer reports (AddressSanitizer, LeakSanitizer, "runtime
 error:") on standard error; status 0 with NaN or Infinity in a report, or
-with a numeric field that overflowed (printed as asterisks); runs over the
-time limit. Inputs of the findings are kept in --keep.
+with a numeric field that overflowed (printed as asterisks) in a file of
+results (not in the logs, nor on a line of the echo whose input value the
+runtime file warns of); runs over the time limit. Inputs of the findings are kept in --keep.
 """
 import argparse
 import collections
@@ -47,12 +48,22 @@ HEADING = re.compile(r"\*+ +([^*]*?[A-Za-z][^*]*?) +\*+")
 ASTERISKS = re.compile(r"\*+")
 NUMBER_SIDE = set("0123456789.+-=:")
 BINARY_SCRATCH = {"fort2", "fort3", "fort4"}
+# Files whose asterisks lose no result: the runtime file (its trial,
+# iteration and thread lines), the status, progress and debug files, the
+# plate solution's trace. The runner names them by these endings.
+LOGS = (".run", ".stat", ".prog", ".dbg", "fort.9")
+# An echoed input value printed as asterisks is warned of on the runtime
+# file with the line of the echo where it stands.
+WARNED_LINE = re.compile(r"ON LINE (\d+) OF FILE '([^']*)': PRINTED AS ASTERISKS")
 SANITIZER = re.compile(r"AddressSanitizer|LeakSanitizer|runtime error:|UndefinedBehaviorSanitizer")
 
 
-def overflowing_field(text):
-    """The first line of text that holds a numeric field of asterisks."""
-    for line in text.split("\n"):
+def overflowing_field(text, warned=frozenset()):
+    """The first line of text that holds a numeric field of asterisks, other
+    than the lines numbered in `warned`."""
+    for number, line in enumerate(text.split("\n"), 1):
+        if number in warned:
+            continue
         bare = HEADING.sub(r"\1", UNIT_POWER.sub("", line))
         separator = not bare.replace("*", "").strip()
         for m in ASTERISKS.finditer(bare):
@@ -170,6 +181,12 @@ def run_one(args, k, seed_path, text, model=None):
         elif SANITIZER.search(err):
             finding = "sanitizer"
         elif rc == 0:
+            warned = collections.defaultdict(set)
+            runtime = [n for n in os.listdir(work) if n.endswith(".run")]
+            for n in runtime:
+                with open(os.path.join(work, n), encoding="latin-1") as f:
+                    for m in WARNED_LINE.finditer(f.read()):
+                        warned[os.path.basename(m.group(2))].add(int(m.group(1)))
             for name in sorted(os.listdir(work)):
                 # Binary files (the curve export in records, the plate
                 # solver's scratch records) may hold any bytes, "NaN" among
@@ -188,7 +205,9 @@ def run_one(args, k, seed_path, text, model=None):
                     finding = "nan-with-status-0"
                     break
                 # The plate model files mark their comment lines with "*".
-                if not name.startswith("flexcap-") and overflowing_field(text) is not None:
+                if name.startswith("flexcap-") or name.endswith(LOGS):
+                    continue
+                if overflowing_field(text, warned[name]) is not None:
                     finding = "asterisks-with-status-0"
                     break
         if finding and args.keep:

@@ -36,6 +36,7 @@ struct UnitEntry {
   int error = 0;            // the first write failure of this opening
   long lines = 0;           // lines ended by writes since the opening
   int overflow_entry = -1;  // its line kept with the fields too narrow, -1 none yet
+  std::vector<int> open_entries;  // kept lines that later writes continue
   std::mutex lock;
 };
 
@@ -81,20 +82,35 @@ int open_failed(int unit, const std::string& name, FileAccess access, int rc) {
 
 // Fields of this thread that printed asterisks since the count was taken.
 thread_local FieldsTooNarrow too_narrow;
+// The unit whose fields too narrow echo input values on this thread, 0 none.
+thread_local int input_echo_unit = 0;
+
+// Kept lines that the text continues: the text up to its first line end
+// completes them; a text that ends the record (`ends`) ends them as well.
+void continue_kept_lines(UnitEntry& u, std::string_view text, bool ends) {
+  if (u.open_entries.empty()) return;
+  const std::size_t nl = text.find('\n');
+  std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
+  for (int k : u.open_entries) UNITTAB.OVERFLOWS[std::size_t(k)].text += text.substr(0, nl);
+  if (nl != std::string_view::npos || ends) u.open_entries.clear();
+}
 
 // Keeps the line of the unit that the text about to be written puts fields
-// too narrow in (the first of the opening with its number and text; later
-// ones add to its count of fields). The line is the one where the first of
-// them begins, when asterisks stand at that place of the text; otherwise the
-// text's last line.
+// too narrow in. The line is the one where the first of them begins, when
+// asterisks stand at that place of the text; otherwise the text's last
+// line. A result keeps the first such line of the opening with its number
+// and text, and later ones add to its count of fields; the echo of an input
+// value keeps every such line.
 void keep_too_narrow(UnitEntry& u, std::string_view text) {
+  if (too_narrow.fields == 0) return;
   const FieldsTooNarrow t = take_fields_too_narrow();
-  if (t.fields == 0) return;
+  const int unit = int(&u - UNITTAB.UNIT.data());
+  const bool input_value = unit == input_echo_unit;
   const std::size_t at = t.at < text.size() && text[t.at] == '*' ? t.at : text.size();
   const std::size_t before = at == 0 ? std::string_view::npos : text.rfind('\n', at - 1);
   const std::size_t from = before == std::string_view::npos ? 0 : before + 1;
   std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
-  if (u.overflow_entry < 0) {
+  if (input_value || u.overflow_entry < 0) {
     std::string line;
     // The text continues a line that is open: its start is in the buffer
     // (as much of it as was not yet handed to the system).
@@ -107,8 +123,13 @@ void keep_too_narrow(UnitEntry& u, std::string_view text) {
     // Its line in the file: the records read before it (a file continued at
     // its end), the lines written, and the lines of the text before it.
     const long number = u.record + u.lines + long(std::count(text.begin(), text.begin() + long(from), '\n')) + 1;
-    u.overflow_entry = int(UNITTAB.OVERFLOWS.size());
-    UNITTAB.OVERFLOWS.push_back({int(&u - UNITTAB.UNIT.data()), u.name, number, line, 0});
+    const int kept = int(UNITTAB.OVERFLOWS.size());
+    UNITTAB.OVERFLOWS.push_back({unit, u.name, number, line, 0, input_value, t.value, t.field});
+    if (!input_value) u.overflow_entry = kept;
+    // Writes to come complete a line that this text leaves open.
+    if (to == std::string_view::npos) u.open_entries.push_back(kept);
+    UNITTAB.OVERFLOWS.back().fields = t.fields;
+    return;
   }
   UNITTAB.OVERFLOWS[std::size_t(u.overflow_entry)].fields += t.fields;
 }
@@ -266,6 +287,7 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   u.record = 0;
   u.lines = 0;
   u.overflow_entry = -1;
+  u.open_entries.clear();
   take_fields_too_narrow();
   return 0;
 }
@@ -316,6 +338,7 @@ int close_unit(int unit) {
     u->line_open = false;
     ++u->lines;
   }
+  u->open_entries.clear();
   int rc = flush_writes(*u);
   if (::close(u->fd) != 0 && rc == 0) rc = failed(*u, errno);
   u->fd = -1;
@@ -467,6 +490,7 @@ std::string unit_error_text(int code) {
 int write_open(int unit, std::string_view text) {
   UnitEntry* u = entry(unit);
   if (u == nullptr) return EBADF;
+  continue_kept_lines(*u, text, false);
   keep_too_narrow(*u, text);
   int rc = append(*u, text.data(), text.size());
   u->lines += long(std::count(text.begin(), text.end(), '\n'));
@@ -477,7 +501,9 @@ int write_open(int unit, std::string_view text) {
 int write_record(int unit, std::string_view text) {
   UnitEntry* u = entry(unit);
   if (u == nullptr) return EBADF;
+  continue_kept_lines(*u, text, true);
   keep_too_narrow(*u, text);
+  u->open_entries.clear();
   int rc = start_writing(*u);
   if (rc != 0) return rc;
   u->wbuf.append(text.data(), text.size());
@@ -550,8 +576,11 @@ void clear_write_failures() {
   UNITTAB.FAILED.clear();
 }
 
-void count_field_too_narrow(std::size_t at) {
-  if (too_narrow.fields++ == 0) too_narrow.at = at;
+void count_field_too_narrow(std::size_t at, std::string_view value, std::string_view field) {
+  if (too_narrow.fields++ > 0) return;
+  too_narrow.at = at;
+  too_narrow.value = value;
+  too_narrow.field = field;
 }
 
 FieldsTooNarrow take_fields_too_narrow() {
@@ -561,6 +590,9 @@ FieldsTooNarrow take_fields_too_narrow() {
 }
 
 void restore_fields_too_narrow(const FieldsTooNarrow& kept) { too_narrow = kept; }
+
+InputEchoScope::InputEchoScope(int unit) : kept_(input_echo_unit) { input_echo_unit = unit; }
+InputEchoScope::~InputEchoScope() { input_echo_unit = kept_; }
 
 std::vector<FieldOverflow> field_overflows() {
   std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);

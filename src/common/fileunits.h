@@ -170,28 +170,52 @@ void clear_write_failures();
 
 // A numeric field whose value does not fit its width prints asterisks: the
 // formatter counts such fields here, per thread, with the place in the text
-// it formats where the first of them begins; the unit that next receives
-// text from the thread takes the count, so that the end of the run can name
-// the line where a value was lost.
+// it formats where the first of them begins, that field's value and its
+// edit descriptor; the unit that next receives text from the thread takes
+// the count, so that the end of the run can name the line where a value was
+// lost.
 struct FieldsTooNarrow {
   int fields = 0;
   std::size_t at = 0;
+  std::string value;  // the first field's value ("1000000", "1E-06")
+  std::string field;  // and its descriptor ("I5", "F11.4")
 };
-void count_field_too_narrow(std::size_t at);
+void count_field_too_narrow(std::size_t at, std::string_view value, std::string_view field);
 // The count of this thread, which restarts at none.
 FieldsTooNarrow take_fields_too_narrow();
 // Puts back a count taken before a text that is no line of a file.
 void restore_fields_too_narrow(const FieldsTooNarrow& kept);
 
+// While an object of this kind lives, the fields too narrow that its thread
+// writes on `unit` echo values of the input (the run accepted them; only
+// their echo is cut): each is kept on its own, to be warned of, and is no
+// value lost from a report. A nested object for unit 0 marks a table that
+// the echo computes, whose fields count as results again.
+class InputEchoScope {
+ public:
+  explicit InputEchoScope(int unit);
+  ~InputEchoScope();
+  InputEchoScope(const InputEchoScope&) = delete;
+  InputEchoScope& operator=(const InputEchoScope&) = delete;
+
+ private:
+  int kept_;
+};
+
 // A line of a file written with a numeric field that did not fit its width
-// (printed as asterisks): the first such line of each opening of a unit,
-// with its line number and text, and the number of such fields in the file.
+// (printed as asterisks), with its line number and text. For a result: the
+// first such line of each opening of a unit and the number of such fields
+// in the file. For the echo of an input value: each line on its own, with
+// the number of such fields on it.
 struct FieldOverflow {
   int unit;
   std::string name;
   long line;
   std::string text;
   long fields;
+  bool input_value = false;  // the echo of an input value
+  std::string value;         // the first field's value and descriptor
+  std::string field;
 };
 // The lines since the last clear, in the order they were first met.
 std::vector<FieldOverflow> field_overflows();

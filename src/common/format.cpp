@@ -17,9 +17,57 @@ namespace {
 
 constexpr int MAX_DIGITS = 400;  // room for any double in fixed notation with d <= 99
 
+// The field being formatted on this thread: its edit descriptor and its
+// value, so that a field too narrow can be named with what it lost.
+struct FieldInWork {
+  char letter = 'I';
+  int w = 0, d = -1, scale = 0;
+  bool integer = true;
+  int64_t i = 0;
+  double r = 0.0;
+};
+thread_local FieldInWork in_work;
+
+void set_field(char letter, int w, int d, int scale, int64_t i) { in_work = {letter, w, d, scale, true, i, 0.0}; }
+void set_field(char letter, int w, int d, int scale, double r) { in_work = {letter, w, d, scale, false, 0, r}; }
+
+// The descriptor of the field in work as a format writes it (I5, F10.4,
+// 1PE12.4) and its value (1000000, 1E-06).
+std::string descriptor_text() {
+  const FieldInWork& f = in_work;
+  std::string t = f.scale != 0 ? std::to_string(f.scale) + "P" : std::string();
+  t += f.letter;
+  t += std::to_string(f.w);
+  if (f.d >= 0) {
+    t += '.';
+    t += std::to_string(f.d);
+  }
+  return t;
+}
+
+std::string value_text() {
+  const FieldInWork& f = in_work;
+  if (f.integer) return std::to_string(f.i);
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, f.r);
+  std::string t(buf, r.ptr);
+  for (char& c : t) c = c == 'e' ? 'E' : c;
+  return t;
+}
+
 void stars(std::string& out, int w) {
-  count_field_too_narrow(out.size());
+  count_field_too_narrow(out.size(), value_text(), descriptor_text());
   out.append(std::size_t(w > 0 ? w : 1), '*');
+}
+
+// An item whose type does not fit its descriptor: asterisks.
+void wrong_item(std::string& out, char letter, int w, const FmtItem& it) {
+  if (it.kind == FmtItem::Kind::real) {
+    set_field(letter, w, -1, 0, it.r);
+  } else {
+    set_field(letter, w, -1, 0, it.i);
+  }
+  stars(out, w);
 }
 
 // Appends `body` right-aligned in w columns (w = 0: as it stands), or w
@@ -69,6 +117,7 @@ void put_text(std::string& out, std::string_view s, int w) {
 }
 
 void put_int(std::string& out, int64_t value, int w, int m) {
+  set_field('I', w, m, 0, value);
   char buf[48];
   char digits[24];
   uint64_t mag = value < 0 ? uint64_t(0) - uint64_t(value) : uint64_t(value);
@@ -90,7 +139,9 @@ void put_int(std::string& out, int64_t value, int w, int m) {
   right(out, buf, n, w);
 }
 
-void put_fixed(std::string& out, double x, int w, int d, int scale) {
+namespace {
+
+void fixed_field(std::string& out, double x, int w, int d, int scale) {
   if (!std::isfinite(x)) {
     right(out, std::isnan(x) ? "NaN" : (x < 0 ? "-Infinity" : "Infinity"),
           std::isnan(x) ? 3 : (x < 0 ? 9 : 8), w);
@@ -112,9 +163,9 @@ void put_fixed(std::string& out, double x, int w, int d, int scale) {
   right(out, buf, n, w);
 }
 
-void put_exp(std::string& out, double x, int w, int d, int e, int scale, char letter) {
+void exp_field(std::string& out, double x, int w, int d, int e, int scale, char letter) {
   if (!std::isfinite(x)) {
-    put_fixed(out, x, w, d);
+    fixed_field(out, x, w, d, 0);
     return;
   }
   // Significant digits: 0.ddd (scale <= 0, with -scale leading zeros) or
@@ -189,14 +240,27 @@ void put_exp(std::string& out, double x, int w, int d, int e, int scale, char le
   right(out, buf, n, w);
 }
 
+}  // namespace
+
+void put_fixed(std::string& out, double x, int w, int d, int scale) {
+  set_field('F', w, d, scale, x);
+  fixed_field(out, x, w, d, scale);
+}
+
+void put_exp(std::string& out, double x, int w, int d, int e, int scale, char letter) {
+  set_field(letter, w, d, scale, x);
+  exp_field(out, x, w, d, e, scale, letter);
+}
+
 void put_general(std::string& out, double x, int w, int d, int e, int scale) {
+  set_field('G', w, d, scale, x);
   int trail = e < 0 ? 4 : e + 2;
   if (!std::isfinite(x)) {
-    put_fixed(out, x, w, d);
+    fixed_field(out, x, w, d, 0);
     return;
   }
   if (x == 0.0) {
-    put_fixed(out, x, w > 0 ? w - trail : 0, d > 0 ? d - 1 : 0);
+    fixed_field(out, x, w > 0 ? w - trail : 0, d > 0 ? d - 1 : 0, 0);
     put_blanks(out, trail);
     return;
   }
@@ -228,7 +292,7 @@ void put_general(std::string& out, double x, int w, int d, int e, int scale) {
     right(out, buf, n, fw);
     put_blanks(out, trail);
   } else {
-    put_exp(out, x, w, d, e, scale, 'E');
+    exp_field(out, x, w, d, e, scale, 'E');
   }
 }
 
@@ -537,7 +601,7 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
           if (it.kind == FmtItem::Kind::integer) {
             put_int(out, it.i, w, op.m);
           } else {
-            stars(out, w);
+            wrong_item(out, 'I', w, it);
             rc = EINVAL;
           }
           break;
@@ -545,7 +609,7 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
           if (it.kind == FmtItem::Kind::text) {
             put_text(out, it.s, w);
           } else {
-            stars(out, w);
+            wrong_item(out, 'A', w, it);
             rc = EINVAL;
           }
           break;
@@ -560,7 +624,7 @@ int format_items(std::string& out, const Format& fmt, std::span<const FmtItem> i
           break;
         default:  // F, E, D
           if (it.kind != FmtItem::Kind::real) {
-            stars(out, w);
+            wrong_item(out, op.kind == Op::F ? 'F' : op.kind == Op::D ? 'D' : 'E', w, it);
             rc = EINVAL;
           } else if (op.kind == Op::F) {
             put_fixed(out, it.r, w, op.d, scale);

@@ -165,6 +165,13 @@ void value_line(std::string_view label, double x, Kind kind) {
 
 void value_line(std::string_view label, ColumnValue v) { value_line(label, v.x, v.kind); }
 
+// A value line of an equivalent value that the section's shape, dimensions
+// and materials give: computed, not echoed.
+void derived_line(std::string_view label, double x, Kind kind) {
+  const InputEchoScope computed(0);
+  value_line(label, x, kind);
+}
+
 // Count line: label and the number in 13 columns.
 void count_line(std::string_view label, int32_t n) {
   write_formatted(U, FMT_LABEL, label);
@@ -433,7 +440,7 @@ void pipe_lines(int c) {
 void steel_shape_lines(int c, bool with_diameter) {
   const XSECIN_T& X = XSECIN;
   name_line(AISC_NAME, X.XNSHAP(c));
-  if (with_diameter) value_line(EQ_DIAMETER, cross_section_values(c, 1).diameter, Kind::length);
+  if (with_diameter) derived_line(EQ_DIAMETER, cross_section_values(c, 1).diameter, Kind::length);
   if (steel_shape_is_pipe(c)) {
     pipe_lines(c);
   } else {
@@ -564,7 +571,7 @@ void nonlinear_section(int c) {
   write_formatted(U, FMT_TEXT, std::string(SHAPE_TYPE) + nonlinear_type_name(type, ih));
   switch (type) {
     case 1:
-      value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+      derived_line(EQ_DIAMETER, eq.diameter, Kind::length);
       value_line(EXT_WIDTH, column(c, xndim::EXTERNAL_WIDTH));
       value_line(EXT_DEPTH, column(c, xndim::EXTERNAL_DEPTH));
       break;
@@ -575,13 +582,13 @@ void nonlinear_section(int c) {
       value_line(" VOID DIAMETER       : ", column(c, xndim::VOID_DIAMETER));
       break;
     case 5:
-      value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+      derived_line(EQ_DIAMETER, eq.diameter, Kind::length);
       value_line(EXT_WIDTH, column(c, xndim::EXTERNAL_WIDTH));
       value_line(" CORNER CHAMFER      : ", column(c, xndim::CORNER_CHAMFER));
       value_line(" VOID DIAMETER       : ", column(c, xndim::VOID_DIAMETER));
       break;
     case 6:
-      value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+      derived_line(EQ_DIAMETER, eq.diameter, Kind::length);
       value_line(EXT_WIDTH, column(c, xndim::EXTERNAL_WIDTH));
       value_line(" VOID DIAMETER       : ", column(c, xndim::VOID_DIAMETER));
       break;
@@ -605,7 +612,7 @@ void nonlinear_section(int c) {
   }
   if (type == 7) pipe_lines(c);
   if (type == 8) {
-    value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+    derived_line(EQ_DIAMETER, eq.diameter, Kind::length);
     ih_lines(c);
   }
   if (type == 9) steel_shape_lines(c, X.XNFLG(c, xnflg::EQUIVALENT_DIAMETER) == 0);
@@ -615,14 +622,15 @@ void nonlinear_section(int c) {
   }
   if (type >= 1 && type <= 3) {
     if (X.XNRBI(c, xnrbi::COUNT) > 0) rebar_block(c);
-    value_line(EQ_YOUNG, eq.modulus, Kind::stress);
+    derived_line(EQ_YOUNG, eq.modulus, Kind::stress);
   }
   if ((type == 1 || type == 2) && X.XNCONF(c) > 0) confinement_block(c, type);
   if (type >= 4 && type <= 6) {
     if (X.XNSTI(c, xnsti::COUNT) > 0) strand_block(c);
-    value_line(EQ_YOUNG, eq.modulus, Kind::stress);
+    derived_line(EQ_YOUNG, eq.modulus, Kind::stress);
   }
   if (type == 10) {
+    // A user-defined EI section gives its values as an elastic one does.
     value_line(EQ_DIAMETER, eq.diameter, Kind::length);
     // With a moment-curvature set of the first axis the modulus is shown
     // only in three dimensions and only when the second axis has no set.
@@ -694,7 +702,10 @@ void elastic_table(int n) {
   }
 }
 
+// The values of a nonlinear section are derived from its shape, dimensions
+// and materials: a computed table.
 void nonlinear_table(int n) {
+  const InputEchoScope computed(0);
   const XSECIN_T& X = XSECIN;
   const UNITLB_T& l = UNITLB;
   const std::string area = unit_of(Kind::area), i4 = fourth_power_unit();

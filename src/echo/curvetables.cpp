@@ -119,6 +119,7 @@ void take_user_curves(int32_t count, const UserCurvesIn& in, const UserCurves& f
 // The generated curves on the echo (after the count line) and on the plot
 // output file: per curve its number and point count, then its points.
 void print_generated(const Family& f, int32_t count, void (*heading)()) {
+  const InputEchoScope computed(0);
   write_formatted(unit::ECHO, FMT_NUM_CURVES, count);
   for (int k = 1; k <= count; ++k) {
     write_formatted(unit::ECHO, FMT_CURVE, k, f.npt(k));

@@ -46,6 +46,7 @@ void heading(int u) { write_formatted(u, FMT_HEADING); }
 
 // The diameter at the top of the first section of pile 1's property set.
 void diameter_line(int u) {
+  const InputEchoScope input(unit::ECHO);
   double d = 0.0;
   if (RUNCTL.NPILE >= 1) {
     const int32_t s = PILTAB.IPROP(1);
@@ -169,6 +170,9 @@ void echo_3d(int u) {
 
 void echo_group_factors(int32_t& status) {
   (void)status;
+  // The factors are computed from the pile spacing (or taken from the pile
+  // table); only the diameter line echoes an input value.
+  const InputEchoScope computed(0);
   const int u = unit::ECHO;
   if (RUNCTL.IANTYP == 2) {
     echo_2d(u);

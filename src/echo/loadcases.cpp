@@ -104,6 +104,8 @@ void concentrated_loads(int c, bool three_d) {
     OUTEOL(U);
   }
 
+  // The equivalent load at the origin is computed from the loads.
+  const InputEchoScope computed(0);
   const CapVector& eq = LCASE.LCEQL(c);
   if (three_d) {
     write_cap_table(U, CapTable::echo, 6, eq.data(), nullptr);

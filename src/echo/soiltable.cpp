@@ -196,6 +196,12 @@ struct Printer {
   void lead(std::string_view label, std::string_view unit_field) {
     write_formatted(u, FMT_ROW_LEAD, label, unit_field);
   }
+  // A value of 14 columns: an estimate (a marker follows it) is computed,
+  // the others echo the input.
+  void value(double x, bool estimate) {
+    const InputEchoScope scope(estimate ? 0 : u);
+    OUTREAL(u, 14, 5, x);
+  }
   void mark(int marker) {
     if (marker < 0) return;
     used[marker] = true;
@@ -204,13 +210,13 @@ struct Printer {
   // 8b + label + unit field + top + separator + bottom (+ marker).
   void row(std::string_view label, std::string_view unit_field, Cell top, Cell bottom) {
     lead(label, unit_field);
-    OUTREAL(u, 14, 5, top.value);
+    value(top.value, top.marker >= 0);
     if (top.marker < 0) {
       OUTBLK(u, 4);
     } else {
       mark(top.marker);
     }
-    OUTREAL(u, 14, 5, bottom.value);
+    value(bottom.value, bottom.marker >= 0);
     mark(bottom.marker);
     OUTEOL(u);
   }
@@ -221,13 +227,13 @@ struct Printer {
   void continuation(bool top_set, double top, bool bottom_set, double bottom, int marker) {
     OUTBLK(u, 51);
     if (top_set) {
-      OUTREAL(u, 14, 5, top);
+      value(top, true);
       mark(marker);
     } else {
       OUTBLK(u, 18);
     }
     if (bottom_set) {
-      OUTREAL(u, 14, 5, bottom);
+      value(bottom, true);
       mark(marker);
     }
     OUTEOL(u);

@@ -122,21 +122,61 @@ void report_write_failures(std::size_t first, int32_t& status) {
   if (any && !earlier_error) status = status::FILE_WRITE;
 }
 
-// Names the files where a value did not fit the field it is printed in
+// Files whose fields too narrow lose no result of the analysis: the run's
+// log (the runtime file with its reading, progress, iteration and trial
+// lines, its warnings and its timing and thread lines), the status file (a
+// coded line per case whose share of the load or error of a target the
+// results file prints in full), the progress file, the debug trace, and the
+// plate solution's log and trace of its steps and iterations.
+bool loses_no_result(int u) {
+  return u == unit::RUNTIME || u == unit::STATUS || u == unit::PROGRESS || u == unit::DEBUG ||
+         u == unit::PLLOG || u == unit::PLTRACE;
+}
+
+// Names the files where a result did not fit the field it is printed in
 // (printed as asterisks, so lost from the report): the file, the first such
 // line and its text, and how many fields. Like a write failure, this ends a
-// run that had completed or was stopped with the status of a file not
-// written completely; an earlier error keeps its own status.
+// run that had completed with the status of a file not written completely;
+// a stopped run stays stopped and an earlier error keeps its own status,
+// each with the lost values named.
 void report_field_overflows(int32_t& status) {
-  const std::vector<FieldOverflow> lines = field_overflows();
-  if (lines.empty()) return;
-  for (const FieldOverflow& f : lines) {
+  bool lost = false;
+  for (const FieldOverflow& f : field_overflows()) {
+    if (f.input_value || loses_no_result(f.unit)) continue;
+    lost = true;
     add_error_detail("FILE '" + f.name + "' CANNOT BE WRITTEN COMPLETELY: " + std::to_string(f.fields) +
                      (f.fields == 1 ? " VALUE DOES NOT FIT THE FIELD IT IS" : " VALUES DO NOT FIT THE FIELDS THEY ARE") +
                      " PRINTED IN, FIRST ON LINE " + std::to_string(f.line) + ":");
     add_error_detail("  " + std::string(trim(f.text)).substr(0, 120));
   }
-  if (status == status::OK || status == status::STOPPED) status = status::FILE_WRITE;
+  if (lost && status == status::OK) status = status::FILE_WRITE;
+}
+
+// Echoed input values that print as asterisks: the run accepted them and
+// used them as they are, so each is a warning that names the value, its
+// field, the file and the line with its text (the first MAX_INPUT_WARNINGS
+// of them, then how many more).
+constexpr std::size_t MAX_INPUT_WARNINGS = 20;
+
+std::vector<std::string> input_echo_warnings() {
+  std::vector<std::string> lines;
+  std::size_t n = 0;
+  for (const FieldOverflow& f : field_overflows()) {
+    if (!f.input_value) continue;
+    if (++n > MAX_INPUT_WARNINGS) continue;
+    lines.push_back("**** WARNING ****");
+    std::string what = "THE INPUT VALUE " + f.value + " DOES NOT FIT ITS FIELD (" + f.field + ")";
+    if (f.fields > 1) what += ", NOR " + std::to_string(f.fields - 1) + " MORE OF THE LINE,";
+    lines.push_back(what + " ON LINE " + std::to_string(f.line) + " OF FILE '" + f.name +
+                    "': PRINTED AS ASTERISKS");
+    lines.push_back("  " + std::string(trim(f.text)).substr(0, 120));
+  }
+  if (n > MAX_INPUT_WARNINGS) {
+    lines.push_back("**** WARNING ****");
+    lines.push_back(std::to_string(n - MAX_INPUT_WARNINGS) +
+                    " MORE LINES OF THE ECHO PRINT INPUT VALUES AS ASTERISKS");
+  }
+  return lines;
 }
 
 // A run refused by the engine's own checks (a status of 40 and above: the
@@ -223,6 +263,16 @@ void ENDRUN(int32_t& status) {
     report_write_failures(before_status, status);
   }
   const std::size_t before_message = write_failures().size();
+
+  // The warnings of echoed input values come before the status message, on
+  // the runtime file and on standard error.
+  const std::vector<std::string> warnings = input_echo_warnings();
+  std::string warning_text;
+  for (const std::string& line : warnings) {
+    write_list(unit::RUNTIME, ListRecord() << line);
+    warning_text += line + "\n";
+  }
+  write_standard_error(warning_text);
 
   write_list(unit::RUNTIME, ListRecord() << "    ");
   for (const std::string& line : end_message(status)) {

@@ -194,6 +194,22 @@ TEST(Runner, IdleThreadsWaitPassivelyUnlessTheUserChoseAPolicy) {
   }
 }
 
+// A machine of 100 or more hardware threads: the run time's maximum thread
+// count does not fit the two columns of the thread lines (128 prints as
+// "**"), which says nothing of the analysis: the run completes with status
+// 0, the lines keep their asterisks.
+TEST(Runner, AThreadCountBeyondTwoDigitsLeavesTheRunComplete) {
+  TempDir dir;
+  write_file(dir.file("minimal.inp"),
+             read_file(std::string(KORVA_TEST_DATA) + "/../../examples/minimal.inp"));
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("minimal.inp")}, out, {"OMP_NUM_THREADS=128"}), 0) << out;
+  EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+  EXPECT_FALSE(contains(out, "CANNOT BE WRITTEN COMPLETELY")) << out;
+  const std::string runtime = read_file(dir.file("minimal.run"));
+  EXPECT_TRUE(contains(runtime, "     Number Processors :  1/**\n")) << runtime;
+}
+
 // The runner loads the engine from its own folder: a file named like the
 // engine library, or like a library the runner needs, in the folder it is
 // started from is not loaded in its place.

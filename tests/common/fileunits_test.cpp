@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "common/fieldwriters.h"
 #include "common/format.h"
 #include "testutil.h"
 
@@ -307,6 +308,70 @@ TEST(FileUnits, ValuesTooLargeForTheirFieldsAreNamedByLine) {
   EXPECT_EQ(records[2].text, " **");
   clear_field_overflows();
   EXPECT_TRUE(field_overflows().empty());
+}
+
+// Within the echo of input values each line with a field too narrow is kept
+// on its own, marked, with the first field's value and descriptor; a
+// computed table inside it, and other units, keep the first line of their
+// opening as results do. A kept line is completed by the writes that end it.
+TEST(FileUnits, EchoedInputValuesTooLargeAreKeptLineByLine) {
+  test::TempDir dir;
+  const std::string echo = dir.file("echo.txt"), other = dir.file("other.txt");
+  constexpr int OTHER = U + 1;
+  const Format EVERY("(9X,'PRINT RESULTS EVERY ',I5,' NODE(S)')");
+  clear_field_overflows();
+  ASSERT_EQ(open_unit(U, echo), 0);
+  ASSERT_EQ(open_unit(OTHER, other), 0);
+  {
+    const InputEchoScope input(U);
+    write_formatted(U, EVERY, 1000000);     // line 1
+    write_formatted(OTHER, EVERY, 100000);  // not the echo: a result
+    write_open(U, "  ROW");                  // line 2, written field by field
+    OUTINT(U, 3, 1000);
+    OUTINT(U, 3, 20);
+    OUTINT(U, 3, -100);
+    OUTEOL(U);
+    {
+      const InputEchoScope computed(0);
+      write_formatted(U, Format("(' EQUIVALENT',F6.1)"), 12345.0);  // line 3
+    }
+    write_formatted(U, EVERY, 12);  // fits
+  }
+  write_formatted(U, EVERY, 999999);  // after the echo: a result, counted with line 3
+  close_unit(U);
+  close_unit(OTHER);
+  EXPECT_EQ(test::read_file(echo),
+            "         PRINT RESULTS EVERY ***** NODE(S)\n  ROW*** 20*** \n EQUIVALENT******\n"
+            "         PRINT RESULTS EVERY    12 NODE(S)\n         PRINT RESULTS EVERY ***** NODE(S)\n");
+  const std::vector<FieldOverflow> lines = field_overflows();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_TRUE(lines[0].input_value);
+  EXPECT_EQ(lines[0].unit, U);
+  EXPECT_EQ(lines[0].line, 1);
+  EXPECT_EQ(lines[0].text, "         PRINT RESULTS EVERY ***** NODE(S)");
+  EXPECT_EQ(lines[0].value, "1000000");
+  EXPECT_EQ(lines[0].field, "I5");
+  EXPECT_EQ(lines[0].fields, 1);
+  EXPECT_FALSE(lines[1].input_value);
+  EXPECT_EQ(lines[1].unit, OTHER);
+  EXPECT_EQ(lines[1].value, "100000");
+  // Each field of the row on its own, its line completed to its end.
+  for (std::size_t k : {2u, 3u}) {
+    EXPECT_TRUE(lines[k].input_value);
+    EXPECT_EQ(lines[k].line, 2);
+    EXPECT_EQ(lines[k].text, "  ROW*** 20*** ");
+    EXPECT_EQ(lines[k].field, "I3");
+  }
+  EXPECT_EQ(lines[2].value, "1000");
+  EXPECT_EQ(lines[3].value, "-100");
+  // The computed table and the write after the echo: one result entry.
+  EXPECT_FALSE(lines[4].input_value);
+  EXPECT_EQ(lines[4].line, 3);
+  EXPECT_EQ(lines[4].text, " EQUIVALENT******");
+  EXPECT_EQ(lines[4].value, "12345");
+  EXPECT_EQ(lines[4].field, "F6.1");
+  EXPECT_EQ(lines[4].fields, 2);
+  clear_field_overflows();
 }
 
 }  // namespace

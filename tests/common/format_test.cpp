@@ -6,6 +6,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "common/fieldwriters.h"
+#include "common/fileunits.h"
+
 namespace korva {
 namespace {
 
@@ -122,6 +125,63 @@ TEST(Formatter, MalformedFormatsAreReportedNotWritten) {
   const FmtItem item{FmtItem::Kind::real, 0, 1.5, {}};
   EXPECT_NE(format_items(out, f, std::span<const FmtItem>(&item, 1), open), 0);
   EXPECT_EQ(out, "****");
+}
+
+
+// A field too narrow for its value is counted with the value and the
+// descriptor it was to be printed by, so that the end of a run can say what
+// was lost: an I5 field holds at most 99999, an F11.4 field 999999.9999.
+TEST(Formatter, AFieldTooNarrowIsCountedWithItsValueAndDescriptor) {
+  take_fields_too_narrow();
+  struct Case {
+    const char* format;
+    FmtItem item;
+    const char* value;
+    const char* field;
+  } const cases[] = {
+      {"(9X,'PRINT RESULTS EVERY ',I5,' NODE(S)')", {FmtItem::Kind::integer, 1000000, 0.0, {}}, "1000000", "I5"},
+      {"(' ERROR(%): ',F11.4)", {FmtItem::Kind::real, 0, 7.5e6, {}}, "7500000", "F11.4"},
+      {"(F10.0)", {FmtItem::Kind::real, 0, 2147483647.0, {}}, "2147483647", "F10.0"},
+      {"(1X,F5.2)", {FmtItem::Kind::real, 0, -123.5, {}}, "-123.5", "F5.2"},
+      // Three significant digits of 12345 take the exponent form, .123E+05.
+      {"(G7.3)", {FmtItem::Kind::real, 0, 12345.0, {}}, "12345", "G7.3"},
+      {"(I3.2)", {FmtItem::Kind::integer, -1000, 0.0, {}}, "-1000", "I3.2"},
+      {"(1PE6.1)", {FmtItem::Kind::real, 0, 1.0e-6, {}}, "1E-06", "1PE6.1"},  // 1.0E-06
+      {"(I4)", {FmtItem::Kind::real, 0, 1.5, {}}, "1.5", "I4"},  // a mismatch
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    Format f(c.format);
+    std::string out;
+    bool open = false;
+    format_items(out, f, std::span<const FmtItem>(&c.item, 1), open);
+    const FieldsTooNarrow t = take_fields_too_narrow();
+    EXPECT_EQ(t.fields, 1);
+    EXPECT_EQ(out.substr(t.at, 3), "***") << out;
+    EXPECT_EQ(t.value, c.value);
+    EXPECT_EQ(t.field, c.field);
+  }
+  // The report-field writers name the descriptor they chose: -1.5E200
+  // takes the exponent form (1P, three decimals), -1.500+200 in 10 columns.
+  std::string out;
+  real_field(out, 8, 3, -1.5e200, -2);
+  const FieldsTooNarrow t = take_fields_too_narrow();
+  EXPECT_EQ(out, "********");
+  EXPECT_EQ(t.value, "-1.5E+200");
+  EXPECT_EQ(t.field, "1PE8.3");
+  // Only the first field of a count is named; a field that fits counts none.
+  format_text(Format("(2I2,I6)"), 100, 200, 300);
+  EXPECT_EQ(take_fields_too_narrow().fields, 0);  // a text formatted for itself leaves the count
+  std::string two;
+  bool open = false;
+  const FmtItem items[3] = {{FmtItem::Kind::integer, 100, 0.0, {}}, {FmtItem::Kind::integer, 5, 0.0, {}},
+                            {FmtItem::Kind::integer, -10, 0.0, {}}};
+  format_items(two, Format("(3I2)"), std::span<const FmtItem>(items, 3), open);
+  const FieldsTooNarrow both = take_fields_too_narrow();
+  EXPECT_EQ(two, "** 5**");
+  EXPECT_EQ(both.fields, 2);
+  EXPECT_EQ(both.at, 0u);
+  EXPECT_EQ(both.value, "100");
 }
 
 }  // namespace

@@ -397,6 +397,35 @@ TEST(PointsRun, ATargetDeflectionIsReachedInEitherDirection) {
   }
 }
 
+// A target far below what the load gives: each trial's line on the runtime
+// file prints its error in per cent as F11.4, which holds at most
+// 999999.9999. With a target of 1E-9 in, a trial that moves the cap by
+// 0.0001 in or more (as its line shows) errs by some 1E7 per cent: the field
+// prints asterisks, on the log of the run, and the run stays sound.
+TEST(PointsRun, ATrialErrorTooWideForTheRuntimeFileLeavesTheRunSound) {
+  const std::vector<double> values = {1.0, 1.0, 2.0, 0.0, 0.5, 0.0, 0.0, 0.0, 0.0, 0.01, 2.0, 0.0, 0.0};
+  std::string input = model(11, values, {}, LOAD);
+  const std::string target = "\n " + std::to_string(0.5) + "\n";
+  ASSERT_NE(input.find(target), std::string::npos);
+  input.replace(input.find(target), target.size(), "\n 1E-9\n");
+  test::InputRun run(input);
+  EXPECT_EQ(run.status, 0) << run.end_message().back();
+  int wide = 0;
+  for (const std::string& line : run.runtime) {
+    const std::size_t at = line.find(" COMPUTED DEF.: ");
+    if (at == std::string::npos) continue;
+    const double computed = std::stod(line.substr(at + 16, 11));
+    if (computed < 1.0e-4) continue;
+    ++wide;
+    EXPECT_EQ(line.substr(line.find(" ERROR(%): ") + 11), std::string(11, '*')) << line;
+  }
+  EXPECT_GE(wide, 1);
+  const auto res = read_lines(run_file(run.dir, RESULTS_REC));
+  const std::size_t k = find_line(res, "       DISPLACEMENT Y,  TARGET =");
+  ASSERT_LT(k, res.size());
+  EXPECT_DOUBLE_EQ(std::stod(res[k].substr(32, 13)), 1.0e-9);
+}
+
 // The target line of the output results file: the target, the computed
 // value and whether it ends with "NOT MET".
 struct TargetLine {

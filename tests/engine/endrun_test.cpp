@@ -5,6 +5,7 @@
 #include "common/banner.h"
 #include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/format.h"
 #include "common/listdirected.h"
 #include "common/platform.h"
 #include "common/runctl.h"
@@ -25,6 +26,7 @@ class EndOfRun : public ::testing::Test {
  protected:
   void SetUp() override {
     reset_run_control();
+    clear_field_overflows();
     for (int rec = 5; rec <= 28; ++rec) {
       std::string name = "f";
       name += std::to_string(rec);
@@ -176,6 +178,92 @@ TEST_F(EndOfRun, SummaryLinesOfAnEarlierRunAreNotCopied) {
   const std::vector<std::string> summary = lines(8);
   ASSERT_EQ(summary.size(), 5u);
   EXPECT_EQ(summary[4].find("SUMMARY FOR LOAD CASES AND COMBINATIONS"), 27u);
+}
+
+// Which values too wide for their fields end a run with status 52: a result
+// lost from a report (the results file, a computed table of the echo, the
+// axial distribution listing) ends a completed run so; a stopped run stays
+// stopped and an earlier error keeps its code, the lost value named all the
+// same. The runtime file's trial and thread lines, the status and progress
+// files and the echo of an input value never do; an echoed input value is
+// warned of on the runtime file and on standard error. The values: 1000000
+// needs 7 columns of an I5 field, an error of 7500000 % needs 12 of F11.4,
+// 128 threads need 3 of I2.
+TEST_F(EndOfRun, OnlyAResultLostFromAReportEndsTheRunWithStatus52) {
+  const Format EVERY("(9X,'PRINT RESULTS EVERY ',I5,' NODE(S)')");
+  const Format TRIAL("(/,5X,'STIFFNESS ESTIMATION, ',' ERROR(%): ',F11.4)");
+  enum Scope { plain, input, computed };
+  struct Case {
+    const char* what;
+    int rec, unit;
+    Scope scope;
+    int32_t status, ends;
+    bool named, warned;
+  } const cases[] = {
+      {"a result", namesdat::RESULTS, unit::RESULTS, plain, status::OK, status::FILE_WRITE, true, false},
+      {"a listing of the axial distribution", namesdat::AXDIST, unit::AXDIST, plain, status::OK,
+       status::FILE_WRITE, true, false},
+      {"a computed table of the echo", namesdat::ECHO, unit::ECHO, computed, status::OK, status::FILE_WRITE, true,
+       false},
+      {"a stopped run", namesdat::RESULTS, unit::RESULTS, plain, status::STOPPED, status::STOPPED, true, false},
+      {"an earlier error", namesdat::RESULTS, unit::RESULTS, plain, status::ZERO_DETERMINANT,
+       status::ZERO_DETERMINANT, true, false},
+      {"the echo of an input value", namesdat::ECHO, unit::ECHO, input, status::OK, status::OK, false, true},
+      {"the echo of an input value, stopped", namesdat::ECHO, unit::ECHO, input, status::STOPPED, status::STOPPED,
+       false, true},
+      {"a trial line of the runtime file", namesdat::RUNTIME, unit::RUNTIME, plain, status::OK, status::OK, false,
+       false},
+      {"the thread line of a case", namesdat::RUNTIME, unit::RUNTIME, plain, status::OK, status::OK, false, false},
+      {"the status file", namesdat::STATUS, unit::STATUS, plain, status::OK, status::OK, false, false},
+      {"the progress file", namesdat::PROGRESS, unit::PROGRESS, plain, status::OK, status::OK, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    if (!unit_is_open(c.unit)) {
+      ASSERT_EQ(open_unit(c.unit, FILNAM.NAME[c.rec]), 0);
+    }
+    {
+      // A computed table lies inside the echo of the input values.
+      const InputEchoScope echo(c.scope == plain ? 0 : unit::ECHO);
+      const InputEchoScope table(c.scope == input ? unit::ECHO : 0);
+      if (std::string(c.what) == "the thread line of a case") {
+        RUNTIM.NPROC = 128;
+        RUNTIM.NTHUSD = 1;
+        TIMREP(0);
+      } else if (c.unit == unit::RUNTIME) {
+        write_formatted(c.unit, TRIAL, 7.5e6);
+      } else {
+        write_formatted(c.unit, EVERY, 1000000);
+      }
+    }
+    int32_t status = c.status;
+    testing::internal::CaptureStderr();
+    ENDRUN(status);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, c.ends);
+    std::string runtime;
+    for (const std::string& l : lines(namesdat::RUNTIME)) runtime += l + "\n";
+    const std::string lost = "FILE '" + FILNAM.NAME[c.rec] +
+                             "' CANNOT BE WRITTEN COMPLETELY: 1 VALUE DOES NOT FIT THE FIELD IT IS PRINTED IN, "
+                             "FIRST ON LINE 1:\n       PRINT RESULTS EVERY ***** NODE(S)\n";
+    EXPECT_EQ(runtime.find(lost) != std::string::npos, c.named) << runtime;
+    const std::string warning = "**** WARNING ****\nTHE INPUT VALUE 1000000 DOES NOT FIT ITS FIELD (I5) ON LINE 1 OF FILE '" +
+                                FILNAM.NAME[c.rec] + "': PRINTED AS ASTERISKS\n  PRINT RESULTS EVERY ***** NODE(S)\n";
+    EXPECT_EQ(console.find(warning) != std::string::npos, c.warned) << console;
+    // On the runtime file each line is a record of its own, a blank before.
+    std::string on_runtime;
+    for (std::size_t at = 0, nl; (nl = warning.find('\n', at)) != std::string::npos; at = nl + 1) {
+      on_runtime += ' ';
+      on_runtime += warning.substr(at, nl - at + 1);
+    }
+    EXPECT_EQ(runtime.find(on_runtime + "     \n") != std::string::npos, c.warned) << runtime;
+    // The thread lines keep their asterisks as the field prints them.
+    if (RUNTIM.NPROC == 128) {
+      EXPECT_NE(runtime.find("     Number Processors :  1/**\n"), std::string::npos) << runtime;
+    }
+  }
+  RUNTIM.NPROC = 8;
 }
 
 TEST_F(EndOfRun, ReportHeaderForAFixedDate) {

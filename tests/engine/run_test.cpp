@@ -2,12 +2,15 @@
 // directory with Names.dat and the files that the test writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "common/fileunits.h"
 #include "common/platform.h"
 #include "common/status.h"
 #include "common/table.h"
+#include "common/text.h"
 #include "engine/engine.h"
 #include "testutil.h"
 
@@ -317,32 +320,82 @@ TEST(Run, ARunRefusedForItsFilesSaysSoOnTheStatusFile) {
   }
 }
 
-// A value too large for the field a report prints it in is lost from the
-// report (asterisks): the run that completed ends as one whose files could
-// not be written completely, naming the file, the line and its text. Here
-// 2147483647 load cycles, printed F10.0 in the input echo.
-TEST(Run, AValueTooLargeForItsFieldEndsTheRunAsAFileNotWrittenCompletely) {
+// An input value that the run accepted but whose echo field is too narrow
+// (printed as asterisks) leaves the analysis sound: the run completes, and
+// the runtime file warns of the value, its field and the line of the echo.
+// 2147483647 load cycles in an F10.0 field need 11 columns; a node print
+// step of 1000000 in an I5 field needs 7.
+TEST(Run, AnInputValueTooLargeForItsEchoFieldIsWarnedOf) {
   constexpr int ECHO_REC = 6, STATUS_REC = 11;
+  struct Case {
+    const char *record, *replaced, *echoed, *value, *field;
+  } const cases[] = {
+      {"\n 0 0 0 1 0 100 100\n", "\n 0 0 0 0 2147483647 100 100\n", "     NO. OF CYCLES =**********",
+       "2147483647", "F10.0"},
+      {"\n 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n", "\n 2 1000000 1.0 0 0.0 0.0 0 0 0 0 0\n",
+       "         PRINT RESULTS EVERY ***** NODE(S)", "1000000", "I5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    TempDir dir;
+    test::write_names_dat(dir);
+    std::string input = test::fixture("minimal-3d.inp");
+    ASSERT_NE(input.find(c.record), std::string::npos);
+    input.replace(input.find(c.record), std::string(c.record).size(), c.replaced);
+    write_file(run_file(dir, 5), input);
+    EXPECT_EQ(run_in(dir), status::OK);
+    EXPECT_FALSE(any_unit_open());
+    const auto echo = read_lines(run_file(dir, ECHO_REC));
+    const auto at = std::find(echo.begin(), echo.end(), c.echoed);
+    ASSERT_NE(at, echo.end());
+    const std::size_t line = std::size_t(at - echo.begin()) + 1;
+    const std::string runtime = read_file(run_file(dir, RUNTIME_REC));
+    const std::string echo_name = std::filesystem::path(run_file(dir, ECHO_REC)).filename().string();
+    EXPECT_NE(runtime.find(" **** WARNING ****\n THE INPUT VALUE " + std::string(c.value) + " DOES NOT FIT ITS FIELD (" +
+                           c.field + ") ON LINE " + std::to_string(line) + " OF FILE '" + echo_name +
+                           "': PRINTED AS ASTERISKS\n   " + std::string(c.echoed).substr(std::string(c.echoed).find_first_not_of(' ')) +
+                           "\n     \n     ANALYSIS COMPLETED\n"),
+              std::string::npos)
+        << runtime;
+    const auto lines = read_lines(run_file(dir, STATUS_REC));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "    1 ANALYSIS COMPLETED");
+  }
+}
+
+// A result too large for the field a report prints it in is lost from the
+// report (asterisks): the run that completed ends as one whose files could
+// not be written completely, naming the file, the line and its text. Here a
+// pile of 100000 ft: the axial distribution file lists the depths of its
+// nodes in inches as F10.3, which holds at most 999999.999, and the head
+// of the pile lies 1200000 in deep from its tip.
+TEST(Run, AResultTooLargeForItsFieldEndsTheRunAsAFileNotWrittenCompletely) {
+  constexpr int AXDIST_REC = 23, STATUS_REC = 11;
   TempDir dir;
   test::write_names_dat(dir);
   std::string input = test::fixture("minimal-3d.inp");
-  const std::string controls = "\n 0 0 0 1 0 100 100\n";
-  ASSERT_NE(input.find(controls), std::string::npos);
-  input.replace(input.find(controls), controls.size(), "\n 0 0 0 0 2147483647 100 100\n");
+  for (const auto& [from, to] : {std::pair<std::string, std::string>{"\n 100 50.0 1\n 0.0 50.0 1\n",
+                                                                     "\n 100 100000.0 1\n 0.0 100000.0 1\n"},
+                                 {"\n 0.0 100.0\n 2 9\n", "\n 0.0 200000.0\n 2 9\n"}}) {
+    ASSERT_NE(input.find(from), std::string::npos) << from;
+    input.replace(input.find(from), from.size(), to);
+  }
   write_file(run_file(dir, 5), input);
   EXPECT_EQ(run_in(dir), status::FILE_WRITE);
   EXPECT_FALSE(any_unit_open());
-  const auto echo = read_lines(run_file(dir, ECHO_REC));
+  const auto axd = read_lines(run_file(dir, AXDIST_REC));
   std::size_t line = 0;
-  for (std::size_t k = 0; k < echo.size(); ++k) {
-    if (echo[k].find("NO. OF CYCLES =**********") != std::string::npos) line = k + 1;
+  for (std::size_t k = 0; k < axd.size() && line == 0; ++k) {
+    if (axd[k].rfind("       1**********", 0) == 0) line = k + 1;
   }
   ASSERT_GT(line, 0u);
   const std::string runtime = read_file(run_file(dir, RUNTIME_REC));
   EXPECT_NE(runtime.find("A FILE OF THE RUN CANNOT BE WRITTEN COMPLETELY"), std::string::npos);
-  EXPECT_NE(runtime.find("FILE '" + std::filesystem::path(run_file(dir, ECHO_REC)).filename().string() +
-                         "' CANNOT BE WRITTEN COMPLETELY: 1 VALUE DOES NOT FIT THE FIELD IT IS PRINTED IN, "
-                         "FIRST ON LINE " + std::to_string(line) + ":\n       NO. OF CYCLES =**********\n"),
+  EXPECT_NE(runtime.find("FILE '" + std::filesystem::path(run_file(dir, AXDIST_REC)).filename().string() +
+                         "' CANNOT BE WRITTEN COMPLETELY: "),
+            std::string::npos)
+      << runtime;
+  EXPECT_NE(runtime.find("FIRST ON LINE " + std::to_string(line) + ":\n       " + std::string(trim(axd[line - 1])) + "\n"),
             std::string::npos)
       << runtime;
   // The analysis itself completed; the status file says both.
