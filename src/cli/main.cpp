@@ -189,6 +189,8 @@ void print_help(std::ostream& out) {
          "like the input, Names.dat or the plate solution's files, a\n"
          "stop-request file that can be opened as a regular file), and otherwise\n"
          "leaves every file to the engine, which refuses the run and says why.\n"
+         "A stop-request file that is a symbolic link is refused (exit status 2):\n"
+         "the runner neither empties nor writes the file it points to.\n"
          "\n"
          "While the run goes on, the latest progress line is shown. Ctrl-C asks\n"
          "the engine to stop (it writes 1 into the stop-request file); the engine\n"
