@@ -800,9 +800,10 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
     return usage_error("the stop-request file " + (shown / stop).string() +
                        " is a symbolic link; the runner neither empties nor writes it through a link");
   }
-  if (!stop.empty() && regular_file(stop)) {
-    std::ofstream out(stop, std::ios::binary | std::ios::trunc);
-    if (!out) return usage_error("cannot empty the stop-request file " + (shown / stop).string());
+  // Emptied as the engine empties an earlier run's file: never through a
+  // link that took the name's place since it was looked at.
+  if (!stop.empty() && regular_file(stop) && korva::empty_earlier_file(stop) != 0) {
+    return usage_error("cannot empty the stop-request file " + (shown / stop).string());
   }
 
   // A runtime file that the run does not write (a run that ends while it

@@ -45,7 +45,7 @@ std::string descriptor_text() {
   return t;
 }
 
-std::string value_text() {
+std::string lost_value_text() {
   const FieldInWork& f = in_work;
   if (f.integer) return std::to_string(f.i);
   char buf[40];
@@ -56,7 +56,7 @@ std::string value_text() {
 }
 
 void stars(std::string& out, int w) {
-  count_field_too_narrow(out.size(), value_text(), descriptor_text());
+  count_field_too_narrow(out.size(), lost_value_text(), descriptor_text());
   out.append(std::size_t(w > 0 ? w : 1), '*');
 }
 

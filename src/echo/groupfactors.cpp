@@ -46,7 +46,7 @@ void heading(int u) { write_formatted(u, FMT_HEADING); }
 
 // The diameter at the top of the first section of pile 1's property set.
 void diameter_line(int u) {
-  const InputEchoScope input(unit::ECHO);
+  const InputEchoScope input(u);
   double d = 0.0;
   if (RUNCTL.NPILE >= 1) {
     const int32_t s = PILTAB.IPROP(1);
