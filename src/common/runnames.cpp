@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/filenames.h"
+#include "common/inputtables.h"
 #include "common/fileunits.h"
 #include "common/text.h"
 #include "common/unitnumbers.h"
@@ -81,60 +82,85 @@ const char* read_file_kind(int record) {
   }
 }
 
-// flexcap-caseN or flexcap-combN with one of the extensions of the plate
-// model's files and of the record of the model file's writer.
-bool plate_model_file(const std::string& file) {
-  for (std::string_view lead : {"flexcap-case", "flexcap-comb"}) {
-    if (file.rfind(lead, 0) != 0) continue;
-    std::size_t at = lead.size();
-    const std::size_t digits = at;
+// The plate file name `file` as a flexible-cap run writes it for some load
+// case or combination: flexcap-caseN or flexcap-combN, N from 1 to the
+// table's extent written as the run writes it (no sign, no leading zero),
+// then one of the extensions of the plate files.
+bool plate_case_file_name(const std::string& file) {
+  for (bool combination : {false, true}) {
+    const std::string lead = plate_case_file(combination, 0, "");
+    const std::string_view stem = std::string_view(lead).substr(0, lead.size() - 1);  // without the 0
+    if (file.rfind(stem, 0) != 0) continue;
+    std::size_t at = stem.size();
+    const std::size_t first = at;
     while (at < file.size() && std::isdigit(static_cast<unsigned char>(file[at]))) ++at;
-    if (at == digits) return false;
+    if (at == first || at - first > 3 || file[first] == '0') return false;
+    const int number = std::stoi(file.substr(first, at - first));
+    if (number > (combination ? MXCOMB : MXCASE)) return false;
     const std::string_view ext = std::string_view(file).substr(at);
-    for (std::string_view e : {".key", ".dat", ".rep", ".res", ".log", ".origin"})
+    for (const char* e : PLATE_CASE_EXTENSIONS)
       if (ext == e) return true;
   }
   return false;
 }
 
-// A plate model file that stands in the working directory, by its identity.
-struct PresentFile {
-  FileKey key;
-  std::string name;
-};
-
-// The plate model files of the working directory as they stand: a name of
-// another spelling or a second (hard) link to one of them is the same file.
-std::vector<PresentFile> plate_model_files_present() {
-  std::vector<PresentFile> present;
+// The working directory as the names of its files resolve.
+std::string working_directory() {
   std::error_code ec;
-  for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    if (!plate_model_file(name)) continue;
-    FileKey key = file_key(name);
-    if (key.exists) present.push_back({std::move(key), name});
-  }
-  return present;
+  return fs::weakly_canonical(fs::current_path(ec), ec).string();
 }
 
-// The fixed file of the working directory that `key` names, if any: one of
-// the fixed names, or a plate model file by its identity or its name.
-std::string fixed_file(const FileKey& key, const FileKey* fixed, const char* const* fixed_names,
-                       int nfixed, const std::vector<PresentFile>& present, const std::string& cwd) {
+// The fixed file of the working directory that `key` names, if any.
+std::string fixed_file(const FileKey& key, const FileKey* fixed, const char* const* fixed_names, int nfixed) {
   for (int k = 0; k < nfixed; ++k) {
     if (key == fixed[k]) return fixed_names[k];
-  }
-  for (const PresentFile& f : present) {
-    if (key.exists && key == f.key) return f.name;
-  }
-  const fs::path p(key.path);
-  if (p.parent_path().string() == cwd && plate_model_file(p.filename().string())) {
-    return p.filename().string();
   }
   return {};
 }
 
+// Names.dat record `rec`, naming `name`, is the plate file `file`.
+std::string plate_file_problem(int rec, const std::string& name, const std::string& file) {
+  return "Names.dat RECORD " + std::to_string(rec) + " NAMES '" + name + "', " +
+         (file == "Names.dat" ? std::string("THE RUN FILE LIST ITSELF")
+                              : "THE FILE " + file + " OF THE FLEXIBLE CAP'S PLATE SOLUTION");
+}
+
 }  // namespace
+
+std::string plate_case_file(bool combination, int32_t number, std::string_view ext) {
+  return std::string("flexcap-") + (combination ? "comb" : "case") + std::to_string(number) + std::string(ext);
+}
+
+bool may_be_plate_case_file(const std::string& name) {
+  const FileKey key = file_key(name);
+  const fs::path p(key.path);
+  if (p.parent_path().string() == working_directory() && plate_case_file_name(p.filename().string())) return true;
+  if (!key.exists) return false;
+  std::error_code ec;
+  for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (plate_case_file_name(file) && file_key(file) == key) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> plate_file_problems(const std::string* name, const std::vector<std::string>& plate_files) {
+  std::vector<std::string> problems;
+  if (plate_files.empty()) return problems;
+  std::vector<FileKey> plate;
+  plate.reserve(plate_files.size());
+  for (const std::string& f : plate_files) plate.push_back(file_key(f));
+  for (int rec = FIRST; rec <= LAST; ++rec) {
+    if (name[rec].empty()) continue;
+    const FileKey key = file_key(name[rec]);
+    for (std::size_t k = 0; k < plate.size(); ++k) {
+      if (!(key == plate[k])) continue;
+      problems.push_back(plate_file_problem(rec, name[rec], plate_files[k]));
+      break;
+    }
+  }
+  return problems;
+}
 
 std::string read_run_names(const std::string& path, FILNAM_T& names) {
   int rc = open_unit(unit::NAMES, path, FileForm::formatted, FileAccess::read);
@@ -219,20 +245,21 @@ std::vector<std::string> run_name_problems(const std::string* name) {
   constexpr int NFIXED = int(std::size(FIXED));
   FileKey fixed[NFIXED];
   for (int k = 0; k < NFIXED; ++k) fixed[k] = file_key(FIXED[k]);
-  std::error_code ec;
-  const std::string cwd = fs::weakly_canonical(fs::current_path(ec), ec).string();
-  const std::vector<PresentFile> present = plate_model_files_present();
   for (int rec = FIRST; rec <= LAST; ++rec) {
     if (name[rec].empty()) continue;
-    const std::string fixed_name = fixed_file(keys[rec], fixed, FIXED, NFIXED, present, cwd);
+    const std::string fixed_name = fixed_file(keys[rec], fixed, FIXED, NFIXED);
     if (fixed_name.empty()) continue;
     // The run's own reads of Names.dat do not change it.
     if (fixed_name == "Names.dat" && read_file_kind(rec) != nullptr) continue;
-    problems.push_back("Names.dat RECORD " + record(rec) + " NAMES '" + name[rec] + "', " +
-                       (fixed_name == "Names.dat"
-                            ? std::string("THE RUN FILE LIST ITSELF")
-                            : "THE FILE " + fixed_name +
-                                  " OF THE FLEXIBLE CAP'S PLATE SOLUTION"));
+    problems.push_back(plate_file_problem(rec, name[rec], fixed_name));
+  }
+  // The host writes the stop-request file before the run has read which
+  // plate files its input solves: it is never a file that a flexible-cap
+  // run may write or read for a case.
+  if (!name[STOPREQ].empty() && may_be_plate_case_file(name[STOPREQ])) {
+    problems.push_back("Names.dat RECORD " + record(STOPREQ) + " NAMES '" + name[STOPREQ] +
+                       "', A FILE OF THE FLEXIBLE CAP'S PLATE SOLUTION OF A LOAD CASE OR COMBINATION");
+    problems.push_back("  THE STOP-REQUEST FILE, WHICH THE HOST WRITES, MUST BE A FILE OF ITS OWN");
   }
   return problems;
 }

@@ -5,7 +5,9 @@
 // see one set of names.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/filenames.h"
@@ -40,11 +42,32 @@ int check_stop_request_file(const std::string& name);
 //   writes it);
 // - a file the run writes, or the stop-request file, that is Names.dat or
 //   one of the fixed files of the flexible cap's plate solution (kslab.dat,
-//   fort.9, fort2, fort3, fort4, the plate model files flexcap-caseN.* and
-//   flexcap-combN.* with the records of their writers, .origin), all in the
-//   working directory. Files are compared by identity: a name of another
-//   spelling, a link, or a second (hard) link to a file that stands there
-//   is that file.
+//   fort.9, fort2, fort3, fort4) in the working directory;
+// - the stop-request file that may be a plate file of a load case or
+//   combination (may_be_plate_case_file), since the host writes it before
+//   the run has read which plate files its input solves.
+// Files are compared by identity: a name of another spelling, a link, or a
+// second (hard) link to a file that stands there is that file. The plate
+// files of the cases are checked once the input says which the run solves
+// (plate_file_problems).
 std::vector<std::string> run_name_problems(const std::string* name);
+
+// The files of the flexible cap's plate solution of one load case or
+// combination: flexcap-caseN or flexcap-combN with one of these extensions
+// (the keyword model, the model, the report, the results, the log, and the
+// record of the model file's writer).
+inline constexpr const char* PLATE_CASE_EXTENSIONS[] = {".key", ".dat", ".rep", ".res", ".log", ".origin"};
+std::string plate_case_file(bool combination, int32_t number, std::string_view ext);
+
+// True when `name`, taken as the operating system opens it, is a plate
+// file of a load case or combination by the name a flexible-cap run gives
+// it (N from 1 to the tables' extent, as the run writes it), or by
+// identity a file of such a name that stands in the working directory.
+bool may_be_plate_case_file(const std::string& name);
+
+// The problems of the names of Names.dat records 5 to 28 that are, by
+// identity, one of `plate_files` (the plate files that this run writes or
+// reads), one line each.
+std::vector<std::string> plate_file_problems(const std::string* name, const std::vector<std::string>& plate_files);
 
 }  // namespace korva

@@ -40,6 +40,12 @@ void RUNDRV(int32_t& status);
 // progress line and polls the stop-request file once (status 4 on a stop).
 void OPENFILES(int32_t& status);
 
+// Once the input is read: refuses (status 40) a Names.dat name that is, by
+// identity, one of `plate_files` (the plate files of the cases this run
+// solves on a flexible cap), and empties the names that the start left as
+// they were because they may be plate files of a case.
+void CHECKPLATENAMES(const std::vector<std::string>& plate_files, int32_t& status);
+
 // ---- end of the run (endrun.cpp) ----
 
 // Writes the stop message to the results and summary files after a stop,

@@ -53,6 +53,9 @@ void run_phases(int32_t& status) {
   OPENFILES(status);
   if (status == 0) {
     READIN(status);
+    // The plate files that the input solves are now known: no Names.dat
+    // name may be one of them.
+    if (status == 0) CHECKPLATENAMES(plate_files_of_run(), status);
     // A flexible-cap run, even one refused at its input, leaves no plate
     // results of an earlier run (a stop requested at its start never gets
     // here: it keeps every file it did not write).

@@ -96,10 +96,14 @@ void check_work_files(int32_t& failure) {
 // that is a symbolic link is left as it is. A file that cannot be emptied is
 // one the run could not write either (status 41), save the progress file,
 // whose faults never stop a run.
+// A name that may be a plate file of a case (flexcap-case1.dat, say) is
+// left as it is until the input says whether the run solves that file
+// (empty_deferred_files): it may be the user's edit of a plate model.
 void empty_written_files(int32_t& failure) {
   for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
     if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
       continue;
+    if (may_be_plate_case_file(FILNAM.NAME[record])) continue;
     const int rc = empty_earlier_file(FILNAM.NAME[record]);
     if (rc == 0 || record == namesdat::PROGRESS || failure != 0) continue;
     failure = status::FILE_OPEN;
@@ -107,7 +111,42 @@ void empty_written_files(int32_t& failure) {
   }
 }
 
+// The unit of the run file of Names.dat record `record`.
+int unit_of_record(int record) {
+  switch (record) {
+#define KORVA_UNIT_CASE(name, rec, unit_number, ext, what) \
+  case rec: return unit_number;
+    KORVA_RUN_FILES(KORVA_UNIT_CASE)
+#undef KORVA_UNIT_CASE
+    default: return 0;
+  }
+}
+
 }  // namespace
+
+void CHECKPLATENAMES(const std::vector<std::string>& plate_files, int32_t& status) {
+  const std::vector<std::string> problems = plate_file_problems(FILNAM.NAME, plate_files);
+  if (!problems.empty()) {
+    status = status::NAMES_FILE;
+    for (const std::string& line : problems) add_error_detail(line);
+    return;
+  }
+  // The names that the start left as they were are none of this run's plate
+  // files: emptied now as every other file the run writes, unless the run
+  // has written its own lines into one already.
+  for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
+    if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
+      continue;
+    const std::string& name = FILNAM.NAME[record];
+    if (name.empty() || !may_be_plate_case_file(name)) continue;
+    if (unit_written(unit_of_record(record))) continue;
+    const int rc = empty_earlier_file(name);
+    if (rc == 0 || record == namesdat::PROGRESS) continue;
+    status = status::FILE_OPEN;
+    add_open_failure(record, rc);
+    return;
+  }
+}
 
 void OPENFILES(int32_t& status) {
   RUNCTL.METHOD = 2;

@@ -29,6 +29,7 @@
 #include "common/listdirected.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
+#include "common/runnames.h"
 #include "common/runtables.h"
 #include "common/status.h"
 #include "common/text.h"
@@ -160,33 +161,68 @@ void pile_point(int32_t p, double& x, double& y, double d[3], double& f) {
   f = PILTAB.IHCON(p) == 1 ? 0.0 : 1.0;
 }
 
-// Every pile stands under the plate: a pile outside it has no element to
-// act on. False with the status set for the first pile that does not, its
-// position and the plate's extent given in the input's axes and units.
-bool piles_under_plate(double L, double W, int32_t& status) {
+// The first pile that does not stand under the plate of the input's cap
+// (length L, width W), 0 when every pile does: a pile outside it has no
+// element to act on.
+int32_t first_pile_outside(double L, double W) {
   const double X0 = CAPDAT.CAPXO - L / 2.0, Y0 = W / 2.0 - CAPDAT.CAPYO;
   const double tol = 1.0e-6 * (L + W);
   for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
     double x, y, d[3], f;
     pile_point(p, x, y, d, f);
-    if (x >= X0 - tol && x <= X0 + L + tol && y >= Y0 - W - tol && y <= Y0 + tol) continue;
-    const std::string unit(trim(UNITLB.ULENB()));
-    const auto at = [](double v) { return value_text(UNITFT(v)); };
-    status = status::PLATE_MODEL;
-    add_error_detail("FLEXIBLE-CAP RECORD: PILE " + std::to_string(p) + " AT Y = " + at(PILTAB.YHEAD(p)) +
-                     ", Z = " + at(PILTAB.ZHEAD(p)) + " " + unit + " LIES OUTSIDE THE CAP'S PLATE, WHICH SPANS Y = " +
-                     at(X0) + " TO " + at(X0 + L) + " AND Z = " + at(-Y0) + " TO " + at(W - Y0) + " " + unit);
-    add_error_detail("  THE PLATE CARRIES ONLY THE PILES UNDER IT: MOVE THE PILE, OR THE MESH CENTRE OF THE "
-                     "FLEXIBLE-CAP RECORD, OR WIDEN THE CAP");
-    return false;
+    if (!(x >= X0 - tol && x <= X0 + L + tol && y >= Y0 - W - tol && y <= Y0 + tol)) return p;
   }
-  return true;
+  return 0;
 }
 
-// The plate model of the case as the lines of its file; false with the
-// status set when the flexible-cap record cannot give a model.
+// Pile p outside the plate: its position and the plate's extent in the
+// input's axes and units.
+std::string pile_outside_text(int32_t p) {
+  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID;
+  const double X0 = CAPDAT.CAPXO - L / 2.0, Y0 = W / 2.0 - CAPDAT.CAPYO;
+  const std::string unit(trim(UNITLB.ULENB()));
+  const auto at = [](double v) { return value_text(UNITFT(v)); };
+  return "PILE " + std::to_string(p) + " AT Y = " + at(PILTAB.YHEAD(p)) + ", Z = " + at(PILTAB.ZHEAD(p)) + " " +
+         unit + " LIES OUTSIDE THE CAP'S PLATE, WHICH SPANS Y = " + at(X0) + " TO " + at(X0 + L) + " AND Z = " +
+         at(-Y0) + " TO " + at(W - Y0) + " " + unit;
+}
+
+// A warning of the plate model files on the runtime file and on standard
+// error: the analysis goes on.
+void plate_warning(const std::vector<std::string>& lines) {
+  std::string text = "**** WARNING ****\n";
+  write_list(unit::RUNTIME, ListRecord() << "**** WARNING ****");
+  for (const std::string& l : lines) {
+    write_list(unit::RUNTIME, ListRecord() << l);
+    text += l + "\n";
+  }
+  flush_unit(unit::RUNTIME);
+  write_standard_error(text);
+}
+
+// The run writes the model of its input: a pile outside the input's plate
+// refuses it where the model would be solved; the write-only mode writes
+// the model as the input gives it, for the user to widen, and warns.
+PlateModelOrigin input_model(int32_t outside, bool solving, const std::string& model, int32_t& status) {
+  if (outside == 0) return PlateModelOrigin::input;
+  if (solving) {
+    status = status::PLATE_MODEL;
+    add_error_detail("FLEXIBLE-CAP RECORD: " + pile_outside_text(outside));
+    add_error_detail("  THE PLATE CARRIES ONLY THE PILES UNDER IT: MOVE THE PILE, OR THE MESH CENTRE OF THE "
+                     "FLEXIBLE-CAP RECORD, OR WIDEN THE CAP");
+  } else {
+    plate_warning({"FLEXIBLE-CAP RECORD: " + pile_outside_text(outside),
+                   "  THE PLATE MODEL " + model + " IS WRITTEN AS THE INPUT GIVES IT, BUT CANNOT BE SOLVED "
+                   "UNTIL THE PLATE IS WIDENED IN THE MODEL OR IN THE INPUT"});
+  }
+  return PlateModelOrigin::input;
+}
+
+// The plate model of the case as the lines of its file, and the first pile
+// outside the plate (0 when none); false with the status set when the
+// flexible-cap record cannot give a model.
 bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vector<std::string>& lines,
-                int32_t& status) {
+                int32_t& outside, int32_t& status) {
   const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[capdim::THICKNESS];
   if (CAPDAT.NXCAP < 1 || CAPDAT.NYCAP < 1 || int64_t(CAPDAT.NXCAP) * CAPDAT.NYCAP > MXPLEL) {
     status = status::BAD_CONTROL;
@@ -196,7 +232,7 @@ bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vect
     return false;
   }
   m = make_mesh(L, W);
-  if (!piles_under_plate(L, W, status)) return false;
+  outside = first_pile_outside(L, W);
   loads.clear();
   if (!cap_loads(P, m, L, W, loads, status)) return false;
   const int32_t NCLOD = int32_t(loads.size()), npile = RUNCTL.NPILE;
@@ -386,8 +422,19 @@ bool close_written(int unit, int32_t& status) {
 }  // namespace
 
 PlateFiles plate_file_names(bool combination, int32_t number) {
-  const std::string base = std::string("flexcap-") + (combination ? "comb" : "case") + std::to_string(number);
-  return {base + ".key", base + ".dat", base + ".rep", base + ".res", base + ".log", base + ".origin"};
+  const auto name = [&](int k) { return plate_case_file(combination, number, PLATE_CASE_EXTENSIONS[k]); };
+  return {name(0), name(1), name(2), name(3), name(4), name(5)};
+}
+
+std::vector<std::string> plate_files_of_run() {
+  std::vector<std::string> files;
+  if (RUNCTL.IFLXCP <= 0 || RUNCTL.IANTYP == 2) return files;
+  for (bool combination : {false, true}) {
+    const int32_t count = std::min(combination ? LCOMB.NLCOMB : LCASE.NLCASE, combination ? MXCOMB : MXCASE);
+    for (int32_t n = 1; n <= count; ++n)
+      for (const char* ext : PLATE_CASE_EXTENSIONS) files.push_back(plate_case_file(combination, n, ext));
+  }
+  return files;
 }
 
 PlateFiles plate_file_names() { return plate_file_names(CURCTL.ICOMB != 0, CURCTL.ICASE); }
@@ -418,9 +465,10 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   const PlateFiles f = plate_file_names();
   const bool model_exists = std::filesystem::exists(f.model);
   const OriginRecord record = read_origin(f.origin, f.model);
+  const bool damaged = record.state == OriginRecord::State::damaged;
   // A record that cannot be read whole is not taken for none: the file
   // could be another input's model, which nobody edited.
-  if (record.state == OriginRecord::State::damaged && (model_exists || !record.replaceable)) {
+  const auto refuse_damaged = [&] {
     status = status::PLATE_MODEL;
     add_error_detail("PLATE MODEL RECORD " + f.origin + ": " + record.why);
     add_error_detail(model_exists ? "  NOTHING IS WRITTEN OR SOLVED: REMOVE IT TO SOLVE " + f.model +
@@ -429,20 +477,33 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
                                   : "  NOTHING IS WRITTEN OR SOLVED: REMOVE IT, SO THAT THE RUN CAN WRITE THE "
                                     "MODEL OF THE INPUT AND ITS RECORD");
     return PlateModelOrigin::input;
-  }
-  if (!model_exists) return PlateModelOrigin::input;
+  };
+  if (damaged && !record.replaceable) return refuse_damaged();
   Mesh m;
   std::vector<Load> loads;
   std::vector<std::string> lines;
-  if (!case_model(P, m, loads, lines, status)) return PlateModelOrigin::input;
+  int32_t outside = 0;
+  if (!case_model(P, m, loads, lines, outside, status)) return PlateModelOrigin::input;
+  if (!model_exists) return input_model(outside, solving, f.model, status);
   const Digest input = digest_of(lines);
   const bool recorded = record.state == OriginRecord::State::read;
   const Digest &model = record.model, &written = record.written;
   Digest now;
   const bool readable = file_digest(f.model, std::max(input.lines, recorded ? written.lines : 0), now);
   // The file is exactly the model of this input: whoever wrote it, writing
-  // it again changes nothing.
-  if (readable && now == input) return PlateModelOrigin::input;
+  // it again changes nothing, and a damaged record beside it is written
+  // anew with it.
+  if (readable && now == input) {
+    if (damaged) {
+      write_list(unit::RUNTIME, ListRecord() << "PLATE MODEL RECORD " + f.origin + ": " + record.why);
+      write_list(unit::RUNTIME, ListRecord() << "  " + f.model +
+                                                    " IS THE MODEL OF THIS INPUT: THE RECORD OF ITS WRITER "
+                                                    "IS WRITTEN ANEW");
+      flush_unit(unit::RUNTIME);
+    }
+    return input_model(outside, solving, f.model, status);
+  }
+  if (damaged) return refuse_damaged();
   const auto refuse = [&](const std::string& why, const std::string& how) {
     status = status::PLATE_MODEL;
     add_error_detail("PLATE MODEL FILE " + f.model + ": " + why);
@@ -456,7 +517,7 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   }
   // Nobody changed the file since a run wrote it: the model of another
   // input, or of this one before it changed, is written again.
-  if (readable && now == written) return PlateModelOrigin::input;
+  if (readable && now == written) return input_model(outside, solving, f.model, status);
   if (model == input) {
     if (solving) return PlateModelOrigin::edited;
     return refuse("EDITED AFTER THIS INPUT WROTE IT",
@@ -475,7 +536,8 @@ void SLABWR(const CapVector& P, int32_t& status) {
   Mesh m;
   std::vector<Load> loads;
   std::vector<std::string> lines;
-  if (!case_model(P, m, loads, lines, status)) return;
+  int32_t outside = 0;  // said by plate_model_origin, which chose to write the model
+  if (!case_model(P, m, loads, lines, outside, status)) return;
   SLABNM(status);
   if (status != 0) return;
   const PlateFiles names = plate_file_names();

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/vectors.h"
 
@@ -31,5 +33,10 @@ void FLEXCAP(const CapVector& P, int32_t& status);
 // the records of their writers are never touched. A rigid-cap run touches
 // none of these files.
 void empty_plate_results();
+
+// The plate files of every load case and combination of a run that solves
+// its cap as a plate (none for a rigid cap or a plane analysis): the files
+// the run writes or reads besides those of Names.dat.
+std::vector<std::string> plate_files_of_run();
 
 }  // namespace korva

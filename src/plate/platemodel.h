@@ -206,13 +206,16 @@ void SLABNM(int32_t& status);
 // record of its writer: the digest of the model and of the file as written.
 void SLABWR(const CapVector& P, int32_t& status);
 // Which plate model the case solves:
-// - input: there is no model file, or it is the model of this input, or a
-//   run wrote it and nobody changed it since: the model of the input is
-//   written (again);
+// - input: there is no model file, or it is the model of this input (a
+//   damaged record of its writer beside it is then written anew, and the
+//   runtime file says so), or a run wrote it and nobody changed it since:
+//   the model of the input is written (again). A pile outside the input's
+//   plate then refuses a solving run, and is a warning of the write-only
+//   mode, which writes the model for the user to widen;
 // - edited: the user changed the file after this input wrote it, and the
 //   input's model is the same still: the edit is solved;
 // - foreign: the file has no record of its writer (the user brought it): it
-//   is solved as it stands.
+//   is solved as it stands, its piles located in its own plate.
 // Refused (status set, the file named with the reason, nothing touched): an
 // edit after which the input's model changed, since neither can be chosen
 // without losing the other; and, with `solving` false (the write-only

@@ -416,9 +416,10 @@ TEST(Runner, TheReportsOfAFlexibleCapRunNameItsPlateFiles) {
   EXPECT_FALSE(contains(out, "fort.9")) << out;
   EXPECT_FALSE(contains(out, "flexcap-")) << out;
   // A flexible-cap run refused at its first case (the record of the model's
-  // writer cut short) empties the plate results of the earlier run and
-  // names none of them.
+  // writer cut short beside an edited model) empties the plate results of
+  // the earlier run and names none of them.
   write_file(dir.file("flexcap-case1.origin"), "");
+  write_file(dir.file("flexcap-case1.dat"), read_file(dir.file("flexcap-case1.dat")) + "an edit\n");
   EXPECT_EQ(run_korva({dir.file("cap.inp")}, out), status::PLATE_MODEL) << out;
   EXPECT_FALSE(contains(out, "fort.9")) << out;
   EXPECT_FALSE(contains(out, "flexcap-case1.rep")) << out;

@@ -135,8 +135,6 @@ TEST(RunFiles, FileFaultsEndWithAStatusAndNameTheFile) {
        {"RECORD 8 NAMES 'fort3', THE FILE fort3 OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
       {"the results named as a plate scratch file", {{7, "fort2"}}, 28, true, 0, status::NAMES_FILE,
        {"RECORD 7 NAMES 'fort2', THE FILE fort2 OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
-      {"the echo named as a plate model file", {{6, "flexcap-comb12.rep"}}, 28, true, 0,
-       status::NAMES_FILE, {"THE FILE flexcap-comb12.rep OF THE FLEXIBLE CAP'S PLATE SOLUTION"}},
       {"two records reaching one file through a link to a file not yet there",
        {{7, "x.out"}, {8, "l.sum"}}, 28, true, 0, status::NAMES_FILE,
        {"RECORDS 7 AND 8 NAME ONE FILE: 'l.sum'"}, {{"l.sum", "x.out"}}},

@@ -793,9 +793,13 @@ TEST(FlexibleCap, ADamagedRecordIsRemovedOrReplacedAsItsMessageSays) {
 }
 
 // A Names.dat name that is a file of the plate solution by another
-// spelling, or by a second (hard) link, is refused at the start (status
-// 40), naming both, before anything is written: the record of the model's
-// writer and the user's edit of the model keep their bytes.
+// spelling, or by a second (hard) link, is refused, naming both, and the
+// record of the model's writer and the user's edit of the model keep their
+// bytes: a fixed file of the plate solution at the start (status 40,
+// nothing written, the message on standard error), a plate file of a case
+// once the input says that the run solves that case on a plate (status 40
+// on the runtime file; the refused flexible-cap run leaves no plate results
+// of the earlier one).
 TEST(FlexibleCap, ANamesDatNameThatIsAPlateFileByIdentityIsRefused) {
   SolvedA w;
   std::string edit = w.model;
@@ -804,23 +808,86 @@ TEST(FlexibleCap, ANamesDatNameThatIsAPlateFileByIdentityIsRefused) {
   edit.replace(edit.find(load), load.size(), "-0.20000E+06");
   test::write_file(w.file("flexcap-case1.dat"), edit);
   std::filesystem::create_hard_link(w.file("flexcap-case1.dat"), w.file("trace.txt"));
-  for (const auto& [name, file] :
-       std::vector<std::pair<std::string, std::string>>{{"./flexcap-case1.origin", "flexcap-case1.origin"},
-                                                        {"trace.txt", "flexcap-case1.dat"},
-                                                        {"./fort.9", "fort.9"}}) {
-    SCOPED_TRACE(name);
+  struct Name {
+    std::string name, file;
+    bool at_start;
+  };
+  for (const Name& n : std::vector<Name>{{"./fort.9", "fort.9", true},
+                                         {"./flexcap-case1.origin", "flexcap-case1.origin", false},
+                                         {"trace.txt", "flexcap-case1.dat", false}}) {
+    SCOPED_TRACE(n.name);
     const std::string fort9 = test::read_file(w.file("fort.9"));
     // With no runtime file open, the message goes to standard error.
     testing::internal::CaptureStderr();
-    EXPECT_EQ(w.run(vertical_load(800000.0), "b", {{22, name}}), status::NAMES_FILE);
-    const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("Names.dat RECORD 22 NAMES '" + name + "', THE FILE " + file +
+    EXPECT_EQ(w.run(vertical_load(800000.0), "b", {{22, n.name}}), status::NAMES_FILE);
+    const std::string message =
+        testing::internal::GetCapturedStderr() + (n.at_start ? "" : test::read_file(test::run_file(w.dir, 10, "b")));
+    EXPECT_NE(message.find("Names.dat RECORD 22 NAMES '" + n.name + "', THE FILE " + n.file +
                            " OF THE FLEXIBLE CAP'S PLATE SOLUTION"),
               std::string::npos)
         << message;
     EXPECT_EQ(test::read_file(w.origin()), w.record);
     EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), edit);
-    EXPECT_EQ(test::read_file(w.file("fort.9")), fort9);
+    if (n.at_start) EXPECT_EQ(test::read_file(w.file("fort.9")), fort9);
+    else EXPECT_EQ(test::read_file(w.file("fort.9")), "");
+  }
+}
+
+// Names that a run does not write or read as plate files are its own to
+// use: a rigid-cap run may name its debug trace flexcap-case01.dat or
+// flexcap-comb007.rep (no run writes those names), or even flexcap-case1.dat
+// (only a flexible-cap run writes it), twice in a row; a flexible-cap run
+// whose echo is its own plate report flexcap-case1.rep is refused. The
+// stop-request file, which the host writes before the input is read, is
+// never a plate file of a case.
+TEST(FlexibleCap, OnlyThePlateFilesOfTheRunAreRefusedAsSuch) {
+  for (const char* name : {"flexcap-case01.dat", "flexcap-comb007.rep", "flexcap-case1.dat"}) {
+    SCOPED_TRACE(name);
+    Workdir w;
+    for (int again = 0; again < 2; ++again) EXPECT_EQ(w.run(test::fixture("minimal-3d.inp"), "r", {{22, name}}), 0);
+  }
+  {
+    Workdir w;
+    EXPECT_EQ(w.run(vertical_load(400000.0), "f", {{6, "flexcap-case1.rep"}}), status::NAMES_FILE);
+    EXPECT_TRUE(w.says("Names.dat RECORD 6 NAMES 'flexcap-case1.rep', THE FILE flexcap-case1.rep OF THE "
+                       "FLEXIBLE CAP'S PLATE SOLUTION", "f"));
+    EXPECT_FALSE(std::filesystem::exists(w.file("flexcap-case1.dat")));
+  }
+  {
+    Workdir w;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(w.run(test::fixture("minimal-3d.inp"), "r", {{18, "flexcap-comb3.log"}}), status::NAMES_FILE);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("Names.dat RECORD 18 NAMES 'flexcap-comb3.log', A FILE OF THE FLEXIBLE CAP'S PLATE "
+                           "SOLUTION OF A LOAD CASE OR COMBINATION"),
+              std::string::npos)
+        << message;
+  }
+}
+
+// A damaged record of the writer beside a model file that is byte for byte
+// the model this input writes is no conflict: there is nothing to tell
+// apart. The model is solved, the record written anew, and the runtime file
+// says so once; the same input again runs as after any solve.
+TEST(FlexibleCap, ADamagedRecordBesideTheInputsOwnModelIsWrittenAnew) {
+  for (const bool emptied : {true, false}) {
+    SCOPED_TRACE(emptied ? "emptied" : "a line more");
+    SolvedA w;
+    test::write_file(w.origin(), emptied ? std::string() : w.record + "\n");
+    ASSERT_EQ(w.run("a"), 0);
+    const std::string runtime = test::read_file(test::run_file(w.dir, 10, "a"));
+    const std::string said = "flexcap-case1.dat IS THE MODEL OF THIS INPUT: THE RECORD OF ITS WRITER IS WRITTEN ANEW";
+    EXPECT_NE(runtime.find(said), std::string::npos) << runtime;
+    EXPECT_EQ(runtime.find(said), runtime.rfind(said));
+    EXPECT_NE(runtime.find(emptied ? "PLATE MODEL RECORD flexcap-case1.origin: IS EMPTY"
+                                   : "PLATE MODEL RECORD flexcap-case1.origin: HOLDS MORE THAN"),
+              std::string::npos);
+    EXPECT_TRUE(w.has_line(11, "    1 ANALYSIS COMPLETED", "a"));
+    expect_pile_load(w, 400000.0);
+    EXPECT_EQ(test::read_file(w.origin()), w.record);
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), w.model);
+    ASSERT_EQ(w.run("a"), 0);
+    EXPECT_FALSE(w.says(said, "a"));
   }
 }
 
@@ -867,17 +934,22 @@ TEST(FlexibleCap, ARefusedRunLeavesNoPlateResultsOfAnEarlierSolve) {
 // -CAPYO + W/2, plate y being the group's -Z: a 6 ft cap centred at Y = 4,
 // Z = 4 spans 1 to 7 ft both ways and holds a pile at Y = 4, Z = 4, but not
 // one at Y = 4, Z = -4.
+Group one_pile_under_cap_at_4_4(double z, int flex) {
+  Group g;
+  g.flex = flex;
+  g.n = 1;
+  g.cap = 6.0;
+  g.centre = "4.0 4.0";
+  g.y = 4.0;
+  g.z = z;
+  return g;
+}
+
 TEST(FlexibleCap, APileOutsideThePlateIsRefusedInTheInputsAxes) {
   for (const double z : {4.0, -4.0}) {
     SCOPED_TRACE(z);
-    Group g;
-    g.flex = 2;
-    g.n = 1;
-    g.cap = 6.0;
-    g.centre = "4.0 4.0";
-    g.y = 4.0;
-    g.z = z;
-    const test::InputRun run(input(g));
+    // The pile inside: the model is written; outside: its solution refused.
+    const test::InputRun run(input(one_pile_under_cap_at_4_4(z, z > 0.0 ? 2 : 1)));
     if (z > 0.0) {
       EXPECT_EQ(run.status, 0);
       continue;
@@ -903,6 +975,74 @@ TEST(FlexibleCap, APileOutsideThePlateIsRefusedInTheInputsAxes) {
     EXPECT_EQ(runtime.find("NOT DEFINED"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(run.dir.file("flexcap-case1.dat")));
   }
+}
+
+// The write-only mode writes the model for the user to edit: a pile outside
+// the input's plate is written as the input gives it, with a warning on the
+// runtime file and standard error that names the pile, its position and the
+// plate's extent, and says that the model cannot be solved until the plate
+// is widened.
+TEST(FlexibleCap, TheWriteOnlyModeWritesAPileOutsideThePlateWithAWarning) {
+  testing::internal::CaptureStderr();
+  const test::InputRun run(input(one_pile_under_cap_at_4_4(-4.0, 2)));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(run.status, 0);
+  const std::string pile = "FLEXIBLE-CAP RECORD: PILE 1 AT Y = 4.00000, Z = -4.00000 FT LIES OUTSIDE THE CAP'S PLATE";
+  const std::string how = "THE PLATE MODEL flexcap-case1.dat IS WRITTEN AS THE INPUT GIVES IT, BUT CANNOT BE SOLVED "
+                          "UNTIL THE PLATE IS WIDENED IN THE MODEL OR IN THE INPUT";
+  const std::string runtime = test::read_file(test::run_file(run.dir, 10));
+  for (const std::string* text : {&pile, &how}) {
+    EXPECT_NE(runtime.find(*text), std::string::npos) << runtime;
+    EXPECT_NE(err.find(*text), std::string::npos) << err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(run.dir.file("flexcap-case1.dat")));
+  const auto status = test::read_lines(test::run_file(run.dir, 11));
+  EXPECT_NE(std::find(status.begin(), status.end(), "     9 PLATE MODEL WRITTEN, NOT ANALYZED"), status.end());
+}
+
+// A model the user brings (no record of its writer) is solved as it
+// stands, its piles located in its own plate: the two-pile input (a 4 x 2 m
+// cap, a plate of 2 x 1 elements) with pile 2 moved to Y = 3 m, beside a
+// model written for an 8 m plate of 4 x 1 elements. The model carries the
+// input's 1200 kN down; the piles take it by statics.
+TEST(FlexibleCap, ABroughtModelIsSolvedInItsOwnPlate) {
+  std::string wide = test::fixture("flexcap-two-piles-si.inp");
+  const auto edit = [](std::string& t, const std::string& from, const std::string& to) {
+    const auto at = t.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    t.replace(at, from.size(), to);
+  };
+  std::string moved = wide;
+  edit(moved, " 0.0 1.0 0.0 0.0 90.0 0.0 0.0\n", " 0.0 3.0 0.0 0.0 90.0 0.0 0.0\n");
+  edit(wide, " 4.0 2.0 1.0 0.0 0.0 0\n 0.0 0.0 2 1", " 8.0 2.0 1.0 0.0 0.0 0\n 0.0 0.0 4 1");
+  edit(wide, " 0.0 1.0 0.0 0.0 90.0 0.0 0.0\n", " 0.0 3.0 0.0 0.0 90.0 0.0 0.0\n");
+  edit(wide, " 1200.0 60.0 ", " 1200.0 0.0 ");
+  edit(moved, " 1200.0 60.0 ", " 1200.0 0.0 ");
+  edit(wide, " 2 3 0 1 ", " 2 3 0 2 ");
+  Workdir w;
+  ASSERT_EQ(w.run(wide, "wide"), 0);
+  std::filesystem::remove(w.file("flexcap-case1.origin"));
+  const std::string model = test::read_file(w.file("flexcap-case1.dat"));
+
+  ASSERT_EQ(w.run(moved, "run"), 0);
+  EXPECT_TRUE(w.reports("     PLATE MODEL READ FROM flexcap-case1.dat, NOT WRITTEN BY THIS INPUT", "run"));
+  EXPECT_TRUE(w.has_line(11, "    1 ANALYSIS COMPLETED", "run"));
+  expect_pile_load(w, 1200.0);
+  EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), model);
+
+  // The same input writing its own model: the pile outside its 4 m plate
+  // is said, and the model written; solving it is refused.
+  std::string write_only = moved;
+  edit(write_only, " 2 3 0 1 ", " 2 3 0 2 ");
+  std::filesystem::remove(w.file("flexcap-case1.dat"));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(w.run(write_only, "run"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("PILE 2 AT Y = 3.00000, Z = 0.00000 M LIES OUTSIDE THE "
+                                                        "CAP'S PLATE, WHICH SPANS Y = -2.00000 TO 2.00000"),
+            std::string::npos);
+  EXPECT_TRUE(w.has_line(11, "     9 PLATE MODEL WRITTEN, NOT ANALYZED", "run"));
+  EXPECT_EQ(w.run(moved, "run"), status::PLATE_MODEL);
+  EXPECT_TRUE(w.says("PILE 2 AT Y = 3.00000, Z = 0.00000 M LIES OUTSIDE THE CAP'S PLATE", "run"));
 }
 
 TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
