@@ -3,8 +3,8 @@
 // input it was written for (tests/data/flexcap-two-piles-si.inp), is solved
 // as it stands, and the plate report echoes each value where the manual says
 // it stands. The edits the manual describes (the modulus and thickness, the
-// load, a support) are read as it says, and the piles carry the load that
-// the file holds, not the input's.
+// load, a support, a DTMIN of 0 or below) are read as it says, and the piles
+// carry the load that the file holds, not the input's.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -193,6 +193,19 @@ TEST(PlateModelManual, TheEditsOfTheManualAreReadWhereItSays) {
          ASSERT_EQ(node13.size(), 7u);
          EXPECT_EQ(node13[0], 13.0);
          EXPECT_EQ(node13[3], 0.0);
+       }},
+      // DTMIN 0 or below: no smallest step, the model is solved all the same.
+      {"DTMIN 0",
+       [](Model& m) { m.line[2] = "0.1 0.0 1.0 0.0 100 0.00001"; },
+       [](const ExampleRun& run) {
+         EXPECT_EQ(values(run.rep[test::find_line(run.rep, "    DT =")]), (std::vector<double>{0.1, 0, 1, 0, 100}));
+         EXPECT_NEAR(run.pile_sum()[0], -1200.0, 1.2);
+       }},
+      {"DTMIN -1",
+       [](Model& m) { m.line[2] = "0.1 0.0 1.0 -1.0 100 0.00001"; },
+       [](const ExampleRun& run) {
+         EXPECT_EQ(values(run.rep[test::find_line(run.rep, "    DT =")]), (std::vector<double>{0.1, 0, 1, -1, 100}));
+         EXPECT_NEAR(run.pile_sum()[0], -1200.0, 1.2);
        }},
   };
   for (const Edit& e : edits) {
