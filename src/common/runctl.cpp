@@ -20,6 +20,10 @@ void add_error_detail(const std::string& line) {
   RUNCTL.ERRDET += '\n';
 }
 
+void add_input_warning(const std::string& text) {
+  if (++RUNCTL.NINWRN <= RUNCTL_T::MXINWR) RUNCTL.INWARN.push_back(text);
+}
+
 void add_open_failure(int record, int error) {
   add_error_detail("FILE OF Names.dat RECORD " + std::to_string(record) + " CANNOT BE OPENED: '" +
                    FILNAM.NAME[record] + "' (" + unit_error_text(error) + ")");

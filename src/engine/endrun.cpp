@@ -264,10 +264,16 @@ void ENDRUN(int32_t& status) {
   }
   const std::size_t before_message = write_failures().size();
 
-  // The warnings of echoed input values come before the status message, on
-  // the runtime file and on standard error.
-  const std::vector<std::string> warnings = input_echo_warnings();
+  // The warnings of the input data file, written on the runtime file as the
+  // reader met them, are repeated on standard error; the warnings of echoed
+  // input values follow, on both, before the status message.
   std::string warning_text;
+  for (const std::string& w : RUNCTL.INWARN) warning_text += w + "\n";
+  if (RUNCTL.NINWRN > RUNCTL_T::MXINWR) {
+    warning_text += "** WARNING **  " + std::to_string(RUNCTL.NINWRN - RUNCTL_T::MXINWR) +
+                    " MORE WARNINGS OF THE INPUT DATA FILE STAND IN THE RUNTIME FILE\n";
+  }
+  const std::vector<std::string> warnings = input_echo_warnings();
   for (const std::string& line : warnings) {
     write_list(unit::RUNTIME, ListRecord() << line);
     warning_text += line + "\n";

@@ -1,5 +1,6 @@
 // Sections 1 and 2 of the input data file: the control record, the
 // reduction factors of the group, and the pile cap.
+#include <string>
 #include <string_view>
 
 #include "common/capdata.h"
@@ -44,6 +45,26 @@ bool skip_legacy_list(int32_t& status) {
   return true;
 }
 
+// Codes of the control record outside their lists keep the rules that the
+// input takes them by, and the run says once what each is taken as.
+void warn_control_codes(const RUNCTL_T& c) {
+  const long line = input_first_line();
+  if (c.IUNITS != 1 && c.IUNITS != 2) {
+    warn_value("CONTROL RECORD, ITEM 1 (IUNITS)",
+               "UNITS CODE " + std::to_string(c.IUNITS) +
+                   " IS NEITHER 1 (ENGLISH) NOR 2 (SI): THE INPUT IS READ IN ENGLISH UNITS (FEET, INCHES, "
+                   "POUNDS), THE REPORTS LABEL LENGTHS L AND FORCES F",
+               line);
+  }
+  if (c.IANTYP != 2 && c.IANTYP != 3) {
+    warn_value("CONTROL RECORD, ITEM 2 (IANTYP)",
+               "ANALYSIS TYPE " + std::to_string(c.IANTYP) +
+                   " IS NEITHER 2 (TWO-DIMENSIONAL) NOR 3 (THREE-DIMENSIONAL): THE PILE ARRANGEMENT "
+                   "(SECTION 7) IS TAKEN AS HOLDING NO PILES AND SECTION 14 AS ABSENT",
+               line);
+  }
+}
+
 }  // namespace
 
 void read_control_section(int32_t& status) {
@@ -53,6 +74,7 @@ void read_control_section(int32_t& status) {
   RecordItems control;
   for (const ControlItem& item : control_items()) control.add(c.*item.value);
   if (!control.read(status, "CONTROL RECORD")) return;
+  warn_control_codes(c);
   MODCOM.GRFAC1 = 1.0;
   MODCOM.GRFAC2 = 1.0;
   if (c.IGRPRF == 3 || c.IGRPRF == 4) {

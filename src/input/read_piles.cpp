@@ -13,6 +13,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/soiltype.h"
 #include "input/reader.h"
 #include "input/sections.h"
 
@@ -124,6 +125,16 @@ bool read_layer(int32_t& status, int l) {
   LAYIN_T& L = LAYIN;
   const std::string what = "SOIL LAYER " + std::to_string(l);
   if (!read_rec(status, what + ", RECORD 1", L.LYNUM(l), L.LYTYPE(l))) return false;
+  // A code outside the list: the p-y curves of the layer are those of soft
+  // clay; the axial and torsional curves have no rule of a soil type for it.
+  if (L.LYTYPE(l) < soiltype::FIRST || L.LYTYPE(l) > soiltype::LAST) {
+    warn_value(what + ", RECORD 1",
+               "SOIL TYPE CODE " + std::to_string(L.LYTYPE(l)) + " IS NOT A CODE " +
+                   std::to_string(soiltype::FIRST) + " TO " + std::to_string(soiltype::LAST) +
+                   ": THE P-Y CURVES OF THE LAYER ARE TAKEN AS THOSE OF SOFT CLAY (CODE " +
+                   std::to_string(soiltype::SOFT_CLAY) +
+                   "); THE AXIAL AND TORSIONAL CURVES APPLY THE RULES OF NO SOIL TYPE TO IT");
+  }
   if (!read_rec(status, what + ", RECORD 2", L.LYXTOP(l), L.LYXBOT(l))) return false;
   if (!read_rec(status, what + ", RECORD 3", L.LYNPT(l), L.LYNVAL(l))) return false;
   if (!check_count(status, what + ", POINTS", L.LYNPT(l), MXLYPT)) return false;

@@ -37,6 +37,15 @@ std::string place(int32_t number, std::string_view name, long line) {
 // The place within the section being read.
 std::string where(long line) { return place(READSEC.NUMBER, READSEC.NAME, line); }
 
+// Writes a warning of the input data file on the runtime file, its place
+// after "** WARNING **" and its text on the line below, and keeps it for
+// standard error at the end of the run.
+void warn(const std::string& at, const std::string& text) {
+  write_formatted(unit::RUNTIME, FMT_LEFTOVER, at, text);
+  flush_unit(unit::RUNTIME);
+  add_input_warning("** WARNING **  " + at + "\n  " + text);
+}
+
 // Sets the status and adds the place and the refused item with the reason.
 void refuse_at(int32_t& status, int32_t code, long line, std::string_view what, std::string_view why) {
   status = code;
@@ -100,6 +109,8 @@ void begin_section(int number) {
 
 long input_line() { return unit_record_number(unit::INPUT); }
 
+long input_first_line() { return READSEC.FIRST; }
+
 bool read_line80(int32_t& status, std::string_view what, std::string& line) {
   int rc = read_record(unit::INPUT, line, 80);
   if (rc == 0) return true;
@@ -119,15 +130,14 @@ bool read_items(int32_t& status, std::string_view what, std::span<const ListItem
   ReadError error;
   int rc = read_list(unit::INPUT, items, error);
   if (rc == 0) {
+    READSEC.FIRST = error.first_record > 0 ? error.first_record : input_line();
     // Values after the last one that a record takes are not read; stored
     // files may rely on that, so the run goes on, with a warning.
     if (error.leftover_column > 0) {
       const std::string n = std::to_string(items.size());
-      write_formatted(unit::RUNTIME, FMT_LEFTOVER,
-                      where(error.record) + ", COLUMN " + std::to_string(error.leftover_column) + ":",
-                      std::string(what) + " TAKES " + n + (items.size() == 1 ? " VALUE" : " VALUES") +
-                          "; THE REST OF THE LINE IS NOT READ: '" + shown_value(error.leftover) + "'");
-      flush_unit(unit::RUNTIME);
+      warn(where(error.record) + ", COLUMN " + std::to_string(error.leftover_column) + ":",
+           std::string(what) + " TAKES " + n + (items.size() == 1 ? " VALUE" : " VALUES") +
+               "; THE REST OF THE LINE IS NOT READ: '" + shown_value(error.leftover) + "'");
     }
     return true;
   }
@@ -144,10 +154,8 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
   return false;
 }
 
-void warn_value(std::string_view what, std::string_view why) {
-  write_formatted(unit::RUNTIME, FMT_LEFTOVER, where(input_line()) + ":",
-                  std::string(what) + ": " + std::string(why));
-  flush_unit(unit::RUNTIME);
+void warn_value(std::string_view what, std::string_view why, long line) {
+  warn(where(line > 0 ? line : input_line()) + ":", std::string(what) + ": " + std::string(why));
 }
 
 void refuse_value(int32_t& status, std::string_view what, std::string_view why) {

@@ -23,6 +23,7 @@ namespace korva {
 struct READSEC_T {
   int32_t NUMBER = 0;
   std::string NAME;
+  long FIRST = 0;  // the line of the first value of the last record read
 };
 extern READSEC_T READSEC;
 
@@ -102,10 +103,11 @@ bool read_line80(int32_t& status, std::string_view what, std::string& line);
 // the run ends with a message that names the count and the limit.
 bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t limit);
 
-// Warns on the runtime file of a value that the run can use but that
-// likely is not what the input means: the place (file, section, line of the
-// last record read), then `what` and `why`. The run goes on.
-void warn_value(std::string_view what, std::string_view why);
+// Warns of a value that the run can use but that likely is not what the
+// input means: the place (file, section, and `line`, or the line of the
+// last record read when `line` is 0), then `what` and `why`, on the runtime
+// file and, at the end of the run, on standard error. The run goes on.
+void warn_value(std::string_view what, std::string_view why, long line = 0);
 
 // Refuses a control value that has no meaning (status 46, with the message).
 void refuse_value(int32_t& status, std::string_view what, std::string_view why);
@@ -127,5 +129,7 @@ void refuse_derived_value(int32_t& status, std::string_view group, std::string_v
 
 // The line number of the last record read, for messages of later checks.
 long input_line();
+// The line number of the first value of the last record read.
+long input_first_line();
 
 }  // namespace korva

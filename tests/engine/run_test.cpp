@@ -363,6 +363,81 @@ TEST(Run, AnInputValueTooLargeForItsEchoFieldIsWarnedOf) {
   }
 }
 
+// The p-y curves that the input asks to be printed: the line of a request
+// echoes its depth (F10.2 in feet) and its number of points (I5, also on the
+// plot output file). A depth of 1.0E7 ft needs 11 columns
+// ("10000000.00"), one of -1.0E6 ft as well ("-1000000.00"): each request is
+// refused (below the tip, above the head of the 50-ft pile) and its line
+// prints the depth as asterisks; -100000 points need 7 columns of I5. The
+// run keeps its status, warns of each such line on the runtime file and on
+// standard error, and prints the curve of the other request (30 ft).
+TEST(Run, AnInputValueOfAPrintedPyCurveTooWideForItsFieldIsWarnedOf) {
+  constexpr int ECHO_REC = 6, PLOT_REC = 9, STATUS_REC = 11;
+  struct Lost {
+    int rec;
+    const char* line;  // the line of the file, as written
+  };
+  struct Case {
+    const char *what, *record, *replaced, *value, *field;
+    std::vector<Lost> lost;
+  } const cases[] = {
+      {"a depth of 1.0E7 ft", "\n 1 10.0 ", "\n 1 1.0E7 ", "1E+07", "F10.2",
+       {{ECHO_REC, "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ********** FT,"}}},
+      {"a depth of -1.0E6 ft", "\n 1 10.0 ", "\n 1 -1.0E6 ", "-1E+06", "F10.2",
+       {{ECHO_REC, "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ********** FT,"}}},
+      {"-100000 points", "\n 4                             four deflections (in)\n 0.15 1.2 9.6 12.0\n 1 30.0",
+       "\n -100000\n 1 30.0", "-100000", "I5",
+       {{ECHO_REC, "         NUMBER OF POINTS ON CURVE =*****"}, {PLOT_REC, "    1    1*****"}}},
+  };
+  const std::string example = read_file(std::string(KORVA_TEST_DATA) + "/../../examples/py-curves-export.inp");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::write_names_dat(dir);
+    std::string input = example;
+    const std::size_t at = input.find(c.record);
+    ASSERT_NE(at, std::string::npos);
+    input.replace(at, std::string(c.record).size(), c.replaced);
+    write_file(run_file(dir, 5), input);
+    testing::internal::CaptureStderr();
+    const int32_t status = run_in(dir);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, status::OK);
+    const std::string runtime = read_file(run_file(dir, RUNTIME_REC));
+    for (const Lost& l : c.lost) {
+      const auto lines = read_lines(run_file(dir, l.rec));
+      const auto found = std::find(lines.begin(), lines.end(), l.line);
+      ASSERT_NE(found, lines.end()) << l.line;
+      const std::string name = std::filesystem::path(run_file(dir, l.rec)).filename().string();
+      const std::string text = std::string(l.line).substr(std::string(l.line).find_first_not_of(' '));
+      const std::string warned = "THE INPUT VALUE " + std::string(c.value) + " DOES NOT FIT ITS FIELD (" + c.field +
+                                 ") ON LINE " + std::to_string(found - lines.begin() + 1) + " OF FILE '" + name +
+                                 "': PRINTED AS ASTERISKS";
+      EXPECT_NE(runtime.find(" **** WARNING ****\n " + warned + "\n   " + text + "\n"), std::string::npos)
+          << runtime;
+      EXPECT_NE(console.find("**** WARNING ****\n" + warned + "\n  " + text + "\n"), std::string::npos)
+          << console;
+    }
+    EXPECT_EQ(runtime.find("CANNOT BE WRITTEN COMPLETELY"), std::string::npos) << runtime;
+    EXPECT_NE(runtime.find("\n     \n     ANALYSIS COMPLETED\n"), std::string::npos) << runtime;
+    const auto statuses = read_lines(run_file(dir, STATUS_REC));
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(statuses.back(), "    1 ANALYSIS COMPLETED");
+    // The request at 30 ft is printed whole: its heading, its criterion and
+    // its points on the plot output file, the last at y = 12 in on the
+    // plateau pu = 9 c b = 9 x 3.4722 psi x 24 in = 750 lb/in.
+    const std::string echo = read_file(run_file(dir, ECHO_REC));
+    EXPECT_NE(echo.find("         DEPTH BELOW ORIGIN        =     30.00 FT\n\n"
+                        "         NUMBER OF POINTS ON CURVE =    4\n\n"
+                        "         P-Y CURVE COMPUTED USING SOFT CLAY CRITERIA"),
+              std::string::npos)
+        << echo;
+    const std::string plot = read_file(run_file(dir, PLOT_REC));
+    EXPECT_NE(plot.find("    2    1    4\n"), std::string::npos) << plot;
+    EXPECT_NE(plot.find("  1.20000000E+01  7.50000000E"), std::string::npos) << plot;
+  }
+}
+
 // A result too large for the field a report prints it in is lost from the
 // report (asterisks): the run that completed ends as one whose files could
 // not be written completely, naming the file, the line and its text. Here a
