@@ -4,7 +4,8 @@
 // prints the end-of-run message, the load cases, combinations and stiffness
 // points whose line on the status file is not a full completion, and the
 // report names, and exits with the run status (or with a status of its own
-// when the analysis ran to its end but some of it fell short).
+// when the analysis ran to its end but some of it fell short, or when the
+// status file does not tell whether it did).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -94,6 +95,11 @@ constexpr int kUsageExit = 2;
 // did not converge, or did not meet its target deflection. No run status of
 // the engine has this value.
 constexpr int kShortExit = 8;
+// Exit status of an analysis that ran to its end (run status 0) whose
+// status file the runner cannot read (the run did not write it, or it
+// cannot be read whole): nothing tells whether its load cases reached their
+// load. No run status of the engine has this value.
+constexpr int kUntoldExit = 7;
 // The first of the engine's own status codes: the input or the run files
 // refused the run.
 constexpr int32_t kFirstRefusal = 40;
@@ -137,16 +143,19 @@ bool regular_file(const fs::path& path) {
 // reading alone, only when it is a regular file, each record bounded.
 // `take` receives each record and returns false to stop early. The records
 // before a read error stand; a file that cannot be opened gives none.
+// Returns 0 when the file was read to its end (or as far as `take` wanted),
+// else the status of the unit table that stopped the reading.
 template <class Take>
-void read_records(int unit, const std::string& name, Take take) {
-  if (name.empty() ||
-      korva::open_unit(unit, name, korva::FileForm::formatted, korva::FileAccess::read) != 0) {
-    return;
-  }
+int read_records(int unit, const std::string& name, Take take) {
+  if (name.empty()) return ENOENT;
+  const int opened = korva::open_unit(unit, name, korva::FileForm::formatted, korva::FileAccess::read);
+  if (opened != 0) return opened;
   std::string record;
-  while (korva::read_record(unit, record) == 0 && take(record)) {
+  int rc = 0;
+  while ((rc = korva::read_record(unit, record)) == 0 && take(record)) {
   }
   korva::close_unit(unit);
+  return rc == korva::IO_END ? 0 : rc;
 }
 
 // ---- command line ----
@@ -190,16 +199,25 @@ void print_help(std::ostream& out) {
          "stop-request file that can be opened as a regular file), and otherwise\n"
          "leaves every file to the engine, which refuses the run and says why.\n"
          "A stop-request file that is a symbolic link is refused (exit status 2):\n"
-         "the runner neither empties nor writes the file it points to.\n"
+         "the runner neither empties nor writes the file it points to, and a link\n"
+         "to a missing file creates nothing. A status file that is a device, a\n"
+         "pipe or a socket (/dev/null) is refused too (exit status 2): the outcome\n"
+         "of the load cases could not be read back from it.\n"
          "\n"
          "While the run goes on, the latest progress line is shown. Ctrl-C asks\n"
          "the engine to stop (it writes 1 into the stop-request file); the engine\n"
-         "ends the run with status 4 and its normal end-of-run report. A second\n"
-         "Ctrl-C ends the runner at once.\n"
+         "ends the run with status 4 and its normal end-of-run report. The runner\n"
+         "writes only into a regular file of that name: a symbolic link or a pipe\n"
+         "that took its place during the run is replaced by a new stop-request\n"
+         "file (the file a link points to keeps its content); when anything else\n"
+         "stands there, no stop reaches the engine and the runner says so. A\n"
+         "second Ctrl-C ends the runner at once.\n"
          "\n"
          "After the end-of-run message the runner lists each load case,\n"
          "combination, stiffness point or target search whose line on the status\n"
-         "file is not a full completion, with that line, and counts them.\n"
+         "file is not a full completion, with that line, and counts them, naming\n"
+         "the results file where the state they reached stands. The status file\n"
+         "is read whatever became of the runtime file.\n"
          "\n"
          "Exit status: 0 analysis completed, 4 stopped on request, the engine's\n"
          "error code otherwise (1..255), 2 also when the command line, the input\n"
@@ -208,7 +226,9 @@ void print_help(std::ostream& out) {
          "analysis ran to its end but a load case, combination or stiffness point\n"
          "did not carry its whole load, did not converge, or did not meet its\n"
          "target deflection (pushover steps, which end where the group fails, and\n"
-         "cases not analysed do not count).\n";
+         "cases not analysed do not count). 7 when the analysis ran to its end but\n"
+         "the runner cannot read from the status file whether its cases reached\n"
+         "their load (the run did not write it, it is gone, or it cannot be read).\n";
 }
 
 int usage_error(const std::string& message) {
@@ -293,6 +313,20 @@ std::optional<std::string> names_file_problem(const fs::path& names_file, bool n
     return names_file.string() + " is " + kind + ", not a regular file; it is not used";
   }
   return std::nullopt;
+}
+
+// Refuses a status file (Names.dat record 11) that exists and is a device,
+// a pipe or a socket: what the run writes there cannot be read back, so the
+// outcome of its load cases could not be told. The name is followed, as the
+// engine follows it when it opens the file.
+std::optional<std::string> status_file_problem(const std::string& name, const fs::path& shown) {
+  struct stat st {};
+  if (name.empty() || stat(name.c_str(), &st) != 0) return std::nullopt;
+  if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return std::nullopt;
+  const char* kind = S_ISFIFO(st.st_mode) ? "a pipe" : S_ISSOCK(st.st_mode) ? "a socket" : "a device";
+  return "the status file " + (shown / name).string() + " is " + kind +
+         ", not a regular file: the runner could not read back from it whether the load cases"
+         " reach their load; name a regular file in record 11 of Names.dat";
 }
 
 // ---- one run at a time in a directory ----
@@ -410,13 +444,27 @@ class RunWatcher {
                    "       runner may write\n";
       return;
     }
-    std::ofstream out(stop_, std::ios::binary | std::ios::trunc);
-    out << "1\n";
-    out.flush();
-    if (out) {
+    // Written only into the regular file the name holds, never through a
+    // symbolic link or into a pipe that took its place during the run: the
+    // link or the pipe is replaced by a new stop-request file instead, which
+    // the engine's next poll reads.
+    constexpr std::string_view kStopRequest = "1\n";
+    int rc = korva::write_host_file(stop_, kStopRequest);
+    struct stat st {};
+    if ((rc == ELOOP || rc == korva::IO_NOT_REGULAR) && lstat(stop_.c_str(), &st) == 0 &&
+        (S_ISLNK(st.st_mode) || S_ISFIFO(st.st_mode))) {
+      const bool link = S_ISLNK(st.st_mode);
+      std::cerr << "korva: the stop-request file " << stop_ << " is now "
+                << (link ? "a symbolic link" : "a pipe") << "; the stop request is not written "
+                << (link ? "through it" : "into it") << ": a new stop-request file takes its place\n";
+      rc = korva::replace_with_host_file(stop_, kStopRequest);
+    }
+    if (rc == 0) {
       std::cerr << "korva: stop requested; the engine ends the run at its next check\n";
     } else {
-      std::cerr << "korva: cannot write the stop-request file " << stop_ << "\n";
+      std::cerr << "korva: cannot write the stop request into " << stop_ << " ("
+                << korva::unit_error_text(rc) << "); no stop reaches the engine: the run goes on,\n"
+                   "       and a second Ctrl-C ends the runner at once\n";
     }
   }
 
@@ -591,6 +639,8 @@ struct StatusReport {
   std::vector<std::string> lines;
   int count[kTallies] = {};
   int of[kTallies] = {};  // the analyses of the tally's kind
+  bool headed = false;    // the heading of the run's results stands on the file
+  int error = 0;          // the status of the unit table that stopped the reading
 
   bool falls_short() const {
     for (int t = 0; t < kTallies; ++t) {
@@ -663,7 +713,7 @@ StatusReport read_status_file(const std::string& name) {
     return text.rfind(head, 0) == 0;
   };
 
-  read_records(korva::unit::STATUS, name, [&](const std::string& record) {
+  report.error = read_records(korva::unit::STATUS, name, [&](const std::string& record) {
     if (title) {
       title = false;
       return true;
@@ -671,6 +721,7 @@ StatusReport read_status_file(const std::string& name) {
     const std::string text = trim(record);
     if (text == "COMPUTATION RESULTS") {
       title = true;
+      report.headed = true;
     } else if (starts(text, "LOAD CASE ENV") || starts(text, "LOAD COMB. ENV")) {
       finish();
     } else if (starts(text, "LOAD CASE :") || starts(text, "LOAD COMB. :")) {
@@ -788,18 +839,26 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   // it may be the input, Names.dat or a report, and the engine refuses the
   // run itself and says why.
   const std::string& stop_name = names.NAME[kStopRecord];
-  const bool names_usable = names_read && korva::run_name_problems(names.NAME).empty() &&
-                            !stop_name.empty() &&
-                            korva::check_stop_request_file(stop_name) == 0;
-  const std::string stop = names_usable ? stop_name : std::string();
+  const bool names_clear =
+      names_read && korva::run_name_problems(names.NAME).empty() && !stop_name.empty();
   // A stop-request file that is a symbolic link is refused as a Names.dat
   // link is: emptying it, or a Ctrl-C written into it, would go to the file
-  // it points to.
+  // it points to. The link is looked at before any opening that may create
+  // a missing file, so that a refused run creates nothing where it points.
   struct stat stop_st {};
-  if (!stop.empty() && lstat(stop.c_str(), &stop_st) == 0 && S_ISLNK(stop_st.st_mode)) {
-    return usage_error("the stop-request file " + (shown / stop).string() +
+  if (names_clear && lstat(stop_name.c_str(), &stop_st) == 0 && S_ISLNK(stop_st.st_mode)) {
+    return usage_error("the stop-request file " + (shown / stop_name).string() +
                        " is a symbolic link; the runner neither empties nor writes it through a link");
   }
+  // The status file tells whether each load case reached its load: one
+  // that is a device, a pipe or a socket (/dev/null, say) cannot be read
+  // back, and a run with it could end without a verdict. A folder is left
+  // to the engine, which cannot open it and says so.
+  if (names_read) {
+    if (auto error = status_file_problem(names.NAME[kStatusRecord], shown)) return usage_error(*error);
+  }
+  const bool names_usable = names_clear && korva::check_stop_request_file(stop_name) == 0;
+  const std::string stop = names_usable ? stop_name : std::string();
   // Emptied as the engine empties an earlier run's file: never through a
   // link that took the name's place since it was looked at.
   if (!stop.empty() && regular_file(stop) && korva::empty_earlier_file(stop) != 0) {
@@ -811,6 +870,7 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   // neither are the reports.
   const FileState runtime_before = file_state(names.NAME[kRuntimeRecord]);
   const FileState status_before = file_state(names.NAME[kStatusRecord]);
+  const FileState results_before = file_state(names.NAME[kResultsRecord]);
   const std::vector<std::pair<std::string, FileState>> plate_before = plate_files();
   RunWatcher watcher(names.NAME[kProgressRecord], stop);
   stop_signal.store(false);
@@ -844,30 +904,58 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   }
 
   // What the status file says of the analyses that fell short, or were
-  // not analysed; a status file that the run did not write is not read.
+  // not analysed, whatever became of the runtime file; a status file that
+  // the run did not write is not read.
   const std::string& status_name = names.NAME[kStatusRecord];
-  const StatusReport analyses = runtime_written && file_state(status_name) != status_before
-                                    ? read_status_file(status_name)
-                                    : StatusReport{};
+  const std::string status_shown = (shown / status_name).string();
+  const bool status_written = file_state(status_name) != status_before;
+  const StatusReport analyses = status_written ? read_status_file(status_name) : StatusReport{};
+  // A run that ran to its end has written the heading of its results and
+  // a line for each load case there: without them, nothing tells whether
+  // its cases reached their load.
+  std::string untold;
+  if (status == 0 && status_name.empty()) {
+    untold = "Names.dat NAMES NO STATUS FILE";
+  } else if (status == 0 && !status_written) {
+    untold = status_shown + (regular_file(status_name)          ? " WAS NOT WRITTEN BY THIS RUN"
+                                    : fs::exists(status_name, ec) ? " IS NOT A REGULAR FILE"
+                                                                  : " IS MISSING");
+  } else if (status == 0 && analyses.error != 0) {
+    untold = status_shown + " CANNOT BE READ (" + korva::unit_error_text(analyses.error) + ")";
+  } else if (status == 0 && !analyses.headed) {
+    untold = status_shown + " HOLDS NO RESULTS OF THIS RUN";
+  }
   const bool fell_short = status == 0 && analyses.falls_short();
+  // The results file shows the state that an analysis which fell short
+  // reached, when the run wrote it.
+  const std::string& results_name = names.NAME[kResultsRecord];
+  const std::string state_reached =
+      file_state(results_name) != results_before && regular_file(results_name)
+          ? "; THE STATE REACHED IS IN " + (shown / results_name).string()
+          : std::string();
   if (!analyses.lines.empty()) {
-    const std::string stat = (shown / status_name).string();
     std::cout << "\n";
     const std::size_t shown_count = std::min(analyses.lines.size(), kShownAnalyses);
     for (std::size_t k = 0; k < shown_count; ++k) std::cout << analyses.lines[k] << "\n";
     if (analyses.lines.size() > shown_count) {
-      std::cout << "... and " << analyses.lines.size() - shown_count << " more in " << stat << "\n";
+      std::cout << "... and " << analyses.lines.size() - shown_count << " more in " << status_shown << "\n";
     }
     for (int t = 0; t < kTallies; ++t) {
       if (analyses.count[t] == 0) continue;
       std::cout << analyses.count[t] << " OF " << analyses.of[t] << " " << kTallyText[t].what
-                << ", SEE " << stat << "\n";
+                << ", SEE " << status_shown << (kTallyText[t].falls_short ? state_reached : "") << "\n";
     }
-    if (fell_short) {
+    if (fell_short && untold.empty()) {
       std::cout << "exit status " << kShortExit
                 << ": the analysis ran to its end, but not every analysis above reached its load"
                    " or target\n";
     }
+  }
+  if (!untold.empty()) {
+    std::cout << "\nTHE OUTCOME OF THE LOAD CASES CANNOT BE TOLD: " << untold << "\n"
+              << "exit status " << kUntoldExit
+              << ": the analysis ran to its end, but the runner cannot read from the status file"
+                 " whether every analysis reached its load or target\n";
   }
 
   struct Report {
@@ -899,6 +987,7 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
     std::cout << "  " << label << "  " << (shown / name).string() << "\n";
   }
   std::cout.flush();
+  if (!untold.empty()) return kUntoldExit;
   return fell_short ? kShortExit : exit_status(status);
 }
 

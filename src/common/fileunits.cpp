@@ -238,6 +238,27 @@ int fill(UnitEntry& u, std::size_t need) {
   return 0;
 }
 
+// Opens a file that the host writes and the run polls, for reading and
+// writing as before; a missing file is created empty, but never through a
+// symbolic link to a missing file (a creation with O_EXCL follows no link).
+// Returns the descriptor, -1 with errno set, or IO_DANGLING_LINK.
+int open_polled(const std::string& path) {
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    // The name exists without a file behind it: a dangling link, unless
+    // the file was created meanwhile (then the next attempt opens it).
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0) {
+      return IO_DANGLING_LINK;
+    }
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 int open_unit(int unit, std::string_view name, FileForm form, FileAccess access) {
@@ -250,8 +271,10 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   // place is refused instead of blocking the run.
   const bool only_read = access == FileAccess::read || access == FileAccess::read_unlinked;
   const int no_link = access == FileAccess::read_unlinked ? O_NOFOLLOW : 0;
-  int fd = only_read ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
-                     : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  int fd = only_read                     ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
+           : access == FileAccess::poll ? open_polled(path)
+                                        : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd == IO_DANGLING_LINK) return IO_DANGLING_LINK;
   if (fd < 0) return open_failed(unit, path, access, errno);
   struct stat st;
   if (fstat(fd, &st) != 0) {
@@ -327,6 +350,56 @@ int empty_earlier_file(std::string_view name) {
   int rc = fstat(fd, &st) != 0 ? errno : 0;
   if (rc == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && ftruncate(fd, 0) != 0) rc = errno;
   ::close(fd);
+  return rc;
+}
+
+int write_host_file(std::string_view name, std::string_view text) {
+  const std::string path(name);
+  if (path.empty()) return ENOENT;
+  constexpr int flags = O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  int fd = -1;
+  // A missing name is created; O_EXCL follows no link, so a dangling link
+  // that took its place meanwhile is not followed either (the next attempt
+  // meets it as a link).
+  for (int attempt = 0; attempt < 2 && fd < 0; ++attempt) {
+    fd = ::open(path.c_str(), flags);
+    if (fd < 0 && errno == ENOENT) fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    // ENXIO: a pipe that no one reads, or a socket.
+    return errno == ENXIO ? IO_NOT_REGULAR : errno;
+  }
+  struct stat st;
+  int rc = fstat(fd, &st) != 0 ? errno : 0;
+  if (rc == 0 && !S_ISREG(st.st_mode)) rc = S_ISDIR(st.st_mode) ? EISDIR : IO_NOT_REGULAR;
+  if (rc == 0 && ftruncate(fd, 0) != 0) rc = errno;
+  if (rc == 0) rc = write_all(fd, text.data(), text.size(), 0);
+  if (::close(fd) != 0 && rc == 0) rc = errno;
+  return rc;
+}
+
+int replace_with_host_file(std::string_view name, std::string_view text) {
+  const std::string path(name);
+  if (path.empty()) return ENOENT;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISLNK(st.st_mode) && !S_ISFIFO(st.st_mode)) return IO_NOT_REGULAR;
+  // The new file beside the name, under a name of its own that nothing
+  // else holds (O_EXCL), then renamed over the name: the rename replaces
+  // the link or the pipe itself, not what a link points to.
+  std::string temp;
+  int fd = -1;
+  for (int k = 0; k < 100 && fd < 0; ++k) {
+    temp = path + ".new" + std::to_string(k);
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return errno;
+  }
+  if (fd < 0) return EEXIST;
+  int rc = write_all(fd, text.data(), text.size(), 0);
+  if (::close(fd) != 0 && rc == 0) rc = errno;
+  if (rc == 0 && ::rename(temp.c_str(), path.c_str()) != 0) rc = errno;
+  if (rc != 0) ::unlink(temp.c_str());
   return rc;
 }
 
@@ -483,6 +556,7 @@ std::string unit_error_text(int code) {
     case IO_TOO_LONG:
       return "a line longer than " + std::to_string(MAX_RECORD_LENGTH) + " characters";
     case IO_NOT_REGULAR: return "not a regular file";
+    case IO_DANGLING_LINK: return "a symbolic link to a missing file, which the run does not create";
     default: return std::strerror(code);
   }
 }

@@ -34,6 +34,7 @@ constexpr int MAX_UNIT = 99;  // units 1..MAX_UNIT
 constexpr int IO_END = -1;    // end of file reached by a read
 constexpr int IO_TOO_LONG = -2;     // a record longer than MAX_RECORD_LENGTH
 constexpr int IO_NOT_REGULAR = -3;  // a file to be read is a device, a pipe or a socket
+constexpr int IO_DANGLING_LINK = -4;  // a symbolic link to a missing file, not created through it
 
 // No record of a file that the run reads comes near this length: a longer
 // one is refused instead of read into memory without limit.
@@ -53,7 +54,8 @@ enum class FileAccess {
   // is refused (ELOOP) instead of followed.
   read_unlinked,
   // A file the host writes and the run only reads (the stop request): a
-  // missing file is created empty; it must be a regular file.
+  // missing file is created empty, but never through a symbolic link to a
+  // missing file (IO_DANGLING_LINK); it must be a regular file.
   poll,
   // A file written only for the host to follow (the progress file): like
   // `write`, but its failures are the writer's own affair and not kept.
@@ -73,6 +75,22 @@ int check_writable(std::string_view name);
 // what it points to), a device, a pipe or a folder is left as it is.
 // Returns 0, or the error of a regular file that cannot be emptied.
 int empty_earlier_file(std::string_view name);
+// Writes `text` as the whole content of `name`, a file that the host writes
+// and the run polls (the stop request): only into a regular file that is the
+// name itself, never through a symbolic link, and never into a pipe, a
+// device or a socket (none is opened in a way that waits for a reader, and
+// nothing is written into it). A missing name is created, never through a
+// dangling link. Returns 0, ELOOP for a symbolic link, EISDIR for a folder,
+// IO_NOT_REGULAR for anything else that is not a regular file, or the error
+// of the opening or the write.
+int write_host_file(std::string_view name, std::string_view text);
+// Puts a new regular file holding `text` in the place of `name` when the
+// name holds a symbolic link or a pipe: the file is written beside it and
+// renamed over the name, so that nothing is written through the link (the
+// file it points to keeps its bytes) or into the pipe. Returns 0,
+// IO_NOT_REGULAR when the name holds anything else (nothing is replaced),
+// or the error.
+int replace_with_host_file(std::string_view name, std::string_view text);
 // The text of a status of the unit table ("No space left on device", "the
 // file is not a regular file", ...).
 std::string unit_error_text(int code);

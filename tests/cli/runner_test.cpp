@@ -304,17 +304,22 @@ TEST(Runner, StaleStopRequestIsClearedBeforeTheRun) {
 
 // A stop-request file that is a symbolic link is refused before the run,
 // as a Names.dat link is: the file it points to keeps its bytes, whatever
-// they are, and no run starts.
+// they are, a link to a missing file creates none, and no run starts.
 TEST(Runner, AStopRequestLinkIsRefusedAndItsTargetKept) {
-  TempDir dir;
-  write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
-  write_file(dir.file("notes.txt"), "1\nthe user's notes\n");
-  std::filesystem::create_symlink("notes.txt", dir.file("model.stop"));
-  std::string out;
-  EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 2) << out;
-  EXPECT_TRUE(contains(out, "is a symbolic link")) << out;
-  EXPECT_EQ(read_file(dir.file("notes.txt")), "1\nthe user's notes\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.file("model.run")));
+  for (const bool dangling : {false, true}) {
+    SCOPED_TRACE(dangling ? "a link to a missing file" : "a link to the user's notes");
+    TempDir dir, elsewhere;
+    write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+    write_file(elsewhere.file("notes.txt"), "1\nthe user's notes\n");
+    const std::string target = elsewhere.file(dangling ? "none.txt" : "notes.txt");
+    std::filesystem::create_symlink(target, dir.file("model.stop"));
+    std::string out;
+    EXPECT_EQ(run_korva({dir.file("model.inp")}, out), 2) << out;
+    EXPECT_TRUE(contains(out, "is a symbolic link")) << out;
+    EXPECT_EQ(read_file(elsewhere.file("notes.txt")), "1\nthe user's notes\n");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere.file("none.txt")));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("model.run")));
+  }
 }
 
 TEST(Runner, DirectoryWithNamesFileRuns) {
@@ -487,21 +492,23 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
     const char* what;
     std::string input;
     int exit;
-    std::vector<std::string> shown;  // {stat} stands for the status file's name
+    // {stat} stands for the status file's name, {state} for the words that
+    // name the results file, where the state reached stands.
+    std::vector<std::string> shown;
     const char* status_line = "";    // a line the status file must hold
   } const cases[] = {
       {"a case beyond the group's capacity",
        six_piles(0, "0.5 0.25", "21000.0", {}, {}),
        8,
-       {"LOAD CASE 1: " + partial, "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}"}},
+       {"LOAD CASE 1: " + partial, "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}{state}"}},
       // A first step of 1.0 (40000 kN) fails, its half (20000 kN) too, and a
       // step of 0.25 is below the smallest: no step converges.
       {"a case and a combination that do not converge",
        six_piles(0, "1.0 0.5", "40000.0", {}, {}, true),
        8,
        {"LOAD CASE 1: 3 NO CONVERGENCE ON PILE CAP", "LOAD COMB. 1: 3 NO CONVERGENCE ON PILE CAP",
-        "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}",
-        "1 OF 1 LOAD COMBINATIONS DID NOT REACH THEIR FULL LOAD, SEE {stat}"}},
+        "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}{state}",
+        "1 OF 1 LOAD COMBINATIONS DID NOT REACH THEIR FULL LOAD, SEE {stat}{state}"}},
       // The flexibility estimation along X at 3000, 12000 and 21000 kN: the
       // third point stops at 75 % as the case above; the other five degrees
       // of freedom carry no load and are skipped.
@@ -509,7 +516,7 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
        test::fixture("six-piles-axial-capacity-si.inp"),
        8,
        {"LOAD CASE 1, FLEXIBILITY ESTIMATION DOF 1 POINT 3: " + partial,
-        "1 OF 3 STIFFNESS POINTS DID NOT REACH THEIR FULL LOAD, SEE {stat}"}},
+        "1 OF 3 STIFFNESS POINTS DID NOT REACH THEIR FULL LOAD, SEE {stat}{state}"}},
       // A target of 0.1 m along X at 3000 kN, within 1 %, in two trials: at
       // factor 0, then at 1.0, where each pile carries 500 kN on the first
       // leg of its curve (2000 kN at 0.01 m) and settles 0.0025 m; the
@@ -521,7 +528,7 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
        8,
        {"LOAD CASE 1, STIFFNESS ESTIMATION POINT 1/1: 10 TARGET NOT MET, ERROR      97.50 % OF THE "
         "TARGET",
-        "1 OF 1 STIFFNESS POINTS DID NOT MEET THEIR TARGET, SEE {stat}"},
+        "1 OF 1 STIFFNESS POINTS DID NOT MEET THEIR TARGET, SEE {stat}{state}"},
        "    10 ANALYSIS COMPLETED\n"},  // the first trial's, not counted
       // A target of 0.01625 m along X at 21000 kN: the trial at 1.0 stops at
       // 75 %, where each pile carries 2625 kN and settles 0.01 + 0.625 x
@@ -533,7 +540,7 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
                   "0"},
                  {}),
        8,
-       {"LOAD CASE 1: " + partial, "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}"},
+       {"LOAD CASE 1: " + partial, "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE {stat}{state}"},
        "    2 SOLUTION AT    75.00 % OF THE TOTAL LOAD\n"
        "      STIFFNESS ESTIMATION, ITER :     1 FACTOR APPLIED :      0.75000\n"},
       // 10000 kN, pushed to 2.5 times: the second step (25000 kN) stops
@@ -575,6 +582,10 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
     for (std::string line : c.shown) {
       const std::size_t at = line.find("{stat}");
       if (at != std::string::npos) line.replace(at, 6, dir.file("model.stat"));
+      const std::size_t state = line.find("{state}");
+      if (state != std::string::npos) {
+        line.replace(state, 7, "; THE STATE REACHED IS IN " + dir.file("model.out"));
+      }
       expected.push_back(line);
     }
     if (c.exit == 8) {
@@ -587,6 +598,143 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
       EXPECT_TRUE(contains(read_file(dir.file("model.stat")), std::string("\n") + c.status_line))
           << read_file(dir.file("model.stat"));
     }
+  }
+}
+
+// The runner reads the outcome of the load cases from the status file
+// whatever became of the runtime file: with the runtime file named
+// /dev/null, the case beyond the group's capacity (75.00 %, as above) is
+// still listed, with the results file where its state stands, and the run
+// exits with 8.
+TEST(Runner, TheOutcomeOfTheCasesIsToldWhateverTheRuntimeFile) {
+  const std::string input = six_piles(0, "0.5 0.25", "21000.0", {}, {});
+  ASSERT_FALSE(input.empty());
+  TempDir dir;
+  test::write_names_dat(dir, "run", {{10, "/dev/null"}});
+  write_file(test::run_file(dir, 5), input);
+  std::string out;
+  EXPECT_EQ(run_korva({dir.path().string()}, out), 8) << out;
+  EXPECT_TRUE(contains(out, "\nLOAD CASE 1: 2 SOLUTION AT    75.00 % OF THE TOTAL LOAD\n")) << out;
+  EXPECT_TRUE(contains(out, "\n1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE " +
+                                test::run_file(dir, 11) + "; THE STATE REACHED IS IN " +
+                                test::run_file(dir, 7) + "\n"))
+      << out;
+}
+
+// The console names the results file for the state that a case which fell
+// short reached, beside the status file.
+TEST(Runner, AShortfallNamesTheResultsFileForTheStateReached) {
+  TempDir dir;
+  write_file(dir.file("m.inp"), test::fixture("echo-3d.inp"));
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("m.inp")}, out), 8) << out;
+  EXPECT_TRUE(contains(out, "\n1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD, SEE " + dir.file("m.stat") +
+                                "; THE STATE REACHED IS IN " + dir.file("m.out") + "\n"))
+      << out;
+}
+
+// A status file from which the outcome of the load cases cannot be read back
+// (a device, a pipe) is refused before the run (exit status 2), with its
+// name and why, and nothing of the run is written or created. A status file
+// gone when a run that ran to its end is over (deleted while the run went
+// on) leaves the outcome untold: the runner says so and exits with 7, not 0.
+TEST(Runner, ARunNeverEndsWithStatusZeroWithoutTheOutcomeOfItsCases) {
+  struct Case {
+    const char* what;
+    std::string status_file;  // record 11
+    bool pipe;
+    const char* shown;
+  } const cases[] = {
+      {"/dev/null", "/dev/null", false, "the status file /dev/null is a device, not a regular file"},
+      {"a pipe", "run.r11", true, "is a pipe, not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    test::write_names_dat(dir, "run", {{11, c.status_file}});
+    write_file(test::run_file(dir, 5), test::fixture("minimal-3d.inp"));
+    if (c.pipe) {
+      ASSERT_EQ(mkfifo(test::run_file(dir, 11).c_str(), 0644), 0);
+    }
+    std::string out;
+    EXPECT_EQ(finish_within(spawn(runner_words({dir.path().string()})), out, 60), 2) << out;
+    EXPECT_TRUE(contains(out, c.shown)) << out;
+    for (const int record : {10, 13, 18}) {
+      EXPECT_FALSE(std::filesystem::exists(test::run_file(dir, record))) << record;
+    }
+  }
+
+  TempDir dir;
+  test::write_names_dat(dir, "run");
+  write_file(test::run_file(dir, 5), test::fixture("minimal-3d.inp"));
+  // Held while it opens its moment-curvature text file, after its status file.
+  HeldOpening held(test::run_file(dir, 27));
+  const Child child = spawn(runner_words({dir.path().string()}));
+  ASSERT_TRUE(held.wait_for_opener());
+  std::filesystem::remove(test::run_file(dir, 11));
+  held.release();
+  std::string out;
+  EXPECT_EQ(finish_within(child, out, 120), 7) << out;
+  EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+  EXPECT_TRUE(contains(out, "\nTHE OUTCOME OF THE LOAD CASES CANNOT BE TOLD: " + test::run_file(dir, 11) +
+                                " IS MISSING\n"))
+      << out;
+}
+
+// Ctrl-C while something else has taken the stop-request file's place
+// during the run: the runner writes the stop request neither through a
+// symbolic link (the file it points to keeps its bytes) nor into a pipe (it
+// neither waits for a reader nor is ended by a broken pipe); it puts a new
+// stop-request file in their place, and the run ends with status 4 and its
+// end-of-run report. A folder cannot be replaced: the runner says that no
+// stop reaches the engine, and the run goes on to its end. The run is held
+// while it opens its moment-curvature text file, so that the swap and Ctrl-C
+// come while it goes on.
+TEST(Runner, CtrlCNeverWritesThroughWhatTookTheStopRequestFilesPlace) {
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir& dir)> make;
+    int exit;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"a symbolic link",
+       [](const TempDir& dir) { std::filesystem::create_symlink("notes.txt", dir.file("model.stop")); },
+       status::STOPPED, "is now a symbolic link"},
+      {"a pipe", [](const TempDir& dir) { ASSERT_EQ(mkfifo(dir.file("model.stop").c_str(), 0644), 0); },
+       status::STOPPED, "is now a pipe"},
+      {"a folder", [](const TempDir& dir) { std::filesystem::create_directory(dir.file("model.stop")); },
+       0, "cannot write the stop request into"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+    write_file(dir.file("notes.txt"), "the user's notes\n");
+    HeldOpening held(dir.file("model.mphi"));
+    const Child child = spawn(runner_words({dir.file("model.inp")}));
+    ASSERT_TRUE(held.wait_for_opener());
+    std::filesystem::remove(dir.file("model.stop"));
+    c.make(dir);
+    kill(child.pid, SIGINT);
+    bool said = false;
+    for (int k = 0; k < 6000 && !said; ++k) {
+      said = contains(read_file(child.capture), c.said);
+      if (!said) usleep(10000);
+    }
+    EXPECT_TRUE(said);
+    held.release();
+    std::string out;
+    EXPECT_EQ(finish_within(child, out, 120), c.exit) << out;
+    EXPECT_EQ(read_file(dir.file("notes.txt")), "the user's notes\n");
+    if (c.exit == status::STOPPED) {
+      EXPECT_TRUE(contains(out, "*** ANALYSIS STOPPED BY USER ***")) << out;
+      EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("model.stop"))));
+      EXPECT_EQ(read_file(dir.file("model.stop")), "1\n");
+    } else {
+      EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
+    }
+    EXPECT_TRUE(contains(out, "Reports:")) << out;
   }
 }
 

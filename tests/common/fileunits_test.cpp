@@ -1,8 +1,13 @@
 #include "common/fileunits.h"
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 
 #include "common/fieldwriters.h"
 #include "common/format.h"
@@ -196,6 +201,12 @@ TEST(FileUnits, AccessDecidesCreationAndWhatFailuresAreKept) {
   EXPECT_EQ(open_unit(U, dir.file("stop.txt"), FileForm::formatted, FileAccess::poll), 0);
   close_unit(U);
   EXPECT_TRUE(std::filesystem::exists(dir.file("stop.txt")));
+  // A polled file is not created through a symbolic link to a missing file.
+  std::filesystem::create_symlink(dir.file("elsewhere.txt"), dir.file("linked.stop"));
+  EXPECT_EQ(open_unit(U, dir.file("linked.stop"), FileForm::formatted, FileAccess::poll),
+            IO_DANGLING_LINK);
+  EXPECT_FALSE(unit_is_open(U));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("elsewhere.txt")));
 
   struct Case {
     const char* name;
@@ -372,6 +383,60 @@ TEST(FileUnits, EchoedInputValuesTooLargeAreKeptLineByLine) {
   EXPECT_EQ(lines[4].field, "F6.1");
   EXPECT_EQ(lines[4].fields, 2);
   clear_field_overflows();
+}
+
+// A file the host writes for the run to poll is written only when the name
+// holds a regular file or nothing: never through a symbolic link (the file
+// it points to keeps its bytes, a missing one is not created), never into a
+// pipe (no reader is waited for) or a device. A link or a pipe is replaced
+// by a new file instead, on request; a folder is left as it is.
+TEST(FileUnits, AHostFileIsWrittenOnlyAsARegularFileOfItsOwnName) {
+  struct Case {
+    const char* what;
+    std::function<void(const test::TempDir&)> make;  // puts something at "stop"
+    int write;    // what the write returns
+    int replace;  // what a replacement then returns
+  };
+  const auto link_to = [](const char* target) {
+    return [target](const test::TempDir& dir) {
+      std::filesystem::create_symlink(dir.file(target), dir.file("stop"));
+    };
+  };
+  const Case cases[] = {
+      {"nothing", [](const test::TempDir&) {}, 0, ENOENT},
+      {"a regular file", [](const test::TempDir& dir) { test::write_file(dir.file("stop"), "0 and more\n"); },
+       0, IO_NOT_REGULAR},
+      {"a link to a file", link_to("notes.txt"), ELOOP, 0},
+      {"a link to a missing file", link_to("none.txt"), ELOOP, 0},
+      {"a pipe", [](const test::TempDir& dir) { ASSERT_EQ(mkfifo(dir.file("stop").c_str(), 0644), 0); },
+       IO_NOT_REGULAR, 0},
+      {"a folder", [](const test::TempDir& dir) { std::filesystem::create_directory(dir.file("stop")); },
+       EISDIR, IO_NOT_REGULAR},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    test::write_file(dir.file("notes.txt"), "the user's notes\n");
+    c.make(dir);
+    EXPECT_EQ(write_host_file(dir.file("stop"), "1\n"), c.write);
+    if (c.write != 0) {
+      EXPECT_EQ(replace_with_host_file(dir.file("stop"), "1\n"), c.replace);
+    }
+    const bool written = c.write == 0 || c.replace == 0;
+    EXPECT_EQ(std::filesystem::is_regular_file(std::filesystem::symlink_status(dir.file("stop"))),
+              written);
+    if (written) {
+      EXPECT_EQ(test::read_file(dir.file("stop")), "1\n");
+    }
+    EXPECT_EQ(test::read_file(dir.file("notes.txt")), "the user's notes\n");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("none.txt")));
+    // Nothing is left beside the name.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, std::filesystem::exists(std::filesystem::symlink_status(dir.file("stop"))) ? 2 : 1);
+  }
+  // A device is not written.
+  EXPECT_EQ(write_host_file("/dev/full", "1\n"), IO_NOT_REGULAR);
 }
 
 }  // namespace
