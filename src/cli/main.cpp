@@ -103,8 +103,6 @@ constexpr int kUntoldExit = 7;
 // The first of the engine's own status codes: the input or the run files
 // refused the run.
 constexpr int32_t kFirstRefusal = 40;
-// At most this many warnings are shown after a refusal; the rest are counted.
-constexpr std::size_t kShownWarnings = 5;
 // At most this many analyses that fell short are shown; the rest are counted.
 constexpr std::size_t kShownAnalyses = 20;
 
@@ -524,35 +522,22 @@ void catch_interrupt(bool on) {
   sigaction(SIGINT, &sa, nullptr);
 }
 
-// What the runner shows of the runtime file: the end-of-run message (the
+// What the runner shows of the runtime file: the end-of-run message, the
 // lines after the last record of five blanks, each without its leading
-// blank; empty when there is no such record) and the warnings before it
-// (each "** WARNING **" record with the record after it, which says what
-// the warning is about, without their leading blanks).
+// blank; empty when there is no such record.
 struct RuntimeReport {
   std::vector<std::string> message;
-  std::vector<std::string> warnings;
 };
 
 RuntimeReport read_runtime_file(const std::string& runtime) {
   RuntimeReport report;
-  bool seen = false, warning_text = false;
-  std::vector<std::string> warnings;
+  bool seen = false;
   read_records(korva::unit::RUNTIME, runtime, [&](const std::string& line) {
     if (line == "     ") {
       seen = true;
       report.message.clear();
-      report.warnings = warnings;
     } else if (seen) {
       report.message.push_back(line.empty() || line.front() != ' ' ? line : line.substr(1));
-    }
-    const std::string text = trim(line);
-    if (warning_text) {
-      warnings.back() += "\n  " + text;
-      warning_text = false;
-    } else if (text.rfind("** WARNING **", 0) == 0) {
-      warnings.push_back(text);
-      warning_text = true;
     }
     return true;
   });
@@ -889,19 +874,10 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   } else {
     for (const std::string& l : message) std::cout << l << "\n";
   }
-  // A refused run: the warnings written before the refusal often name the
-  // cause (a record that took a value of the next one), the message only the
-  // symptom.
-  if (status >= kFirstRefusal) {
-    const std::vector<std::string>& warnings = runtime.warnings;
-    const std::size_t shown_count = std::min(warnings.size(), kShownWarnings);
-    if (!warnings.empty()) std::cout << "\nWarnings before the refusal:\n";
-    for (std::size_t k = 0; k < shown_count; ++k) std::cout << warnings[k] << "\n";
-    if (warnings.size() > shown_count) {
-      std::cout << "... and " << warnings.size() - shown_count << " more in "
-                << (shown / names.NAME[kRuntimeRecord]).string() << "\n";
-    }
-  }
+  // The warnings of the input data file, which often name the cause of a
+  // refusal (a record that took a value of the next one) where the message
+  // names only the symptom, are on standard error already: the engine
+  // repeats them there at the end of every run.
 
   // What the status file says of the analyses that fell short, or were
   // not analysed, whatever became of the runtime file; a status file that

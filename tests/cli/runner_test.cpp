@@ -366,10 +366,11 @@ TEST(Runner, MessagesOfRunsThatCannotUseTheirFilesAreShown) {
 }
 
 
-// A run refused at its input shows, after the message, the warnings that the
-// reader wrote before the refusal: the first five, then how many more stand
-// in the runtime file. Here six count records carry a number too many (each
-// draws a warning) and the count of the moment-curvature sets is a letter.
+// A run refused at its input shows at the console the warnings that the
+// reader wrote before the refusal, each once (the engine repeats them on
+// standard error, the runner does not list them again). Here six count
+// records carry a number too many (each draws a warning) and the count of
+// the moment-curvature sets is a letter.
 TEST(Runner, ARefusedRunShowsTheWarningsBeforeTheRefusal) {
   const std::string example = read_file(std::string(KORVA_TEST_DATA) + "/../../examples/minimal.inp");
   std::string input;
@@ -388,16 +389,16 @@ TEST(Runner, ARefusedRunShowsTheWarningsBeforeTheRefusal) {
   write_file(dir.file("model.inp"), input);
   std::string out;
   EXPECT_EQ(run_korva({dir.file("model.inp")}, out), status::BAD_VALUE) << out;
-  const std::size_t at = out.find("Warnings before the refusal:");
-  ASSERT_NE(at, std::string::npos) << out;
-  std::size_t shown = 0;
-  for (std::size_t k = out.find("** WARNING **", at); k != std::string::npos;
-       k = out.find("** WARNING **", k + 1)) {
+  std::size_t shown = 0, said = 0;
+  for (std::size_t k = out.find("** WARNING **"); k != std::string::npos; k = out.find("** WARNING **", k + 1)) {
     ++shown;
   }
-  EXPECT_EQ(shown, 5u) << out;
-  EXPECT_TRUE(contains(out, "THE REST OF THE LINE IS NOT READ: '7'")) << out;
-  EXPECT_TRUE(contains(out, "... and 1 more in " + dir.file("model.run"))) << out;
+  for (std::size_t k = out.find("THE REST OF THE LINE IS NOT READ: '7'"); k != std::string::npos;
+       k = out.find("THE REST OF THE LINE IS NOT READ: '7'", k + 1)) {
+    ++said;
+  }
+  EXPECT_EQ(shown, 6u) << out;
+  EXPECT_EQ(said, 6u) << out;
 }
 
 // The reports list of a flexible-cap run names the plate files that the run
