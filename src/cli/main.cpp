@@ -100,9 +100,6 @@ constexpr int kShortExit = 8;
 // cannot be read whole): nothing tells whether its load cases reached their
 // load. No run status of the engine has this value.
 constexpr int kUntoldExit = 7;
-// The first of the engine's own status codes: the input or the run files
-// refused the run.
-constexpr int32_t kFirstRefusal = 40;
 // At most this many analyses that fell short are shown; the rest are counted.
 constexpr std::size_t kShownAnalyses = 20;
 

@@ -83,8 +83,9 @@ struct RUNCTL_T {
   // written by the end-of-run report under the message of an engine code.
   std::string ERRDET;
 
-  // Warnings of the input data file (a value that the run uses as the
-  // input's rules take it, but that likely is not what the input means):
+  // Warnings of the input (a value that the run uses as the input's rules
+  // take it, but that likely is not what the input means; a plate model
+  // written that cannot be solved as it stands):
   // each is written on the runtime file where it arises, and the end-of-run
   // report repeats the first MXINWR of them on standard error, then how many
   // more there were (NINWRN counts them all).
@@ -97,8 +98,8 @@ extern RUNCTL_T RUNCTL;
 // Adds a line to the detail of the run's error (each line is printed as it
 // stands, after four blanks).
 void add_error_detail(const std::string& line);
-// Keeps a warning of the input data file (its lines separated by line
-// ends, the last without one) for standard error at the end of the run.
+// Keeps a warning of the input (its lines separated by line ends, the last
+// without one) for standard error at the end of the run.
 void add_input_warning(const std::string& text);
 // Adds the detail of a file of the run that cannot be opened: its Names.dat
 // record, its name and why (`error`, a status of the unit table).

@@ -82,14 +82,17 @@ const char* read_file_kind(int record) {
   }
 }
 
+// The plate files of a load case or a combination are named after it: the
+// stem, then its number and the extension.
+std::string_view plate_case_stem(bool combination) { return combination ? "flexcap-comb" : "flexcap-case"; }
+
 // The plate file name `file` as a flexible-cap run writes it for some load
 // case or combination: flexcap-caseN or flexcap-combN, N from 1 to the
 // table's extent written as the run writes it (no sign, no leading zero),
 // then one of the extensions of the plate files.
 bool plate_case_file_name(const std::string& file) {
   for (bool combination : {false, true}) {
-    const std::string lead = plate_case_file(combination, 0, "");
-    const std::string_view stem = std::string_view(lead).substr(0, lead.size() - 1);  // without the 0
+    const std::string_view stem = plate_case_stem(combination);
     if (file.rfind(stem, 0) != 0) continue;
     std::size_t at = stem.size();
     const std::size_t first = at;
@@ -128,10 +131,11 @@ std::string plate_file_problem(int rec, const std::string& name, const std::stri
 }  // namespace
 
 std::string plate_case_file(bool combination, int32_t number, std::string_view ext) {
-  return std::string("flexcap-") + (combination ? "comb" : "case") + std::to_string(number) + std::string(ext);
+  return std::string(plate_case_stem(combination)) + std::to_string(number) + std::string(ext);
 }
 
 bool may_be_plate_case_file(const std::string& name) {
+  if (name.empty()) return false;
   const FileKey key = file_key(name);
   const fs::path p(key.path);
   if (p.parent_path().string() == working_directory() && plate_case_file_name(p.filename().string())) return true;

@@ -87,6 +87,17 @@ void check_work_files(int32_t& failure) {
   }
 }
 
+// The unit of the run file of Names.dat record `record`.
+int unit_of_record(int record) {
+  switch (record) {
+#define KORVA_UNIT_CASE(name, rec, unit_number, ext, what) \
+  case rec: return unit_number;
+    KORVA_RUN_FILES(KORVA_UNIT_CASE)
+#undef KORVA_UNIT_CASE
+    default: return 0;
+  }
+}
+
 // A run's files are its own: every file the run writes is emptied before
 // the run opens any, so that a run that ends early (refused at its input, a
 // file that cannot be opened) leaves none of an earlier run's content
@@ -96,29 +107,22 @@ void check_work_files(int32_t& failure) {
 // that is a symbolic link is left as it is. A file that cannot be emptied is
 // one the run could not write either (status 41), save the progress file,
 // whose faults never stop a run.
-// A name that may be a plate file of a case (flexcap-case1.dat, say) is
-// left as it is until the input says whether the run solves that file
-// (empty_deferred_files): it may be the user's edit of a plate model.
-void empty_written_files(int32_t& failure) {
+// A name that may be a plate file of a case (flexcap-case1.dat, say) may be
+// the user's edit of a plate model: the start (`plate_names` false) leaves
+// it as it is, and once the input says that the run solves no such file, a
+// second pass (`plate_names` true) empties it, unless the run has written
+// its own lines into it already.
+void empty_written_files(bool plate_names, int32_t& failure) {
   for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
     if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
       continue;
-    if (may_be_plate_case_file(FILNAM.NAME[record])) continue;
-    const int rc = empty_earlier_file(FILNAM.NAME[record]);
+    const std::string& name = FILNAM.NAME[record];
+    if (may_be_plate_case_file(name) != plate_names) continue;
+    if (plate_names && unit_written(unit_of_record(record))) continue;
+    const int rc = empty_earlier_file(name);
     if (rc == 0 || record == namesdat::PROGRESS || failure != 0) continue;
     failure = status::FILE_OPEN;
     add_open_failure(record, rc);
-  }
-}
-
-// The unit of the run file of Names.dat record `record`.
-int unit_of_record(int record) {
-  switch (record) {
-#define KORVA_UNIT_CASE(name, rec, unit_number, ext, what) \
-  case rec: return unit_number;
-    KORVA_RUN_FILES(KORVA_UNIT_CASE)
-#undef KORVA_UNIT_CASE
-    default: return 0;
   }
 }
 
@@ -131,21 +135,7 @@ void CHECKPLATENAMES(const std::vector<std::string>& plate_files, int32_t& statu
     for (const std::string& line : problems) add_error_detail(line);
     return;
   }
-  // The names that the start left as they were are none of this run's plate
-  // files: emptied now as every other file the run writes, unless the run
-  // has written its own lines into one already.
-  for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
-    if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
-      continue;
-    const std::string& name = FILNAM.NAME[record];
-    if (name.empty() || !may_be_plate_case_file(name)) continue;
-    if (unit_written(unit_of_record(record))) continue;
-    const int rc = empty_earlier_file(name);
-    if (rc == 0 || record == namesdat::PROGRESS) continue;
-    status = status::FILE_OPEN;
-    add_open_failure(record, rc);
-    return;
-  }
+  empty_written_files(true, status);
 }
 
 void OPENFILES(int32_t& status) {
@@ -164,7 +154,7 @@ void OPENFILES(int32_t& status) {
   int32_t failure = 0;
   check_stop_file(failure);
   const bool stop_at_start = failure == 0 && stop_requested();
-  if (!stop_at_start) empty_written_files(failure);
+  if (!stop_at_start) empty_written_files(false, failure);
 
   // The report files that stay open for the whole run. Every file is tried,
   // so that the runtime file can carry the message when another one fails.
@@ -190,7 +180,7 @@ void OPENFILES(int32_t& status) {
   if (failure != 0) {
     // A refused run leaves none of an earlier run's content, stop or not.
     int32_t ignored = 0;
-    if (stop_at_start) empty_written_files(ignored);
+    if (stop_at_start) empty_written_files(false, ignored);
     status = failure;
     return;
   }

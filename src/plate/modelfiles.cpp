@@ -72,8 +72,21 @@ struct Mesh {
   std::vector<double> x, y;  // node coordinates, 1-based
 };
 
+// The plate over the input's cap: its length L along plate x (the group's
+// Y) and width W along plate y (the group's -Z), and the corner (X0, Y0) of
+// its smallest x and largest y, where the mesh begins.
+struct PlateExtent {
+  double L, W, X0, Y0;
+};
+
+PlateExtent plate_extent() {
+  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID;
+  return {L, W, CAPDAT.CAPXO - L / 2.0, W / 2.0 - CAPDAT.CAPYO};
+}
+
 // Nodes row by row from the top (largest y), within a row by increasing x.
-Mesh make_mesh(double L, double W) {
+Mesh make_mesh(const PlateExtent& e) {
+  const double L = e.L, W = e.W, X0 = e.X0, Y0 = e.Y0;
   Mesh m;
   m.NX = CAPDAT.NXCAP;
   m.NY = CAPDAT.NYCAP;
@@ -81,7 +94,6 @@ Mesh make_mesh(double L, double W) {
   m.NPOIN = (2 * m.NX + 1) * (m.NY + 1) + (m.NX + 1) * m.NY;
   m.x.assign(std::size_t(m.NPOIN + 1), 0.0);
   m.y.assign(std::size_t(m.NPOIN + 1), 0.0);
-  const double X0 = CAPDAT.CAPXO - L / 2.0, Y0 = W / 2.0 - CAPDAT.CAPYO;
   const double dx = L / (2.0 * m.NX), dy = -W / (2.0 * m.NY);
   int32_t k = 0;
   double Y = Y0;
@@ -121,8 +133,7 @@ struct Load {
 
 // The cap load in plate axes at the cap origin, and the torsion as eight
 // tangential forces on a circle inside the cap whose moment equals it.
-bool cap_loads(const CapVector& P, const Mesh& m, double L, double W, std::vector<Load>& loads,
-               int32_t& status) {
+bool cap_loads(const CapVector& P, const PlateExtent& e, std::vector<Load>& loads, int32_t& status) {
   const double* t = PLTURN;
   double f[6];
   for (int i = 0; i < 6; ++i) {
@@ -132,9 +143,7 @@ bool cap_loads(const CapVector& P, const Mesh& m, double L, double W, std::vecto
   f[5] = 0.0;  // the torsion goes to the tangential forces
   loads.push_back({0.0, 0.0, {f[0], f[1], f[2], f[3], f[4], f[5]}});
   if (!(std::fabs(P[3]) > SMALL10)) return true;
-  const double X0 = CAPDAT.CAPXO - L / 2.0, Y0 = W / 2.0 - CAPDAT.CAPYO;
-  const double edge = std::min({-X0, X0 + L, Y0, W - Y0});
-  (void)m;
+  const double edge = std::min({-e.X0, e.X0 + e.L, e.Y0, e.W - e.Y0});
   if (!(edge > 0.0)) {
     status = status::BAD_CONTROL;
     add_error_detail("FLEXIBLE-CAP RECORD: THE CAP ORIGIN LIES OUTSIDE THE PLATE (CAPXO, CAPYO), "
@@ -161,11 +170,10 @@ void pile_point(int32_t p, double& x, double& y, double d[3], double& f) {
   f = PILTAB.IHCON(p) == 1 ? 0.0 : 1.0;
 }
 
-// The first pile that does not stand under the plate of the input's cap
-// (length L, width W), 0 when every pile does: a pile outside it has no
-// element to act on.
-int32_t first_pile_outside(double L, double W) {
-  const double X0 = CAPDAT.CAPXO - L / 2.0, Y0 = W / 2.0 - CAPDAT.CAPYO;
+// The first pile that does not stand under the plate of the input's cap,
+// 0 when every pile does: a pile outside it has no element to act on.
+int32_t first_pile_outside(const PlateExtent& e) {
+  const double L = e.L, W = e.W, X0 = e.X0, Y0 = e.Y0;
   const double tol = 1.0e-6 * (L + W);
   for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
     double x, y, d[3], f;
@@ -178,8 +186,7 @@ int32_t first_pile_outside(double L, double W) {
 // Pile p outside the plate: its position and the plate's extent in the
 // input's axes and units.
 std::string pile_outside_text(int32_t p) {
-  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID;
-  const double X0 = CAPDAT.CAPXO - L / 2.0, Y0 = W / 2.0 - CAPDAT.CAPYO;
+  const auto [L, W, X0, Y0] = plate_extent();
   const std::string unit(trim(UNITLB.ULENB()));
   const auto at = [](double v) { return value_text(UNITFT(v)); };
   return "PILE " + std::to_string(p) + " AT Y = " + at(PILTAB.YHEAD(p)) + ", Z = " + at(PILTAB.ZHEAD(p)) + " " +
@@ -187,17 +194,18 @@ std::string pile_outside_text(int32_t p) {
          at(-Y0) + " TO " + at(W - Y0) + " " + unit;
 }
 
-// A warning of the plate model files on the runtime file and on standard
-// error: the analysis goes on.
+// A warning of the plate model files on the runtime file, kept for
+// standard error at the end of the run with the input's other warnings:
+// the analysis goes on.
 void plate_warning(const std::vector<std::string>& lines) {
-  std::string text = "**** WARNING ****\n";
-  write_list(unit::RUNTIME, ListRecord() << "**** WARNING ****");
+  std::string text = "**** WARNING ****";
+  write_list(unit::RUNTIME, ListRecord() << text);
   for (const std::string& l : lines) {
     write_list(unit::RUNTIME, ListRecord() << l);
-    text += l + "\n";
+    text += "\n" + l;
   }
   flush_unit(unit::RUNTIME);
-  write_standard_error(text);
+  add_input_warning(text);
 }
 
 // The run writes the model of its input: a pile outside the input's plate
@@ -223,7 +231,7 @@ PlateModelOrigin input_model(int32_t outside, bool solving, const std::string& m
 // flexible-cap record cannot give a model.
 bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vector<std::string>& lines,
                 int32_t& outside, int32_t& status) {
-  const double L = RUNCTL.CAPDIM[capdim::LENGTH], W = CAPDAT.CAPWID, t = RUNCTL.CAPDIM[capdim::THICKNESS];
+  const double t = RUNCTL.CAPDIM[capdim::THICKNESS];
   if (CAPDAT.NXCAP < 1 || CAPDAT.NYCAP < 1 || int64_t(CAPDAT.NXCAP) * CAPDAT.NYCAP > MXPLEL) {
     status = status::BAD_CONTROL;
     add_error_detail("FLEXIBLE-CAP RECORD: " + std::to_string(CAPDAT.NXCAP) + " BY " +
@@ -231,10 +239,11 @@ bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vect
                      std::to_string(MXPLEL) + " ELEMENTS");
     return false;
   }
-  m = make_mesh(L, W);
-  outside = first_pile_outside(L, W);
+  const PlateExtent e = plate_extent();
+  m = make_mesh(e);
+  outside = first_pile_outside(e);
   loads.clear();
-  if (!cap_loads(P, m, L, W, loads, status)) return false;
+  if (!cap_loads(P, e, loads, status)) return false;
   const int32_t NCLOD = int32_t(loads.size()), npile = RUNCTL.NPILE;
   lines.clear();
   lines.push_back((ListRecord() << "TEST OF KORVA5_FC").text());
