@@ -48,7 +48,6 @@ const Format FMT_ITER_DEBUG("(5X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR 
 const Format FMT_ITER_STATUS("(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR : ',F12.5)");
 const Format FMT_ITER_APPLIED(
     "(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR APPLIED : ',F12.5)");
-const Format FMT_FAILED_POINT("(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_POINT_MARK("(5X,'POINT=',I5)");
 const Format FMT_TARGET_WARNING("(/,5X,'** WARNING **  ',A,/,5X,'               ',A)");
 
@@ -255,7 +254,7 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   if (!loaded_state_trials(s, c, tb, nloop, status)) return false;
 
   if (t.ITGST < 0) {
-    write_formatted(unit::REPORT2, FMT_FAILED_POINT, ip, F);
+    failed_point_lines(ip, F, t.failed_on_warnings);
     return true;
   }
   EQSTFRD(status);

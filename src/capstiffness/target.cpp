@@ -27,6 +27,8 @@ const Format FMT_TARGET_NAME("(5X,A,'  TARGET =',$)");
 const Format FMT_UNIT_LABEL("(' ',A2,$)");
 const Format FMT_COMPUTED("(' , COMPUTED =',$)");
 const Format FMT_NOT_MET("(' , NOT MET',$)");
+const Format FMT_FAILED_REPORT2("(4X,'   -1','   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_FAILED_NOTE("('    ** POINT',I5,' FAILED: ',A,', NO STIFFNESS')");
 
 // A single pair whose displacement is not above this magnitude gives no
 // secant: the single-precision 1.0E-4.
@@ -100,6 +102,13 @@ void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_
     load_disp_rows(u, load, disp, n);
     if (outcome.short_percent > 0.0) write_share_reached(u, outcome.short_percent, "POINT");
   }
+}
+
+void failed_point_lines(int32_t point, double factor, bool warnings) {
+  write_formatted(unit::REPORT2, FMT_FAILED_REPORT2, point, factor);
+  const char* cause = warnings ? "PILE WARNINGS IN ITS LAST ITERATION" : "NO CONVERGENCE ON PILE CAP";
+  write_formatted(unit::SUMMARY, FMT_POINT_SUMMARY, point, factor);
+  for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_FAILED_NOTE, point, cause);
 }
 
 void TGTFAC(int32_t& IFAIL) {

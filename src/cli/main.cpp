@@ -559,6 +559,7 @@ enum OutcomeCode : int {
   kSkipped = 5,          // a degree of freedom without load: nothing to analyse
   kNotAnalysed = 9,      // a case marked not to be analysed, or a plate model only written
   kTargetNotMet = 10,    // a target deflection not met (a trial's line, or the verdict)
+  kPointFailed = 11,     // a stiffness point failed by the pile warnings of its last iteration
 };
 
 // The code of a coded line and its text without the leading blanks, or a
@@ -582,7 +583,7 @@ CodedLine coded_line(const std::string& line) {
   const int code = std::stoi(line.substr(digits, end - digits));
   switch (code) {
     case kCompleted: case kPartial: case kNoConvergence: case kSkipped: case kNotAnalysed:
-    case kTargetNotMet:
+    case kTargetNotMet: case kPointFailed:
       return {code, trim(line.substr(digits))};
     default:
       return {};  // not the outcome of an analysis (the code of a refused run)
@@ -596,6 +597,7 @@ enum Tally {
   kCombinationsShort,   // the same of load combinations
   kPointsShort,         // stiffness points that did not carry their load
   kPointsUnmet,         // stiffness points whose target deflection was not met
+  kPointsFailed,        // stiffness points that gave no stiffness (pile warnings)
   kCasesNotAnalysed,
   kCombinationsNotAnalysed,
   kTallies
@@ -610,6 +612,7 @@ constexpr TallyText kTallyText[kTallies] = {
     {"LOAD COMBINATIONS DID NOT REACH THEIR FULL LOAD", true},
     {"STIFFNESS POINTS DID NOT REACH THEIR FULL LOAD", true},
     {"STIFFNESS POINTS DID NOT MEET THEIR TARGET", true},
+    {"STIFFNESS POINTS FAILED ON PILE WARNINGS AND GAVE NO STIFFNESS", true},
     {"LOAD CASES WERE NOT ANALYZED", false},
     {"LOAD COMBINATIONS WERE NOT ANALYZED", false},
 };
@@ -646,7 +649,8 @@ enum class Analysis {
 // COMPLETED" for a trial that missed the target, or "2 SOLUTION AT ..."
 // followed by the factor the trial applied, "... FACTOR APPLIED : ...").
 // A search that ends on such a trial ended with its target met, at the
-// factor applied; one that did not meet it ends "10 TARGET NOT MET".
+// factor applied; one that did not meet it ends "10 TARGET NOT MET", and
+// a point whose last iteration issued pile warnings ends "11 POINT FAILED".
 StatusReport read_status_file(const std::string& name) {
   StatusReport report;
   bool title = false;         // the next record is the run's title
@@ -665,7 +669,10 @@ StatusReport read_status_file(const std::string& name) {
     }
     const bool total = analysis == Analysis::total_load;
     if (!total) ++report.of[kPointsShort];
-    if (analysis == Analysis::state_point) ++report.of[kPointsUnmet];
+    if (analysis == Analysis::state_point) {
+      ++report.of[kPointsUnmet];
+      ++report.of[kPointsFailed];
+    }
     const int code = outcome.code;
     if (code != kCompleted) {
       std::string label = (combination ? "LOAD COMB. " : "LOAD CASE ") + number;
@@ -676,6 +683,8 @@ StatusReport read_status_file(const std::string& name) {
       count(total ? (combination ? kCombinationsShort : kCasesShort) : kPointsShort);
     } else if (code == kTargetNotMet) {
       count(total ? (combination ? kCombinationsShort : kCasesShort) : kPointsUnmet);
+    } else if (code == kPointFailed) {
+      count(kPointsFailed);
     } else if (code == kNotAnalysed) {
       count(combination ? kCombinationsNotAnalysed : kCasesNotAnalysed);
     }
@@ -921,7 +930,8 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
     if (fell_short && untold.empty()) {
       std::cout << "exit status " << kShortExit
                 << ": the analysis ran to its end, but not every analysis above reached its load"
-                   " or target\n";
+                   " or target"
+                << (analyses.count[kPointsFailed] > 0 ? " or gave its result" : "") << "\n";
     }
   }
   if (!untold.empty()) {

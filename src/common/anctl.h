@@ -55,6 +55,9 @@ struct TGTHIST_T {
   // the final pass; the solvers set 0 when the target is met or after the
   // final pass, -1 when the point failed or issued pile warnings.
   int32_t ITGST = 0;
+  // Why the solvers set ITGST to -1: true when the last iteration issued
+  // pile warnings, false when no load step converged.
+  bool failed_on_warnings = false;
   int32_t ITGCMP = 0;    // cap component 1..6 compared with the target
   double TGTDEF = 0.0;   // target deflection
   double TGTTOL = 0.0;   // tolerance in per cent

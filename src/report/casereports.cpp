@@ -35,6 +35,13 @@ const Format FMT_STATUS_NO_CONVERGENCE("('    3 NO CONVERGENCE ON PILE CAP')");
 const Format FMT_STATUS_TARGET_OPEN("('    10 ANALYSIS COMPLETED')");
 const Format FMT_STATUS_TARGET_NOT_MET("('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET')");
 const Format FMT_STATUS_MODEL_WRITTEN("('     9 PLATE MODEL WRITTEN, NOT ANALYZED')");
+// A loaded-state or target point whose last iteration issued pile warnings:
+// it gives no stiffness, whether its solve carried the whole load or a share.
+const Format FMT_STATUS_POINT_FAILED(
+    "('    11 POINT FAILED: PILE WARNINGS IN ITS LAST ITERATION, NO STIFFNESS')");
+const Format FMT_STATUS_POINT_FAILED_SHORT(
+    "('    11 POINT FAILED AT ',F8.2,' % OF ITS LOAD: PILE WARNINGS IN ITS LAST ITERATION, NO "
+    "STIFFNESS')");
 
 // ---- pile warnings ----
 
@@ -120,6 +127,13 @@ void write_status_line(SolveStatus s, double percent) {
       write_formatted(unit::STATUS, FMT_STATUS_TARGET_NOT_MET, percent);
       break;
     case SolveStatus::model_written: write_formatted(unit::STATUS, FMT_STATUS_MODEL_WRITTEN); break;
+    case SolveStatus::point_failed:
+      if (percent > 0.0) {
+        write_formatted(unit::STATUS, FMT_STATUS_POINT_FAILED_SHORT, percent);
+      } else {
+        write_formatted(unit::STATUS, FMT_STATUS_POINT_FAILED);
+      }
+      break;
   }
 }
 

@@ -62,10 +62,12 @@ void write_table_m_report2_heading();
 // COMPLETED", the partial solution at `percent` of the load, "3 NO
 // CONVERGENCE ON PILE CAP", the open target of "10 ANALYSIS COMPLETED", a
 // target deflection left unmet by its last trial with its error of `percent`
-// per cent, or "9 PLATE MODEL WRITTEN, NOT ANALYZED" of a flexible cap's
-// write-only case.
+// per cent, "9 PLATE MODEL WRITTEN, NOT ANALYZED" of a flexible cap's
+// write-only case, or "11 POINT FAILED" of a loaded-state or target point
+// whose last iteration issued pile warnings (with the share of its load
+// reached at `percent` when the solve stopped short, 0 when it did not).
 enum class SolveStatus {
-  completed, partial, no_convergence, target_open, target_not_met, model_written
+  completed, partial, no_convergence, target_open, target_not_met, model_written, point_failed
 };
 void write_status_line(SolveStatus s, double percent = 0.0);
 // The warning of a kind of pile warnings (0 bearing, 1 pull-out, 2 torsion)

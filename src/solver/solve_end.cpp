@@ -120,8 +120,16 @@ void copy_pile_warnings(const SolveState& s) {
       int64_t(WARNING_RECORDS) * (int64_t(counts[0] > 0 ? counts[0] : 0) +
                                   (counts[1] > 0 ? counts[1] : 0) + (counts[2] > 0 ? counts[2] : 0));
   copy_pile_warning_records(records, to_results);
-  if (TGTHIST.ITGSW == 1) TGTHIST.ITGST = -1;
+  if (TGTHIST.ITGSW == 1) {
+    TGTHIST.ITGST = -1;
+    TGTHIST.failed_on_warnings = true;
+  }
 }
+
+// A loaded-state or target point that the pile warnings of its last
+// iteration failed: it is reported as a case is, under a status line of
+// its own, and gives no stiffness.
+bool failed_point() { return TGTHIST.ITGSW == 1 && TGTHIST.ITGST < 0 && TGTHIST.failed_on_warnings; }
 
 // ---- records of the scratch files of the stiffness estimation ----
 
@@ -190,7 +198,10 @@ void not_converged(const SolveState& s) {
   if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) failed_estimation_records(s.ncap);
   write_status_line(SolveStatus::no_convergence);
   if (ANCTL.IINCPT > 0) write_step_not_achieved(ANCTL.IPOINT, point_factor(ANCTL.IPOINT));
-  if (TGTHIST.ITGSW == 1) TGTHIST.ITGST = -1;
+  if (TGTHIST.ITGSW == 1) {
+    TGTHIST.ITGST = -1;
+    TGTHIST.failed_on_warnings = false;
+  }
 }
 
 // ---- cap tables ----
@@ -308,7 +319,11 @@ void case_reports(SolveState& s, int32_t& status) {
 
   results_pass(s, 1, status);
   if (status != 0) return;
-  write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
+  if (failed_point()) {
+    write_status_line(SolveStatus::point_failed, partial ? percent : 0.0);
+  } else {
+    write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
+  }
 
   ENVRES.IOUTLW = CURCTL.CTL.IOUTLV;
   ENVRES.NPRVW = CURCTL.CTL.NPREVN;
@@ -321,6 +336,24 @@ void case_reports(SolveState& s, int32_t& status) {
 }
 
 // ---- target deflection ----
+
+// The relative error of deflection uk against the target; a deflection
+// equal to the target (also both zero) has none, any other deflection of a
+// zero target an infinite one.
+double target_error(double uk, double target) {
+  return uk == target ? 0.0 : std::fabs((uk - target) / target);
+}
+
+// The trial of a target search that failed on the pile warnings of its last
+// iteration still reached a deflection: the runtime file shows it against
+// the target as for every other trial. `state` is the trial's state word
+// before the warnings turned it to -1 (2 a trial, 1 the last one).
+void failed_trial_line(const SolveState& s, int32_t state) {
+  const TGTHIST_T& t = TGTHIST;
+  if (state != 1 && state != 2) return;
+  const double uk = component(s.U, t.ITGCMP);
+  write_target_line(state == 1, uk, t.TGTDEF, 100.0 * target_error(uk, t.TGTDEF));
+}
 
 // The equivalent stiffness at the origin of the point and the pile blocks
 // of the equivalent stiffness file, then the point's status line.
@@ -346,9 +379,7 @@ void target_records(const SolveState& s, int32_t& status) {
   TGTHIST_T& t = TGTHIST;
   const double uk = component(s.U, t.ITGCMP);
   const double target = t.TGTDEF;
-  // The relative error; a deflection equal to the target (also both zero)
-  // has none, any other deflection of a zero target an infinite one.
-  const double e = uk == target ? 0.0 : std::fabs((uk - target) / target);
+  const double e = target_error(uk, target);
   const bool met = !(e > t.TGTTOL / 100.0);
   const bool partial = falls_short(s);
   const double percent = 100.0 * s.last_fraction;
@@ -407,6 +438,7 @@ void pushover_step(const SolveState& s, int32_t& status) {
 }  // namespace
 
 void solve_end(SolveState& s, int32_t& status) {
+  const int32_t trial_state = TGTHIST.ITGST;
   copy_pile_warnings(s);
   ANCTL.PCTSHT = s.last_fraction > 0.0 && falls_short(s) ? 100.0 * s.last_fraction : 0.0;
 
@@ -428,6 +460,7 @@ void solve_end(SolveState& s, int32_t& status) {
       double P[6];
       converged_load(s, P);
       give_back(s, P);
+      if (failed_point()) failed_trial_line(s, trial_state);
     }
     case_reports(s, status);
   }

@@ -558,6 +558,16 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
        {"LOAD CASE 1: 9 PLATE MODEL WRITTEN, NOT ANALYZED",
         "LOAD CASE 2: 9 PLATE MODEL WRITTEN, NOT ANALYZED",
         "2 OF 2 LOAD CASES WERE NOT ANALYZED, SEE {stat}"}},
+      // Pile warnings in the last iteration fail a stiffness point: case
+      // 1's second point and case 2's target trial at factor 1.0.
+      {"points failed by the pile warnings of their last iteration",
+       test::fixture("failed-points.inp"),
+       8,
+       {"LOAD CASE 1, STIFFNESS ESTIMATION POINT 2/2: 11 POINT FAILED: PILE WARNINGS IN ITS LAST "
+        "ITERATION, NO STIFFNESS",
+        "LOAD CASE 2, STIFFNESS ESTIMATION POINT 1/1: 11 POINT FAILED: PILE WARNINGS IN ITS LAST "
+        "ITERATION, NO STIFFNESS",
+        "2 OF 3 STIFFNESS POINTS FAILED ON PILE WARNINGS AND GAVE NO STIFFNESS, SEE {stat}{state}"}},
       {"a run whose analyses all complete", read_file(examples + "group-2x2-stiffness-pushover.inp"), 0,
        {}},
   };

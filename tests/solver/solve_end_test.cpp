@@ -79,6 +79,13 @@ class SolveEnd : public test::ReportTest {
     CURCTL.CTL.IAXVAR = 1;
     ENVRES.NCASEA = 1;
   }
+  // The report, runtime and scratch files of one case of a table, in a
+  // folder of its own.
+  void open_files_in(const test::TempDir& here) {
+    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
+    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+  }
   static std::vector<std::pair<int, std::string>> extra_files() {
     return {{unit::RUNTIME, "runtime"}, {unit::FLEXSCR, "flex"}, {unit::ESTSCR, "est"}, {unit::KMATRIX, "kmatrix"}};
   }
@@ -252,9 +259,7 @@ TEST_F(SolveEnd, AbandonedInStepOneWritesNoTables) {
     SCOPED_TRACE(c.istflp * 10 + c.iincpt);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
-    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
     calls = ForceCalls{};
     ANCTL.ISTFLP = c.istflp;
     ANCTL.IINCPT = c.iincpt;
@@ -348,9 +353,7 @@ TEST_F(SolveEnd, EstimationRecordsOfConvergedPoints) {
     SCOPED_TRACE(c.what);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
-    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
     calls = ForceCalls{};
     ANCTL.ISTFLP = c.istflp;
     ANCTL.IPOINT = 2;
@@ -390,9 +393,7 @@ TEST_F(SolveEnd, PileWarningsAreCopiedAfterTheStepping) {
     SCOPED_TRACE(c.imode * 10 + c.icrvmx);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
-    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
     CURCTL.IMODE = c.imode;
     RUNCTL.ICRVMX = c.icrvmx;
     RUNCTL.NWBRG = 2;
@@ -434,6 +435,63 @@ TEST_F(SolveEnd, PileWarningsAreCopiedAfterTheStepping) {
     } else {
       EXPECT_FALSE(any_contains(results, "WARNING"));
       EXPECT_FALSE(any_contains(results, "RECORD"));
+    }
+  }
+}
+
+// A loaded-state or target point whose last iteration issued pile
+// warnings gives no stiffness: its status line says it failed and why
+// (with the share of its load when the solve stopped short), and a target
+// trial shows on the runtime file its deflection against the target.
+TEST_F(SolveEnd, APointFailedByPileWarningsSaysSo) {
+  test::write_file(FILNAM.NAME[namesdat::PWARN], "RECORD 1\nRECORD 2\nRECORD 3\n");
+  const std::string failed = "    11 POINT FAILED: PILE WARNINGS IN ITS LAST ITERATION, NO STIFFNESS";
+  struct Case {
+    const char* what;
+    int32_t itgsw, state;
+    double fraction;
+    std::string status, target_line;
+  } const cases[] = {
+      // Target 1.0 in along Y, computed 0.25 in: an error of 75 %.
+      {"a target trial", 1, 2, 1.0, failed,
+       "     STIFFNESS ESTIMATION,  COMPUTED DEF.:      0.2500 TARGET DEF.:      1.0000 ERROR(%):     "
+       "75.0000"},
+      {"the last trial of a search", 1, 1, 1.0, failed,
+       "     STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.:      0.2500 TARGET DEF.:      "
+       "1.0000 ERROR(%):     75.0000"},
+      {"a point at a load level", 1, 3, 1.0, failed, ""},
+      {"a point that stopped at 75 % of its load", 1, 3, 0.75,
+       "    11 POINT FAILED AT    75.00 % OF ITS LOAD: PILE WARNINGS IN ITS LAST ITERATION, NO STIFFNESS", ""},
+      {"a case under its total load", 0, 0, 1.0, "    1 ANALYSIS COMPLETED", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    close_all_units();
+    test::TempDir here;
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
+    RUNCTL.NWBRG = 1;
+    RUNCTL.NWPUL = 0;
+    RUNCTL.NWTOR = 0;
+    RUNCTL.IPILER = 0;
+    TGTHIST.ITGSW = c.itgsw;
+    TGTHIST.ITGST = c.state;
+    TGTHIST.ITGCMP = 2;
+    TGTHIST.TGTDEF = 1.0;
+    TGTHIST.TGTTOL = 1.0;
+    full_load(1, 2);
+    s.last_fraction = c.fraction;
+    if (c.fraction < 1.0) s.outcome = -1;
+    run();
+    close_all_units();
+    EXPECT_EQ(test::read_lines(here.file("status")), (Lines{c.status}));
+    const Lines runtime = test::read_lines(here.file("runtime"));
+    if (c.target_line.empty()) {
+      EXPECT_FALSE(any_contains(runtime, "COMPUTED DEF.")) << c.what;
+    } else {
+      EXPECT_TRUE(has(runtime, c.target_line)) << c.what;
+    }
+    if (c.itgsw == 1) {
+      EXPECT_EQ(TGTHIST.ITGST, -1);
     }
   }
 }
@@ -490,9 +548,7 @@ TEST_F(SolveEnd, TargetDeflectionPoint) {
     SCOPED_TRACE(c.what);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
-    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
     calls = ForceCalls{};
     TGTHIST.ITGSW = 1;
     TGTHIST.ITGST = c.state;
@@ -560,9 +616,7 @@ TEST_F(SolveEnd, FatalStatusOfTheResultsPassStopsBeforeTheWriters) {
     SCOPED_TRACE(c.what);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
-    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
     calls = ForceCalls{};
     calls.fatal = 13;
     ANCTL.IINCPT = c.iincpt;
@@ -604,9 +658,7 @@ TEST_F(SolveEnd, ReductionFactorTable) {
     SCOPED_TRACE(c.option);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
-    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
     RUNCTL.IGRPRF = c.option;
     RUNCTL.NPILE = 2;
     PILTAB.PFAC(1) = 0.85;
@@ -642,9 +694,7 @@ TEST_F(SolveEnd, PassiveResistanceAndTableMByOutputLevel) {
     SCOPED_TRACE(c.level);
     close_all_units();
     test::TempDir here;
-    FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
-    for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
-    for (const auto& [u, name] : extra_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
     calls = ForceCalls{};
     RUNCTL.ICAPOP = 1;
     CAPPAS.IPASMD = 0;
