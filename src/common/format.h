@@ -37,6 +37,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "common/fileunits.h"
+
 namespace korva {
 
 // One item of a formatted write.
@@ -163,6 +165,16 @@ int write_formatted(int unit, const Format& fmt, const A&... args) {
   format_detail::ItemList l;
   (format_detail::add(l, args), ...);
   return write_formatted_items(unit, fmt, l.span());
+}
+
+// Writes the items on a unit as write_formatted does, for a line that echoes
+// values the run accepted from a file it read (the input data file, a plate
+// model): a value too wide for its field is warned of at the end of the run,
+// it is no result lost from the file (InputEchoScope).
+template <class... A>
+int write_input_echo(int unit, const Format& fmt, const A&... args) {
+  const InputEchoScope echo(unit);
+  return write_formatted(unit, fmt, args...);
 }
 
 }  // namespace korva

@@ -2,7 +2,10 @@
 // is checked against the tables before it is stored, echoed on the plate
 // report file, the control values and the mesh are checked, the points given
 // by their plane coordinates are located in the mesh, and the Gauss points
-// are set.
+// are set. The echo repeats values that the run accepted from the model (the
+// control echo also the ones the driver sets, which always fit): one too
+// wide for its field is warned of and loses no result, while the lines the
+// checks compute (diagnoses, front width) stay results.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -103,7 +106,7 @@ bool read_numbered(int32_t& status, const char* section, int32_t count, int32_t 
     }
     num[std::size_t(r - 1)] = k;
     const int32_t label = element ? PLMOD.ELLAB[std::size_t(k - 1)] : PLMOD.NODLAB[std::size_t(k - 1)];
-    write_formatted(unit::PLREP, FMT_VALUES_ROW, label, std::span<const double>(v, 6));
+    write_input_echo(unit::PLREP, FMT_VALUES_ROW, label, std::span<const double>(v, 6));
   }
   return true;
 }
@@ -118,7 +121,7 @@ bool read_points(int32_t& status, const char* section, int32_t count, std::vecto
     const ListItem items[] = {ListItem::of(p[0]), ListItem::of(p[1]), ListItem::of(v[0]), ListItem::of(v[1]),
                               ListItem::of(v[2]), ListItem::of(v[3]), ListItem::of(v[4]), ListItem::of(v[5])};
     if (!read_model_record(status, section, "X, Y AND SIX VALUES", items)) return false;
-    write_formatted(unit::PLREP, FMT_CONC_ROW, p[0], p[1], std::span<const double>(v, 6));
+    write_input_echo(unit::PLREP, FMT_CONC_ROW, p[0], p[1], std::span<const double>(v, 6));
   }
   return true;
 }
@@ -141,7 +144,7 @@ bool read_edges(int32_t& status, const char* section, int32_t count, std::vector
       refuse_model_record(status, status::MISSING_ITEM, section, bad);
       return false;
     }
-    write_formatted(unit::PLREP, FMT_EDGE_ROW, k[0], k[1], k[2], std::span<const double>(v, 3));
+    write_input_echo(unit::PLREP, FMT_EDGE_ROW, k[0], k[1], k[2], std::span<const double>(v, 3));
   }
   return true;
 }
@@ -386,10 +389,10 @@ void CHECK2(int32_t& status) {
 
 void PLREAD(int32_t& status) {
   PLCTL_T& c = PLCTL;
-  write_formatted(unit::PLREP, FMT_CONTROL1, c.NPOIN, c.NELEM, c.NVFIX, c.NCASE, c.NTYPE, c.NNODE, c.NDOFN,
-                  c.NMATS, c.NPROP, c.NGAUS, c.NDIME, c.NSTRE, c.NEVAB);
-  write_formatted(unit::PLREP, FMT_CONTROL2, c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI, c.NCLOD, c.NCSTI, c.NCTSTI);
-  write_formatted(unit::PLREP, FMT_CONTROL3, c.DT, c.TINI, c.TEND, c.DTMIN, c.MAXITER);
+  write_input_echo(unit::PLREP, FMT_CONTROL1, c.NPOIN, c.NELEM, c.NVFIX, c.NCASE, c.NTYPE, c.NNODE, c.NDOFN,
+                   c.NMATS, c.NPROP, c.NGAUS, c.NDIME, c.NSTRE, c.NEVAB);
+  write_input_echo(unit::PLREP, FMT_CONTROL2, c.NNLOD, c.NNSTI, c.NDLOD, c.NDSTI, c.NCLOD, c.NCSTI, c.NCTSTI);
+  write_input_echo(unit::PLREP, FMT_CONTROL3, c.DT, c.TINI, c.TEND, c.DTMIN, c.MAXITER);
   CHECK1(status);
   if (status != 0) return;
 
@@ -435,7 +438,7 @@ void PLREAD(int32_t& status) {
     m.ELLAB[std::size_t(index - 1)] = label;
     m.ELMAT[std::size_t(index - 1)] = mat;
     for (int32_t s = 1; s <= c.NNODE; ++s) m.CON(index, s) = con[s - 1];
-    write_formatted(unit::PLREP, FMT_ELEMENT_ROW, label, mat, std::span<const int32_t>(con, std::size_t(c.NNODE)));
+    write_input_echo(unit::PLREP, FMT_ELEMENT_ROW, label, mat, std::span<const int32_t>(con, std::size_t(c.NNODE)));
   }
 
   for (int32_t index = 0; index != c.NPOIN;) {
@@ -454,7 +457,7 @@ void PLREAD(int32_t& status) {
   }
   write_formatted(unit::PLREP, FMT_NODES);
   for (int32_t n = 1; n <= c.NPOIN; ++n)
-    write_formatted(unit::PLREP, FMT_NODE_ROW, m.NODLAB[std::size_t(n - 1)], m.X(n, 1), m.X(n, 2));
+    write_input_echo(unit::PLREP, FMT_NODE_ROW, m.NODLAB[std::size_t(n - 1)], m.X(n, 1), m.X(n, 2));
 
   write_formatted(unit::PLREP, FMT_RESTRAINTS);
   for (int32_t r = 1; r <= c.NVFIX; ++r) {
@@ -470,8 +473,8 @@ void PLREAD(int32_t& status) {
       return;
     }
     m.RSTNOD[std::size_t(r - 1)] = node;
-    write_formatted(unit::PLREP, FMT_RESTRAINT_ROW, m.NODLAB[std::size_t(node - 1)],
-                    std::span<const int32_t>(code, 6), std::span<const double>(v, 6));
+    write_input_echo(unit::PLREP, FMT_RESTRAINT_ROW, m.NODLAB[std::size_t(node - 1)],
+                     std::span<const int32_t>(code, 6), std::span<const double>(v, 6));
   }
 
   write_formatted(unit::PLREP, FMT_MATERIALS);
@@ -491,7 +494,7 @@ void PLREAD(int32_t& status) {
       return;
     }
     for (int i = 1; i <= 3; ++i) m.PROP(mat, i) = p[i - 1];
-    write_formatted(unit::PLREP, FMT_MATERIAL_ROW, mat, std::span<const double>(p, 3));
+    write_input_echo(unit::PLREP, FMT_MATERIAL_ROW, mat, std::span<const double>(p, 3));
   }
 
   if (!read_numbered(status, "NODAL LOADS", c.NNLOD, c.NPOIN, m.NLNOD, m.NLVAL, FMT_NODAL_LOADS, false)) return;
@@ -509,7 +512,7 @@ void PLREAD(int32_t& status) {
     for (int32_t r = 1; r <= c.NCTSTI; ++r) {
       double* p = &m.PPXY[std::size_t(2 * (r - 1))];
       if (!read_model_record(status, "PILE POINTS", "X AND Y", std::array{ListItem::of(p[0]), ListItem::of(p[1])})) return;
-      write_formatted(unit::PLREP, FMT_PILE_ROW, p[0], p[1]);
+      write_input_echo(unit::PLREP, FMT_PILE_ROW, p[0], p[1]);
     }
     PLLOCP(c.NCTSTI, m.PPXY, m.PPEL);
   }

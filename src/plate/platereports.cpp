@@ -1,7 +1,9 @@
 // Reports of a converged load step of the plate: nodal displacements and
 // reactions, the stress resultants at the Gauss points with their extremes,
 // and the step's block of the plate results file with the resultants
-// averaged at the nodes.
+// averaged at the nodes. The labels of the elements and nodes that they
+// print are values of the plate model, which the run accepted: a label too
+// wide for its field is warned of, the results stay results.
 #include <cmath>
 #include <span>
 
@@ -39,14 +41,15 @@ const Format FMT_EXT_HEAD(
 const Format FMT_EXT_VALUES("(10X,A6,9X,8(E13.5))");
 const Format FMT_EXT_WHERE("(10X,A6,9X,I6,7(I12))");
 const Format FMT_RES_STEP("('STEP',I8)");
-const Format FMT_RES_NODE("(I5,15(E12.4))");
+const Format FMT_RES_LABEL("(I5,$)");
+const Format FMT_RES_VALUES("(15(E12.4))");
 
 void extremes(const Format& title, const double v[8], const int32_t el[8],
               const int32_t ip[8]) {
   write_formatted(unit::PLREP, title);
   write_formatted(unit::PLREP, FMT_EXT_HEAD);
   write_formatted(unit::PLREP, FMT_EXT_VALUES, "STRESS", std::span<const double>(v, 8));
-  write_formatted(unit::PLREP, FMT_EXT_WHERE, "ELEM. ", std::span<const int32_t>(el, 8));
+  write_input_echo(unit::PLREP, FMT_EXT_WHERE, "ELEM. ", std::span<const int32_t>(el, 8));
   write_formatted(unit::PLREP, FMT_EXT_WHERE, "IP    ", std::span<const int32_t>(ip, 8));
 }
 
@@ -87,7 +90,7 @@ void PLSTRS(int32_t& status) {
     }
     std::copy(items.begin(), items.end(), reinterpret_cast<char*>(&rec));
     const int32_t label = m.ELLAB[std::size_t(e - 1)];
-    write_formatted(unit::PLREP, FMT_ELEMENT, label);
+    write_input_echo(unit::PLREP, FMT_ELEMENT, label);
     for (int32_t k = 1; k <= c.NGAUS * c.NGAUS; ++k) {
       double v[8] = {};
       for (int32_t s = 1; s <= n; ++s) {
@@ -140,7 +143,8 @@ void PLSTRS(int32_t& status) {
       m.STRSUM[8 * j + std::size_t(i)] /= m.WGTSUM[j];
       row[6 + i] = m.STRSUM[8 * j + std::size_t(i)];
     }
-    write_formatted(unit::PLRES, FMT_RES_NODE, m.NODLAB[j], std::span<const double>(row, 14));
+    write_input_echo(unit::PLRES, FMT_RES_LABEL, m.NODLAB[j]);
+    write_formatted(unit::PLRES, FMT_RES_VALUES, std::span<const double>(row, 14));
   }
 }
 

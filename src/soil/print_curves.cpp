@@ -113,17 +113,6 @@ int32_t text_layer(double d, int32_t nlayer) {
   return 0;
 }
 
-// Writes a line of a request, or the count of requests, on unit `u`. These
-// lines echo the input (the count, a request's pile, depth and number of
-// points) and the coordinates of the pile, the cap and the soil that the
-// request is checked against: a value too wide for its field is warned of,
-// the run loses no result by it. The curves themselves are results.
-template <class... A>
-void write_request(int u, const Format& fmt, const A&... items) {
-  const InputEchoScope input(u);
-  write_formatted(u, fmt, items...);
-}
-
 }  // namespace
 
 void PYPRT(int32_t& ISTAT) {
@@ -136,8 +125,13 @@ void PYPRT(int32_t& ISTAT) {
   request_statuses(st);
 
   const std::string_view len = UNITLB.ULENB2();
-  write_request(unit::ECHO, FMT_COUNT_ECHO, Q.NPYREQ);
-  write_request(unit::PLOT, FMT_COUNT_PLOT, Q.NPYREQ);
+  // The lines of a request and the count of requests echo the input (the
+  // count, a request's pile, depth and number of points) and the
+  // coordinates of the pile, the cap and the soil that the request is
+  // checked against: a value too wide for its field is warned of, the run
+  // loses no result by it. The curves themselves are results.
+  write_input_echo(unit::ECHO, FMT_COUNT_ECHO, Q.NPYREQ);
+  write_input_echo(unit::PLOT, FMT_COUNT_PLOT, Q.NPYREQ);
   for (int r = 1; r <= nreq; ++r) {
     const int32_t p = Q.PRPILE(r);
     const double d = Q.PRDEPT(r);
@@ -150,8 +144,8 @@ void PYPRT(int32_t& ISTAT) {
     const int32_t code = layer > 0 ? SOILPRF.LAYCOD(layer) : 0;
 
     const auto refused = [&](const Format& fmt, const auto&... items) {
-      write_request(unit::ECHO, fmt, r, items...);
-      write_request(unit::PLOT, FMT_REQUEST_PLOT, r, p, 0);
+      write_input_echo(unit::ECHO, fmt, r, items...);
+      write_input_echo(unit::PLOT, FMT_REQUEST_PLOT, r, p, 0);
     };
     const auto depth_refused = [&](const char* why, double ref) {
       refused(FMT_DEPTH_REFUSED, p, UNITFT(d), len, why, UNITFT(ref), len);
@@ -182,11 +176,11 @@ void PYPRT(int32_t& ISTAT) {
     }
 
     if (st[std::size_t(r)] == GENERATE_AT_CAP) {
-      write_request(unit::ECHO, FMT_AT_CAP, r, UNITFT(d), len, np);
+      write_input_echo(unit::ECHO, FMT_AT_CAP, r, UNITFT(d), len, np);
     } else {
-      write_request(unit::ECHO, FMT_AT_DEPTH, r, p, UNITFT(d), len, np);
+      write_input_echo(unit::ECHO, FMT_AT_DEPTH, r, p, UNITFT(d), len, np);
     }
-    write_request(unit::PLOT, FMT_REQUEST_PLOT, r, p, np);
+    write_input_echo(unit::PLOT, FMT_REQUEST_PLOT, r, p, np);
     // (A layer of user curves, code 5, was refused above.)
     if (code >= 1 && code <= 14) write_formatted(unit::ECHO, FMT_CRITERION, py_criterion_text(code));
     // Each curve starts clean: a lookup that failed on one request ends only

@@ -1045,6 +1045,86 @@ TEST(FlexibleCap, ABroughtModelIsSolvedInItsOwnPlate) {
   EXPECT_TRUE(w.says("PILE 2 AT Y = 3.00000, Z = 0.00000 M LIES OUTSIDE THE CAP'S PLATE", "run"));
 }
 
+// The values of an edited plate model that the plate report and results
+// file repeat are values the run accepted: one too wide for its field
+// prints asterisks and draws the warning of the echo (value, field, file,
+// line), and the run ends as it would with a value that fits. The two-pile
+// input (DT 0.1, DTMIN 0.001, 100 iterations; a plate of 2 x 1 elements,
+// element 1 on nodes 9 11 3 1 10 7 2 6, node 1 at X = -2, Y = 1) is
+// written, edited and solved:
+// - DT 99999.0 fits `F10.4`, 100000.0 needs 11 columns; either first step
+//   lies beyond TEND = 1, so no step is solved and the case does not
+//   converge, the same for both;
+// - a node label of 9 digits needs 9 columns of the echo's `1X I8` and of
+//   the results file's I5; an element label of 9 digits those of the
+//   echo's I8 and of the stress table's 'ELEMENT NO.=' I5. Labels are only
+//   printed: the case completes.
+TEST(FlexibleCap, AModelValueTooWideForItsEchoIsWarnedOf) {
+  struct Lost {
+    const char* file;
+    const char* line;  // the start of the line in the file
+    const char *value, *field;
+  };
+  struct Case {
+    const char *what, *record, *edited, *verdict;
+    std::vector<Lost> lost;
+  } const cases[] = {
+      {"DT 99999.0", "\n    0.1000    0.0000", "\n   99999.0    0.0000", "    3 NO CONVERGENCE ON PILE CAP", {}},
+      {"DT 100000.0", "\n    0.1000    0.0000", "\n  100000.0    0.0000", "    3 NO CONVERGENCE ON PILE CAP",
+       {{"flexcap-case1.rep",
+         "    DT =**********      TINI =    0.0000     TEND  =    1.0000     DTMIN =    0.0010     MAXITER =  100",
+         "1E+05", "F10.4"}}},
+      {"a node label of 9 digits", "\n       1       1     -2.0000      1.0000\n",
+       "\n       1 123456789     -2.0000      1.0000\n", "    1 ANALYSIS COMPLETED",
+       {{"flexcap-case1.rep", " ********      -2.0000       1.0000", "123456789", "I8"},
+        {"flexcap-case1.res", "*****  ", "123456789", "I5"}}},
+      {"an element label of 9 digits", "\n       1       1       1       9      11",
+       "\n       1 987654321       1       9      11", "    1 ANALYSIS COMPLETED",
+       {{"flexcap-case1.rep", "********       1       9      11       3       1      10       7       2       6",
+         "987654321", "I8"},
+        {"flexcap-case1.rep", "     ELEMENT NO.=*****", "987654321", "I5"}}},
+  };
+  std::string input = test::fixture("flexcap-two-piles-si.inp");
+  const std::string solve = " 2 3 0 1 ", write_only = " 2 3 0 2 ";
+  ASSERT_EQ(input.find(solve), input.rfind(solve));
+  const std::size_t control = input.find(solve);
+  ASSERT_NE(control, std::string::npos);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    input.replace(control, write_only.size(), write_only);
+    ASSERT_EQ(w.run(input, "run"), 0);
+    std::string model = test::read_file(w.file("flexcap-case1.dat"));
+    const std::size_t at = model.find(c.record);
+    ASSERT_NE(at, std::string::npos) << model;
+    model.replace(at, std::string(c.record).size(), c.edited);
+    test::write_file(w.file("flexcap-case1.dat"), model);
+
+    input.replace(control, solve.size(), solve);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(w.run(input, "run"), 0);
+    const std::string console = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(w.reports("     PLATE MODEL READ FROM flexcap-case1.dat, AS EDITED AFTER THIS INPUT WROTE IT", "run"));
+    const auto verdict = test::read_lines(test::run_file(w.dir, 11, "run"));
+    ASSERT_FALSE(verdict.empty());
+    EXPECT_EQ(verdict.back(), c.verdict);
+    const std::string runtime = test::read_file(test::run_file(w.dir, 10, "run"));
+    EXPECT_EQ(runtime.find("CANNOT BE WRITTEN COMPLETELY"), std::string::npos) << runtime;
+    EXPECT_EQ(runtime.find("DOES NOT FIT ITS FIELD") == std::string::npos, c.lost.empty()) << runtime;
+    for (const Lost& l : c.lost) {
+      const auto lines = test::read_lines(w.file(l.file));
+      const auto found = std::find_if(lines.begin(), lines.end(),
+                                      [&](const std::string& s) { return s.rfind(l.line, 0) == 0; });
+      ASSERT_NE(found, lines.end()) << l.line;
+      const std::string warned = "THE INPUT VALUE " + std::string(l.value) + " DOES NOT FIT ITS FIELD (" + l.field +
+                                 ") ON LINE " + std::to_string(found - lines.begin() + 1) + " OF FILE '" + l.file +
+                                 "': PRINTED AS ASTERISKS\n";
+      EXPECT_NE(runtime.find(" " + warned), std::string::npos) << runtime;
+      EXPECT_NE(console.find("\n" + warned), std::string::npos) << console;
+    }
+  }
+}
+
 TEST(FlexibleCap, TorsionThresholdIsTheSinglePrecisionConstant) {
   for (const auto& [mx, nclod] : {std::pair{"1.0e-10", 1}, std::pair{"2.0e-10", 9}}) {
     Group g;
