@@ -953,6 +953,38 @@ TEST(FlexibleCap, ADamagedRecordBesideTheInputsOwnModelIsWrittenAnew) {
   }
 }
 
+// The record of the model's writer is written as a file of its own, never
+// through a second name. A record that is a second hard link of the model
+// beside the input's own model counts as damaged and is written anew: the
+// model keeps its bytes and the next run reads the record. A record the
+// user keeps under a second name (a hard link kept.origin) keeps its bytes
+// there when a run of another input writes its own record.
+TEST(FlexibleCap, TheRecordOfTheWriterIsWrittenAsAFileOfItsOwn) {
+  namespace fs = std::filesystem;
+  {
+    SolvedA w;
+    fs::remove(w.origin());
+    fs::create_hard_link(w.file("flexcap-case1.dat"), w.origin());
+    ASSERT_EQ(w.run("a"), 0);
+    EXPECT_TRUE(w.says("flexcap-case1.dat IS THE MODEL OF THIS INPUT: THE RECORD OF ITS WRITER IS WRITTEN ANEW", "a"));
+    expect_pile_load(w, 400000.0);
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), w.model);
+    EXPECT_EQ(test::read_file(w.origin()), w.record);
+    EXPECT_EQ(fs::hard_link_count(w.file("flexcap-case1.dat")), 1u);
+    ASSERT_EQ(w.run("a"), 0);
+    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), w.model);
+  }
+  {
+    SolvedA w;
+    fs::create_hard_link(w.origin(), w.file("kept.origin"));
+    ASSERT_EQ(w.run(vertical_load(800000.0), "b"), 0);
+    expect_pile_load(w, 800000.0);
+    EXPECT_EQ(test::read_file(w.file("kept.origin")), w.record);
+    EXPECT_NE(test::read_file(w.origin()), w.record);
+  }
+}
+
 // A refused run leaves no plate results of an earlier solve that could be
 // read as its own: solve, edit the model's load, change the input's load
 // (refused, as neither can be chosen): the trace, the scratch files, the
