@@ -521,21 +521,28 @@ void catch_interrupt(bool on) {
 
 // What the runner shows of the runtime file: the end-of-run message, the
 // lines after the last record of five blanks, each without its leading
-// blank; empty when there is no such record.
+// blank; empty when there is no such record. The input reader writes the
+// version line first thing: when nothing stands before the message, the
+// run ended at its start, before it read its input (refused by its run
+// files, or stopped before it began).
 struct RuntimeReport {
   std::vector<std::string> message;
+  bool at_start = false;
 };
 
 RuntimeReport read_runtime_file(const std::string& runtime) {
   RuntimeReport report;
   bool seen = false;
+  long records = 0;
   read_records(korva::unit::RUNTIME, runtime, [&](const std::string& line) {
     if (line == "     ") {
       seen = true;
       report.message.clear();
+      report.at_start = records == 0;
     } else if (seen) {
       report.message.push_back(line.empty() || line.front() != ' ' ? line : line.substr(1));
     }
+    ++records;
     return true;
   });
   return report;
@@ -871,14 +878,27 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   watcher.finish();
   catch_interrupt(false);
 
-  const bool runtime_written = file_state(names.NAME[kRuntimeRecord]) != runtime_before;
-  const RuntimeReport runtime =
-      runtime_written ? read_runtime_file(names.NAME[kRuntimeRecord]) : RuntimeReport{};
+  const std::string& runtime_name = names.NAME[kRuntimeRecord];
+  const bool runtime_written = file_state(runtime_name) != runtime_before;
+  const RuntimeReport runtime = runtime_written ? read_runtime_file(runtime_name) : RuntimeReport{};
   const std::vector<std::string>& message = runtime.message;
   if (message.empty()) {
     std::cout << "run ended with status " << status << "\n";
   } else {
     for (const std::string& l : message) std::cout << l << "\n";
+  }
+  // A run that ended at its start, before it read its input, wrote no
+  // report of an analysis: the files it emptied hold nothing, the others
+  // what an earlier run left. Its message stands in the runtime file, or on
+  // standard error when it has none that it could write (a runtime file
+  // that is a device says nothing of where its message went).
+  const bool message_on_stderr =
+      !runtime_written && status != 0 && (regular_file(runtime_name) || !fs::exists(runtime_name, ec));
+  const bool ended_at_start = runtime_written ? runtime.at_start : message_on_stderr;
+  if (ended_at_start) {
+    std::cout << "\nTHE RUN ENDED AT ITS START, BEFORE IT READ ITS INPUT: NO REPORT OF IT IS LISTED; ITS MESSAGE "
+              << (runtime_written ? "STANDS IN " + (shown / runtime_name).string() : std::string("IS ON STANDARD ERROR"))
+              << "\n";
   }
   // The warnings of the input data file, which often name the cause of a
   // refusal (a record that took a value of the next one) where the message
@@ -951,9 +971,10 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
                                 {"runtime    ", kRuntimeRecord}};
   bool heading = false;
   for (const Report& r : reports) {
-    if (!runtime_written) break;
+    if (!runtime_written || ended_at_start) break;
+    // A report without content (emptied by the run) is none of its reports.
     const std::string& name = names.NAME[r.record];
-    if (name.empty() || !fs::exists(name, ec)) continue;
+    if (file_state(name).size == 0) continue;
     if (!heading) std::cout << "\nReports:\n";
     heading = true;
     std::cout << "  " << r.label << "  " << (shown / name).string() << "\n";

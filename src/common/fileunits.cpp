@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace korva {
 
@@ -32,6 +34,7 @@ struct UnitEntry {
   std::string rbuf;
   long record = 0;          // records read since the start of the file
   FileAccess access = FileAccess::write;
+  std::string renewed;      // `renew`: the new file, renamed over `name` at the closing
   bool regular = true;      // a regular file (else a device: never cut)
   int error = 0;            // the first write failure of this opening
   long lines = 0;           // lines ended by writes since the opening
@@ -60,10 +63,14 @@ UNITTAB_T UNITTAB;
 namespace {
 
 // Keeps the first write failure of the unit's opening and returns `rc`.
+// Failures are kept of the files that the run writes, not of those it only
+// reads or writes for the host to follow.
+bool kept_failures(FileAccess access) { return access == FileAccess::write || access == FileAccess::renew; }
+
 int failed(UnitEntry& u, int rc) {
   if (rc == 0 || u.error != 0) return rc;
   u.error = rc;
-  if (u.access == FileAccess::write) {
+  if (kept_failures(u.access)) {
     std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
     UNITTAB.FAILED.push_back({int(&u - UNITTAB.UNIT.data()), u.name, rc});
   }
@@ -73,7 +80,7 @@ int failed(UnitEntry& u, int rc) {
 // A file to be written that cannot be opened is kept with the write
 // failures: whoever ignored it, the end of the run names it.
 int open_failed(int unit, const std::string& name, FileAccess access, int rc) {
-  if (access == FileAccess::write) {
+  if (kept_failures(access)) {
     std::lock_guard<std::mutex> hold(UNITTAB.FAILLOCK);
     UNITTAB.FAILED.push_back({unit, name, rc, true});
   }
@@ -259,6 +266,20 @@ int open_polled(const std::string& path) {
   return -1;
 }
 
+// Creates a new file beside `path` under a name of its own that nothing
+// else holds (O_EXCL, no link followed), to be renamed over the path once
+// written. Returns the descriptor with its name in `temp`, or -1 with errno
+// set.
+int create_beside(const std::string& path, std::string& temp) {
+  for (int k = 0; k < 100; ++k) {
+    temp = path + ".new" + std::to_string(k);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 }  // namespace
 
 int open_unit(int unit, std::string_view name, FileForm form, FileAccess access) {
@@ -271,9 +292,11 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   // place is refused instead of blocking the run.
   const bool only_read = access == FileAccess::read || access == FileAccess::read_unlinked;
   const int no_link = access == FileAccess::read_unlinked ? O_NOFOLLOW : 0;
-  int fd = only_read                     ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
-           : access == FileAccess::poll ? open_polled(path)
-                                        : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  std::string renewed;
+  int fd = only_read                      ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
+           : access == FileAccess::poll  ? open_polled(path)
+           : access == FileAccess::renew ? create_beside(path, renewed)
+                                         : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd == IO_DANGLING_LINK) return IO_DANGLING_LINK;
   if (fd < 0) return open_failed(unit, path, access, errno);
   struct stat st;
@@ -294,6 +317,7 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   if (only_read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   UnitEntry& u = UNITTAB.UNIT[unit];
   u.access = access;
+  u.renewed = std::move(renewed);
   u.regular = regular;
   u.error = 0;
   u.fd = fd;
@@ -385,17 +409,11 @@ int replace_with_host_file(std::string_view name, std::string_view text) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return errno;
   if (!S_ISLNK(st.st_mode) && !S_ISFIFO(st.st_mode)) return IO_NOT_REGULAR;
-  // The new file beside the name, under a name of its own that nothing
-  // else holds (O_EXCL), then renamed over the name: the rename replaces
-  // the link or the pipe itself, not what a link points to.
+  // The new file beside the name, then renamed over the name: the rename
+  // replaces the link or the pipe itself, not what a link points to.
   std::string temp;
-  int fd = -1;
-  for (int k = 0; k < 100 && fd < 0; ++k) {
-    temp = path + ".new" + std::to_string(k);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return errno;
-  }
-  if (fd < 0) return EEXIST;
+  const int fd = create_beside(path, temp);
+  if (fd < 0) return errno;
   int rc = write_all(fd, text.data(), text.size(), 0);
   if (::close(fd) != 0 && rc == 0) rc = errno;
   if (rc == 0 && ::rename(temp.c_str(), path.c_str()) != 0) rc = errno;
@@ -414,6 +432,12 @@ int close_unit(int unit) {
   u->open_entries.clear();
   int rc = flush_writes(*u);
   if (::close(u->fd) != 0 && rc == 0) rc = failed(*u, errno);
+  if (!u->renewed.empty()) {
+    // The new file takes the name only when it was written whole.
+    if (rc == 0 && u->error == 0 && ::rename(u->renewed.c_str(), u->name.c_str()) != 0) rc = failed(*u, errno);
+    if (rc != 0 || u->error != 0) ::unlink(u->renewed.c_str());
+    u->renewed.clear();
+  }
   u->fd = -1;
   u->name.clear();
   u->writing = false;

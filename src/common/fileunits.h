@@ -60,6 +60,14 @@ enum class FileAccess {
   // A file written only for the host to follow (the progress file): like
   // `write`, but its failures are the writer's own affair and not kept.
   follow,
+  // A file the run writes anew beside the user's files (the record of a
+  // plate model's writer): written as a new file beside the name, which the
+  // closing renames over the name when every write succeeded (else the new
+  // file is removed and the name keeps what it held). Nothing is written
+  // through the name: a file that it shares with a second name (a hard
+  // link), or that a symbolic link there points to, keeps its bytes. Its
+  // failures are kept as those of `write`.
+  renew,
 };
 
 int open_unit(int unit, std::string_view name, FileForm form = FileForm::formatted,

@@ -25,6 +25,16 @@ namespace fs = std::filesystem;
 constexpr int FIRST = FILNAM_T::FIRST, LAST = FILNAM_T::LAST;
 using namesdat::INPUT, namesdat::MPHITXT, namesdat::STOPREQ;
 
+// The files that are written from the start of a run, before its input says
+// which plate files it solves: the input reader writes the report header on
+// the echo, results, summary, runtime and second report files, the start
+// writes the progress line, and a run refused by its input, or stopped at
+// its start, ends with its message on the results, summary, runtime and
+// status files. The host writes the stop-request file before the run.
+constexpr int WRITTEN_FROM_START[] = {namesdat::ECHO,    namesdat::RESULTS, namesdat::SUMMARY,
+                                      namesdat::RUNTIME, namesdat::STATUS,  namesdat::REPORT2,
+                                      namesdat::PROGRESS, STOPREQ};
+
 // A chain of symbolic links longer than this is not followed further (the
 // system itself gives up after 40).
 constexpr int MAX_LINKS = 40;
@@ -134,18 +144,19 @@ std::string plate_case_file(bool combination, int32_t number, std::string_view e
   return std::string(plate_case_stem(combination)) + std::to_string(number) + std::string(ext);
 }
 
-bool may_be_plate_case_file(const std::string& name) {
-  if (name.empty()) return false;
+std::string possible_plate_case_file(const std::string& name) {
+  if (name.empty()) return {};
   const FileKey key = file_key(name);
   const fs::path p(key.path);
-  if (p.parent_path().string() == working_directory() && plate_case_file_name(p.filename().string())) return true;
-  if (!key.exists) return false;
+  if (p.parent_path().string() == working_directory() && plate_case_file_name(p.filename().string()))
+    return p.filename().string();
+  if (!key.exists) return {};
   std::error_code ec;
   for (fs::directory_iterator it(".", ec), end; !ec && it != end; it.increment(ec)) {
     const std::string file = it->path().filename().string();
-    if (plate_case_file_name(file) && file_key(file) == key) return true;
+    if (plate_case_file_name(file) && file_key(file) == key) return file;
   }
-  return false;
+  return {};
 }
 
 std::vector<std::string> plate_file_problems(const std::string* name, const std::vector<std::string>& plate_files) {
@@ -257,13 +268,19 @@ std::vector<std::string> run_name_problems(const std::string* name) {
     if (fixed_name == "Names.dat" && read_file_kind(rec) != nullptr) continue;
     problems.push_back(plate_file_problem(rec, name[rec], fixed_name));
   }
-  // The host writes the stop-request file before the run has read which
-  // plate files its input solves: it is never a file that a flexible-cap
-  // run may write or read for a case.
-  if (!name[STOPREQ].empty() && may_be_plate_case_file(name[STOPREQ])) {
-    problems.push_back("Names.dat RECORD " + record(STOPREQ) + " NAMES '" + name[STOPREQ] +
-                       "', A FILE OF THE FLEXIBLE CAP'S PLATE SOLUTION OF A LOAD CASE OR COMBINATION");
-    problems.push_back("  THE STOP-REQUEST FILE, WHICH THE HOST WRITES, MUST BE A FILE OF ITS OWN");
+  // A file written from the start is written before the run knows which
+  // plate files its input solves: one that may be a plate file of a case
+  // (the user's edit of a plate model, say) is refused here, before
+  // anything is written, so that a refused run leaves it byte for byte.
+  for (int rec : WRITTEN_FROM_START) {
+    const std::string plate = possible_plate_case_file(name[rec]);
+    if (plate.empty()) continue;
+    problems.push_back("Names.dat RECORD " + record(rec) + " NAMES '" + name[rec] + "', WHICH MAY BE THE FILE " +
+                       plate + " OF THE FLEXIBLE CAP'S PLATE SOLUTION");
+    problems.push_back(rec == STOPREQ ? "  NAME THE FILE OTHERWISE: THE HOST WRITES IT BEFORE THE RUN'S INPUT SAYS "
+                                        "WHICH PLATE FILES ARE ITS OWN"
+                                      : "  NAME THE FILE OTHERWISE: THE RUN WRITES IT FROM ITS START, BEFORE ITS "
+                                        "INPUT SAYS WHICH PLATE FILES ARE ITS OWN");
   }
   return problems;
 }

@@ -43,13 +43,16 @@ int check_stop_request_file(const std::string& name);
 // - a file the run writes, or the stop-request file, that is Names.dat or
 //   one of the fixed files of the flexible cap's plate solution (kslab.dat,
 //   fort.9, fort2, fort3, fort4) in the working directory;
-// - the stop-request file that may be a plate file of a load case or
-//   combination (may_be_plate_case_file), since the host writes it before
-//   the run has read which plate files its input solves.
+// - a file that the run writes from its start (the echo, results, summary,
+//   runtime, status, second report and progress files), or the
+//   stop-request file, that may be a plate file of a load case or
+//   combination (possible_plate_case_file): these are written before the run
+//   has read which plate files its input solves, and such a name may be the
+//   user's edit of a plate model.
 // Files are compared by identity: a name of another spelling, a link, or a
-// second (hard) link to a file that stands there is that file. The plate
-// files of the cases are checked once the input says which the run solves
-// (plate_file_problems).
+// second (hard) link to a file that stands there is that file. The other
+// names that may be plate files of the cases are checked once the input
+// says which the run solves (plate_file_problems).
 std::vector<std::string> run_name_problems(const std::string* name);
 
 // The files of the flexible cap's plate solution of one load case or
@@ -59,11 +62,12 @@ std::vector<std::string> run_name_problems(const std::string* name);
 inline constexpr const char* PLATE_CASE_EXTENSIONS[] = {".key", ".dat", ".rep", ".res", ".log", ".origin"};
 std::string plate_case_file(bool combination, int32_t number, std::string_view ext);
 
-// True when `name`, taken as the operating system opens it, is a plate
-// file of a load case or combination by the name a flexible-cap run gives
-// it (N from 1 to the tables' extent, as the run writes it), or by
-// identity a file of such a name that stands in the working directory.
-bool may_be_plate_case_file(const std::string& name);
+// The plate file of a load case or combination that `name`, taken as the
+// operating system opens it, may be: its own name when it is one by the
+// name a flexible-cap run gives it (N from 1 to the tables' extent, as the
+// run writes it), or the file of such a name in the working directory that
+// it is by identity; "" when it is none.
+std::string possible_plate_case_file(const std::string& name);
 
 // The problems of the names of Names.dat records 5 to 28 that are, by
 // identity, one of `plate_files` (the plate files that this run writes or

@@ -109,15 +109,16 @@ int unit_of_record(int record) {
 // whose faults never stop a run.
 // A name that may be a plate file of a case (flexcap-case1.dat, say) may be
 // the user's edit of a plate model: the start (`plate_names` false) leaves
-// it as it is, and once the input says that the run solves no such file, a
-// second pass (`plate_names` true) empties it, unless the run has written
-// its own lines into it already.
+// it as it is (the names checks refused such a name for every file written
+// from the start), and once the input says that the run solves no such
+// file, a second pass (`plate_names` true) empties it, unless the run has
+// written its own lines into it already.
 void empty_written_files(bool plate_names, int32_t& failure) {
   for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
     if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
       continue;
     const std::string& name = FILNAM.NAME[record];
-    if (may_be_plate_case_file(name) != plate_names) continue;
+    if (possible_plate_case_file(name).empty() == plate_names) continue;
     if (plate_names && unit_written(unit_of_record(record))) continue;
     const int rc = empty_earlier_file(name);
     if (rc == 0 || record == namesdat::PROGRESS || failure != 0) continue;

@@ -413,8 +413,9 @@ OriginRecord read_origin(const std::string& name, const std::string& model) {
   return r;
 }
 
-bool open_for_writing(int unit, const std::string& name, const char* what, int32_t& status) {
-  if (open_unit(unit, name) == 0) return true;
+bool open_for_writing(int unit, const std::string& name, const char* what, int32_t& status,
+                      FileAccess access = FileAccess::write) {
+  if (open_unit(unit, name, FileForm::formatted, access) == 0) return true;
   status = status::FILE_OPEN;
   add_error_detail(std::string(what) + " " + name + ": CANNOT BE OPENED");
   return false;
@@ -557,7 +558,10 @@ void SLABWR(const CapVector& P, int32_t& status) {
   if (!close_written(unit::PLMODEL, status)) return;
 
   // The record of the writer: the model of the input is the file as written.
-  if (!open_for_writing(unit::PLRECD, names.origin, "PLATE MODEL RECORD", status)) return;
+  // It is written as a new file renamed over the record, never through the
+  // name: a record that is a second name of the model, or of another file,
+  // leaves that file as it is.
+  if (!open_for_writing(unit::PLRECD, names.origin, "PLATE MODEL RECORD", status, FileAccess::renew)) return;
   const Digest digest = digest_of(lines);
   write_formatted(unit::PLRECD, FMT_ORIGIN_TITLE, names.model, FILNAM.NAME[namesdat::INPUT]);
   for (const char* what : ORIGIN_DIGESTS)

@@ -366,6 +366,54 @@ TEST(Runner, MessagesOfRunsThatCannotUseTheirFilesAreShown) {
 }
 
 
+// A run that ends at its start, before it reads its input, wrote no report
+// of an analysis: after a complete run in the folder, a Names.dat whose
+// record 5 names a missing file ends the run with status 41 and its message
+// in the runtime file, which the console names; the echo, results and
+// summary files that the refusal emptied are not listed. With a runtime file
+// the run cannot open, or names the engine refuses before it opens any
+// file, the message is on standard error, and the console says so. A run
+// refused by its input reader has written its reports' headings: they are
+// listed.
+TEST(Runner, ARunThatEndedAtItsStartListsNoReport) {
+  TempDir dir;
+  write_file(dir.file("m.inp"), test::fixture("minimal-3d.inp"));
+  write_file(dir.file("bad.inp"), "TITLE\nSECOND TITLE\nCONTROL\n 1 X\n");
+  std::string out;
+  ASSERT_EQ(run_korva({dir.file("m.inp")}, out), 0) << out;
+  ASSERT_TRUE(contains(out, "\nReports:\n")) << out;
+  const std::vector<std::string> names = test::split_lines(read_file(dir.file("Names.dat")));
+  const std::string ended = "THE RUN ENDED AT ITS START, BEFORE IT READ ITS INPUT: NO REPORT OF IT IS LISTED; ";
+  struct Case {
+    int record;
+    const char* name;
+    int exit;
+    std::string message, where;  // where: "" when the run did not end at its start
+  } const cases[] = {
+      {5, "missing.inp", status::FILE_OPEN, "IS MISSING: 'missing.inp'", "ITS MESSAGE STANDS IN " + dir.file("m.run")},
+      {10, "nodir/m.run", status::FILE_OPEN, "CANNOT BE OPENED: 'nodir/m.run'", "ITS MESSAGE IS ON STANDARD ERROR"},
+      {22, "m.out", status::NAMES_FILE, "NAME ONE FILE: 'm.out'", "ITS MESSAGE IS ON STANDARD ERROR"},
+      {5, "bad.inp", status::BAD_VALUE, "A VALUE OF THE INPUT DATA FILE CANNOT BE READ", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (std::size_t k = 0; k < names.size(); ++k) text += (int(k) + 1 == c.record ? c.name : names[k]) + "\n";
+    write_file(dir.file("Names.dat"), text);
+    EXPECT_EQ(run_korva({dir.path().string()}, out), c.exit) << out;
+    EXPECT_TRUE(contains(out, c.message)) << out;
+    if (c.where.empty()) {
+      EXPECT_FALSE(contains(out, ended)) << out;
+      for (const char* report : {"m.echo", "m.out", "m.sum", "m.run"})
+        EXPECT_TRUE(contains(out, "  " + dir.file(report) + "\n")) << report << "\n" << out;
+    } else {
+      EXPECT_TRUE(contains(out, "\n" + ended + c.where + "\n")) << out;
+      EXPECT_FALSE(contains(out, "Reports:")) << out;
+      for (const char* report : {"m.echo", "m.out", "m.sum"}) EXPECT_FALSE(contains(out, dir.file(report))) << out;
+    }
+  }
+}
+
 // A run refused at its input shows at the console the warnings that the
 // reader wrote before the refusal, each once (the engine repeats them on
 // standard error, the runner does not list them again). Here six count

@@ -439,5 +439,61 @@ TEST(FileUnits, AHostFileIsWrittenOnlyAsARegularFileOfItsOwnName) {
   EXPECT_EQ(write_host_file("/dev/full", "1\n"), IO_NOT_REGULAR);
 }
 
+// A file written anew is a new file that takes the name at its closing,
+// whatever stood there: the content of a second hard link of another file,
+// or of the file a symbolic link points to, is never written through the
+// name, and until the closing the name holds what it held. A new file that
+// cannot take the name (a folder stands there) is a failure of the file,
+// kept with the others, and is removed.
+TEST(FileUnits, AFileWrittenAnewNeverReachesAnotherFileThroughItsName) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    std::function<void(const test::TempDir&)> make;  // puts something at "record"
+  };
+  const Case cases[] = {
+      {"nothing", [](const test::TempDir&) {}},
+      {"a file", [](const test::TempDir& dir) { test::write_file(dir.file("record"), "old\n"); }},
+      {"a hard link", [](const test::TempDir& dir) { fs::create_hard_link(dir.file("notes.txt"), dir.file("record")); }},
+      {"a symbolic link", [](const test::TempDir& dir) { fs::create_symlink("notes.txt", dir.file("record")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    test::write_file(dir.file("notes.txt"), "the user's notes\n");
+    c.make(dir);
+    const bool stood = fs::exists(fs::symlink_status(dir.file("record")));
+    const std::string before = stood ? test::read_file(dir.file("record")) : "";
+    clear_write_failures();
+    ASSERT_EQ(open_unit(U, dir.file("record"), FileForm::formatted, FileAccess::renew), 0);
+    EXPECT_EQ(write_record(U, "NEW"), 0);
+    EXPECT_EQ(flush_unit(U), 0);
+    EXPECT_EQ(stood ? test::read_file(dir.file("record")) : "", before);
+    EXPECT_EQ(close_unit(U), 0);
+    EXPECT_TRUE(write_failures().empty());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir.file("record"))));
+    EXPECT_EQ(test::read_file(dir.file("record")), "NEW\n");
+    EXPECT_EQ(test::read_file(dir.file("notes.txt")), "the user's notes\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 2);
+  }
+  test::TempDir dir;
+  fs::create_directory(dir.file("record"));
+  clear_write_failures();
+  ASSERT_EQ(open_unit(U, dir.file("record"), FileForm::formatted, FileAccess::renew), 0);
+  write_record(U, "NEW");
+  EXPECT_EQ(close_unit(U), EISDIR);
+  const std::vector<WriteFailure> failed = write_failures();
+  ASSERT_EQ(failed.size(), 1u);
+  EXPECT_EQ(failed[0].name, dir.file("record"));
+  EXPECT_EQ(failed[0].error, EISDIR);
+  EXPECT_TRUE(fs::is_directory(dir.file("record")));
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+  EXPECT_EQ(entries, 1);
+  clear_write_failures();
+}
+
 }  // namespace
 }  // namespace korva

@@ -643,6 +643,16 @@ struct SolvedA : Workdir {
     record = test::read_file(file("flexcap-case1.origin"));
   }
   std::string origin() const { return file("flexcap-case1.origin"); }
+  // The user edits the model: half the load. Returns the edited text.
+  std::string edit_model() const {
+    std::string edit = model;
+    const std::string load = "-0.40000E+06";
+    const auto at = edit.find(load);
+    EXPECT_NE(at, std::string::npos);
+    if (at != std::string::npos) edit.replace(at, load.size(), "-0.20000E+06");
+    test::write_file(file("flexcap-case1.dat"), edit);
+    return edit;
+  }
   // b.inp is refused as the record says, and nothing of a.inp's model is
   // solved for it or written over.
   void expect_b_refused(const std::string& why) {
@@ -802,11 +812,7 @@ TEST(FlexibleCap, ADamagedRecordIsRemovedOrReplacedAsItsMessageSays) {
 // of the earlier one).
 TEST(FlexibleCap, ANamesDatNameThatIsAPlateFileByIdentityIsRefused) {
   SolvedA w;
-  std::string edit = w.model;
-  const std::string load = "-0.40000E+06";
-  ASSERT_NE(edit.find(load), std::string::npos);
-  edit.replace(edit.find(load), load.size(), "-0.20000E+06");
-  test::write_file(w.file("flexcap-case1.dat"), edit);
+  const std::string edit = w.edit_model();
   std::filesystem::create_hard_link(w.file("flexcap-case1.dat"), w.file("trace.txt"));
   struct Name {
     std::string name, file;
@@ -837,9 +843,9 @@ TEST(FlexibleCap, ANamesDatNameThatIsAPlateFileByIdentityIsRefused) {
 // use: a rigid-cap run may name its debug trace flexcap-case01.dat or
 // flexcap-comb007.rep (no run writes those names), or even flexcap-case1.dat
 // (only a flexible-cap run writes it), twice in a row; a flexible-cap run
-// whose echo is its own plate report flexcap-case1.rep is refused. The
-// stop-request file, which the host writes before the input is read, is
-// never a plate file of a case.
+// whose debug trace is its own plate report flexcap-case1.rep is refused
+// once its input is read. The stop-request file, which the host writes
+// before the input is read, is never a plate file of a case.
 TEST(FlexibleCap, OnlyThePlateFilesOfTheRunAreRefusedAsSuch) {
   for (const char* name : {"flexcap-case01.dat", "flexcap-comb007.rep", "flexcap-case1.dat"}) {
     SCOPED_TRACE(name);
@@ -848,8 +854,8 @@ TEST(FlexibleCap, OnlyThePlateFilesOfTheRunAreRefusedAsSuch) {
   }
   {
     Workdir w;
-    EXPECT_EQ(w.run(vertical_load(400000.0), "f", {{6, "flexcap-case1.rep"}}), status::NAMES_FILE);
-    EXPECT_TRUE(w.says("Names.dat RECORD 6 NAMES 'flexcap-case1.rep', THE FILE flexcap-case1.rep OF THE "
+    EXPECT_EQ(w.run(vertical_load(400000.0), "f", {{22, "flexcap-case1.rep"}}), status::NAMES_FILE);
+    EXPECT_TRUE(w.says("Names.dat RECORD 22 NAMES 'flexcap-case1.rep', THE FILE flexcap-case1.rep OF THE "
                        "FLEXIBLE CAP'S PLATE SOLUTION", "f"));
     EXPECT_FALSE(std::filesystem::exists(w.file("flexcap-case1.dat")));
   }
@@ -858,10 +864,66 @@ TEST(FlexibleCap, OnlyThePlateFilesOfTheRunAreRefusedAsSuch) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(w.run(test::fixture("minimal-3d.inp"), "r", {{18, "flexcap-comb3.log"}}), status::NAMES_FILE);
     const std::string message = testing::internal::GetCapturedStderr();
-    EXPECT_NE(message.find("Names.dat RECORD 18 NAMES 'flexcap-comb3.log', A FILE OF THE FLEXIBLE CAP'S PLATE "
-                           "SOLUTION OF A LOAD CASE OR COMBINATION"),
+    EXPECT_NE(message.find("Names.dat RECORD 18 NAMES 'flexcap-comb3.log', WHICH MAY BE THE FILE "
+                           "flexcap-comb3.log OF THE FLEXIBLE CAP'S PLATE SOLUTION"),
               std::string::npos)
         << message;
+  }
+}
+
+// The files that a run writes from its start (the echo, results, summary,
+// runtime, status, second report and progress files) are written before the
+// input says which plate files the run solves. Solve, edit the model, then
+// name the model in one of those records, by its name, by a second hard link
+// or as the record of its writer: the run is refused at its start (status
+// 40, the message on standard error, as no runtime file is open), naming the
+// record, the name, the plate file and the remedy, and it writes nothing:
+// the edit and the record keep their bytes, and no other file of the run
+// is created. Names that are no plate file's stay a rigid-cap run's own.
+TEST(FlexibleCap, AFileWrittenFromTheStartMayNotBeAPlateFile) {
+  namespace fs = std::filesystem;
+  SolvedA w;
+  const std::string edit = w.edit_model();
+  fs::create_hard_link(w.file("flexcap-case1.dat"), w.file("notes.txt"));
+  struct Name {
+    int record;
+    std::string name, plate;
+  };
+  const std::vector<Name> names = {
+      {6, "flexcap-case1.dat", "flexcap-case1.dat"},    {7, "flexcap-case1.dat", "flexcap-case1.dat"},
+      {8, "flexcap-case1.dat", "flexcap-case1.dat"},    {10, "flexcap-case1.dat", "flexcap-case1.dat"},
+      {11, "flexcap-case1.dat", "flexcap-case1.dat"},   {12, "flexcap-case1.dat", "flexcap-case1.dat"},
+      {13, "flexcap-case1.dat", "flexcap-case1.dat"},   {10, "notes.txt", "flexcap-case1.dat"},
+      {11, "./flexcap-case1.origin", "flexcap-case1.origin"}};
+  for (const Name& n : names) {
+    SCOPED_TRACE(std::to_string(n.record) + " " + n.name);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(w.run(vertical_load(400000.0), "b", {{n.record, n.name}}), status::NAMES_FILE);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_NE(message.find("Names.dat RECORD " + std::to_string(n.record) + " NAMES '" + n.name +
+                           "', WHICH MAY BE THE FILE " + n.plate + " OF THE FLEXIBLE CAP'S PLATE SOLUTION\n"
+                           "      NAME THE FILE OTHERWISE: THE RUN WRITES IT FROM ITS START, BEFORE ITS INPUT "
+                           "SAYS WHICH PLATE FILES ARE ITS OWN"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), edit);
+    EXPECT_EQ(test::read_file(w.origin()), w.record);
+    for (int record = 6; record <= 28; ++record) {
+      if (record == n.record) continue;
+      EXPECT_FALSE(fs::exists(test::run_file(w.dir, record, "b"))) << record;
+    }
+  }
+  // The edit is solved when the records name files of their own.
+  ASSERT_EQ(w.run("b"), 0);
+  EXPECT_TRUE(w.reports("     PLATE MODEL READ FROM flexcap-case1.dat, AS EDITED AFTER THIS INPUT WROTE IT", "b"));
+  expect_pile_load(w, 200000.0);
+
+  for (int record : {6, 7, 8, 10, 11, 12, 13}) {
+    for (const char* name : {"flexcap-case01.dat", "flexcap-comb007.rep"}) {
+      SCOPED_TRACE(std::to_string(record) + " " + name);
+      Workdir rigid;
+      EXPECT_EQ(rigid.run(test::fixture("minimal-3d.inp"), "r", {{record, name}}), 0);
+    }
   }
 }
 
@@ -888,6 +950,38 @@ TEST(FlexibleCap, ADamagedRecordBesideTheInputsOwnModelIsWrittenAnew) {
     EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), w.model);
     ASSERT_EQ(w.run("a"), 0);
     EXPECT_FALSE(w.says(said, "a"));
+  }
+}
+
+// The record of the model's writer is written as a file of its own, never
+// through a second name. A record that is a second hard link of the model
+// beside the input's own model counts as damaged and is written anew: the
+// model keeps its bytes and the next run reads the record. A record the
+// user keeps under a second name (a hard link kept.origin) keeps its bytes
+// there when a run of another input writes its own record.
+TEST(FlexibleCap, TheRecordOfTheWriterIsWrittenAsAFileOfItsOwn) {
+  namespace fs = std::filesystem;
+  {
+    SolvedA w;
+    fs::remove(w.origin());
+    fs::create_hard_link(w.file("flexcap-case1.dat"), w.origin());
+    ASSERT_EQ(w.run("a"), 0);
+    EXPECT_TRUE(w.says("flexcap-case1.dat IS THE MODEL OF THIS INPUT: THE RECORD OF ITS WRITER IS WRITTEN ANEW", "a"));
+    expect_pile_load(w, 400000.0);
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), w.model);
+    EXPECT_EQ(test::read_file(w.origin()), w.record);
+    EXPECT_EQ(fs::hard_link_count(w.file("flexcap-case1.dat")), 1u);
+    ASSERT_EQ(w.run("a"), 0);
+    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+    EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), w.model);
+  }
+  {
+    SolvedA w;
+    fs::create_hard_link(w.origin(), w.file("kept.origin"));
+    ASSERT_EQ(w.run(vertical_load(800000.0), "b"), 0);
+    expect_pile_load(w, 800000.0);
+    EXPECT_EQ(test::read_file(w.file("kept.origin")), w.record);
+    EXPECT_NE(test::read_file(w.origin()), w.record);
   }
 }
 
