@@ -20,16 +20,13 @@ namespace korva {
 namespace {
 
 using test::read_file;
+using test::replaced;
 using test::read_lines;
 using test::run_file;
 using test::TempDir;
 using test::write_file;
 
 constexpr int ECHO_REC = 6, RUNTIME_REC = 10, REPORT2_REC = 12, PLOT_REC = 9;
-
-std::string example(const std::string& name) {
-  return read_file(std::string(KORVA_TEST_DATA) + "/../../examples/" + name);
-}
 
 // A whole run of the input text, with what it wrote to standard error.
 struct WholeRun {
@@ -50,14 +47,6 @@ struct WholeRun {
   std::string file(int rec) const { return read_file(run_file(dir, rec)); }
 };
 
-// The input with `from` replaced by `to` (once; the text must hold it).
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 // The text from the first line that begins with `mark` on; the lines of
 // the report header (its date and time) are not compared.
 std::string from_line(const std::string& text, const std::string& mark) {
@@ -72,10 +61,10 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
-  const std::string minimal = example("minimal.inp");
-  const std::string curves = example("py-curves-export.inp");
-  const std::string plane = example("bridge-bent-2d.inp");
-  const std::string si = example("battered-group-si.inp");
+  const std::string minimal = test::example_input("minimal.inp");
+  const std::string curves = test::example_input("py-curves-export.inp");
+  const std::string plane = test::example_input("bridge-bent-2d.inp");
+  const std::string si = test::example_input("battered-group-si.inp");
   // minimal.inp without the rows of its pile arrangement and without
   // section 14, as a file of an analysis type other than 2 and 3 is read.
   const std::string no_rows =
@@ -194,7 +183,7 @@ TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarning
   // curves) with its one layer given a soil type code and the values of its
   // two points: unit weight 57.6 pcf, c, phi, k, Er, e50, J, side friction
   // and tip resistance (psf).
-  const std::string minimal = example("minimal.inp");
+  const std::string minimal = test::example_input("minimal.inp");
   const std::string sand = " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
   const auto input = [&](int code, const std::string& values) {
     std::string text = replaced(minimal, "\n 1 4\n", "\n 1 " + std::to_string(code) + "\n");

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,7 @@ constexpr double PI = std::numbers::pi;
 
 // The text of the example: from its heading to the next section.
 std::string example_text() {
-  const std::string manual = test::read_file(std::string(KORVA_TEST_DATA) + "/../../docs/input.md");
+  const std::string manual = test::input_manual();
   const std::size_t at = manual.find("\n### Example: a reinforced concrete bored pile\n");
   if (at == std::string::npos) return {};
   return manual.substr(at, manual.find("\n## ", at + 1) - at);
@@ -59,16 +58,8 @@ std::string example_input(const std::vector<std::string>& blocks) {
 }
 
 // The numbers that the text of the example states where it reads as
-// `pattern` (a regular expression, each number a group), its line breaks
-// and runs of blanks taken as single blanks; empty when the text does not.
-std::vector<double> stated(const std::string& pattern) {
-  const std::string text = std::regex_replace(example_text(), std::regex("\\s+"), " ");
-  std::smatch m;
-  if (!std::regex_search(text, m, std::regex(pattern))) return {};
-  std::vector<double> v;
-  for (std::size_t k = 1; k < m.size(); ++k) v.push_back(std::stod(m[k].str()));
-  return v;
-}
+// `pattern`.
+std::vector<double> stated(const std::string& pattern) { return test::stated_numbers(example_text(), pattern); }
 
 // The moment of a curve (points of moment and curvature) at curvature phi,
 // linear between its points.
