@@ -2,8 +2,12 @@
 // reads and writes.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -106,6 +110,39 @@ namespace korva::test {
 // The text of a fixture of tests/data.
 inline std::string fixture(const std::string& name) {
   return read_file(std::string(KORVA_TEST_DATA) + "/" + name);
+}
+
+// The text of an input data file of examples/.
+inline std::string example_input(const std::string& name) {
+  return read_file(std::string(KORVA_TEST_DATA) + "/../../examples/" + name);
+}
+
+// The text with `from` replaced by `to`, once; the text must hold it.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The input manual, docs/input.md.
+inline std::string input_manual() { return read_file(std::string(KORVA_TEST_DATA) + "/../../docs/input.md"); }
+
+// The numbers that `text` states where it reads as `pattern` (a regular
+// expression, each number a group, which may hold thousands separators),
+// its line breaks and runs of blanks taken as single blanks; empty when the
+// text does not read so.
+inline std::vector<double> stated_numbers(const std::string& text, const std::string& pattern) {
+  const std::string flat = std::regex_replace(text, std::regex("\\s+"), " ");
+  std::smatch m;
+  if (!std::regex_search(flat, m, std::regex(pattern))) return {};
+  std::vector<double> v;
+  for (std::size_t k = 1; k < m.size(); ++k) {
+    std::string number = m[k].str();  // thousands written 60,507
+    number.erase(std::remove(number.begin(), number.end(), ','), number.end());
+    v.push_back(std::stod(number));
+  }
+  return v;
 }
 
 }  // namespace korva::test

@@ -121,19 +121,37 @@ bool read_property(int32_t& status, int p) {
   return true;
 }
 
+// What the run makes of a layer whose soil type code is outside the list:
+// its p-y curves are those of soft clay. The t-z curves, from which the
+// axial and torsional curves are built, take code 0 for no soil, without
+// side friction, and any other such code with the side friction entered,
+// none estimated, on the clay shapes. A pile tip in the layer keeps the tip
+// resistance entered, unless that is 0 and the tip is cohesive without a
+// friction angle (then 9 c, as at every tip); a driven pile's clay tip curve
+// needs the e50, which no rule estimates for such a code; and the curve
+// export's tip spring takes the sand end bearing where the tip has none.
+std::string outside_code_use(int32_t code) {
+  const std::string side =
+      code == soiltype::NONE
+          ? "ITS AXIAL AND TORSIONAL CURVES CARRY NO SIDE FRICTION IN IT (THE SIDE FRICTION THAT TABLE F PRINTS "
+            "FOR IT IS NOT USED)"
+          : "ITS AXIAL AND TORSIONAL CURVES TAKE THE SIDE FRICTION ENTERED (0: NONE, NOTHING IS ESTIMATED) ON "
+            "THE CURVE SHAPES OF CLAY";
+  return "SOIL TYPE CODE " + std::to_string(code) + " IS NOT A CODE " + std::to_string(soiltype::FIRST) +
+         " TO " + std::to_string(soiltype::LAST) +
+         ": THE P-Y CURVES OF THE LAYER ARE TAKEN AS THOSE OF SOFT CLAY (CODE " +
+         std::to_string(soiltype::SOFT_CLAY) + "); " + side +
+         "; A PILE TIP IN IT TAKES THE TIP RESISTANCE ENTERED (0: 9 C WHERE IT HAS A COHESION AND NO FRICTION "
+         "ANGLE, ELSE NONE, AND THE SAND RULE IN THE CURVE EXPORT FILE) ON THE CURVE OF CLAY, WHICH AT A DRIVEN "
+         "PILE TAKES THE E50 ENTERED (NONE IS ESTIMATED)";
+}
+
 bool read_layer(int32_t& status, int l) {
   LAYIN_T& L = LAYIN;
   const std::string what = "SOIL LAYER " + std::to_string(l);
   if (!read_rec(status, what + ", RECORD 1", L.LYNUM(l), L.LYTYPE(l))) return false;
-  // A code outside the list: the p-y curves of the layer are those of soft
-  // clay; the axial and torsional curves have no rule of a soil type for it.
   if (L.LYTYPE(l) < soiltype::FIRST || L.LYTYPE(l) > soiltype::LAST) {
-    warn_value(what + ", RECORD 1",
-               "SOIL TYPE CODE " + std::to_string(L.LYTYPE(l)) + " IS NOT A CODE " +
-                   std::to_string(soiltype::FIRST) + " TO " + std::to_string(soiltype::LAST) +
-                   ": THE P-Y CURVES OF THE LAYER ARE TAKEN AS THOSE OF SOFT CLAY (CODE " +
-                   std::to_string(soiltype::SOFT_CLAY) +
-                   "); THE AXIAL AND TORSIONAL CURVES APPLY THE RULES OF NO SOIL TYPE TO IT");
+    warn_value(what + ", RECORD 1", outside_code_use(L.LYTYPE(l)));
   }
   if (!read_rec(status, what + ", RECORD 2", L.LYXTOP(l), L.LYXBOT(l))) return false;
   if (!read_rec(status, what + ", RECORD 3", L.LYNPT(l), L.LYNVAL(l))) return false;

@@ -23,12 +23,7 @@ namespace {
 
 std::string b(int n) { return std::string(std::size_t(n), ' '); }
 
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
+using test::replaced;
 
 // The cap width of the analysis: in 3D the diagonal of the plan (4 and 3
 // give 5) whatever the cap option; an embedded cap (option above 0) with an

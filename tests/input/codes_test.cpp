@@ -2,11 +2,14 @@
 // the rule that takes such a code (a units code other than 1 and 2 is read
 // and computed as English with pounds, under generic labels; an analysis
 // type other than 2 and 3 reads no pile arrangement rows and no section 14;
-// a soil type code outside 1 to 14 gives the p-y curves of soft clay) and
-// says once, on the runtime file and on standard error, what the code is
-// taken as. The other warnings of the reader reach standard error as well.
+// a soil type code outside 1 to 14 gives the p-y curves of soft clay, and
+// its axial and torsional curves no side friction for code 0 and the side
+// friction entered for the others) and says once, on the runtime file and
+// on standard error, what the code is taken as and what the layer's curves
+// use. The other warnings of the reader reach standard error as well.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -17,16 +20,13 @@ namespace korva {
 namespace {
 
 using test::read_file;
+using test::replaced;
 using test::read_lines;
 using test::run_file;
 using test::TempDir;
 using test::write_file;
 
-constexpr int RUNTIME_REC = 10, REPORT2_REC = 12, PLOT_REC = 9;
-
-std::string example(const std::string& name) {
-  return read_file(std::string(KORVA_TEST_DATA) + "/../../examples/" + name);
-}
+constexpr int ECHO_REC = 6, RUNTIME_REC = 10, REPORT2_REC = 12, PLOT_REC = 9;
 
 // A whole run of the input text, with what it wrote to standard error.
 struct WholeRun {
@@ -47,14 +47,6 @@ struct WholeRun {
   std::string file(int rec) const { return read_file(run_file(dir, rec)); }
 };
 
-// The input with `from` replaced by `to` (once; the text must hold it).
-std::string replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 // The text from the first line that begins with `mark` on; the lines of
 // the report header (its date and time) are not compared.
 std::string from_line(const std::string& text, const std::string& mark) {
@@ -69,10 +61,10 @@ std::size_t occurrences(const std::string& text, const std::string& part) {
 }
 
 TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
-  const std::string minimal = example("minimal.inp");
-  const std::string curves = example("py-curves-export.inp");
-  const std::string plane = example("bridge-bent-2d.inp");
-  const std::string si = example("battered-group-si.inp");
+  const std::string minimal = test::example_input("minimal.inp");
+  const std::string curves = test::example_input("py-curves-export.inp");
+  const std::string plane = test::example_input("bridge-bent-2d.inp");
+  const std::string si = test::example_input("battered-group-si.inp");
   // minimal.inp without the rows of its pile arrangement and without
   // section 14, as a file of an analysis type other than 2 and 3 is read.
   const std::string no_rows =
@@ -83,9 +75,19 @@ TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
   const std::string units =
       " IS NEITHER 1 (ENGLISH) NOR 2 (SI): THE INPUT IS READ IN ENGLISH UNITS (FEET, INCHES, POUNDS), "
       "THE REPORTS LABEL LENGTHS L AND FORCES F";
-  const std::string soil =
-      " IS NOT A CODE 1 TO 14: THE P-Y CURVES OF THE LAYER ARE TAKEN AS THOSE OF SOFT CLAY (CODE 1); "
-      "THE AXIAL AND TORSIONAL CURVES APPLY THE RULES OF NO SOIL TYPE TO IT";
+  // A soil type code outside the list: code 0 is no soil to the axial and
+  // torsional curves, any other such code keeps the side friction entered.
+  const std::string py = " IS NOT A CODE 1 TO 14: THE P-Y CURVES OF THE LAYER ARE TAKEN AS THOSE OF SOFT CLAY (CODE 1); ";
+  const std::string tip =
+      "; A PILE TIP IN IT TAKES THE TIP RESISTANCE ENTERED (0: 9 C WHERE IT HAS A COHESION AND NO FRICTION ANGLE, "
+      "ELSE NONE, AND THE SAND RULE IN THE CURVE EXPORT FILE) ON THE CURVE OF CLAY, WHICH AT A DRIVEN PILE TAKES "
+      "THE E50 ENTERED (NONE IS ESTIMATED)";
+  const std::string no_soil =
+      py + "ITS AXIAL AND TORSIONAL CURVES CARRY NO SIDE FRICTION IN IT (THE SIDE FRICTION THAT TABLE F PRINTS FOR "
+           "IT IS NOT USED)" + tip;
+  const std::string entered =
+      py + "ITS AXIAL AND TORSIONAL CURVES TAKE THE SIDE FRICTION ENTERED (0: NONE, NOTHING IS ESTIMATED) ON THE "
+           "CURVE SHAPES OF CLAY" + tip;
   enum Same { none, report2, py_curves };
   struct Case {
     const char* what;
@@ -109,10 +111,13 @@ TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
        none},
       {"soil type code 15", curves, "\n 1 1                           layer 1",
        "\n 1 15                          layer 1", status::OK, "SECTION 10 (SOIL LAYERS), LINE 48",
-       "SOIL LAYER 1, RECORD 1: SOIL TYPE CODE 15" + soil, py_curves},
+       "SOIL LAYER 1, RECORD 1: SOIL TYPE CODE 15" + entered, py_curves},
+      {"soil type code -1", curves, "\n 1 1                           layer 1",
+       "\n 1 -1                          layer 1", status::OK, "SECTION 10 (SOIL LAYERS), LINE 48",
+       "SOIL LAYER 1, RECORD 1: SOIL TYPE CODE -1" + entered, py_curves},
       {"soil type code 0", curves, "\n 1 1                           layer 1",
        "\n 1 0                           layer 1", status::OK, "SECTION 10 (SOIL LAYERS), LINE 48",
-       "SOIL LAYER 1, RECORD 1: SOIL TYPE CODE 0" + soil, py_curves},
+       "SOIL LAYER 1, RECORD 1: SOIL TYPE CODE 0" + no_soil, py_curves},
       // A number left on the line of a record goes the same way.
       {"a number left on a line", minimal, "\n 1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n",
        "\n 1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 7\n", status::OK, "SECTION 1 (CONTROL), LINE 4, COLUMN 50",
@@ -156,6 +161,97 @@ TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
       const std::string here = from_line(run.file(PLOT_REC), mark);
       EXPECT_FALSE(here.empty());
       EXPECT_EQ(here, from_line(listed.file(PLOT_REC), mark));
+    }
+  }
+}
+
+
+// The 19 points of the generated axial (TABLE H) or torque (TABLE I) curve
+// of the echo: the rows under the line that holds `heading`.
+std::vector<std::vector<double>> curve_rows(const std::vector<std::string>& echo, const std::string& heading) {
+  std::vector<std::vector<double>> rows;
+  for (std::size_t k = test::find_line(echo, heading) + 1; k < echo.size(); ++k) {
+    auto v = test::numbers(echo[k]);
+    if (v.size() != 2) break;
+    rows.push_back(v);
+  }
+  return rows;
+}
+
+TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarningNames) {
+  // minimal.inp (a driven 24-in pipe pile, 50 ft, generated axial and torque
+  // curves) with its one layer given a soil type code and the values of its
+  // two points: unit weight 57.6 pcf, c, phi, k, Er, e50, J, side friction
+  // and tip resistance (psf).
+  const std::string minimal = test::example_input("minimal.inp");
+  const std::string sand = " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const auto input = [&](int code, const std::string& values) {
+    std::string text = replaced(minimal, "\n 1 4\n", "\n 1 " + std::to_string(code) + "\n");
+    return replaced(replaced(text, sand, values), sand, values);
+  };
+  const std::string clay = " 57.6 500.0 0.0 0.0 0.0 0.01 0.0 400.0 9000.0\n";
+  const std::string clay_nothing_entered = " 57.6 500.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
+  const std::string clay_without_e50 = " 57.6 500.0 0.0 0.0 0.0 0.0 0.0 400.0 9000.0\n";
+  const std::string sand_with_e50 = " 57.6 0.0 35.0 90.0 0.0 0.01 0.0 0.0 0.0\n";
+  const std::string axial = "AXIAL LOAD,LBS", torque = "TORS.MOMEN,LBS-IN";
+
+  // Code 1 with the same values: the reference of the codes that keep the
+  // side friction entered.
+  const WholeRun soft_clay(input(1, clay));
+  ASSERT_EQ(soft_clay.status, status::OK);
+  const auto clay_echo = test::split_lines(soft_clay.file(ECHO_REC));
+  ASSERT_EQ(curve_rows(clay_echo, axial).size(), 19u);
+
+  enum Expect { as_code_1, tip_alone, refused };
+  struct Case {
+    int code;
+    const std::string& values;
+    Expect expect;
+    // tip_alone: the pull-out force at the last point of the axial curve, the
+    // tip's end bearing on the area of 1.0E-4 in2 that the pull-out branch
+    // gives the tip (the clay tip curve is flat beyond 8 D e50 = 8 x 24 x
+    // 0.01 = 1.92 in); a side friction entered and unused stands in TABLE F.
+    double pull_out = 0.0;
+    std::string side_friction_row = {};
+    int32_t status = status::OK;  // refused: the run status
+  } const cases[] = {
+      {15, clay, as_code_1},
+      {-1, clay, as_code_1},
+      // No side friction: 9000 psf = 62.5 psi at the tip alone.
+      {0, clay, tip_alone, 62.5e-4, " ULTIMATE UNIT SIDE FRICTION   (LBS/FT**2)        400.000           400.000"},
+      // Nothing entered: no side friction, and at the cohesive tip without
+      // a friction angle 9 c = 4500 psf = 31.25 psi.
+      {15, clay_nothing_entered, tip_alone, 31.25e-4},
+      {0, clay_nothing_entered, tip_alone, 31.25e-4},
+      // The e50 of the tip is not estimated (code 1 estimates it), and a tip
+      // without cohesion or tip resistance entered has no end bearing.
+      {15, clay_without_e50, refused, 0.0, "", status::TIP_E50},
+      {0, clay_without_e50, refused, 0.0, "", status::TIP_E50},
+      {-1, sand_with_e50, refused, 0.0, "", status::TIP_COHESION},
+  };
+  EXPECT_EQ(WholeRun(input(1, clay_without_e50)).status, status::OK);
+  for (const Case& c : cases) {
+    SCOPED_TRACE("code " + std::to_string(c.code) + ", values" + c.values);
+    const WholeRun run(input(c.code, c.values));
+    EXPECT_EQ(occurrences(run.console, "SOIL TYPE CODE " + std::to_string(c.code) + " IS NOT A CODE 1 TO 14"), 1u);
+    EXPECT_EQ(run.status, c.status);
+    if (c.expect == refused || run.status != status::OK) continue;
+    const auto echo = test::split_lines(run.file(ECHO_REC));
+    if (c.expect == as_code_1) {
+      EXPECT_EQ(curve_rows(echo, axial), curve_rows(clay_echo, axial));
+      EXPECT_EQ(curve_rows(echo, torque), curve_rows(clay_echo, torque));
+      continue;
+    }
+    const auto rows = curve_rows(echo, axial);
+    ASSERT_EQ(rows.size(), 19u);
+    EXPECT_NEAR(rows[0][1], -c.pull_out, 1.0e-5 * c.pull_out);  // pull-out: a negative force
+    // The torque curve: at most what the ground-line value of 1.0E-6 psi at
+    // the pile head gives (against 1.4E6 lb-in with 400 psf).
+    const auto torques = curve_rows(echo, torque);
+    ASSERT_EQ(torques.size(), 19u);
+    for (const auto& t : torques) EXPECT_LT(std::fabs(t[1]), 0.01) << t[0];
+    if (!c.side_friction_row.empty()) {
+      EXPECT_NE(test::find_line(echo, c.side_friction_row), echo.size());
     }
   }
 }

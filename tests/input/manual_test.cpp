@@ -15,7 +15,7 @@ namespace korva {
 namespace {
 
 std::string manual_text() {
-  return test::read_file(std::string(KORVA_TEST_DATA) + "/../../docs/input.md");
+  return test::input_manual();
 }
 
 // What the manual lacks: "section N (NAME)" for a section heading that is

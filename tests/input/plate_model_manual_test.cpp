@@ -20,7 +20,7 @@ namespace {
 
 // The first fenced block after the heading of the plate model file.
 std::string manual_example() {
-  const std::string manual = test::read_file(std::string(KORVA_TEST_DATA) + "/../../docs/input.md");
+  const std::string manual = test::input_manual();
   const std::size_t heading = manual.find("\n### The plate model file\n");
   if (heading == std::string::npos) return {};
   const std::size_t open = manual.find("\n```\n", heading);
