@@ -27,6 +27,7 @@ struct UnitEntry {
   bool writing = false;     // the file ends at wbuf_off + wbuf.size()
   bool line_open = false;   // the last write did not end its record
   bool written = false;     // something was written since the opening
+  bool created = false;     // the opening created the file
   off_t wbuf_off = 0;       // file offset of wbuf[0]
   std::string wbuf;
   off_t rbuf_off = 0;       // file offset of rbuf[0]
@@ -280,6 +281,16 @@ int create_beside(const std::string& path, std::string& temp) {
   return -1;
 }
 
+// Opens `path` for reading and writing, creating it when it is missing;
+// `created` tells whether this opening created it. A name that holds
+// anything, a symbolic link included, is opened as it stands.
+int create_or_open(const std::string& path, bool& created) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  created = fd >= 0;
+  if (fd >= 0 || errno != EEXIST) return fd;
+  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+}
+
 }  // namespace
 
 int open_unit(int unit, std::string_view name, FileForm form, FileAccess access) {
@@ -293,10 +304,11 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   const bool only_read = access == FileAccess::read || access == FileAccess::read_unlinked;
   const int no_link = access == FileAccess::read_unlinked ? O_NOFOLLOW : 0;
   std::string renewed;
+  bool created = false;
   int fd = only_read                      ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
            : access == FileAccess::poll  ? open_polled(path)
            : access == FileAccess::renew ? create_beside(path, renewed)
-                                         : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+                                         : create_or_open(path, created);
   if (fd == IO_DANGLING_LINK) return IO_DANGLING_LINK;
   if (fd < 0) return open_failed(unit, path, access, errno);
   struct stat st;
@@ -325,6 +337,7 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   u.form = form;
   u.writing = false;
   u.written = false;
+  u.created = created;
   u.line_open = false;
   u.wbuf.clear();
   u.rbuf.clear();
@@ -445,6 +458,16 @@ int close_unit(int unit) {
   u->wbuf.shrink_to_fit();
   u->rbuf.clear();
   u->rbuf.shrink_to_fit();
+  return rc;
+}
+
+int discard_unit(int unit) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr) return 0;
+  const bool unused = u->created && !u->written && u->renewed.empty();
+  const std::string name = u->name;
+  const int rc = close_unit(unit);
+  if (rc == 0 && unused && ::unlink(name.c_str()) != 0 && errno != ENOENT) return errno;
   return rc;
 }
 

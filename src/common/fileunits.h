@@ -106,6 +106,11 @@ std::string unit_error_text(int code);
 // open is left alone.
 int close_unit(int unit);
 bool unit_is_open(int unit);
+// Closes the unit; a file that its opening created and that nothing was
+// written to since is removed, so that the run leaves no empty file of its
+// own making under that name. Returns 0 or the error of the closing or the
+// removal.
+int discard_unit(int unit);
 // True when the open unit was written since it was opened (a file that the
 // run opened and never wrote still holds what an earlier run left in it).
 bool unit_written(int unit);

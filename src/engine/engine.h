@@ -45,6 +45,12 @@ void OPENFILES(int32_t& status);
 // solves on a flexible cap), and empties the names that the start left as
 // they were because they may be plate files of a case.
 void CHECKPLATENAMES(const std::vector<std::string>& plate_files, int32_t& status);
+// At the end of the run's phases: a file of the run that may be a plate file
+// of a case (the run left it as it was until its input was read) and that
+// the run created at its start and never wrote is removed, so that a run
+// refused or ended before writing it leaves no empty file that a later
+// flexible-cap run would take for the user's plate model.
+void discard_unwritten_plate_names();
 
 // ---- end of the run (endrun.cpp) ----
 

@@ -133,6 +133,7 @@ void RUNDRV(int32_t& status) {
     internal_error(status, "AN UNKNOWN EXCEPTION");
   }
 
+  discard_unwritten_plate_names();
   RUNTIM.TELAPS = wall_clock() - start;
   ENDRUN(status);
 

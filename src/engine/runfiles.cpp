@@ -129,6 +129,16 @@ void empty_written_files(bool plate_names, int32_t& failure) {
 
 }  // namespace
 
+void discard_unwritten_plate_names() {
+  for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
+    if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
+      continue;
+    const int u = unit_of_record(record);
+    if (u == 0 || !unit_is_open(u) || possible_plate_case_file(FILNAM.NAME[record]).empty()) continue;
+    discard_unit(u);
+  }
+}
+
 void CHECKPLATENAMES(const std::vector<std::string>& plate_files, int32_t& status) {
   const std::vector<std::string> problems = plate_file_problems(FILNAM.NAME, plate_files);
   if (!problems.empty()) {

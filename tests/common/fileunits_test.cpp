@@ -40,6 +40,43 @@ TEST(FileUnits, OpeningKeepsContentUntilTheFirstWrite) {
   EXPECT_EQ(test::read_file(g), "");
 }
 
+// Discarding a unit removes only a file that its opening created and that
+// was never written; a file that stood there before, or that was written,
+// stays, and so does the file a symbolic link points to.
+TEST(FileUnits, DiscardingRemovesOnlyAnUnwrittenFileTheOpeningCreated) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  struct Case {
+    const char* what;
+    bool before, write;
+    bool kept;
+  } const cases[] = {
+      {"created, never written", false, false, false},
+      {"created and written", false, true, true},
+      {"empty before the opening", true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string f = dir.file("discard.txt");
+    fs::remove(f);
+    if (c.before) test::write_file(f, "");
+    ASSERT_EQ(open_unit(U, f), 0);
+    if (c.write) {
+      ASSERT_EQ(write_record(U, "line"), 0);
+    }
+    EXPECT_EQ(discard_unit(U), 0);
+    EXPECT_FALSE(unit_is_open(U));
+    EXPECT_EQ(fs::exists(f), c.kept);
+  }
+  // A dangling link: the opening creates the file it points to, not the name.
+  const std::string target = dir.file("target.txt"), link = dir.file("link.txt");
+  fs::create_symlink(target, link);
+  ASSERT_EQ(open_unit(U, link), 0);
+  EXPECT_EQ(discard_unit(U), 0);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::exists(target));
+}
+
 TEST(FileUnits, WriteAfterReadReplacesTheRestOfTheFile) {
   test::TempDir dir;
   const std::string f = dir.file("mixed.txt");

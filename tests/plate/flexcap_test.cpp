@@ -871,6 +871,35 @@ TEST(FlexibleCap, OnlyThePlateFilesOfTheRunAreRefusedAsSuch) {
   }
 }
 
+// A file of the run that may be a plate file of a case is left as it was
+// until the input is read; when the run created it at its start and never
+// wrote it (refused by the plate-name check or by its input, or stopped),
+// it is removed, so that no empty file is taken later for the user's model.
+TEST(FlexibleCap, ARunLeavesNoEmptyFileUnderAPlateFilesName) {
+  namespace fs = std::filesystem;
+  {
+    Workdir w;
+    EXPECT_EQ(w.run(vertical_load(400000.0), "f", {{22, "flexcap-case1.dat"}}), status::NAMES_FILE);
+    EXPECT_FALSE(fs::exists(w.file("flexcap-case1.dat")));
+    // The same input with a debug trace of its own solves its own model.
+    EXPECT_EQ(w.run("f"), 0);
+    expect_pile_load(w, 400000.0);
+  }
+  {
+    // A rigid-cap input that ends after its title.
+    Workdir w;
+    EXPECT_EQ(w.run("NOT AN INPUT\n", "r", {{23, "flexcap-case2.dat"}}), status::EARLY_END);
+    EXPECT_FALSE(fs::exists(w.file("flexcap-case2.dat")));
+  }
+  {
+    // A file that stood there before the run is the user's: it stays.
+    Workdir w;
+    test::write_file(w.file("flexcap-case2.dat"), "");
+    EXPECT_EQ(w.run("NOT AN INPUT\n", "r", {{23, "flexcap-case2.dat"}}), status::EARLY_END);
+    EXPECT_TRUE(fs::exists(w.file("flexcap-case2.dat")));
+  }
+}
+
 // The files that a run writes from its start (the echo, results, summary,
 // runtime, status, second report and progress files) are written before the
 // input says which plate files the run solves. Solve, edit the model, then
