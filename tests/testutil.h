@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -132,18 +131,7 @@ inline std::string input_manual() { return read_file(std::string(KORVA_TEST_DATA
 // expression, each number a group, which may hold thousands separators),
 // its line breaks and runs of blanks taken as single blanks; empty when the
 // text does not read so.
-inline std::vector<double> stated_numbers(const std::string& text, const std::string& pattern) {
-  const std::string flat = std::regex_replace(text, std::regex("\\s+"), " ");
-  std::smatch m;
-  if (!std::regex_search(flat, m, std::regex(pattern))) return {};
-  std::vector<double> v;
-  for (std::size_t k = 1; k < m.size(); ++k) {
-    std::string number = m[k].str();  // thousands written 60,507
-    number.erase(std::remove(number.begin(), number.end(), ','), number.end());
-    v.push_back(std::stod(number));
-  }
-  return v;
-}
+std::vector<double> stated_numbers(const std::string& text, const std::string& pattern);
 
 }  // namespace korva::test
 
