@@ -98,6 +98,13 @@ int unit_of_record(int record) {
   }
 }
 
+// Whether the run writes the file of Names.dat record `record`: not the
+// input data file, the stop-request file (the host writes it) or the
+// moment-curvature text file, which it only reads.
+bool run_writes(int record) {
+  return record != namesdat::INPUT && record != namesdat::STOPREQ && record != namesdat::MPHITXT;
+}
+
 // A run's files are its own: every file the run writes is emptied before
 // the run opens any, so that a run that ends early (refused at its input, a
 // file that cannot be opened) leaves none of an earlier run's content
@@ -115,8 +122,7 @@ int unit_of_record(int record) {
 // written its own lines into it already.
 void empty_written_files(bool plate_names, int32_t& failure) {
   for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
-    if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
-      continue;
+    if (!run_writes(record)) continue;
     const std::string& name = FILNAM.NAME[record];
     if (possible_plate_case_file(name).empty() == plate_names) continue;
     if (plate_names && unit_written(unit_of_record(record))) continue;
@@ -131,8 +137,7 @@ void empty_written_files(bool plate_names, int32_t& failure) {
 
 void discard_unwritten_plate_names() {
   for (int record = FILNAM_T::FIRST; record <= FILNAM_T::LAST; ++record) {
-    if (record == namesdat::INPUT || record == namesdat::STOPREQ || record == namesdat::MPHITXT)
-      continue;
+    if (!run_writes(record)) continue;
     const int u = unit_of_record(record);
     if (u == 0 || !unit_is_open(u) || possible_plate_case_file(FILNAM.NAME[record]).empty()) continue;
     discard_unit(u);
