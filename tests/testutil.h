@@ -2,9 +2,12 @@
 // reads and writes.
 #pragma once
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -248,5 +251,36 @@ inline std::size_t find_line(const std::vector<std::string>& lines, const std::s
   }
   return lines.size();
 }
+
+}  // namespace korva::test
+
+namespace korva::test {
+
+// Holds the size of the files this process writes to `bytes` for the life
+// of the object: a write beyond it fails (EFBIG) where a full disk would
+// fail it. The signal SIGXFSZ that such a write raises takes `action`
+// meanwhile: by default its own, which ends the process, so that a test
+// shows that the engine itself turns the write into a failed one; a test
+// of a routine that the engine runs gives SIG_IGN, as the engine does.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes, sighandler_t action = SIG_DFL) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    old_handler_ = signal(SIGXFSZ, action);
+    rlimit lim = old_;
+    lim.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &lim);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, old_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  sighandler_t old_handler_ = SIG_DFL;
+};
 
 }  // namespace korva::test

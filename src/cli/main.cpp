@@ -206,7 +206,9 @@ void print_help(std::ostream& out) {
          "that took its place during the run is replaced by a new stop-request\n"
          "file (the file a link points to keeps its content); when anything else\n"
          "stands there, no stop reaches the engine and the runner says so. A\n"
-         "second Ctrl-C ends the runner at once.\n"
+         "second Ctrl-C ends the runner at once. SIGTERM and SIGHUP (a closed\n"
+         "terminal, a batch scheduler's stop, a time limit) ask for the stop as\n"
+         "Ctrl-C does.\n"
          "\n"
          "After the end-of-run message the runner lists each load case,\n"
          "combination, stiffness point or target search whose line on the status\n"
@@ -374,7 +376,8 @@ class DirectoryLock {
 
 // ---- the run ----
 
-// Set by the Ctrl-C handler, taken up by the watcher thread.
+// Set by the handler of Ctrl-C (and of SIGTERM and SIGHUP), taken up by the
+// watcher thread.
 std::atomic<bool> stop_signal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
@@ -505,8 +508,11 @@ class RunWatcher {
   std::size_t shown_width_ = 0;
 };
 
-// Ctrl-C requests a stop while the run goes on; the handler is reset on
-// delivery, so a second Ctrl-C ends the runner.
+// Ctrl-C requests a stop while the run goes on, and so do the signals by
+// which a closed terminal, a batch scheduler or a time limit ends the
+// runner (SIGHUP, SIGTERM): the run ends through its end-of-run report and
+// leaves no file of its own making half-done. Each handler is reset on
+// delivery, so a second such signal ends the runner at once.
 void catch_interrupt(bool on) {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
@@ -516,7 +522,7 @@ void catch_interrupt(bool on) {
   } else {
     sa.sa_handler = SIG_DFL;
   }
-  sigaction(SIGINT, &sa, nullptr);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
 }
 
 // What the runner shows of the runtime file: the end-of-run message, the
@@ -890,15 +896,21 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   // A run that ended at its start, before it read its input, wrote no
   // report of an analysis: the files it emptied hold nothing, the others
   // what an earlier run left. Its message stands in the runtime file, or on
-  // standard error when it has none that it could write (a runtime file
-  // that is a device says nothing of where its message went).
-  const bool message_on_stderr =
-      !runtime_written && status != 0 && (regular_file(runtime_name) || !fs::exists(runtime_name, ec));
+  // standard error when it has none that it could write (a folder in its
+  // place included). A runtime file that is a device (/dev/null, say)
+  // keeps nothing to read back: the engine puts the message on standard
+  // error as well, and the console says so, whenever the run ended.
+  const bool runtime_device =
+      !runtime_name.empty() && fs::exists(runtime_name, ec) && !regular_file(runtime_name) && !fs::is_directory(runtime_name, ec);
+  const bool message_on_stderr = !runtime_written && status != 0 && !runtime_device;
   const bool ended_at_start = runtime_written ? runtime.at_start : message_on_stderr;
   if (ended_at_start) {
     std::cout << "\nTHE RUN ENDED AT ITS START, BEFORE IT READ ITS INPUT: NO REPORT OF IT IS LISTED; ITS MESSAGE "
               << (runtime_written ? "STANDS IN " + (shown / runtime_name).string() : std::string("IS ON STANDARD ERROR"))
               << "\n";
+  } else if (runtime_device) {
+    std::cout << "\nTHE RUNTIME FILE " << runtime_name
+              << " IS NO FILE THE RUN'S MESSAGE CAN BE READ BACK FROM: THE MESSAGE IS ON STANDARD ERROR\n";
   }
   // The warnings of the input data file, which often name the cause of a
   // refusal (a record that took a value of the next one) where the message

@@ -35,7 +35,7 @@ struct UnitEntry {
   std::string rbuf;
   long record = 0;          // records read since the start of the file
   FileAccess access = FileAccess::write;
-  std::string renewed;      // `renew`: the new file, renamed over `name` at the closing
+  std::string renewed;      // `renew`, `replace`: the new file, renamed over `name` at the closing
   bool regular = true;      // a regular file (else a device: never cut)
   int error = 0;            // the first write failure of this opening
   long lines = 0;           // lines ended by writes since the opening
@@ -66,7 +66,9 @@ namespace {
 // Keeps the first write failure of the unit's opening and returns `rc`.
 // Failures are kept of the files that the run writes, not of those it only
 // reads or writes for the host to follow.
-bool kept_failures(FileAccess access) { return access == FileAccess::write || access == FileAccess::renew; }
+bool kept_failures(FileAccess access) {
+  return access == FileAccess::write || access == FileAccess::renew || access == FileAccess::replace;
+}
 
 int failed(UnitEntry& u, int rc) {
   if (rc == 0 || u.error != 0) return rc;
@@ -291,6 +293,20 @@ int create_or_open(const std::string& path, bool& created) {
   return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
 }
 
+// Opens a file to be written whole in the place of `path` (`replace`): a
+// new file beside it when the name is missing or a regular file of one
+// link and the folder takes a new file, else the name itself.
+int open_replacing(const std::string& path, std::string& temp, bool& created) {
+  struct stat st;
+  const bool own_name = lstat(path.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode) && st.st_nlink == 1;
+  if (own_name) {
+    const int fd = create_beside(path, temp);
+    if (fd >= 0) return fd;
+    temp.clear();
+  }
+  return create_or_open(path, created);
+}
+
 }  // namespace
 
 int open_unit(int unit, std::string_view name, FileForm form, FileAccess access) {
@@ -308,6 +324,7 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   int fd = only_read                      ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
            : access == FileAccess::poll  ? open_polled(path)
            : access == FileAccess::renew ? create_beside(path, renewed)
+           : access == FileAccess::replace ? open_replacing(path, renewed, created)
                                          : create_or_open(path, created);
   if (fd == IO_DANGLING_LINK) return IO_DANGLING_LINK;
   if (fd < 0) return open_failed(unit, path, access, errno);
@@ -444,6 +461,10 @@ int close_unit(int unit) {
   }
   u->open_entries.clear();
   int rc = flush_writes(*u);
+  // A file written whole through its name that could not be written whole
+  // is left empty: no part of its new content reads as the whole.
+  if (u->access == FileAccess::replace && u->renewed.empty() && u->regular && (rc != 0 || u->error != 0))
+    static_cast<void>(ftruncate(u->fd, 0));
   if (::close(u->fd) != 0 && rc == 0) rc = failed(*u, errno);
   if (!u->renewed.empty()) {
     // The new file takes the name only when it was written whole.
@@ -464,11 +485,48 @@ int close_unit(int unit) {
 int discard_unit(int unit) {
   UnitEntry* u = entry(unit);
   if (u == nullptr) return 0;
-  const bool unused = u->created && !u->written && u->renewed.empty();
+  // A file written anew is abandoned: its new file goes, the name keeps
+  // what it held.
+  if (!u->renewed.empty()) {
+    const std::string temp = std::move(u->renewed);
+    u->renewed.clear();
+    const int rc = close_unit(unit);
+    ::unlink(temp.c_str());
+    return rc;
+  }
+  const bool unused = u->created && !u->written;
   const std::string name = u->name;
+  struct stat opened {};
+  const bool known = fstat(u->fd, &opened) == 0;
   const int rc = close_unit(unit);
-  if (rc == 0 && unused && ::unlink(name.c_str()) != 0 && errno != ENOENT) return errno;
-  return rc;
+  if (rc != 0 || !unused || !known) return rc;
+  // Still the file this opening created, and still empty: anything else
+  // under the name now is not the run's to remove.
+  struct stat now;
+  if (lstat(name.c_str(), &now) != 0) return errno == ENOENT ? 0 : errno;
+  if (!S_ISREG(now.st_mode) || now.st_dev != opened.st_dev || now.st_ino != opened.st_ino || now.st_size != 0)
+    return 0;
+  if (::unlink(name.c_str()) != 0 && errno != ENOENT) return errno;
+  return 0;
+}
+
+bool file_holds(std::string_view name, std::string_view bytes, bool follow_link) {
+  const std::string path(name);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (follow_link ? 0 : O_NOFOLLOW));
+  if (fd < 0) return false;
+  struct stat st;
+  bool same = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size == off_t(bytes.size());
+  std::string buf(READ_CHUNK, '\0');
+  off_t at = 0;
+  while (same && at < off_t(bytes.size())) {
+    const ssize_t k = pread(fd, buf.data(), buf.size(), at);
+    if (k < 0 && errno == EINTR) continue;
+    same = k > 0 && off_t(k) <= off_t(bytes.size()) - at &&
+           bytes.compare(std::size_t(at), std::size_t(k), buf.data(), std::size_t(k)) == 0;
+    at += k > 0 ? k : 0;
+  }
+  ::close(fd);
+  return same;
 }
 
 void close_all_units() {
@@ -476,6 +534,11 @@ void close_all_units() {
 }
 
 bool unit_is_open(int unit) { return entry(unit) != nullptr; }
+
+bool unit_is_regular(int unit) {
+  UnitEntry* u = entry(unit);
+  return u != nullptr && u->regular;
+}
 
 bool unit_written(int unit) {
   UnitEntry* u = entry(unit);

@@ -68,6 +68,14 @@ enum class FileAccess {
   // link), or that a symbolic link there points to, keeps its bytes. Its
   // failures are kept as those of `write`.
   renew,
+  // A file the run writes whole in the place of what stood under the name
+  // (a plate model): where the name is missing or a regular file of one
+  // link, written as `renew` does, so that a write cut short (a full disk)
+  // leaves the name as it was. Where the name is a link (symbolic, or a
+  // file of several names), or the folder takes no new file, written
+  // through the name as `write` does; a write that fails there leaves the
+  // file empty, never a part of its new content. Failures are kept.
+  replace,
 };
 
 int open_unit(int unit, std::string_view name, FileForm form = FileForm::formatted,
@@ -108,9 +116,21 @@ int close_unit(int unit);
 bool unit_is_open(int unit);
 // Closes the unit; a file that its opening created and that nothing was
 // written to since is removed, so that the run leaves no empty file of its
-// own making under that name. Returns 0 or the error of the closing or the
-// removal.
+// own making under that name. It is removed only while it is still its own:
+// the very file the opening created (compared by identity at the moment of
+// removal, not by name) and still empty. A file put under the name since,
+// by the user or another run, or written into by anyone, stays. A unit
+// written anew (`renew`, `replace`) is abandoned: its new file is removed
+// and the name keeps what it held. Returns 0 or the error of the closing or
+// the removal.
 int discard_unit(int unit);
+// True when `name` holds exactly `bytes`: a regular file (reached through
+// a symbolic link only when `follow_link`) of that content. A file that
+// cannot be read is taken as holding something else.
+bool file_holds(std::string_view name, std::string_view bytes, bool follow_link);
+// True when the open unit is a regular file (false for a device, a pipe,
+// or a unit that is not open).
+bool unit_is_regular(int unit);
 // True when the open unit was written since it was opened (a file that the
 // run opened and never wrote still holds what an earlier run left in it).
 bool unit_written(int unit);

@@ -108,7 +108,8 @@ namespace {
 // write failure instead, an earlier error keeps its own status.
 // A file that could not be opened is named here only when the run had not
 // already ended on an error: the routine that met it named it then.
-void report_write_failures(std::size_t first, int32_t& status) {
+// Returns whether it named a file.
+bool report_write_failures(std::size_t first, int32_t& status) {
   const std::vector<WriteFailure> failed = write_failures();
   const bool earlier_error = status != status::OK && status != status::STOPPED;
   bool any = false;
@@ -120,6 +121,7 @@ void report_write_failures(std::size_t first, int32_t& status) {
                      unit_error_text(failed[k].error) + ")");
   }
   if (any && !earlier_error) status = status::FILE_WRITE;
+  return any;
 }
 
 // Files whose fields too narrow lose no result of the analysis: the run's
@@ -221,6 +223,9 @@ std::vector<std::string> end_message(int32_t status) {
 
 void ENDRUN(int32_t& status) {
   const bool runtime_open = unit_is_open(unit::RUNTIME);
+  // A runtime file that is a device (/dev/null, a terminal) is no file the
+  // host can read the message back from.
+  const bool runtime_readable = unit_is_regular(unit::RUNTIME);
   const bool status_open = unit_is_open(unit::STATUS);
 
   // The report files are finished and closed before the runtime file
@@ -255,12 +260,12 @@ void ENDRUN(int32_t& status) {
   for (int u = 1; u <= MAX_UNIT; ++u) {
     if (u != unit::RUNTIME) close_unit(u);
   }
-  report_write_failures(0, status);
+  bool failures_named = report_write_failures(0, status);
   report_field_overflows(status);
   if (status_open) {
     const std::size_t before_status = write_failures().size();
     write_refused_status(status);
-    report_write_failures(before_status, status);
+    failures_named = report_write_failures(before_status, status) || failures_named;
   }
   const std::size_t before_message = write_failures().size();
 
@@ -288,11 +293,13 @@ void ENDRUN(int32_t& status) {
   EXTIME();
   close_unit(unit::RUNTIME);
   // The runtime file itself may fail on its last lines.
-  report_write_failures(before_message, status);
+  failures_named = report_write_failures(before_message, status) || failures_named;
 
-  // A message that the runtime file cannot carry, and any write failure,
-  // goes to the standard error of the host as well.
-  if (!runtime_open || !write_failures().empty()) {
+  // A message that the runtime file cannot carry, or that the host cannot
+  // read back from it, and any file named as not written completely, goes
+  // to the standard error of the host as well. A file that a routine named
+  // when it ended the run on it is said once, on the runtime file.
+  if (!runtime_open || !runtime_readable || failures_named) {
     std::string text;
     for (const std::string& line : end_message(status)) text += line + "\n";
     write_standard_error(text);

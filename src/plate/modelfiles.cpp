@@ -415,10 +415,19 @@ OriginRecord read_origin(const std::string& name, const std::string& model) {
 
 bool open_for_writing(int unit, const std::string& name, const char* what, int32_t& status,
                       FileAccess access = FileAccess::write) {
-  if (open_unit(unit, name, FileForm::formatted, access) == 0) return true;
+  const int rc = open_unit(unit, name, FileForm::formatted, access);
+  if (rc == 0) return true;
   status = status::FILE_OPEN;
-  add_error_detail(std::string(what) + " " + name + ": CANNOT BE OPENED");
+  add_error_detail(std::string(what) + " " + name + ": CANNOT BE OPENED (" + unit_error_text(rc) + ")");
   return false;
+}
+
+// The text of a file as the writer writes its lines: each ended by a line
+// feed.
+std::string file_text(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& l : lines) text += l + "\n";
+  return text;
 }
 
 // A file not written completely ends the case; the end of the run names it
@@ -473,7 +482,17 @@ void SLABNM(int32_t& status) {
 
 PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& status) {
   const PlateFiles f = plate_file_names();
-  const bool model_exists = std::filesystem::exists(f.model);
+  std::error_code ec;
+  bool model_exists = std::filesystem::exists(f.model, ec);
+  // Nobody edits a model down to nothing: an empty file under the model's
+  // name is what a run left there (a file of the run opened and never
+  // written, a run ended before it wrote the model), and the name is taken
+  // as free.
+  if (model_exists && std::filesystem::is_regular_file(f.model, ec) && std::filesystem::file_size(f.model, ec) == 0) {
+    model_exists = false;
+    plate_warning({"PLATE MODEL FILE " + f.model + " IS EMPTY, SO IT HOLDS NO MODEL: THE MODEL OF THE INPUT IS "
+                   "WRITTEN IN ITS PLACE"});
+  }
   const OriginRecord record = read_origin(f.origin, f.model);
   const bool damaged = record.state == OriginRecord::State::damaged;
   // A record that cannot be read whole is not taken for none: the file
@@ -553,20 +572,51 @@ void SLABWR(const CapVector& P, int32_t& status) {
   const PlateFiles names = plate_file_names();
   const int32_t npile = RUNCTL.NPILE;
 
-  if (!open_for_writing(unit::PLMODEL, names.model, "PLATE MODEL FILE", status)) return;
-  for (const std::string& l : lines) write_record(unit::PLMODEL, l);
-  if (!close_written(unit::PLMODEL, status)) return;
-
-  // The record of the writer: the model of the input is the file as written.
-  // It is written as a new file renamed over the record, never through the
-  // name: a record that is a second name of the model, or of another file,
-  // leaves that file as it is.
-  if (!open_for_writing(unit::PLRECD, names.origin, "PLATE MODEL RECORD", status, FileAccess::renew)) return;
+  // The record of the writer: the model of the input is the file as
+  // written. A model or record that already holds exactly these bytes is
+  // left as it stands, so that a folder or a file the user may not write
+  // does not refuse a run that changes nothing there.
   const Digest digest = digest_of(lines);
-  write_formatted(unit::PLRECD, FMT_ORIGIN_TITLE, names.model, FILNAM.NAME[namesdat::INPUT]);
-  for (const char* what : ORIGIN_DIGESTS)
-    write_formatted(unit::PLRECD, FMT_ORIGIN_DIGEST, hex(digest.hash), digest.lines, what);
-  if (!close_written(unit::PLRECD, status)) return;
+  std::vector<std::string> record = {format_text(FMT_ORIGIN_TITLE, names.model, FILNAM.NAME[namesdat::INPUT])};
+  for (const char* what : ORIGIN_DIGESTS) record.push_back(format_text(FMT_ORIGIN_DIGEST, hex(digest.hash), digest.lines, what));
+  const std::string model_text = file_text(lines);
+  const bool model_stands = file_holds(names.model, model_text, true);
+  const bool record_stands = file_holds(names.origin, file_text(record), false);
+
+  // A record that must change is written as a new file renamed over the
+  // record, never through the name: a record that is a second name of the
+  // model, or of another file, leaves that file as it is. Its new file is
+  // made before the model is written, so that a folder that takes no new
+  // file refuses the run with the reason before anything changes.
+  if (!record_stands) {
+    const int rc = open_unit(unit::PLRECD, names.origin, FileForm::formatted, FileAccess::renew);
+    if (rc != 0) {
+      std::error_code ec;
+      const std::string folder = std::filesystem::absolute(names.origin, ec).parent_path().string();
+      status = status::FILE_OPEN;
+      add_error_detail("PLATE MODEL RECORD " + names.origin + ": MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN " +
+                       "THE FOLDER " + folder + " TO REPLACE IT (" + unit_error_text(rc) + ")");
+      add_error_detail("  NOTHING IS WRITTEN OR SOLVED: RUN WHERE NEW FILES CAN BE MADE, OR LET THIS FOLDER TAKE THEM");
+      return;
+    }
+  }
+  // The model replaces what stood under its name only once it is written
+  // whole: a write cut short (a full disk) leaves no part of it there.
+  if (!model_stands) {
+    if (!open_for_writing(unit::PLMODEL, names.model, "PLATE MODEL FILE", status, FileAccess::replace)) {
+      discard_unit(unit::PLRECD);
+      return;
+    }
+    for (const std::string& l : lines) write_record(unit::PLMODEL, l);
+    if (!close_written(unit::PLMODEL, status)) {
+      discard_unit(unit::PLRECD);
+      return;
+    }
+  }
+  if (!record_stands) {
+    for (const std::string& l : record) write_record(unit::PLRECD, l);
+    if (!close_written(unit::PLRECD, status)) return;
+  }
 
   if (!open_for_writing(unit::PLKEYW, names.keyword, "KEYWORD MODEL FILE", status)) return;
   const int k = unit::PLKEYW;

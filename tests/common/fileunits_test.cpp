@@ -2,12 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "common/fieldwriters.h"
 #include "common/format.h"
@@ -75,6 +78,134 @@ TEST(FileUnits, DiscardingRemovesOnlyAnUnwrittenFileTheOpeningCreated) {
   EXPECT_EQ(discard_unit(U), 0);
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_TRUE(fs::exists(target));
+}
+
+// The file that the opening created is removed only while it is still the
+// run's own: the same file under the name at the moment of removal, and
+// still empty. What the user or another run put there since stays, byte for
+// byte: a file saved under the name in its place (an editor's "save as"),
+// an empty file made in its place, and the created file itself once
+// another program wrote into it.
+TEST(FileUnits, DiscardingNeverRemovesWhatTookTheNameOrWasWrittenSince) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const std::string f = dir.file("flexcap-case1.dat");
+  struct Case {
+    const char* what;
+    std::function<void()> meanwhile;
+    std::string kept;
+  } const cases[] = {
+      {"saved in its place", [&] { fs::remove(f); test::write_file(f, "the user's model\n"); }, "the user's model\n"},
+      {"an empty file in its place", [&] { fs::remove(f); test::write_file(f, ""); }, ""},
+      {"written by another program", [&] { std::ofstream(f, std::ios::app) << "another run's plot\n"; },
+       "another run's plot\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(f);
+    ASSERT_EQ(open_unit(U, f), 0);
+    c.meanwhile();
+    EXPECT_EQ(discard_unit(U), 0);
+    ASSERT_TRUE(fs::exists(f));
+    EXPECT_EQ(test::read_file(f), c.kept);
+  }
+}
+
+// A unit written anew that is discarded is abandoned: its new file goes and
+// the name keeps what it held.
+TEST(FileUnits, DiscardingAFileWrittenAnewLeavesTheNameAsItWas) {
+  namespace fs = std::filesystem;
+  for (const FileAccess access : {FileAccess::renew, FileAccess::replace}) {
+    test::TempDir dir;
+    test::write_file(dir.file("record"), "old\n");
+    ASSERT_EQ(open_unit(U, dir.file("record"), FileForm::formatted, access), 0);
+    EXPECT_EQ(write_record(U, "NEW"), 0);
+    EXPECT_EQ(discard_unit(U), 0);
+    EXPECT_EQ(test::read_file(dir.file("record")), "old\n");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 1);
+  }
+}
+
+// A file written whole in the place of what stood under its name (a plate
+// model): where the name is missing or a regular file of one link, a new
+// file takes the name once written whole, and a write that fails leaves
+// the name as it was; where the name is a second name of a file, the file
+// is written through it, and a write that fails leaves it empty, never a
+// part of its new content.
+TEST(FileUnits, AFileWrittenWholeLeavesNoPartOfItWhenItsWriteFails) {
+  namespace fs = std::filesystem;
+  const std::string line(100, 'x');
+  std::string whole;  // 100 lines of 101 bytes: beyond a limit of 4096 bytes
+  for (int k = 0; k < 100; ++k) whole += line + "\n";
+  struct Case {
+    const char* what;
+    std::optional<std::string> before;  // none: no file under the name
+    bool linked;                        // a second hard link, kept.txt
+    bool fails;
+    std::optional<std::string> after;
+  } const cases[] = {
+      {"missing, written", {}, false, false, whole},
+      {"missing, cut short", {}, false, true, {}},
+      {"one link, written", "old\n", false, false, whole},
+      {"one link, cut short", "old\n", false, true, "old\n"},
+      {"two links, written", "old\n", true, false, whole},
+      {"two links, cut short", "old\n", true, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const std::string f = dir.file("model.dat");
+    if (c.before) test::write_file(f, *c.before);
+    if (c.linked) fs::create_hard_link(f, dir.file("kept.txt"));
+    const auto inode = [](const std::string& name) {
+      struct stat st {};
+      return stat(name.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode(f);
+    clear_write_failures();
+    {
+      test::FileSizeLimit limit(c.fails ? 4096 : RLIM_INFINITY, SIG_IGN);
+      ASSERT_EQ(open_unit(U, f, FileForm::formatted, FileAccess::replace), 0);
+      for (int k = 0; k < 100; ++k) write_record(U, line);
+      EXPECT_EQ(close_unit(U) != 0, c.fails);
+    }
+    EXPECT_EQ(write_failures().size(), c.fails ? 1u : 0u);
+    EXPECT_EQ(fs::exists(f), c.after.has_value());
+    if (c.after) {
+      EXPECT_EQ(test::read_file(f), *c.after);
+    }
+    if (c.linked) {
+      EXPECT_EQ(test::read_file(dir.file("kept.txt")), *c.after);
+    }
+    // Written through the name only where it is a second name of a file.
+    if (c.before && !c.fails) {
+      EXPECT_EQ(inode(f) == before, c.linked);
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, (c.after ? 1 : 0) + (c.linked ? 1 : 0));
+  }
+  clear_write_failures();
+}
+
+// A file that already holds the bytes the run would write is told apart
+// from one that does not: by content and length, through a symbolic link
+// only when asked to follow it.
+TEST(FileUnits, AFileHoldsExactlyItsBytesOrNot) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  test::write_file(dir.file("a"), "TITLE\n 1 2\n");
+  fs::create_symlink("a", dir.file("link"));
+  EXPECT_TRUE(file_holds(dir.file("a"), "TITLE\n 1 2\n", false));
+  EXPECT_FALSE(file_holds(dir.file("a"), "TITLE\n 1 3\n", false));
+  EXPECT_FALSE(file_holds(dir.file("a"), "TITLE\n 1 2\n\n", false));
+  EXPECT_FALSE(file_holds(dir.file("a"), "TITLE\n 1 2", false));
+  EXPECT_TRUE(file_holds(dir.file("link"), "TITLE\n 1 2\n", true));
+  EXPECT_FALSE(file_holds(dir.file("link"), "TITLE\n 1 2\n", false));
+  EXPECT_FALSE(file_holds(dir.file("missing"), "", true));
+  EXPECT_FALSE(file_holds("/dev/null", "", true));
 }
 
 TEST(FileUnits, WriteAfterReadReplacesTheRestOfTheFile) {

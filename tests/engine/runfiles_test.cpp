@@ -61,27 +61,7 @@ Outcome run_caught(const TempDir& dir, const std::string& runtime_name) {
   return out;
 }
 
-// Holds the size of the files this process writes to `bytes`. The signal
-// SIGXFSZ keeps its default action, which ends the process: the engine
-// itself must turn a write beyond the limit into a failed write (EFBIG).
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    old_handler_ = signal(SIGXFSZ, SIG_DFL);
-    rlimit lim = old_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit old_{};
-  sighandler_t old_handler_ = SIG_DFL;
-};
+using test::FileSizeLimit;
 
 // The action of SIGXFSZ in this process.
 sighandler_t file_size_signal_action() {

@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <sstream>
+#include <tuple>
 
 #include "common/status.h"
 #include "testutil.h"
@@ -897,6 +898,121 @@ TEST(FlexibleCap, ARunLeavesNoEmptyFileUnderAPlateFilesName) {
     test::write_file(w.file("flexcap-case2.dat"), "");
     EXPECT_EQ(w.run("NOT AN INPUT\n", "r", {{23, "flexcap-case2.dat"}}), status::EARLY_END);
     EXPECT_TRUE(fs::exists(w.file("flexcap-case2.dat")));
+  }
+}
+
+// An empty file under the model's name is no model (nobody edits a model
+// down to nothing). Whatever left it there, a completed or refused rigid-cap
+// run whose work files opened around their use (the stiffness matrix, the
+// pile warnings), whose moment-curvature text file (only read) or whose
+// points file named through a symbolic link were never written, the next
+// flexible-cap run in the folder writes and solves the model of its input
+// there and says so in a warning.
+TEST(FlexibleCap, AnEmptyModelFileIsNoModel) {
+  namespace fs = std::filesystem;
+  struct Case {
+    const char* what;
+    int record;
+    const char* name;
+    std::string input;
+    int32_t status;
+  };
+  const std::string rigid = test::fixture("minimal-3d.inp");
+  const Case cases[] = {
+      {"the stiffness matrix file", 20, "flexcap-case1.dat", rigid, 0},
+      {"the pile warnings file", 21, "flexcap-case1.dat", rigid, 0},
+      {"the moment-curvature text file", 27, "flexcap-case1.dat", rigid, 0},
+      {"the same, of a refused run", 27, "flexcap-case1.dat", "NOT AN INPUT\n", status::EARLY_END},
+      {"a points file that is a link", 25, "points.link", rigid, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    fs::create_symlink("flexcap-case1.dat", w.file("points.link"));
+    EXPECT_EQ(w.run(c.input, "r", {{c.record, c.name}}), c.status);
+    ASSERT_TRUE(fs::exists(w.file("flexcap-case1.dat")));
+    ASSERT_EQ(fs::file_size(w.file("flexcap-case1.dat")), 0u);
+    ASSERT_EQ(w.run(vertical_load(400000.0), "a"), 0);
+    EXPECT_TRUE(w.says("\n PLATE MODEL FILE flexcap-case1.dat IS EMPTY, SO IT HOLDS NO MODEL: THE MODEL OF THE INPUT "
+                       "IS WRITTEN IN ITS PLACE\n",
+                       "a"));
+    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+    expect_pile_load(w, 400000.0);
+    // The model now stands with its record: no warning on the next run.
+    ASSERT_EQ(w.run("a"), 0);
+    EXPECT_FALSE(w.says("IS EMPTY", "a"));
+  }
+}
+
+// A model whose write is cut short (a full disk; here a file-size limit
+// below the model's size) leaves no part of itself that a later run would
+// take for the user's model: the run ends with status 52, and with room
+// again the same input writes and solves its model. Under a name that was
+// free, or a regular file of one link, the name keeps what it held (nothing,
+// or the model of the earlier input and its record); a model that is a
+// second name of a file is written through it and left empty.
+TEST(FlexibleCap, AModelCutShortLeavesNoPartOfItself) {
+  namespace fs = std::filesystem;
+  for (const char* held : {"nothing", "a.inp's model", "a.inp's model, linked"}) {
+    SCOPED_TRACE(held);
+    SolvedA w;
+    const std::string held_text = held == std::string("nothing") ? "" : w.model;
+    if (held == std::string("nothing")) {
+      fs::remove(w.file("flexcap-case1.dat"));
+      fs::remove(w.origin());
+    }
+    const bool linked = held == std::string("a.inp's model, linked");
+    if (linked) fs::create_hard_link(w.file("flexcap-case1.dat"), w.file("kept.dat"));
+    test::write_file(test::run_file(w.dir, 5, "b"), vertical_load(800000.0));
+    {
+      test::FileSizeLimit limit(1000);
+      EXPECT_EQ(w.run("b"), status::FILE_WRITE);
+    }
+    if (held_text.empty()) {
+      EXPECT_FALSE(fs::exists(w.file("flexcap-case1.dat")));
+    } else {
+      EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), linked ? "" : held_text);
+      EXPECT_EQ(test::read_file(w.origin()), w.record);
+    }
+    for (const auto& e : fs::directory_iterator(w.dir.path()))
+      EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+    ASSERT_EQ(w.run("b"), 0);
+    expect_pile_load(w, 800000.0);
+    if (linked) {
+      EXPECT_EQ(test::read_file(w.file("kept.dat")), test::read_file(w.file("flexcap-case1.dat")));
+    }
+  }
+}
+
+// A model and a record that already hold what the run would write are left
+// as they stand: the second run of an input solves without writing either
+// (the same files, their times unchanged), so a model or record the user
+// made read-only refuses nothing; nor does a folder the run may not write.
+TEST(FlexibleCap, AModelAndRecordThatStandAreNotWrittenAgain) {
+  namespace fs = std::filesystem;
+  SolvedA w;
+  const auto identity = [](const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(stat(name.c_str(), &st), 0);
+    return std::make_tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+  };
+  const std::string model = w.file("flexcap-case1.dat");
+  const auto model_before = identity(model), record_before = identity(w.origin());
+  fs::permissions(model, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(w.origin(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  ASSERT_EQ(w.run("a"), 0);
+  EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+  expect_pile_load(w, 400000.0);
+  EXPECT_EQ(identity(model), model_before);
+  EXPECT_EQ(identity(w.origin()), record_before);
+  EXPECT_EQ(test::read_file(model), w.model);
+  EXPECT_EQ(test::read_file(w.origin()), w.record);
+  if (geteuid() != 0) {
+    // Every file of the run stands now; the folder takes no new file.
+    fs::permissions(w.dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    EXPECT_EQ(w.run("a"), 0);
+    fs::permissions(w.dir.path(), fs::perms::owner_write, fs::perm_options::add);
   }
 }
 
