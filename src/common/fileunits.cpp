@@ -407,6 +407,17 @@ int empty_earlier_file(std::string_view name) {
   return rc;
 }
 
+int empty_earlier_unit_file(int unit) {
+  UnitEntry* u = entry(unit);
+  if (u == nullptr || u->created || u->written || !u->regular) return 0;
+  if (ftruncate(u->fd, 0) != 0) return errno;
+  u->rbuf.clear();
+  u->rpos = 0;
+  u->rbuf_off = 0;
+  u->record = 0;
+  return 0;
+}
+
 int write_host_file(std::string_view name, std::string_view text) {
   const std::string path(name);
   if (path.empty()) return ENOENT;

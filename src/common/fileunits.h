@@ -91,6 +91,12 @@ int check_writable(std::string_view name);
 // what it points to), a device, a pipe or a folder is left as it is.
 // Returns 0, or the error of a regular file that cannot be emptied.
 int empty_earlier_file(std::string_view name);
+// The same for the file of an open unit that nothing was written to since
+// its opening: the very file the unit opened is cut, whatever stands under
+// its name now, and only when the opening found it (a file the opening
+// created holds nothing of an earlier run, and what another program wrote
+// into it since is not the run's to cut). Returns 0 or the error.
+int empty_earlier_unit_file(int unit);
 // Writes `text` as the whole content of `name`, a file that the host writes
 // and the run polls (the stop request): only into a regular file that is the
 // name itself, never through a symbolic link, and never into a pipe, a

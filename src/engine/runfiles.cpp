@@ -125,8 +125,11 @@ void empty_written_files(bool plate_names, int32_t& failure) {
     if (!run_writes(record)) continue;
     const std::string& name = FILNAM.NAME[record];
     if (possible_plate_case_file(name).empty() == plate_names) continue;
-    if (plate_names && unit_written(unit_of_record(record))) continue;
-    const int rc = empty_earlier_file(name);
+    // A file open since the start is cut through its unit: the file the
+    // run opened there, never one that took its name since.
+    const int u = unit_of_record(record);
+    if (plate_names && unit_written(u)) continue;
+    const int rc = plate_names && unit_is_open(u) ? empty_earlier_unit_file(u) : empty_earlier_file(name);
     if (rc == 0 || record == namesdat::PROGRESS || failure != 0) continue;
     failure = status::FILE_OPEN;
     add_open_failure(record, rc);

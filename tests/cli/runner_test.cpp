@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -1071,6 +1072,179 @@ TEST(Runner, ThreadsThatCannotBeStartedDoNotEndTheRun) {
     EXPECT_TRUE(contains(runtime, " THREADS CAN BE STARTED: THE ANALYSIS RUNS ON ")) << runtime;
   }
 #endif
+}
+
+// SIGTERM and SIGHUP (a batch scheduler's stop, a time limit, a closed
+// terminal) ask the engine to stop as Ctrl-C does: the run ends with status
+// 4 through its end-of-run report, and the next run of the flexible-cap
+// example in the folder solves its plate.
+TEST(Runner, SigtermAndSighupStopTheRunAsCtrlCDoes) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    write_file(dir.file("cap.inp"), test::example_input("flexible-cap.inp"));
+    HeldOpening held(dir.file("cap.mphi"));
+    const Child child = spawn(runner_words({dir.file("cap.inp")}));
+    ASSERT_TRUE(held.wait_for_opener());
+    kill(child.pid, sig);
+    bool passed = false;
+    for (int k = 0; k < 6000 && !passed; ++k) {
+      passed = contains(read_file(child.capture), "stop requested");
+      if (!passed) usleep(10000);
+    }
+    EXPECT_TRUE(passed);
+    held.release();
+    std::string out;
+    EXPECT_EQ(finish_within(child, out, 120), status::STOPPED) << out;
+    EXPECT_TRUE(contains(out, "*** ANALYSIS STOPPED BY USER ***")) << out;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+      EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out), 0) << out;
+  }
+}
+
+// A run removes at its end only the file its opening created and left
+// empty, by identity at that moment: run A (rigid cap) opens its points
+// file under the name flexcap-case1.dat and never writes it. While A is
+// held at the opening after it (its summary lines file, reached through a
+// symbolic link so that the start's emptying does not touch it), the user saves a
+// model of their own under that name in its place, or run B in another
+// folder writes its plot file into the very file A created, by its
+// absolute name. Both files stand after A's end, byte for byte.
+TEST(Runner, TheEndOfARunRemovesNoFileThatIsNotItsOwn) {
+  struct Case {
+    const char* what;
+    std::function<std::string(const TempDir& a)> meanwhile;  // returns the file's text
+  };
+  const Case cases[] = {
+      {"saved in its place",
+       [](const TempDir& a) {
+         std::filesystem::remove(a.file("flexcap-case1.dat"));
+         write_file(a.file("flexcap-case1.dat"), "MY OWN PLATE MODEL\n");
+         return std::string("MY OWN PLATE MODEL\n");
+       }},
+      {"written by a run in another folder",
+       [](const TempDir& a) {
+         TempDir b;
+         test::write_names_dat(b, "run", {{9, a.file("flexcap-case1.dat")}});
+         write_file(test::run_file(b, 5), test::fixture("minimal-3d.inp"));
+         std::string out;
+         EXPECT_EQ(run_korva({b.path().string()}, out), 0) << out;
+         const std::string plot = read_file(a.file("flexcap-case1.dat"));
+         EXPECT_FALSE(plot.empty());
+         return plot;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir a;
+    test::write_names_dat(a, "run", {{25, "flexcap-case1.dat"}, {26, "lines.link"}});
+    write_file(test::run_file(a, 5), test::fixture("minimal-3d.inp"));
+    std::filesystem::create_symlink("lines.txt", a.file("lines.link"));
+    HeldOpening held(a.file("lines.txt"));
+    const Child child = spawn(runner_words({a.path().string()}));
+    ASSERT_TRUE(held.wait_for_opener());
+    ASSERT_TRUE(std::filesystem::exists(a.file("flexcap-case1.dat")));
+    const std::string text = c.meanwhile(a);
+    held.release();
+    std::string out;
+    EXPECT_EQ(finish_within(child, out, 120), 0) << out;
+    ASSERT_TRUE(std::filesystem::exists(a.file("flexcap-case1.dat")));
+    EXPECT_EQ(read_file(a.file("flexcap-case1.dat")), text);
+  }
+}
+
+// The runner as a user who may not write the folder: through setpriv as
+// the unprivileged user when the tests run as root. Returns -3 when that
+// user cannot run the runner at all (the build folder closed to it).
+int run_korva_without_folder_write(const TempDir& dir, const std::string& input, std::string& out) {
+  std::vector<std::string> words;
+  if (geteuid() == 0) words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  words.push_back(KORVA_RUNNER);
+  std::vector<std::string> help = words;
+  help.push_back("--help");
+  if (access(words[0].c_str(), X_OK) != 0 || finish(spawn(help), out) != 0) return -3;
+  words.push_back(input);
+  namespace fs = std::filesystem;
+  if (geteuid() == 0) {
+    for (const auto& e : fs::directory_iterator(dir.path())) chown(e.path().c_str(), 65534, 65534);
+    chown(dir.path().c_str(), 65534, 65534);
+  }
+  fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  fs::permissions(dir.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
+                                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
+                  fs::perm_options::add);
+  const int rc = finish(spawn(words), out);
+  fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
+  return rc;
+}
+
+// A flexible-cap input run again in a folder its user may not write, where
+// every file of the run stands and is theirs: the model and the record of
+// its writer already hold what the run writes and are left as they stand;
+// the run completes. When the input's model changed, the record must
+// change and cannot be replaced: the run says why, with the system's reason
+// and the folder, once, before it writes the model, and the model and its
+// record keep their bytes.
+TEST(Runner, ARunInAFolderItMayNotWrite) {
+  TempDir dir;
+  const std::string input = test::example_input("flexible-cap.inp");
+  write_file(dir.file("cap.inp"), input);
+  std::string out;
+  ASSERT_EQ(run_korva({dir.file("cap.inp")}, out), 0) << out;
+  // Every file that Names.dat names stands.
+  const std::vector<std::string> names = test::split_lines(read_file(dir.file("Names.dat")));
+  for (std::size_t k = 4; k < names.size(); ++k)
+    if (!std::filesystem::exists(dir.file(names[k]))) write_file(dir.file(names[k]), "");
+  const std::string model = read_file(dir.file("flexcap-case1.dat")), record = read_file(dir.file("flexcap-case1.origin"));
+
+  const int rc = run_korva_without_folder_write(dir, dir.file("cap.inp"), out);
+  if (rc == -3) GTEST_SKIP() << "no user who may not write the folder can run the runner here";
+  EXPECT_EQ(rc, 0) << out;
+  EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), record);
+  EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model);
+
+  write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 500000.0 0.0"));
+  EXPECT_EQ(run_korva_without_folder_write(dir, dir.file("cap.inp"), out), status::FILE_OPEN) << out;
+  const std::string said = "PLATE MODEL RECORD flexcap-case1.origin: MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN THE "
+                           "FOLDER " + dir.path().string() + " TO REPLACE IT (Permission denied)";
+  EXPECT_TRUE(contains(out, said)) << out;
+  EXPECT_EQ(out.find(said), out.rfind(said)) << out;
+  EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), record);
+  EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model);
+}
+
+// A runtime file that cannot carry the message to the console: a folder
+// (the run ends at its start, its message on standard error), or a device
+// that keeps nothing to read back (/dev/null): the console says that the
+// message is on standard error, where the reason stands.
+TEST(Runner, AMessageTheRuntimeFileCannotCarryIsShown) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> names;
+    std::string said, reason;
+  } const cases[] = {
+      {"a folder", {{10, "adir"}},
+       "THE RUN ENDED AT ITS START, BEFORE IT READ ITS INPUT: NO REPORT OF IT IS LISTED; ITS MESSAGE IS ON "
+       "STANDARD ERROR",
+       "FILE OF Names.dat RECORD 10 CANNOT BE OPENED: 'adir' (Is a directory)"},
+      {"/dev/null", {{10, "/dev/null"}, {15, "adir"}},
+       "THE RUNTIME FILE /dev/null IS NO FILE THE RUN'S MESSAGE CAN BE READ BACK FROM: THE MESSAGE IS ON "
+       "STANDARD ERROR",
+       "FILE OF Names.dat RECORD 15 CANNOT BE OPENED: 'adir' (Is a directory)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory(dir.file("adir"));
+    test::write_names_dat(dir, "run", c.names);
+    write_file(test::run_file(dir, 5), test::fixture("minimal-3d.inp"));
+    std::string out;
+    EXPECT_EQ(run_korva({dir.path().string()}, out), status::FILE_OPEN) << out;
+    EXPECT_TRUE(contains(out, "\n" + c.said + "\n")) << out;
+    EXPECT_TRUE(contains(out, c.reason)) << out;
+  }
 }
 
 }  // namespace
