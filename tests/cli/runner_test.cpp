@@ -164,6 +164,16 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Waits until the running child's output holds `text` (a generous bound on
+// the time a run takes to say it); false when it never did.
+bool comes_to_say(const Child& child, const std::string& text) {
+  for (int k = 0; k < 6000; ++k) {
+    if (contains(read_file(child.capture), text)) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
 TEST(Runner, HelpExplainsBothForms) {
   std::string out;
   EXPECT_EQ(run_korva({"--help"}, out), 0);
@@ -777,12 +787,7 @@ TEST(Runner, CtrlCNeverWritesThroughWhatTookTheStopRequestFilesPlace) {
     std::filesystem::remove(dir.file("model.stop"));
     c.make(dir);
     kill(child.pid, SIGINT);
-    bool said = false;
-    for (int k = 0; k < 6000 && !said; ++k) {
-      said = contains(read_file(child.capture), c.said);
-      if (!said) usleep(10000);
-    }
-    EXPECT_TRUE(said);
+    EXPECT_TRUE(comes_to_say(child, c.said));
     held.release();
     std::string out;
     EXPECT_EQ(finish_within(child, out, 120), c.exit) << out;
@@ -967,12 +972,7 @@ TEST(Runner, CtrlCStopsARunWhoseStopRequestNameEndsInATab) {
   const Child child = spawn(runner_words({dir.path().string()}));
   ASSERT_TRUE(held.wait_for_opener());
   kill(child.pid, SIGINT);
-  bool passed = false;
-  for (int k = 0; k < 6000 && !passed; ++k) {
-    passed = contains(read_file(child.capture), "stop requested");
-    if (!passed) usleep(10000);
-  }
-  EXPECT_TRUE(passed);
+  EXPECT_TRUE(comes_to_say(child, "stop requested"));
   held.release();
   std::string out;
   EXPECT_EQ(finish(child, out), status::STOPPED) << out;
@@ -1087,12 +1087,7 @@ TEST(Runner, SigtermAndSighupStopTheRunAsCtrlCDoes) {
     const Child child = spawn(runner_words({dir.file("cap.inp")}));
     ASSERT_TRUE(held.wait_for_opener());
     kill(child.pid, sig);
-    bool passed = false;
-    for (int k = 0; k < 6000 && !passed; ++k) {
-      passed = contains(read_file(child.capture), "stop requested");
-      if (!passed) usleep(10000);
-    }
-    EXPECT_TRUE(passed);
+    EXPECT_TRUE(comes_to_say(child, "stop requested"));
     held.release();
     std::string out;
     EXPECT_EQ(finish_within(child, out, 120), status::STOPPED) << out;
