@@ -74,7 +74,8 @@ TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
                "PILES WITH GENERATED TORQUE CURVES\n 1\n 1\n", "");
   const std::string units =
       " IS NEITHER 1 (ENGLISH) NOR 2 (SI): THE INPUT IS READ IN ENGLISH UNITS (FEET, INCHES, POUNDS), "
-      "THE REPORTS LABEL LENGTHS L AND FORCES F";
+      "THE REPORTS LABEL LENGTHS L AND FORCES F; K AND E50 ARE NOT ESTIMATED (K STAYS 0, E50 0, OR 0.001 UNDER "
+      "SOIL CODES 1, 7, 13 AND 14): ENTER THEM";
   // A soil type code outside the list: code 0 is no soil to the axial and
   // torsional curves, any other such code keeps the side friction entered.
   const std::string py = " IS NOT A CODE 1 TO 14: THE P-Y CURVES OF THE LAYER ARE TAKEN AS THOSE OF SOFT CLAY (CODE 1); ";
