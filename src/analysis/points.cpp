@@ -35,7 +35,7 @@ const Format FMT_STIFF_POINT_RUNTIME(
     "(/,5X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)");
 const Format FMT_STIFF_POINT_STATUS(
     "(6X,'STIFFNESS ESTIMATION, ','POINT : ',I4,'/',I4,' FACTOR : ',F12.5)");
-const Format FMT_STIFF_POINT_RESULTS("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
+const Format FMT_STIFF_POINT_HEADING("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_DOF_POINT_RUNTIME("(5X,'DOF : ',I5,' POINT : ',I5)");
 const Format FMT_DOF_POINT_STATUS("(6X,'DOF : ',I5,' POINT : ',I5)");
 const Format FMT_PUSH_POINT_RUNTIME(
@@ -249,7 +249,10 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   const int32_t count = ANCTL.NPOINT - 1;
   runtime_line(FMT_STIFF_POINT_RUNTIME, ip, count, F);
   write_formatted(unit::STATUS, FMT_STIFF_POINT_STATUS, ip, count, F);
-  write_formatted(unit::RESULTS, FMT_STIFF_POINT_RESULTS, ip, F);
+  // The point's heading stands on the results and summary files before
+  // anything its solve writes there: a failed point's state, as the case
+  // reports give it, stands under its own heading.
+  for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_STIFF_POINT_HEADING, ip, F);
 
   if (!loaded_state_trials(s, c, tb, nloop, status)) return false;
 

@@ -79,8 +79,10 @@ struct PointOutcome {
   bool met = true;
 };
 
-// The point line, the target line, the load and the displacement of the
-// cap at the origin of a loaded-state point (n = 3 or 6 values each). A
+// The point line of the second report file, the target line, the load and
+// the displacement of the cap at the origin of a loaded-state point (n = 3
+// or 6 values each; the point's heading on the results and summary files
+// stands before its solve). A
 // point with a target (basis not 0) names its controlled DOF d with the
 // target and the computed displacement, and whether it was met. A point
 // whose solve stopped short of its load says so under its load and

@@ -17,7 +17,6 @@ namespace korva {
 
 namespace {
 
-const Format FMT_POINT_SUMMARY("(/,4X,'   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_POINT_REPORT2("(4X,'    1','   N:',I5,'  FACTOR :',F10.4)");
 const Format FMT_LOAD_REPORT2("(7X,'* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *')");
 const Format FMT_DISP_REPORT2("(7X,'* DISPLACEMENT OF PILE CAP AT ORIGIN *')");
@@ -90,7 +89,6 @@ void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_
              double computed, double target, const CapVector& load, const CapVector& disp,
              const PointOutcome& outcome) {
   const int n = IANTYP == 2 ? 3 : 6;
-  write_formatted(unit::SUMMARY, FMT_POINT_SUMMARY, point, factor);
   write_formatted(unit::REPORT2, FMT_POINT_REPORT2, point, factor);
   TGTWR(unit::RESULTS, basis, d, IANTYP, computed, target, outcome.met);
   TGTWR(unit::SUMMARY, basis, d, IANTYP, computed, target, outcome.met);
@@ -107,7 +105,6 @@ void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_
 void failed_point_lines(int32_t point, double factor, bool warnings) {
   write_formatted(unit::REPORT2, FMT_FAILED_REPORT2, point, factor);
   const char* cause = warnings ? "PILE WARNINGS IN ITS LAST ITERATION" : "NO CONVERGENCE ON PILE CAP";
-  write_formatted(unit::SUMMARY, FMT_POINT_SUMMARY, point, factor);
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_FAILED_NOTE, point, cause);
 }
 

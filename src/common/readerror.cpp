@@ -34,8 +34,8 @@ std::string exact_value_text(double v) {
 }
 
 void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_view what,
-                 bool several, const ReadPlace& place) {
-  status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
+                 bool several, const ReadPlace& place, const ReadCodes& codes) {
+  status = rc == IO_END ? codes.end : codes.bad;
   std::string item = std::string(what);
   if (several) item += ", VALUE " + std::to_string(error.item);
   if (rc == IO_END) {
@@ -60,8 +60,9 @@ void refuse_read(int32_t& status, int rc, const ReadError& error, std::string_vi
   }
 }
 
-void refuse_line(int32_t& status, int rc, long line, std::string_view what, const ReadPlace& place) {
-  status = rc == IO_END ? status::EARLY_END : status::BAD_VALUE;
+void refuse_line(int32_t& status, int rc, long line, std::string_view what, const ReadPlace& place,
+                 const ReadCodes& codes) {
+  status = rc == IO_END ? codes.end : codes.bad;
   add_error_detail(place(line) + ":");
   add_error_detail(rc == IO_END ? "  THE FILE ENDS WHERE " + std::string(what) + " IS EXPECTED"
                                 : "  " + std::string(what) + " CANNOT BE READ (" +

@@ -52,5 +52,7 @@ inline constexpr int32_t INTERNAL = 54;       // the run ended on an exception (
 inline constexpr int32_t CONDENSATION = 55;   // a pile cannot be condensed to its head (zero pivot)
 inline constexpr int32_t NOT_WITH_OPTION = 56;  // a case asks for what its model cannot give
 inline constexpr int32_t SECTION_VALUES = 57; // a nonlinear cross section lacks a dimension or material
+inline constexpr int32_t PLATE_MODEL_VALUE = 58;  // a value of the plate model file cannot be read
+inline constexpr int32_t PLATE_MODEL_END = 59;    // the plate model file ends before its last record
 
 }  // namespace korva::status

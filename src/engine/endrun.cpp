@@ -92,6 +92,8 @@ std::vector<std::string> status_message(int32_t code) {
     case status::NOT_WITH_OPTION: return {ERROR_HEAD, "    THE LOAD CASE ASKS FOR AN ANALYSIS THE MODEL CANNOT RUN"};
     case status::SECTION_VALUES:
       return {ERROR_HEAD, "    A NONLINEAR CROSS SECTION LACKS A DIMENSION OR MATERIAL VALUE"};
+    case status::PLATE_MODEL_VALUE: return {ERROR_HEAD, "    A VALUE OF THE PLATE MODEL FILE CANNOT BE READ"};
+    case status::PLATE_MODEL_END: return {ERROR_HEAD, "    THE PLATE MODEL FILE ENDS BEFORE ITS LAST RECORD"};
     default: {
       std::string line = "    ";
       put_int(line, code, 12);

@@ -53,7 +53,8 @@ void warn_control_codes(const RUNCTL_T& c) {
     warn_value("CONTROL RECORD, ITEM 1 (IUNITS)",
                "UNITS CODE " + std::to_string(c.IUNITS) +
                    " IS NEITHER 1 (ENGLISH) NOR 2 (SI): THE INPUT IS READ IN ENGLISH UNITS (FEET, INCHES, "
-                   "POUNDS), THE REPORTS LABEL LENGTHS L AND FORCES F",
+                   "POUNDS), THE REPORTS LABEL LENGTHS L AND FORCES F; K AND E50 ARE NOT ESTIMATED (K "
+                   "STAYS 0, E50 0, OR 0.001 UNDER SOIL CODES 1, 7, 13 AND 14): ENTER THEM",
                line);
   }
   if (c.IANTYP != 2 && c.IANTYP != 3) {

@@ -1,12 +1,16 @@
 // The pile tip: the soil there, its end bearing, and the q-w curve shapes.
 #include <cmath>
+#include <string>
+#include <string_view>
 
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
 #include "common/soilprf.h"
 #include "common/soiltype.h"
 #include "common/status.h"
+#include "common/text.h"
 #include "common/unitconv.h"
 #include "loadtransfer/loadtransfer.h"
 
@@ -42,13 +46,38 @@ void scaled_points(QwCurve& qw, double D, double qmax, const double (&wd)[9],
 
 }  // namespace
 
-int32_t tip_layer_code(double xt) {
+int32_t tip_layer(double xt) {
   const SOILPRF_T& S = SOILPRF;
-  if (S.NLAYER < 1) return soiltype::NONE;
+  if (S.NLAYER < 1) return 0;
   for (int i = 1; i <= S.NLAYER; ++i) {
-    if (xt < S.LAYBOT(i)) return S.LAYCOD(i);
+    if (xt < S.LAYBOT(i)) return i;
   }
-  return S.LAYCOD(S.NLAYER);
+  return S.NLAYER;
+}
+
+int32_t tip_layer_code(double xt) {
+  const int32_t i = tip_layer(xt);
+  return i == 0 ? soiltype::NONE : SOILPRF.LAYCOD(i);
+}
+
+void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, double xt,
+                        int32_t status) {
+  const int32_t layer = tip_layer(xt);
+  std::string where = std::string(curve) + " " + std::to_string(k) + " OF PILE " + std::to_string(pile) +
+                      " (PILE PROPERTY SET " + std::to_string(set) + "): ITS TIP, AT X = " +
+                      value_text(UNITFT(xt)) + " " + std::string(trim(UNITLB.ULENB()));
+  if (layer > 0) {
+    where += ", STANDS IN SOIL LAYER " + std::to_string(layer) + " (SECTION 10, SOIL TYPE CODE " +
+             std::to_string(SOILPRF.LAYCOD(layer)) + ")";
+  }
+  add_error_detail(where + ":");
+  if (status == status::TIP_E50 || status == status::TORQUE_TIP_E50) {
+    add_error_detail("  THE E50 THERE IS 0 AND NONE IS ESTIMATED FOR IT: ENTER THE LAYER'S E50 (VALUE 6 OF "
+                     "ITS RECORDS)");
+  } else {
+    add_error_detail("  THE TIP HAS NO END BEARING THERE: ENTER THE LAYER'S TIP RESISTANCE (VALUE 9 OF ITS "
+                     "RECORDS) OR ITS COHESION (VALUE 2)");
+  }
 }
 
 double sand_bearing_factor(double phi) {

@@ -288,6 +288,9 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
 
   tip_checks(pile, set, pass, Lv, status, warn);
   write_soil_warnings(warn);
+  if (status == status::TORQUE_TIP_E50 || status == status::TORQUE_TIP_COHESION) {
+    tip_refusal_detail("GENERATED TORQUE CURVE", k, pile, set, PILTAB.XOFF(pile) + Lv, status);
+  }
   if (status != 0) return;
 
   for (int i = 0; i < NGENBR; ++i) {

@@ -178,7 +178,7 @@ bool read_model_record(int32_t& status, std::string_view section, std::string_vi
   const int rc = read_list(unit::PLMODEL, items, error);
   if (rc == 0) return true;
   refuse_read(status, rc, error, what, items.size() > 1,
-              [section](long line) { return model_place(line, section); });
+              [section](long line) { return model_place(line, section); }, PLATE_MODEL_CODES);
   return false;
 }
 

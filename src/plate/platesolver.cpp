@@ -142,7 +142,8 @@ bool read_heading(int32_t& status) {
   std::string title;
   const int rc = read_record(unit::PLMODEL, title, 72);
   if (rc != 0) {
-    refuse_line(status, rc, 1, "THE TITLE", [](long line) { return model_place(line, "TITLE"); });
+    refuse_line(status, rc, 1, "THE TITLE", [](long line) { return model_place(line, "TITLE"); },
+                PLATE_MODEL_CODES);
     return false;
   }
   write_formatted(unit::PLREP, FMT_TITLE, title);

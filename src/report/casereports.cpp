@@ -42,6 +42,11 @@ const Format FMT_STATUS_POINT_FAILED(
 const Format FMT_STATUS_POINT_FAILED_SHORT(
     "('    11 POINT FAILED AT ',F8.2,' % OF ITS LOAD: PILE WARNINGS IN ITS LAST ITERATION, NO "
     "STIFFNESS')");
+// A trial of a target search multiplies the point's load by its own factor:
+// the share reached is of that trial's load, which the line names.
+const Format FMT_STATUS_TRIAL_FAILED_SHORT(
+    "('    11 POINT FAILED AT ',F8.2,' % OF THE LOAD OF TRIAL FACTOR ',F0.5,': PILE WARNINGS IN "
+    "ITS LAST ITERATION, NO STIFFNESS')");
 
 // ---- pile warnings ----
 
@@ -117,7 +122,7 @@ const Format FMT_PASSIVE_REPORT2("('* PASSIVE RESISTANCE IN PILE CAP *')");
 
 }  // namespace
 
-void write_status_line(SolveStatus s, double percent) {
+void write_status_line(SolveStatus s, double percent, double factor) {
   switch (s) {
     case SolveStatus::completed: write_formatted(unit::STATUS, FMT_STATUS_COMPLETED); break;
     case SolveStatus::partial: write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent); break;
@@ -133,6 +138,9 @@ void write_status_line(SolveStatus s, double percent) {
       } else {
         write_formatted(unit::STATUS, FMT_STATUS_POINT_FAILED);
       }
+      break;
+    case SolveStatus::trial_failed:
+      write_formatted(unit::STATUS, FMT_STATUS_TRIAL_FAILED_SHORT, percent, factor);
       break;
   }
 }

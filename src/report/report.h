@@ -65,11 +65,14 @@ void write_table_m_report2_heading();
 // per cent, "9 PLATE MODEL WRITTEN, NOT ANALYZED" of a flexible cap's
 // write-only case, or "11 POINT FAILED" of a loaded-state or target point
 // whose last iteration issued pile warnings (with the share of its load
-// reached at `percent` when the solve stopped short, 0 when it did not).
+// reached at `percent` when the solve stopped short, 0 when it did not), or
+// "11 POINT FAILED" of a target trial that stopped short at `percent` of the
+// load of its trial `factor`.
 enum class SolveStatus {
-  completed, partial, no_convergence, target_open, target_not_met, model_written, point_failed
+  completed, partial, no_convergence, target_open, target_not_met, model_written, point_failed,
+  trial_failed
 };
-void write_status_line(SolveStatus s, double percent = 0.0);
+void write_status_line(SolveStatus s, double percent = 0.0, double factor = 0.0);
 // The warning of a kind of pile warnings (0 bearing, 1 pull-out, 2 torsion)
 // on the runtime file and, with `to_results`, on the output results file;
 // a `plane` analysis has bearing and pull-out only, in texts of its own.

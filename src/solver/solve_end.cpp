@@ -266,8 +266,9 @@ void follow_reported_load(const SolveState& s) {
 }
 
 // The case reports. A plane case has no TABLE L and TABLE M headings on
-// the summary lines file.
-void case_reports(SolveState& s, int32_t& status) {
+// the summary lines file. `trial_state` is the target state word before
+// the solve (1 or 2 a trial of a target search).
+void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
   const int n = s.ncap;
   const bool plane = n == 3;
   if (RUNCTL.IGRPRF > 0) write_reduction_factors(plane);
@@ -319,7 +320,9 @@ void case_reports(SolveState& s, int32_t& status) {
 
   results_pass(s, 1, status);
   if (status != 0) return;
-  if (failed_point()) {
+  if (failed_point() && partial && (trial_state == 1 || trial_state == 2)) {
+    write_status_line(SolveStatus::trial_failed, percent, TGTHIST.TGTCUR);
+  } else if (failed_point()) {
     write_status_line(SolveStatus::point_failed, partial ? percent : 0.0);
   } else {
     write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
@@ -462,7 +465,7 @@ void solve_end(SolveState& s, int32_t& status) {
       give_back(s, P);
       if (failed_point()) failed_trial_line(s, trial_state);
     }
-    case_reports(s, status);
+    case_reports(s, trial_state, status);
   }
   RUNCTL.IPRINT = 0;
 }

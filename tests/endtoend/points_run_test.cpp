@@ -535,5 +535,23 @@ TEST(PointsRun, ATargetLeftUnmetAtTheTrialLimitSaysSoAndByHowMuch) {
   EXPECT_EQ(std::count(status.begin(), status.end(), "    1 ANALYSIS COMPLETED"), 1);  // the total load
 }
 
+// A point that fails on the pile warnings of its last iteration is
+// reported as a case is (TABLE L and the pile tables on the summary file):
+// that state stands under the point's own heading, after the matrix of the
+// point before it and before the failed point's note.
+TEST(PointsRun, AFailedPointsStateStandsUnderItsOwnHeadingOnTheSummary) {
+  test::InputRun run(test::fixture("failed-points.inp"));
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto sum = read_lines(run_file(run.dir, SUMMARY_REC));
+  // Case 1: point 1 (half the load) sound, point 2 (the full load) failed.
+  const std::size_t matrix = find_line(sum, "          * EQV. STIFFNESS MATRIX AT ORIGIN *");
+  const std::size_t heading = find_line(sum, "       N:    2  FACTOR :    1.0000", matrix);
+  const std::size_t state = find_line(sum, "     * TABLE L *   COMPUTATION ON PILE CAP", matrix);
+  const std::size_t note = find_line(sum, "    ** POINT    2 FAILED: PILE WARNINGS IN ITS LAST ITERATION, NO STIFFNESS", matrix);
+  ASSERT_LT(note, sum.size());
+  EXPECT_LT(heading, state);
+  EXPECT_LT(state, note);
+}
+
 }  // namespace
 }  // namespace korva

@@ -101,6 +101,7 @@ TEST(StatusMessages, EveryNamedStatusHasItsOwnText) {
       status::TORQUE_CURVE,       status::PLATE_MODEL,           status::PLATE_PIVOT,
       status::PLATE_AREA,         status::FILE_WRITE,            status::INTERNAL,
       status::CONDENSATION,       status::NOT_WITH_OPTION,       status::SECTION_VALUES,
+      status::PLATE_MODEL_VALUE,  status::PLATE_MODEL_END,
   };
   for (const int32_t code : named) {
     const std::vector<std::string> message = status_message(code);

@@ -74,7 +74,8 @@ TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
                "PILES WITH GENERATED TORQUE CURVES\n 1\n 1\n", "");
   const std::string units =
       " IS NEITHER 1 (ENGLISH) NOR 2 (SI): THE INPUT IS READ IN ENGLISH UNITS (FEET, INCHES, POUNDS), "
-      "THE REPORTS LABEL LENGTHS L AND FORCES F";
+      "THE REPORTS LABEL LENGTHS L AND FORCES F; K AND E50 ARE NOT ESTIMATED (K STAYS 0, E50 0, OR 0.001 UNDER "
+      "SOIL CODES 1, 7, 13 AND 14): ENTER THEM";
   // A soil type code outside the list: code 0 is no soil to the axial and
   // torsional curves, any other such code keeps the side friction entered.
   const std::string py = " IS NOT A CODE 1 TO 14: THE P-Y CURVES OF THE LAYER ARE TAKEN AS THOSE OF SOFT CLAY (CODE 1); ";
@@ -235,6 +236,20 @@ TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarning
     const WholeRun run(input(c.code, c.values));
     EXPECT_EQ(occurrences(run.console, "SOIL TYPE CODE " + std::to_string(c.code) + " IS NOT A CODE 1 TO 14"), 1u);
     EXPECT_EQ(run.status, c.status);
+    if (c.expect == refused) {
+      // The refusal names the curve, its pile and the layer that holds the
+      // tip of the 50-ft pile, the profile's one layer, and what to enter.
+      const std::string runtime = run.file(RUNTIME_REC);
+      EXPECT_NE(runtime.find("GENERATED AXIAL CURVE 1 OF PILE 1 (PILE PROPERTY SET 1): ITS TIP, AT X = 50.0000 FT, "
+                             "STANDS IN SOIL LAYER 1 (SECTION 10, SOIL TYPE CODE " +
+                             std::to_string(c.code) + "):"),
+                std::string::npos)
+          << runtime;
+      EXPECT_NE(runtime.find(c.status == status::TIP_E50 ? "  THE E50 THERE IS 0 AND NONE IS ESTIMATED FOR IT"
+                                                         : "  THE TIP HAS NO END BEARING THERE"),
+                std::string::npos)
+          << runtime;
+    }
     if (c.expect == refused || run.status != status::OK) continue;
     const auto echo = test::split_lines(run.file(ECHO_REC));
     if (c.expect == as_code_1) {

@@ -165,10 +165,15 @@ TEST(PlateSolver, ModelsThatAreRefused) {
     const char* report;  // a line of the plate report, or ""
   };
   const Case cases[] = {
-      {"a value that is not a number", [](Model& m) { m.material = "1 3.0e6 x 0.5\n"; }, status::BAD_VALUE,
-       "PLATE MODEL FILE model.dat, MATERIALS, LINE 22, COLUMN 9", ""},
-      {"the file ends inside a section", [](Model& m) { m.rest = ""; }, status::EARLY_END,
+      // A model file that cannot be read is refused under the statuses of
+      // the plate model file, not those of the input data file.
+      {"a value that is not a number", [](Model& m) { m.material = "1 3.0e6 x 0.5\n"; },
+       status::PLATE_MODEL_VALUE, "PLATE MODEL FILE model.dat, MATERIALS, LINE 22, COLUMN 9", ""},
+      {"the file ends inside a section", [](Model& m) { m.rest = ""; }, status::PLATE_MODEL_END,
        "CONCENTRATED LOADS", ""},
+      {"a model cut after its title",
+       [](Model& m) { m.control = m.time = m.elements = m.nodes = m.restraints = m.material = m.rest = ""; },
+       status::PLATE_MODEL_END, "PLATE MODEL FILE model.dat, CONTROL RECORD", ""},
       {"a step of 0", [](Model& m) { m.time = "0.0 0.0 1.0 0.1 10 1e-4"; }, status::BAD_CONTROL,
        "STEP DT 0.00000", ""},
       // At 1E17 a step of 1 is below the spacing of numbers (16): 1024 steps

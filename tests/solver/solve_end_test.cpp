@@ -451,6 +451,7 @@ TEST_F(SolveEnd, APointFailedByPileWarningsSaysSo) {
     int32_t itgsw, state;
     double fraction;
     std::string status, target_line;
+    double trial_factor = 1.0;
   } const cases[] = {
       // Target 1.0 in along Y, computed 0.25 in: an error of 75 %.
       {"a target trial", 1, 2, 1.0, failed,
@@ -462,6 +463,14 @@ TEST_F(SolveEnd, APointFailedByPileWarningsSaysSo) {
       {"a point at a load level", 1, 3, 1.0, failed, ""},
       {"a point that stopped at 75 % of its load", 1, 3, 0.75,
        "    11 POINT FAILED AT    75.00 % OF ITS LOAD: PILE WARNINGS IN ITS LAST ITERATION, NO STIFFNESS", ""},
+      // A trial's share is of the load of its own factor, not of the point's
+      // or the case's load: the line names the factor.
+      {"a trial that stopped at 75 % of the load of its factor", 1, 2, 0.75,
+       "    11 POINT FAILED AT    75.00 % OF THE LOAD OF TRIAL FACTOR 4.29709: PILE WARNINGS IN ITS LAST "
+       "ITERATION, NO STIFFNESS",
+       "     STIFFNESS ESTIMATION,  COMPUTED DEF.:      0.2500 TARGET DEF.:      1.0000 ERROR(%):     "
+       "75.0000",
+       4.29709},
       {"a case under its total load", 0, 0, 1.0, "    1 ANALYSIS COMPLETED", ""},
   };
   for (const Case& c : cases) {
@@ -478,6 +487,7 @@ TEST_F(SolveEnd, APointFailedByPileWarningsSaysSo) {
     TGTHIST.ITGCMP = 2;
     TGTHIST.TGTDEF = 1.0;
     TGTHIST.TGTTOL = 1.0;
+    TGTHIST.TGTCUR = c.trial_factor;
     full_load(1, 2);
     s.last_fraction = c.fraction;
     if (c.fraction < 1.0) s.outcome = -1;
