@@ -900,8 +900,8 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   // place included). A runtime file that is a device (/dev/null, say)
   // keeps nothing to read back: the engine puts the message on standard
   // error as well, and the console says so, whenever the run ended.
-  const bool runtime_device =
-      !runtime_name.empty() && fs::exists(runtime_name, ec) && !regular_file(runtime_name) && !fs::is_directory(runtime_name, ec);
+  const bool runtime_device = !runtime_name.empty() && fs::exists(runtime_name, ec) && !regular_file(runtime_name) &&
+                              !fs::is_directory(runtime_name, ec);
   const bool message_on_stderr = !runtime_written && status != 0 && !runtime_device;
   const bool ended_at_start = runtime_written ? runtime.at_start : message_on_stderr;
   if (ended_at_start) {

@@ -578,9 +578,9 @@ void SLABWR(const CapVector& P, int32_t& status) {
   // does not refuse a run that changes nothing there.
   const Digest digest = digest_of(lines);
   std::vector<std::string> record = {format_text(FMT_ORIGIN_TITLE, names.model, FILNAM.NAME[namesdat::INPUT])};
-  for (const char* what : ORIGIN_DIGESTS) record.push_back(format_text(FMT_ORIGIN_DIGEST, hex(digest.hash), digest.lines, what));
-  const std::string model_text = file_text(lines);
-  const bool model_stands = file_holds(names.model, model_text, true);
+  for (const char* what : ORIGIN_DIGESTS)
+    record.push_back(format_text(FMT_ORIGIN_DIGEST, hex(digest.hash), digest.lines, what));
+  const bool model_stands = file_holds(names.model, file_text(lines), true);
   const bool record_stands = file_holds(names.origin, file_text(record), false);
 
   // A record that must change is written as a new file renamed over the
@@ -596,7 +596,8 @@ void SLABWR(const CapVector& P, int32_t& status) {
       status = status::FILE_OPEN;
       add_error_detail("PLATE MODEL RECORD " + names.origin + ": MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN " +
                        "THE FOLDER " + folder + " TO REPLACE IT (" + unit_error_text(rc) + ")");
-      add_error_detail("  NOTHING IS WRITTEN OR SOLVED: RUN WHERE NEW FILES CAN BE MADE, OR LET THIS FOLDER TAKE THEM");
+      add_error_detail("  NEITHER THE MODEL NOR ITS RECORD IS WRITTEN, AND THE CASE IS NOT SOLVED: RUN WHERE NEW "
+                       "FILES CAN BE MADE, OR LET THIS FOLDER TAKE THEM");
       return;
     }
   }

@@ -1192,7 +1192,8 @@ TEST(Runner, ARunInAFolderItMayNotWrite) {
   const std::vector<std::string> names = test::split_lines(read_file(dir.file("Names.dat")));
   for (std::size_t k = 4; k < names.size(); ++k)
     if (!std::filesystem::exists(dir.file(names[k]))) write_file(dir.file(names[k]), "");
-  const std::string model = read_file(dir.file("flexcap-case1.dat")), record = read_file(dir.file("flexcap-case1.origin"));
+  const std::string model = read_file(dir.file("flexcap-case1.dat"));
+  const std::string record = read_file(dir.file("flexcap-case1.origin"));
 
   const int rc = run_korva_without_folder_write(dir, dir.file("cap.inp"), out);
   if (rc == -3) GTEST_SKIP() << "no user who may not write the folder can run the runner here";
