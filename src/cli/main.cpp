@@ -205,10 +205,12 @@ void print_help(std::ostream& out) {
          "writes only into a regular file of that name: a symbolic link or a pipe\n"
          "that took its place during the run is replaced by a new stop-request\n"
          "file (the file a link points to keeps its content); when anything else\n"
-         "stands there, no stop reaches the engine and the runner says so. A\n"
-         "second Ctrl-C ends the runner at once. SIGTERM and SIGHUP (a closed\n"
-         "terminal, a batch scheduler's stop, a time limit) ask for the stop as\n"
-         "Ctrl-C does.\n"
+         "stands there, no stop reaches the engine and the runner says so.\n"
+         "SIGTERM and SIGHUP (a closed terminal, a batch scheduler's stop, a\n"
+         "time limit) ask for the stop as Ctrl-C does. A stop is asked once: a\n"
+         "second stop signal of any kind, in any order, ends the runner at once,\n"
+         "which a shell reports as the exit status 128 plus the signal's number\n"
+         "(130 for Ctrl-C, 143 for SIGTERM, 129 for SIGHUP).\n"
          "\n"
          "After the end-of-run message the runner lists each load case,\n"
          "combination, stiffness point or target search whose line on the status\n"
@@ -381,7 +383,20 @@ class DirectoryLock {
 std::atomic<bool> stop_signal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void on_interrupt(int) { stop_signal.store(true); }
+// The stop signals: Ctrl-C, a closed terminal, a batch scheduler's stop or
+// a time limit.
+constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+// A stop is asked once: the first stop signal asks for it and gives every
+// stop signal back its default action, so that a second one of any kind
+// ends the runner at once (the handler blocks the others while it runs).
+extern "C" void on_interrupt(int) {
+  stop_signal.store(true);
+  struct sigaction dfl {};
+  sigemptyset(&dfl.sa_mask);
+  dfl.sa_handler = SIG_DFL;
+  for (int sig : STOP_SIGNALS) sigaction(sig, &dfl, nullptr);
+}
 
 void catch_interrupt(bool on);
 
@@ -462,7 +477,7 @@ class RunWatcher {
     } else {
       std::cerr << "korva: cannot write the stop request into " << stop_ << " ("
                 << korva::unit_error_text(rc) << "); no stop reaches the engine: the run goes on,\n"
-                   "       and a second Ctrl-C ends the runner at once\n";
+                   "       and a second Ctrl-C or other stop signal ends the runner at once\n";
     }
   }
 
@@ -511,18 +526,19 @@ class RunWatcher {
 // Ctrl-C requests a stop while the run goes on, and so do the signals by
 // which a closed terminal, a batch scheduler or a time limit ends the
 // runner (SIGHUP, SIGTERM): the run ends through its end-of-run report and
-// leaves no file of its own making half-done. Each handler is reset on
-// delivery, so a second such signal ends the runner at once.
+// leaves no file of its own making half-done. The first of them resets all
+// three, so a second stop signal of any kind ends the runner at once.
 void catch_interrupt(bool on) {
   struct sigaction sa {};
   sigemptyset(&sa.sa_mask);
   if (on) {
     sa.sa_handler = on_interrupt;
-    sa.sa_flags = SA_RESTART | SA_RESETHAND;
+    sa.sa_flags = SA_RESTART;
+    for (int sig : STOP_SIGNALS) sigaddset(&sa.sa_mask, sig);
   } else {
     sa.sa_handler = SIG_DFL;
   }
-  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+  for (int sig : STOP_SIGNALS) sigaction(sig, &sa, nullptr);
 }
 
 // What the runner shows of the runtime file: the end-of-run message, the

@@ -283,6 +283,34 @@ int create_beside(const std::string& path, std::string& temp) {
   return -1;
 }
 
+// Gives the new file `fd` the mode, group and owner of the file `old` that
+// it replaces: the group and owner first, as a change of them clears the
+// set-id bits that the mode then gives back. Returns 0, or the error of the
+// first that cannot be given (EPERM: another user's file, a group the
+// run's user is not in); the others are still given.
+int take_attributes(int fd, const struct stat& old) {
+  struct stat now;
+  if (fstat(fd, &now) != 0) return errno;
+  int rc = 0;
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0) {
+    rc = errno;
+    // The group alone may still be given (an owner's own group).
+    if (now.st_gid != old.st_gid) static_cast<void>(fchown(fd, uid_t(-1), old.st_gid));
+  }
+  if (fchmod(fd, old.st_mode & 07777) != 0 && rc == 0) rc = errno;
+  return rc;
+}
+
+// Makes the new file of a unit written anew (`renew`): beside the name, and
+// given what the user set on the regular file it replaces, as far as the
+// run's user may.
+int create_renewed(const std::string& path, std::string& temp) {
+  const int fd = create_beside(path, temp);
+  struct stat old;
+  if (fd >= 0 && lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) static_cast<void>(take_attributes(fd, old));
+  return fd;
+}
+
 // Opens `path` for reading and writing, creating it when it is missing;
 // `created` tells whether this opening created it. A name that holds
 // anything, a symbolic link included, is opened as it stands.
@@ -294,14 +322,20 @@ int create_or_open(const std::string& path, bool& created) {
 }
 
 // Opens a file to be written whole in the place of `path` (`replace`): a
-// new file beside it when the name is missing or a regular file of one
-// link and the folder takes a new file, else the name itself.
+// new file beside it when the name is missing, or a regular file of one
+// link whose mode, group and owner the new file takes, and the folder takes
+// a new file; else the name itself.
 int open_replacing(const std::string& path, std::string& temp, bool& created) {
   struct stat st;
-  const bool own_name = lstat(path.c_str(), &st) != 0 ? errno == ENOENT : S_ISREG(st.st_mode) && st.st_nlink == 1;
+  const bool missing = lstat(path.c_str(), &st) != 0;
+  const bool own_name = missing ? errno == ENOENT : S_ISREG(st.st_mode) && st.st_nlink == 1;
   if (own_name) {
     const int fd = create_beside(path, temp);
-    if (fd >= 0) return fd;
+    if (fd >= 0 && (missing || take_attributes(fd, st) == 0)) return fd;
+    if (fd >= 0) {
+      ::close(fd);
+      ::unlink(temp.c_str());
+    }
     temp.clear();
   }
   return create_or_open(path, created);
@@ -317,13 +351,14 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   // A file to be written is opened for writing or not at all. A file only
   // read is opened without waiting for a writer, so that a pipe named in its
   // place is refused instead of blocking the run.
-  const bool only_read = access == FileAccess::read || access == FileAccess::read_unlinked;
+  const bool only_read =
+      access == FileAccess::read || access == FileAccess::read_unlinked || access == FileAccess::read_stream;
   const int no_link = access == FileAccess::read_unlinked ? O_NOFOLLOW : 0;
   std::string renewed;
   bool created = false;
   int fd = only_read                      ? ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | no_link)
            : access == FileAccess::poll  ? open_polled(path)
-           : access == FileAccess::renew ? create_beside(path, renewed)
+           : access == FileAccess::renew ? create_renewed(path, renewed)
            : access == FileAccess::replace ? open_replacing(path, renewed, created)
                                          : create_or_open(path, created);
   if (fd == IO_DANGLING_LINK) return IO_DANGLING_LINK;
@@ -339,7 +374,7 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
     return open_failed(unit, path, access, EISDIR);
   }
   const bool regular = S_ISREG(st.st_mode);
-  if (!regular && (only_read || access == FileAccess::poll)) {
+  if (!regular && ((only_read && access != FileAccess::read_stream) || access == FileAccess::poll)) {
     ::close(fd);
     return IO_NOT_REGULAR;
   }
@@ -476,6 +511,9 @@ int close_unit(int unit) {
   // is left empty: no part of its new content reads as the whole.
   if (u->access == FileAccess::replace && u->renewed.empty() && u->regular && (rc != 0 || u->error != 0))
     static_cast<void>(ftruncate(u->fd, 0));
+  // A new file is on the disk before it takes the name, so that the name
+  // never holds it cut short.
+  if (!u->renewed.empty() && rc == 0 && u->error == 0 && ::fsync(u->fd) != 0) rc = failed(*u, errno);
   if (::close(u->fd) != 0 && rc == 0) rc = failed(*u, errno);
   if (!u->renewed.empty()) {
     // The new file takes the name only when it was written whole.
@@ -540,6 +578,31 @@ bool file_holds(std::string_view name, std::string_view bytes, bool follow_link)
   return same;
 }
 
+int remove_left_new_files(std::string_view name, std::string_view head) {
+  int removed = 0;
+  for (int k = 0; k < 100; ++k) {
+    const std::string path = std::string(name) + ".new" + std::to_string(k);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    std::string start(head.size(), '\0');
+    ssize_t got = 0;
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    if (regular) {
+      do got = pread(fd, start.data(), start.size(), 0);
+      while (got < 0 && errno == EINTR);
+    }
+    // Still the file that was looked at when it goes.
+    struct stat now;
+    const bool ours = regular && got >= 0 && start.compare(0, std::size_t(got), head, 0, std::size_t(got)) == 0 &&
+                      (got == ssize_t(head.size()) || off_t(got) == st.st_size) &&
+                      lstat(path.c_str(), &now) == 0 && now.st_dev == st.st_dev && now.st_ino == st.st_ino;
+    ::close(fd);
+    if (ours && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 void close_all_units() {
   for (int k = 1; k <= MAX_UNIT; ++k) close_unit(k);
 }
@@ -549,6 +612,11 @@ bool unit_is_open(int unit) { return entry(unit) != nullptr; }
 bool unit_is_regular(int unit) {
   UnitEntry* u = entry(unit);
   return u != nullptr && u->regular;
+}
+
+bool unit_writes_through_name(int unit) {
+  UnitEntry* u = entry(unit);
+  return u != nullptr && u->access == FileAccess::replace && u->renewed.empty();
 }
 
 bool unit_written(int unit) {

@@ -53,6 +53,11 @@ enum class FileAccess {
   // beside a file it writes): like `read`, but a symbolic link in its place
   // is refused (ELOOP) instead of followed.
   read_unlinked,
+  // A file the run only reads from its start to its end and that the user
+  // may name as they please (a plate model): opened for reading alone, as
+  // `read`, without waiting for a writer; a device or a pipe is read as it
+  // comes (a folder is refused).
+  read_stream,
   // A file the host writes and the run only reads (the stop request): a
   // missing file is created empty, but never through a symbolic link to a
   // missing file (IO_DANGLING_LINK); it must be a regular file.
@@ -62,19 +67,24 @@ enum class FileAccess {
   follow,
   // A file the run writes anew beside the user's files (the record of a
   // plate model's writer): written as a new file beside the name, which the
-  // closing renames over the name when every write succeeded (else the new
-  // file is removed and the name keeps what it held). Nothing is written
-  // through the name: a file that it shares with a second name (a hard
-  // link), or that a symbolic link there points to, keeps its bytes. Its
-  // failures are kept as those of `write`.
+  // closing syncs and renames over the name when every write succeeded
+  // (else the new file is removed and the name keeps what it held). The new
+  // file takes the mode, group and owner of a regular file it replaces, as
+  // far as the run's user may give them. Nothing is written through the
+  // name: a file that it shares with a second name (a hard link), or that a
+  // symbolic link there points to, keeps its bytes. Its failures are kept
+  // as those of `write`.
   renew,
   // A file the run writes whole in the place of what stood under the name
-  // (a plate model): where the name is missing or a regular file of one
-  // link, written as `renew` does, so that a write cut short (a full disk)
-  // leaves the name as it was. Where the name is a link (symbolic, or a
-  // file of several names), or the folder takes no new file, written
-  // through the name as `write` does; a write that fails there leaves the
-  // file empty, never a part of its new content. Failures are kept.
+  // (a plate model): where the name is missing, or a regular file of one
+  // link whose mode, group and owner the new file can be given, written as
+  // `renew` does, so that a write cut short (a full disk) leaves the name
+  // as it was and the file keeps what the user set on it. Where the name is
+  // a link (symbolic, or a file of several names), a file whose group or
+  // owner the run's user cannot give (another user's file, a group the user
+  // is not in), or the folder takes no new file, written through the name
+  // as `write` does; a write that fails there leaves the file empty, never
+  // a part of its new content. Failures are kept.
   replace,
 };
 
@@ -134,9 +144,18 @@ int discard_unit(int unit);
 // a symbolic link only when `follow_link`) of that content. A file that
 // cannot be read is taken as holding something else.
 bool file_holds(std::string_view name, std::string_view bytes, bool follow_link);
+// Removes what runs stopped between the making of a new file beside `name`
+// (`renew`, `replace`) and its renaming left there: the files name.new0 to
+// name.new99 that are regular files of one link, not links, and empty or
+// beginning with `head` (a part of it, for a file cut short). Anything else
+// under those names is not the run's and stays. Returns the number removed.
+int remove_left_new_files(std::string_view name, std::string_view head);
 // True when the open unit is a regular file (false for a device, a pipe,
 // or a unit that is not open).
 bool unit_is_regular(int unit);
+// True when the open unit, opened to write a file whole (`replace`), writes
+// through the name instead of a new file renamed over it.
+bool unit_writes_through_name(int unit);
 // True when the open unit was written since it was opened (a file that the
 // run opened and never wrote still holds what an earlier run left in it).
 bool unit_written(int unit);

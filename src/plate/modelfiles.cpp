@@ -8,6 +8,16 @@
 // the file as it was written. With it a run tells whether the file is the
 // model of its own input, the user's edit of it, or neither (see
 // plate_model_origin).
+//
+// The model and its record change as one. A run that replaces a model
+// writes the record first, with a fourth line: the digest of the file it
+// replaces, and whether it writes the model through the model's name. Then
+// the model; then the record again, without the fourth line. Wherever a
+// kill or a full disk stops the run, what stands reads as what it is: a
+// record of three lines describes the model beside it; a record of four
+// lines tells a model that is still the file replaced, or the new model,
+// or (written through its name) a model cut short, for a run's own, to be
+// written again.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -71,6 +81,9 @@ struct Mesh {
   int32_t NX, NY, NPOIN, NELEM;
   std::vector<double> x, y;  // node coordinates, 1-based
 };
+
+// The first line of a plate model as the run writes it.
+std::string model_title() { return (ListRecord() << "TEST OF KORVA5_FC").text(); }
 
 // The plate over the input's cap: its length L along plate x (the group's
 // Y) and width W along plate y (the group's -Z), and the corner (X0, Y0) of
@@ -246,7 +259,7 @@ bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vect
   if (!cap_loads(P, e, loads, status)) return false;
   const int32_t NCLOD = int32_t(loads.size()), npile = RUNCTL.NPILE;
   lines.clear();
-  lines.push_back((ListRecord() << "TEST OF KORVA5_FC").text());
+  lines.push_back(model_title());
   lines.push_back(format_text(FMT_CONTROL, m.NPOIN, m.NELEM, 1, 8, 2, 0, 0, 0, 0, 0, NCLOD, 0, 0, 0, npile, 1));
   lines.push_back(
       format_text(FMT_TIME, CURCTL.CTL.FINCR, 0.0, 1.0, CURCTL.CTL.FINCMN, CURCTL.CTL.MAXITC, CURCTL.CTL.TOLCAP));
@@ -302,6 +315,10 @@ bool file_digest(const std::string& name, int32_t most, Digest& d) {
 }
 
 const char* const ORIGIN_DIGESTS[2] = {"THE MODEL OF THE INPUT: HASH, LINES", "THE FILE AS WRITTEN: HASH, LINES"};
+// The fourth line of a record written while its run replaces the model: a
+// new file renamed over the model, or the model written through its name.
+const char* const ORIGIN_REPLACING[2] = {"THE FILE IT REPLACES: HASH, LINES",
+                                         "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES"};
 // A record of the writer is its title and two digest lines, a few hundred
 // bytes; a larger file is no such record and is not read.
 constexpr long long MAX_ORIGIN_BYTES = 4096;
@@ -344,6 +361,12 @@ struct OriginRecord {
   // A record read whole: the digest of the model that the input produced
   // and of the file as written.
   Digest model, written;
+  // A record written while its run replaced the model (its fourth line):
+  // the digest of the file replaced, and whether the model was written
+  // through its name.
+  enum class Replacing { none, renamed, through_name };
+  Replacing replacing = Replacing::none;
+  Digest replaced;
 };
 
 // Reads the record of the writer of the model file `model` from the file
@@ -381,9 +404,9 @@ OriginRecord read_origin(const std::string& name, const std::string& model) {
     r.why = "CANNOT BE READ (" + unit_error_text(rc) + ")";
     return r;
   }
-  std::string line[4];
+  std::string line[5];
   int got = 0, end = 0;
-  while (got < 4 && (end = read_record(unit::PLRECD, line[got])) == 0) ++got;
+  while (got < 5 && (end = read_record(unit::PLRECD, line[got])) == 0) ++got;
   close_unit(unit::PLRECD);
   Digest* d[2] = {&r.model, &r.written};
   const std::string title = format_text(FMT_ORIGIN_TITLE, model, "");
@@ -393,8 +416,8 @@ OriginRecord read_origin(const std::string& name, const std::string& model) {
     r.why = "IS EMPTY: A RECORD OF THE MODEL FILE'S WRITER HAS 3 LINES";
   } else if (got < 3) {
     r.why = "ENDS AFTER LINE " + std::to_string(got) + ": A RECORD OF THE MODEL FILE'S WRITER HAS 3 LINES";
-  } else if (got > 3) {
-    r.why = "HOLDS MORE THAN THE 3 LINES OF A RECORD OF THE MODEL FILE'S WRITER";
+  } else if (got > 4) {
+    r.why = "HOLDS MORE THAN THE 4 LINES OF A RECORD OF THE MODEL FILE'S WRITER";
   } else if (line[0].rfind(title, 0) != 0 || line[0].size() == title.size()) {
     r.why = "LINE 1 IS NOT THE TITLE OF A RECORD OF THE WRITER OF " + model;
   } else {
@@ -405,6 +428,18 @@ OriginRecord read_origin(const std::string& name, const std::string& model) {
                 ORIGIN_DIGESTS[k] + "')";
       } else if (d[k]->lines < 1 || d[k]->lines > MAX_MODEL_LINES) {
         r.why = at + " GIVES " + std::to_string(d[k]->lines) + " LINES: A PLATE MODEL FILE HAS 1 TO " +
+                std::to_string(MAX_MODEL_LINES);
+      }
+    }
+    if (r.why.empty() && got == 4) {
+      for (int k = 0; k < 2 && r.replacing == OriginRecord::Replacing::none; ++k)
+        if (parse_digest(line[3], ORIGIN_REPLACING[k], r.replaced))
+          r.replacing = k == 0 ? OriginRecord::Replacing::renamed : OriginRecord::Replacing::through_name;
+      if (r.replacing == OriginRecord::Replacing::none) {
+        r.why = std::string("LINE 4 IS NOT A DIGEST AS THE WRITER GIVES IT (16 HEXADECIMAL DIGITS, A LINE COUNT, '") +
+                ORIGIN_REPLACING[0] + "' OR '" + ORIGIN_REPLACING[1] + "')";
+      } else if (r.replaced.lines < 0 || r.replaced.lines > MAX_MODEL_LINES) {
+        r.why = "LINE 4 GIVES " + std::to_string(r.replaced.lines) + " LINES: THE FILE REPLACED HAS 0 TO " +
                 std::to_string(MAX_MODEL_LINES);
       }
     }
@@ -436,6 +471,72 @@ bool close_written(int unit, int32_t& status) {
   if (close_unit(unit) == 0) return true;
   if (status == 0) status = status::FILE_WRITE;
   return false;
+}
+
+// Writes the record of the model's writer as a new file renamed over the
+// record, never through the name: a record that is a second name of the
+// model, or of another file, leaves that file as it is. `model_written`
+// tells whether the model stands written whole already (what the message
+// of a record that cannot be written says).
+bool write_origin(const PlateFiles& names, const std::vector<std::string>& record, bool model_written,
+                  int32_t& status) {
+  const int rc = open_unit(unit::PLRECD, names.origin, FileForm::formatted, FileAccess::renew);
+  if (rc != 0) {
+    std::error_code ec;
+    const std::string folder = std::filesystem::absolute(names.origin, ec).parent_path().string();
+    status = status::FILE_OPEN;
+    add_error_detail("PLATE MODEL RECORD " + names.origin + ": MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN " +
+                     "THE FOLDER " + folder + " TO REPLACE IT (" + unit_error_text(rc) + ")");
+    add_error_detail(model_written ? "  THE MODEL IS WRITTEN, BUT THE CASE IS NOT SOLVED: THE NEXT RUN WRITES THE "
+                                     "MODEL AGAIN WITH ITS RECORD"
+                                   : "  NEITHER THE MODEL NOR ITS RECORD IS WRITTEN, AND THE CASE IS NOT SOLVED: "
+                                     "RUN WHERE NEW FILES CAN BE MADE, OR LET THIS FOLDER TAKE THEM");
+    return false;
+  }
+  for (const std::string& l : record) write_record(unit::PLRECD, l);
+  return close_written(unit::PLRECD, status);
+}
+
+// Writes the model of the input (`lines`) in the place of what stands under
+// its name, and its record (`record`) with it, so that the two change as
+// one. A model that the run's user may not write is never replaced: the
+// run stops before it writes anything. Otherwise the model is opened (a new
+// file beside it, or its name; nothing is written yet), then the record is
+// written with its fourth line (the file replaced, and how the model is
+// written), then the model, then the record without the fourth line. Where
+// the model's name was free or held an empty file and the model is written
+// as a new file, a stop at any moment leaves nothing to tell apart, and the
+// record is written once, before the model.
+bool replace_model(const PlateFiles& names, const std::vector<std::string>& lines,
+                   const std::vector<std::string>& record, bool record_stands, int32_t& status) {
+  struct stat st;
+  if (lstat(names.model.c_str(), &st) == 0) {
+    const int rc = check_writable(names.model);
+    if (rc != 0) {
+      status = status::FILE_OPEN;
+      add_error_detail("PLATE MODEL FILE " + names.model + ": THE MODEL OF THE INPUT DIFFERS FROM IT, BUT IT MAY "
+                       "NOT BE WRITTEN (" + unit_error_text(rc) + ")");
+      add_error_detail("  NEITHER THE MODEL NOR ITS RECORD IS WRITTEN, AND THE CASE IS NOT SOLVED: MAKE IT "
+                       "WRITABLE, OR REMOVE IT, TO WRITE THE MODEL OF THE INPUT");
+      return false;
+    }
+  }
+  Digest was;
+  const bool held = file_digest(names.model, MAX_MODEL_LINES, was) && was.lines > 0;
+  if (!open_for_writing(unit::PLMODEL, names.model, "PLATE MODEL FILE", status, FileAccess::replace)) return false;
+  const bool through = unit_writes_through_name(unit::PLMODEL);
+  const bool replacing = held || through;
+  if (replacing || !record_stands) {
+    std::vector<std::string> first = record;
+    if (replacing) first.push_back(format_text(FMT_ORIGIN_DIGEST, hex(was.hash), was.lines, ORIGIN_REPLACING[through]));
+    if (!write_origin(names, first, false, status)) {
+      discard_unit(unit::PLMODEL);
+      return false;
+    }
+  }
+  for (const std::string& l : lines) write_record(unit::PLMODEL, l);
+  if (!close_written(unit::PLMODEL, status)) return false;
+  return !replacing || write_origin(names, record, true, status);
 }
 
 }  // namespace
@@ -482,6 +583,10 @@ void SLABNM(int32_t& status) {
 
 PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& status) {
   const PlateFiles f = plate_file_names();
+  // New files of the model and of its record that a run killed before it
+  // renamed them left beside them go first: none stays for good.
+  remove_left_new_files(f.model, model_title() + "\n");
+  remove_left_new_files(f.origin, format_text(FMT_ORIGIN_TITLE, f.model, ""));
   std::error_code ec;
   bool model_exists = std::filesystem::exists(f.model, ec);
   // Nobody edits a model down to nothing: an empty file under the model's
@@ -518,7 +623,8 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   const bool recorded = record.state == OriginRecord::State::read;
   const Digest &model = record.model, &written = record.written;
   Digest now;
-  const bool readable = file_digest(f.model, std::max(input.lines, recorded ? written.lines : 0), now);
+  const bool readable =
+      file_digest(f.model, std::max({input.lines, recorded ? written.lines : 0, record.replaced.lines}), now);
   // The file is exactly the model of this input: whoever wrote it, writing
   // it again changes nothing, and a damaged record beside it is written
   // anew with it.
@@ -545,8 +651,14 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
                   "THE WRITE-ONLY MODE DOES NOT REPLACE IT: REMOVE IT TO WRITE THE MODEL OF THE INPUT");
   }
   // Nobody changed the file since a run wrote it: the model of another
-  // input, or of this one before it changed, is written again.
-  if (readable && now == written) return input_model(outside, solving, f.model, status);
+  // input, or of this one before it changed, is written again. So is the
+  // file that a run stopped while it replaced the model left: the file it
+  // replaced (a run's own model), or, where it wrote the model through its
+  // name, whatever it left there.
+  using Replacing = OriginRecord::Replacing;
+  if ((readable && now == written) || record.replacing == Replacing::through_name ||
+      (record.replacing == Replacing::renamed && readable && now == record.replaced))
+    return input_model(outside, solving, f.model, status);
   if (model == input) {
     if (solving) return PlateModelOrigin::edited;
     return refuse("EDITED AFTER THIS INPUT WROTE IT",
@@ -582,42 +694,8 @@ void SLABWR(const CapVector& P, int32_t& status) {
     record.push_back(format_text(FMT_ORIGIN_DIGEST, hex(digest.hash), digest.lines, what));
   const bool model_stands = file_holds(names.model, file_text(lines), true);
   const bool record_stands = file_holds(names.origin, file_text(record), false);
-
-  // A record that must change is written as a new file renamed over the
-  // record, never through the name: a record that is a second name of the
-  // model, or of another file, leaves that file as it is. Its new file is
-  // made before the model is written, so that a folder that takes no new
-  // file refuses the run with the reason before anything changes.
-  if (!record_stands) {
-    const int rc = open_unit(unit::PLRECD, names.origin, FileForm::formatted, FileAccess::renew);
-    if (rc != 0) {
-      std::error_code ec;
-      const std::string folder = std::filesystem::absolute(names.origin, ec).parent_path().string();
-      status = status::FILE_OPEN;
-      add_error_detail("PLATE MODEL RECORD " + names.origin + ": MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN " +
-                       "THE FOLDER " + folder + " TO REPLACE IT (" + unit_error_text(rc) + ")");
-      add_error_detail("  NEITHER THE MODEL NOR ITS RECORD IS WRITTEN, AND THE CASE IS NOT SOLVED: RUN WHERE NEW "
-                       "FILES CAN BE MADE, OR LET THIS FOLDER TAKE THEM");
-      return;
-    }
-  }
-  // The model replaces what stood under its name only once it is written
-  // whole: a write cut short (a full disk) leaves no part of it there.
-  if (!model_stands) {
-    if (!open_for_writing(unit::PLMODEL, names.model, "PLATE MODEL FILE", status, FileAccess::replace)) {
-      discard_unit(unit::PLRECD);
-      return;
-    }
-    for (const std::string& l : lines) write_record(unit::PLMODEL, l);
-    if (!close_written(unit::PLMODEL, status)) {
-      discard_unit(unit::PLRECD);
-      return;
-    }
-  }
-  if (!record_stands) {
-    for (const std::string& l : record) write_record(unit::PLRECD, l);
-    if (!close_written(unit::PLRECD, status)) return;
-  }
+  if (!model_stands && !replace_model(names, lines, record, record_stands, status)) return;
+  if (model_stands && !record_stands && !write_origin(names, record, false, status)) return;
 
   if (!open_for_writing(unit::PLKEYW, names.keyword, "KEYWORD MODEL FILE", status)) return;
   const int k = unit::PLKEYW;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <initializer_list>
 #include <span>
 
@@ -83,15 +82,17 @@ void node_block(const char* title, const std::vector<double>& v, const std::vect
   }
 }
 
-// Opens the files that kslab.dat names; false with the status set.
+// Opens the files that kslab.dat names; false with the status set. The file
+// list and the model are only read, and are opened for reading alone: a
+// model the user made read-only is solved as any other.
 bool open_plate_files(int32_t& status) {
-  const auto refuse_open = [&](const std::string& what, const std::string& name) {
+  const auto refuse_open = [&](const std::string& what, const std::string& name, int rc) {
     status = status::FILE_OPEN;
-    add_error_detail(what + " " + name + ": CANNOT BE OPENED");
+    add_error_detail(what + " " + name + ": CANNOT BE OPENED (" + unit_error_text(rc) + ")");
     return false;
   };
-  if (!std::filesystem::exists(PLATE_LIST)) return refuse_open("PLATE FILE LIST", PLATE_LIST);
-  if (open_unit(unit::PLLIST, PLATE_LIST) != 0) return refuse_open("PLATE FILE LIST", PLATE_LIST);
+  if (const int rc = open_unit(unit::PLLIST, PLATE_LIST, FileForm::formatted, FileAccess::read); rc != 0)
+    return refuse_open("PLATE FILE LIST", PLATE_LIST, rc);
   std::string names[5];
   for (auto& n : names) {
     const int rc = read_record(unit::PLLIST, n, 128);
@@ -104,28 +105,29 @@ bool open_plate_files(int32_t& status) {
     n = std::string(trim_right(n));
   }
   close_unit(unit::PLLIST);
-  if (names[1].empty() || !std::filesystem::exists(names[1]))
-    return refuse_open("PLATE MODEL FILE", names[1]);
   const struct {
     int unit;
     const std::string& name;
     const char* what;
     FileForm form;
-  } files[] = {{unit::PLMODEL, names[1], "PLATE MODEL FILE", FileForm::formatted},
-               {unit::PLREP, names[2], "PLATE REPORT FILE", FileForm::formatted},
-               {unit::PLRES, names[3], "PLATE RESULTS FILE", FileForm::formatted},
-               {unit::PLLOG, names[4], "PLATE LOG FILE", FileForm::formatted},
-               {unit::PLSCR3, "fort3", "PLATE SCRATCH FILE", FileForm::unformatted},
-               {unit::PLSCR4, "fort4", "PLATE SCRATCH FILE", FileForm::unformatted},
-               {unit::PLSCR2, "fort2", "PLATE SCRATCH FILE", FileForm::unformatted}};
+    FileAccess access;
+  } files[] = {{unit::PLMODEL, names[1], "PLATE MODEL FILE", FileForm::formatted, FileAccess::read_stream},
+               {unit::PLREP, names[2], "PLATE REPORT FILE", FileForm::formatted, FileAccess::write},
+               {unit::PLRES, names[3], "PLATE RESULTS FILE", FileForm::formatted, FileAccess::write},
+               {unit::PLLOG, names[4], "PLATE LOG FILE", FileForm::formatted, FileAccess::write},
+               {unit::PLSCR3, "fort3", "PLATE SCRATCH FILE", FileForm::unformatted, FileAccess::write},
+               {unit::PLSCR4, "fort4", "PLATE SCRATCH FILE", FileForm::unformatted, FileAccess::write},
+               {unit::PLSCR2, "fort2", "PLATE SCRATCH FILE", FileForm::unformatted, FileAccess::write}};
   PLCTL.MODNAM = names[1];
   for (const auto& f : files) {
-    if (open_unit(f.unit, f.name, f.form) != 0) return refuse_open(f.what, f.name);
+    if (const int rc = open_unit(f.unit, f.name, f.form, f.access); rc != 0) return refuse_open(f.what, f.name, rc);
   }
   for (int u : {unit::PLSCR2, unit::PLSCR3, unit::PLSCR4}) rewind_unit(u);
   // The trace stays open for the rest of the run; the end of the run closes it.
-  if (!unit_is_open(unit::PLTRACE) && open_unit(unit::PLTRACE, PLATE_TRACE) != 0)
-    return refuse_open("PLATE TRACE FILE", PLATE_TRACE);
+  if (!unit_is_open(unit::PLTRACE)) {
+    if (const int rc = open_unit(unit::PLTRACE, PLATE_TRACE); rc != 0)
+      return refuse_open("PLATE TRACE FILE", PLATE_TRACE, rc);
+  }
   return true;
 }
 

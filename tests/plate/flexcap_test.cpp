@@ -693,7 +693,10 @@ TEST(FlexibleCap, ADamagedRecordOfTheModelsWriterIsRefused) {
       {"emptied", [](const SolvedA& w) { test::write_file(w.origin(), ""); }, "IS EMPTY"},
       {"other text", [](const SolvedA& w) { test::write_file(w.origin(), "a note\nof the user\nof three lines\n"); },
        "LINE 1 IS NOT THE TITLE"},
-      {"a line more", [](const SolvedA& w) { test::write_file(w.origin(), w.record + "\n"); }, "HOLDS MORE THAN"},
+      {"a fourth line of other text", [](const SolvedA& w) { test::write_file(w.origin(), w.record + "a note\n"); },
+       "LINE 4 IS NOT A DIGEST"},
+      {"two lines more", [](const SolvedA& w) { test::write_file(w.origin(), w.record + "\n\n"); },
+       "HOLDS MORE THAN THE 4 LINES"},
       // The hash of the model in 16 hexadecimal digits, then the line count
       // right-aligned in 12 columns: -5 in its place.
       {"a negative line count",
@@ -944,42 +947,141 @@ TEST(FlexibleCap, AnEmptyModelFileIsNoModel) {
   }
 }
 
-// A model whose write is cut short (a full disk; here a file-size limit
-// below the model's size) leaves no part of itself that a later run would
-// take for the user's model: the run ends with status 52, and with room
-// again the same input writes and solves its model. Under a name that was
-// free, or a regular file of one link, the name keeps what it held (nothing,
-// or the model of the earlier input and its record); a model that is a
-// second name of a file is written through it and left empty.
+// The line of a record that names the model of its input (line 2), as the
+// fourth line of a record written while its run replaced that model: the
+// same hash and line count, and how the model was replaced.
+std::string replacing_line(const std::string& record, const std::string& how) {
+  std::string line = test::split_lines(record).at(1);
+  const std::string what = "THE MODEL OF THE INPUT: HASH, LINES";
+  const auto at = line.find(what);
+  EXPECT_NE(at, std::string::npos) << line;
+  return at == std::string::npos ? line : line.replace(at, what.size(), how);
+}
+
+// Every entry of the folder whose name holds ".new".
+std::vector<std::string> new_files(const Workdir& w) {
+  std::vector<std::string> found;
+  for (const auto& e : std::filesystem::directory_iterator(w.dir.path()))
+    if (e.path().filename().string().find(".new") != std::string::npos) found.push_back(e.path().filename());
+  return found;
+}
+
+// A model or record whose write is cut short (a full disk; here a file-size
+// limit) leaves nothing that a later run would take for the user's model:
+// the run ends with status 52, and with room again either input solves its
+// own model. The record is written before the model: cut at the record
+// (a limit below its size), both keep what they held; cut at the model,
+// the record is b.inp's, and while it replaces a.inp's model it says so in
+// a fourth line (the hash and line count of a.inp's model). Under a name
+// that was free, or a regular file of one link, the model keeps what it
+// held (nothing, or a.inp's model); a model that is a second name of a file
+// is written through it and left empty, and the record says it was
+// written through its name.
 TEST(FlexibleCap, AModelCutShortLeavesNoPartOfItself) {
   namespace fs = std::filesystem;
-  for (const char* held : {"nothing", "a.inp's model", "a.inp's model, linked"}) {
-    SCOPED_TRACE(held);
+  struct Case {
+    const char* what;
+    bool held, linked;
+    rlim_t limit;
+    const char* fourth;  // the record's fourth line, "" none, nullptr: the record kept
+  } const cases[] = {
+      {"nothing, cut at the model", false, false, 1000, ""},
+      {"a.inp's model, cut at the model", true, false, 1000, "THE FILE IT REPLACES: HASH, LINES"},
+      {"a.inp's model, linked, cut at the model", true, true, 1000,
+       "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES"},
+      {"a.inp's model, cut at the record", true, false, 200, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     SolvedA w;
-    const std::string held_text = held == std::string("nothing") ? "" : w.model;
-    if (held == std::string("nothing")) {
+    if (!c.held) {
       fs::remove(w.file("flexcap-case1.dat"));
       fs::remove(w.origin());
     }
-    const bool linked = held == std::string("a.inp's model, linked");
-    if (linked) fs::create_hard_link(w.file("flexcap-case1.dat"), w.file("kept.dat"));
+    if (c.linked) fs::create_hard_link(w.file("flexcap-case1.dat"), w.file("kept.dat"));
     test::write_file(test::run_file(w.dir, 5, "b"), vertical_load(800000.0));
     {
-      test::FileSizeLimit limit(1000);
+      test::FileSizeLimit limit(c.limit);
       EXPECT_EQ(w.run("b"), status::FILE_WRITE);
     }
-    if (held_text.empty()) {
+    const std::string cut_model = c.held ? test::read_file(w.file("flexcap-case1.dat")) : "";
+    const std::string cut_record = fs::exists(w.origin()) ? test::read_file(w.origin()) : "";
+    if (!c.held) {
       EXPECT_FALSE(fs::exists(w.file("flexcap-case1.dat")));
     } else {
-      EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), linked ? "" : held_text);
-      EXPECT_EQ(test::read_file(w.origin()), w.record);
+      EXPECT_EQ(cut_model, c.linked ? "" : w.model);
     }
-    for (const auto& e : fs::directory_iterator(w.dir.path()))
-      EXPECT_EQ(e.path().filename().string().find(".new"), std::string::npos) << e.path();
+    if (c.fourth == nullptr) {
+      EXPECT_EQ(cut_record, w.record);
+    }
+    EXPECT_TRUE(new_files(w).empty());
+
+    // Either input solves its own model from what the cut run left.
+    ASSERT_EQ(w.run("a"), 0);
+    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+    expect_pile_load(w, 400000.0);
+    if (c.held) test::write_file(w.file("flexcap-case1.dat"), cut_model);
+    else fs::remove(w.file("flexcap-case1.dat"));
+    if (cut_record.empty()) fs::remove(w.origin());
+    else test::write_file(w.origin(), cut_record);
     ASSERT_EQ(w.run("b"), 0);
+    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "b"));
     expect_pile_load(w, 800000.0);
-    if (linked) {
+    const std::string b_record = test::read_file(w.origin());
+    EXPECT_EQ(test::split_lines(b_record).size(), 3u);
+    if (c.fourth != nullptr) {
+      EXPECT_EQ(cut_record, b_record + (*c.fourth ? replacing_line(w.record, c.fourth) + "\n" : ""));
+    }
+    if (c.linked) {
       EXPECT_EQ(test::read_file(w.file("kept.dat")), test::read_file(w.file("flexcap-case1.dat")));
+    }
+  }
+}
+
+// The model and the record of its writer change as one: whatever moment a
+// kill stops a run of b.inp that replaces a.inp's model, the next run of
+// either input solves its own model, never the other's as an edit or as a
+// model the user brought. b.inp's record, written first, names a.inp's
+// model as the file it replaces: the model still a.inp's (killed before
+// the new model took its name), b.inp's (killed before the record's second
+// write), or cut short where it was written through its name. The new files
+// that the killed run left beside the model and its record go with the next
+// run; a file of the user under such a name stays.
+TEST(FlexibleCap, AModelAndItsRecordChangeAsOne) {
+  SolvedA a;
+  ASSERT_EQ(a.run(vertical_load(800000.0), "b"), 0);
+  const std::string b_model = test::read_file(a.file("flexcap-case1.dat"));
+  const std::string b_record = test::read_file(a.origin());
+  const std::string renamed = replacing_line(a.record, "THE FILE IT REPLACES: HASH, LINES");
+  const std::string through = replacing_line(a.record, "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES");
+  struct State {
+    const char* what;
+    std::string model, record;
+  } const states[] = {
+      {"killed before the new model took its name", a.model, b_record + renamed + "\n"},
+      {"killed before the record's second write", b_model, b_record + renamed + "\n"},
+      {"killed while the model was written through its name", b_model.substr(0, b_model.size() / 2),
+       b_record + through + "\n"},
+  };
+  for (const State& st : states) {
+    for (const bool b : {false, true}) {
+      SCOPED_TRACE(std::string(st.what) + (b ? ", b.inp next" : ", a.inp next"));
+      Workdir w;
+      test::write_file(test::run_file(w.dir, 5, "a"), vertical_load(400000.0));
+      test::write_file(test::run_file(w.dir, 5, "b"), vertical_load(800000.0));
+      test::write_file(w.file("flexcap-case1.dat"), st.model);
+      test::write_file(w.file("flexcap-case1.origin"), st.record);
+      test::write_file(w.file("flexcap-case1.dat.new0"), b_model.substr(0, 100));
+      test::write_file(w.file("flexcap-case1.dat.new3"), "");
+      test::write_file(w.file("flexcap-case1.origin.new1"), b_record);
+      test::write_file(w.file("flexcap-case1.dat.new2"), "the user's notes\n");
+      ASSERT_EQ(w.run(b ? "b" : "a"), 0);
+      EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", b ? "b" : "a"));
+      expect_pile_load(w, b ? 800000.0 : 400000.0);
+      EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), b ? b_model : a.model);
+      EXPECT_EQ(test::read_file(w.file("flexcap-case1.origin")), b ? b_record : a.record);
+      EXPECT_EQ(new_files(w), std::vector<std::string>{"flexcap-case1.dat.new2"});
+      EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat.new2")), "the user's notes\n");
     }
   }
 }
@@ -1078,9 +1180,9 @@ TEST(FlexibleCap, AFileWrittenFromTheStartMayNotBeAPlateFile) {
 // says so once; the same input again runs as after any solve.
 TEST(FlexibleCap, ADamagedRecordBesideTheInputsOwnModelIsWrittenAnew) {
   for (const bool emptied : {true, false}) {
-    SCOPED_TRACE(emptied ? "emptied" : "a line more");
+    SCOPED_TRACE(emptied ? "emptied" : "two lines more");
     SolvedA w;
-    test::write_file(w.origin(), emptied ? std::string() : w.record + "\n");
+    test::write_file(w.origin(), emptied ? std::string() : w.record + "\n\n");
     ASSERT_EQ(w.run("a"), 0);
     const std::string runtime = test::read_file(test::run_file(w.dir, 10, "a"));
     const std::string said = "flexcap-case1.dat IS THE MODEL OF THIS INPUT: THE RECORD OF ITS WRITER IS WRITTEN ANEW";
