@@ -15,6 +15,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "common/status.h"
@@ -1149,22 +1150,42 @@ TEST(Runner, TheEndOfARunRemovesNoFileThatIsNotItsOwn) {
   }
 }
 
-// The runner as a user who may not write the folder: through setpriv as
-// the unprivileged user when the tests run as root. Returns -3 when that
-// user cannot run the runner at all (the build folder closed to it).
-int run_korva_without_folder_write(const TempDir& dir, const std::string& input, std::string& out) {
+// The unprivileged user of the tests that run as root, whose files are
+// protected by their permissions as any user's.
+constexpr uid_t USER_ID = 65534;
+
+// The words that run the runner as the unprivileged user: through setpriv
+// when the tests run as root, as themselves otherwise; empty when that user
+// cannot run the runner at all (the build folder closed to it).
+std::vector<std::string> user_runner_words() {
   std::vector<std::string> words;
   if (geteuid() == 0) words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
   words.push_back(KORVA_RUNNER);
   std::vector<std::string> help = words;
   help.push_back("--help");
-  if (access(words[0].c_str(), X_OK) != 0 || finish(spawn(help), out) != 0) return -3;
+  std::string out;
+  if (access(words[0].c_str(), X_OK) != 0 || finish(spawn(help), out) != 0) return {};
+  return words;
+}
+
+// Gives the folder and what stands in it to the unprivileged user (when
+// the tests run as root; else they are the user's already).
+void give_to_user(const TempDir& dir) {
+  if (geteuid() != 0) return;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) lchown(e.path().c_str(), USER_ID, USER_ID);
+  chown(dir.path().c_str(), USER_ID, USER_ID);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_exec |
+                                               std::filesystem::perms::others_exec);
+}
+
+// The runner as a user who may not write the folder. Returns -3 when that
+// user cannot run the runner at all.
+int run_korva_without_folder_write(const TempDir& dir, const std::string& input, std::string& out) {
+  std::vector<std::string> words = user_runner_words();
+  if (words.empty()) return -3;
   words.push_back(input);
   namespace fs = std::filesystem;
-  if (geteuid() == 0) {
-    for (const auto& e : fs::directory_iterator(dir.path())) chown(e.path().c_str(), 65534, 65534);
-    chown(dir.path().c_str(), 65534, 65534);
-  }
+  give_to_user(dir);
   fs::permissions(dir.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
   fs::permissions(dir.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
@@ -1173,6 +1194,134 @@ int run_korva_without_folder_write(const TempDir& dir, const std::string& input,
   const int rc = finish(spawn(words), out);
   fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
   return rc;
+}
+
+// The mode bits, group and owner of a file.
+std::tuple<unsigned, gid_t, uid_t> attributes(const std::string& name) {
+  struct stat st {};
+  EXPECT_EQ(stat(name.c_str(), &st), 0) << name;
+  return {unsigned(st.st_mode & 07777), st.st_gid, st.st_uid};
+}
+
+// The flexible-cap example solved in a folder of the unprivileged user;
+// false when that user cannot run the runner.
+bool solved_by_user(const TempDir& dir, const std::string& input, std::string& out) {
+  std::vector<std::string> words = user_runner_words();
+  if (words.empty()) return false;
+  write_file(dir.file("cap.inp"), input);
+  give_to_user(dir);
+  words.push_back(dir.file("cap.inp"));
+  EXPECT_EQ(finish(spawn(words), out), 0) << out;
+  return true;
+}
+
+// Runs the runner on cap.inp as the unprivileged user.
+int run_korva_as_user(const TempDir& dir, std::string& out) {
+  std::vector<std::string> words = user_runner_words();
+  words.push_back(dir.file("cap.inp"));
+  return finish(spawn(words), out);
+}
+
+// A plate model its user may read but not write is solved whenever it
+// would be if it were writable: the input's own model, the user's edit of
+// it, and a model the user brought (no record of its writer). Beside a
+// changed input, whose model would replace it, it keeps its bytes and its
+// mode, and the run stops before it writes anything, naming the file, why
+// and what to do. A folder in the model's place is refused with the
+// system's reason.
+TEST(Runner, AModelTheUserMadeReadOnlyIsSolvedAndNeverReplaced) {
+  namespace fs = std::filesystem;
+  const std::string input = test::example_input("flexible-cap.inp");
+  struct Case {
+    const char* what;
+    std::function<void(const TempDir&)> change;  // before the model is made read-only
+    int exit;
+    std::string said;
+  } const cases[] = {
+      {"the input's own model", [](const TempDir&) {}, 0, "PLATE MODEL WRITTEN TO flexcap-case1.dat"},
+      {"an edit",
+       [](const TempDir& dir) {
+         write_file(dir.file("flexcap-case1.dat"),
+                    test::replaced(read_file(dir.file("flexcap-case1.dat")), "-0.40000E+06", "-0.20000E+06"));
+       },
+       0, "PLATE MODEL READ FROM flexcap-case1.dat, AS EDITED AFTER THIS INPUT WROTE IT"},
+      {"a model brought without a record",
+       [](const TempDir& dir) {
+         write_file(dir.file("flexcap-case1.dat"),
+                    test::replaced(read_file(dir.file("flexcap-case1.dat")), "-0.40000E+06", "-0.30000E+06"));
+         fs::remove(dir.file("flexcap-case1.origin"));
+       },
+       0, "PLATE MODEL READ FROM flexcap-case1.dat, NOT WRITTEN BY THIS INPUT"},
+      {"beside a changed input",
+       [&input](const TempDir& dir) {
+         write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 500000.0 0.0"));
+       },
+       status::FILE_OPEN,
+       "PLATE MODEL FILE flexcap-case1.dat: THE MODEL OF THE INPUT DIFFERS FROM IT, BUT IT MAY NOT BE WRITTEN "
+       "(Permission denied)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::string out;
+    if (!solved_by_user(dir, input, out)) GTEST_SKIP() << "no unprivileged user can run the runner here";
+    c.change(dir);
+    const std::string model = dir.file("flexcap-case1.dat");
+    fs::permissions(model, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    give_to_user(dir);
+    const std::string text = read_file(model);
+    const auto before = attributes(model);
+    EXPECT_EQ(run_korva_as_user(dir, out), c.exit) << out;
+    EXPECT_TRUE(contains(read_file(dir.file("cap.run")), c.said)) << out;
+    EXPECT_EQ(read_file(model), text);
+    EXPECT_EQ(attributes(model), before);
+    if (c.exit != 0) {
+      EXPECT_TRUE(contains(out, c.said)) << out;
+      EXPECT_TRUE(contains(out, "MAKE IT WRITABLE, OR REMOVE IT, TO WRITE THE MODEL OF THE INPUT")) << out;
+    }
+  }
+  TempDir dir;
+  write_file(dir.file("cap.inp"), input);
+  fs::create_directory(dir.file("flexcap-case1.dat"));
+  std::string out;
+  EXPECT_EQ(run_korva({dir.file("cap.inp")}, out), status::FILE_OPEN) << out;
+  EXPECT_TRUE(contains(out, "PLATE MODEL FILE flexcap-case1.dat: CANNOT BE OPENED (Is a directory)")) << out;
+}
+
+// A model the run replaces keeps what the user set on it: a model of mode
+// 640 and group root, owned by the user, who is not of that group, is
+// rewritten by its owner after the input changed, through its name, and
+// keeps mode, group and owner; rewritten by root after a second change, as
+// a new file given the same; and the user's next run of that input solves.
+TEST(Runner, AReplacedModelKeepsWhatTheUserSetOnIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "a file of a group its owner is not in is made by root";
+  const std::string input = test::example_input("flexible-cap.inp");
+  TempDir dir;
+  std::string out;
+  if (!solved_by_user(dir, input, out)) GTEST_SKIP() << "no unprivileged user can run the runner here";
+  const std::string model = dir.file("flexcap-case1.dat");
+  ASSERT_EQ(chown(model.c_str(), USER_ID, 0), 0);
+  std::filesystem::permissions(model, std::filesystem::perms(0640));
+  const auto kept = attributes(model);
+  const std::string first = read_file(model);
+
+  write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 500000.0 0.0"));
+  give_to_user(dir);
+  ASSERT_EQ(chown(model.c_str(), USER_ID, 0), 0);
+  EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
+  const std::string second = read_file(model);
+  EXPECT_NE(second, first);
+  EXPECT_EQ(attributes(model), kept);
+
+  write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 600000.0 0.0"));
+  give_to_user(dir);
+  ASSERT_EQ(chown(model.c_str(), USER_ID, 0), 0);
+  EXPECT_EQ(run_korva({dir.file("cap.inp")}, out), 0) << out;
+  EXPECT_NE(read_file(model), second);
+  EXPECT_EQ(attributes(model), kept);
+  EXPECT_EQ(std::get<2>(attributes(dir.file("flexcap-case1.origin"))), USER_ID);
+  EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
+  EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL WRITTEN TO flexcap-case1.dat")) << out;
 }
 
 // A flexible-cap input run again in a folder its user may not write, where
@@ -1209,6 +1358,39 @@ TEST(Runner, ARunInAFolderItMayNotWrite) {
   EXPECT_EQ(out.find(said), out.rfind(said)) << out;
   EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), record);
   EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model);
+}
+
+// A stop is asked once: when it cannot reach the engine (a folder took the
+// stop-request file's place), a second stop signal of any kind ends the
+// runner at once, by that signal.
+TEST(Runner, ASecondStopSignalOfAnyKindEndsTheRunner) {
+  const int pairs[][2] = {{SIGINT, SIGTERM}, {SIGTERM, SIGHUP}, {SIGHUP, SIGINT}, {SIGINT, SIGINT}};
+  for (const auto& pair : pairs) {
+    SCOPED_TRACE(std::string(strsignal(pair[0])) + ", then " + strsignal(pair[1]));
+    TempDir dir;
+    write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
+    HeldOpening held(dir.file("model.mphi"));
+    const Child child = spawn(runner_words({dir.file("model.inp")}));
+    ASSERT_TRUE(held.wait_for_opener());
+    std::filesystem::remove(dir.file("model.stop"));
+    std::filesystem::create_directory(dir.file("model.stop"));
+    kill(child.pid, pair[0]);
+    EXPECT_TRUE(comes_to_say(child, "a second Ctrl-C or other stop signal ends the runner at once"));
+    kill(child.pid, pair[1]);
+    int wstatus = 0;
+    bool ended = false;
+    for (int k = 0; k < 3000 && !ended; ++k) {
+      ended = waitpid(child.pid, &wstatus, WNOHANG) == child.pid;
+      if (!ended) usleep(10000);
+    }
+    if (!ended) {
+      kill(child.pid, SIGKILL);
+      waitpid(child.pid, nullptr, 0);
+    }
+    held.release();
+    ASSERT_TRUE(ended) << read_file(child.capture);
+    EXPECT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == pair[1]) << read_file(child.capture);
+  }
 }
 
 // A runtime file that cannot carry the message to the console: a folder

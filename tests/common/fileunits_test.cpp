@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 #include "common/fieldwriters.h"
 #include "common/format.h"
@@ -661,6 +662,77 @@ TEST(FileUnits, AFileWrittenAnewNeverReachesAnotherFileThroughItsName) {
   for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
   EXPECT_EQ(entries, 1);
   clear_write_failures();
+}
+
+// A file written whole, or anew, in the place of a regular file keeps the
+// mode, group and owner the user set on it. Where the run's user cannot
+// give the new file the group or owner (another user's file), the file
+// written whole is written through its name instead, which keeps them; the
+// file written anew is never written through its name and keeps the mode.
+TEST(FileUnits, AFileWrittenInThePlaceOfAnotherKeepsWhatTheUserSetOnIt) {
+  const auto attributes = [](const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(stat(name.c_str(), &st), 0);
+    return std::make_tuple(unsigned(st.st_mode & 07777), st.st_uid, st.st_gid, st.st_ino);
+  };
+  for (const FileAccess access : {FileAccess::replace, FileAccess::renew}) {
+    test::TempDir dir;
+    const std::string f = dir.file("model.dat");
+    test::write_file(f, "old\n");
+    ASSERT_EQ(chmod(f.c_str(), 0640), 0);
+    // Root gives the file another owner and group, as a colleague's run in
+    // the user's folder finds it.
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
+    }
+    const auto [mode, uid, gid, ino] = attributes(f);
+    ASSERT_EQ(open_unit(U, f, FileForm::formatted, access), 0);
+    EXPECT_EQ(unit_writes_through_name(U), false);
+    EXPECT_EQ(write_record(U, "NEW"), 0);
+    EXPECT_EQ(close_unit(U), 0);
+    EXPECT_EQ(test::read_file(f), "NEW\n");
+    const auto [mode2, uid2, gid2, ino2] = attributes(f);
+    EXPECT_EQ(mode2, mode);
+    EXPECT_EQ(uid2, uid);
+    EXPECT_EQ(gid2, gid);
+    EXPECT_NE(ino2, ino);
+  }
+}
+
+// What runs stopped between the making of a new file beside a name and its
+// renaming left there goes: a regular file of the run's naming, empty or
+// beginning with what the run writes first (a part of it, when it was cut
+// short). A file of the user's under such a name, a link, a second name of
+// a file and a folder stay.
+TEST(FileUnits, NewFilesThatAStoppedRunLeftAreRemoved) {
+  namespace fs = std::filesystem;
+  test::TempDir dir;
+  const std::string name = dir.file("model.dat");
+  const std::string head = " TEST OF THE MODEL\n";
+  test::write_file(dir.file("notes.txt"), head);
+  struct Case {
+    const char* file;
+    std::function<void(const std::string&)> make;
+    bool removed;
+  } const cases[] = {
+      {"model.dat.new0", [&](const std::string& p) { test::write_file(p, head + " 1 2 3\n"); }, true},
+      {"model.dat.new1", [&](const std::string& p) { test::write_file(p, ""); }, true},
+      {"model.dat.new2", [&](const std::string& p) { test::write_file(p, " TEST OF"); }, true},
+      {"model.dat.new3", [&](const std::string& p) { test::write_file(p, "the user's notes\n"); }, false},
+      {"model.dat.new4", [&](const std::string& p) { test::write_file(p, " TEST OF THE MODEL AND MORE"); }, false},
+      {"model.dat.new5", [&](const std::string& p) { fs::create_symlink("notes.txt", p); }, false},
+      {"model.dat.new6", [&](const std::string& p) { fs::create_hard_link(dir.file("notes.txt"), p); }, false},
+      {"model.dat.new7", [&](const std::string& p) { fs::create_directory(p); }, false},
+      {"model.dat.new99", [&](const std::string& p) { test::write_file(p, ""); }, true},
+      {"model.dat.new100", [&](const std::string& p) { test::write_file(p, ""); }, false},
+  };
+  for (const Case& c : cases) c.make(dir.file(c.file));
+  EXPECT_EQ(remove_left_new_files(name, head), 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir.file(c.file))), !c.removed);
+  }
+  EXPECT_EQ(test::read_file(dir.file("notes.txt")), head);
 }
 
 }  // namespace
