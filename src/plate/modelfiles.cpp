@@ -319,8 +319,9 @@ const char* const ORIGIN_DIGESTS[2] = {"THE MODEL OF THE INPUT: HASH, LINES", "T
 // new file renamed over the model, or the model written through its name.
 const char* const ORIGIN_REPLACING[2] = {"THE FILE IT REPLACES: HASH, LINES",
                                          "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES"};
-// A record of the writer is its title and two digest lines, a few hundred
-// bytes; a larger file is no such record and is not read.
+// A record of the writer is its title and two digest lines (three while its
+// run replaces the model), a few hundred bytes; a larger file is no such
+// record and is not read.
 constexpr long long MAX_ORIGIN_BYTES = 4096;
 // The lines of the largest plate model the engine writes: the title, the
 // control and time records, one line per element and node, the material,
