@@ -16,6 +16,7 @@
 #include "common/format.h"
 #include "common/inputtables.h"
 #include "common/numeric.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitnumbers.h"
@@ -127,11 +128,43 @@ void trial_load(LoopState& s, double factor) {
   }
 }
 
-void target_warning(const char* first, const char* second) {
+// A warning of a target search on the results and runtime files; one that
+// the input caused is kept for standard error as well.
+void target_warning(const std::string& first, const std::string& second, bool of_input = false) {
   for (int u : {int(unit::RESULTS), int(unit::RUNTIME)}) {
     write_formatted(u, FMT_TARGET_WARNING, first, second);
   }
   flush_unit(unit::RUNTIME);
+  if (of_input) add_input_warning("** WARNING **  " + first + "\n  " + second);
+}
+
+// A target of 0 where the whole load is scaled is met at once by the first
+// point's first trial, the unloaded cap at the factor 0, and every later
+// point starts from that trial: the search finds nothing. The warning names
+// the point of load case c and why its target is 0: the value of the block
+// that holds it (in two dimensions the rotation's is value 8, whether value
+// 2 is 3 or 6), a value 2 that names no degree of freedom, or the level.
+void warn_zero_target(int32_t c, int32_t ip, int32_t m, const TargetBlock& tb) {
+  static constexpr const char* TARGETS[6] = {"THE TARGET DEFLECTION ALONG X", "THE TARGET DEFLECTION ALONG Y",
+                                             "THE TARGET DEFLECTION ALONG Z", "THE TARGET ROTATION ABOUT X",
+                                             "THE TARGET ROTATION ABOUT Y", "THE TARGET ROTATION ABOUT Z"};
+  const auto value = [m](int32_t k) {
+    return "VALUE " + std::to_string(k) + " OF THE TARGET BLOCK (POINT VALUE " + std::to_string(m + k) +
+           " OF THE CASE)";
+  };
+  std::string why;
+  if (tb.d < 1 || tb.d > 6) {
+    why = value(2) + " IS " + value_text(ANCTL.PTVAL(m + 2)) + ", WHICH NAMES NO DEGREE OF FREEDOM: NO TARGET IS READ";
+  } else if (tb.target == 0.0) {
+    const int32_t k = two_d() && tb.d == 3 ? 8 : 2 + tb.d;
+    why = value(k) + ", " + TARGETS[k - 3] + ", IS 0";
+    if (two_d() && tb.d == 3) why += " (IN TWO DIMENSIONS THE ROTATION'S TARGET IS VALUE 8, WHETHER VALUE 2 IS 3 OR 6)";
+  } else {
+    why = "THE POINT'S LEVEL (POINT VALUE " + std::to_string(ip) + " OF THE CASE) IS 0";
+  }
+  target_warning("LOAD CASE " + std::to_string(c) + ", STIFFNESS ESTIMATION POINT " + std::to_string(ip) +
+                     ": ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED (VALUE 12 IS 0), SO THE UNLOADED CAP MEETS IT",
+                 "AT THE FACTOR 0: " + why, true);
 }
 
 // The trials of a target-deflection point (or the single solve of a
@@ -203,7 +236,7 @@ bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t
 
 // A loaded-state point of load case c (not the last point): its load level,
 // its trials and, when its solve converged, its stiffness at the cap origin.
-bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& tb,
+bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, int32_t m, const TargetBlock& tb,
                         int32_t& status) {
   TGTHIST_T& t = TGTHIST;
   if (ip == 1) {
@@ -253,6 +286,7 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, const TargetBlock& 
   // anything its solve writes there: a failed point's state, as the case
   // reports give it, stands under its own heading.
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_STIFF_POINT_HEADING, ip, F);
+  if (tb.basis == 1 && tb.single == 0 && t.TGTDEF == 0.0) warn_zero_target(c, ip, m, tb);
 
   if (!loaded_state_trials(s, c, tb, nloop, status)) return false;
 
@@ -396,7 +430,7 @@ bool case_points(LoopState& s, int32_t c, bool prescribed, int32_t& status) {
         ANCTL.ISTFLP = 0;
       } else {
         case_load_setup(s, c, prescribed);
-        if (!loaded_state_point(s, c, ip, tb, status)) return false;
+        if (!loaded_state_point(s, c, ip, m, tb, status)) return false;
       }
       continue;
     }

@@ -28,8 +28,11 @@ void SETTHR(int32_t NTHREQ, int32_t NPILE, int32_t LIMIT2, int32_t nproc) {
   }
   if (NPILE < n) n = NPILE;
   if (LIMIT2 == 1 && n > 2) n = 2;
-  // Never more threads than the run found it can start.
+  // Never more threads than the run found it can start, nor than the
+  // OpenMP run time gives a region (OMP_THREAD_LIMIT), so that the thread
+  // lines of the runtime file say what the loops ran on.
   if (RUNTIM.NTHAVL > 0 && n > RUNTIM.NTHAVL) n = RUNTIM.NTHAVL;
+  if (n > omp_get_thread_limit()) n = omp_get_thread_limit();
   // A negative request or a loop without items still runs on one thread.
   if (n < 1) n = 1;
 

@@ -128,10 +128,12 @@ struct TipSoil {
 // xt, else the last layer (0 without layers); and its soil code.
 int32_t tip_layer(double xt);
 int32_t tip_layer_code(double xt);
-// The detail of a generated `curve` k of pile p refused at its tip at xt
-// (status 32 to 35): the layer that holds the tip and what to enter there.
-void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, double xt,
-                        int32_t status);
+// The detail of a generated `curve` k of pile p refused at its tip (status
+// 32 to 35): the layer that holds the tip, why the tip has no e50 or no end
+// bearing as its rule decided it from the soil there (XT, CU and PHIT of
+// `tip`) and the section's `area` at the tip, and what to enter to change it.
+void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, const TipSoil& tip,
+                        double area, int32_t status);
 // Bearing factor Nq of a sand tip by its friction angle (radians).
 double sand_bearing_factor(double phi);
 // End bearing of a drilled shaft in sand by the friction angle: 0.1 below 30

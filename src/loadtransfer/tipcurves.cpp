@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/constants.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -60,12 +61,55 @@ int32_t tip_layer_code(double xt) {
   return i == 0 ? soiltype::NONE : SOILPRF.LAYCOD(i);
 }
 
-void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, double xt,
-                        int32_t status) {
-  const int32_t layer = tip_layer(xt);
+namespace {
+
+// Why the end bearing of a refused tip is none, as the tip's rule decided it,
+// and what would give it one. A listed clay code (and vuggy limestone) takes
+// the tip resistance entered, else 9 c; a code outside the lists takes the
+// tip resistance entered, else 9 c only where the cohesion comes without a
+// friction angle; the tip of a torque curve in clay takes 9 c alone. The end
+// bearing acts on the section's area at the tip.
+void no_bearing_detail(const TipSoil& tip, double area, int32_t status) {
+  const int32_t code = tip_layer_code(tip.XT);
+  const bool listed = code >= soiltype::FIRST && code <= soiltype::LAST;
+  const bool cohesion_alone = status == status::TORQUE_TIP_COHESION && code != soiltype::VUGGY_LIMESTONE;
+  const bool cohesive = tip.CU > double(0.1f);
+  const bool friction = !listed && !(tip.PHIT < double(1.0e-4f));
+  const std::string cohesion = value_text(tip.CU) + (si() ? " KPA" : " PSI");
+  const std::string angle = value_text(tip.PHIT * 180.0 / MODCOM.PI) + " DEGREES";
+  // Whether the soil gives the tip a bearing per unit of area at all.
+  const bool soil_bears = listed ? tip.CU > 0.0 : cohesive && !friction;
+  if (soil_bears && !(area > 0.0)) {
+    add_error_detail("  THE TIP HAS NO END BEARING THERE: IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS " +
+                     value_text(area));
+    add_error_detail("  GIVE THE CROSS SECTION AT THE TIP ITS AREA");
+  } else if (cohesion_alone) {
+    add_error_detail("  THE TIP HAS NO END BEARING THERE: THE TIP OF A TORQUE CURVE IN CLAY TAKES 9 C, AND THE "
+                     "COHESION THERE (VALUE 2 OF THE LAYER'S RECORDS) IS " + cohesion);
+    add_error_detail("  ENTER THE LAYER'S COHESION (VALUE 2)");
+  } else if (friction && cohesive) {
+    add_error_detail("  THE TIP HAS NO END BEARING THERE: NO TIP RESISTANCE IS ENTERED (VALUE 9 OF THE LAYER'S "
+                     "RECORDS), AND UNDER A SOIL TYPE CODE OUTSIDE 1 TO 14 THE LAYER'S COHESION GIVES THE TIP 9 C "
+                     "ONLY WITHOUT A FRICTION ANGLE: ITS FRICTION ANGLE THERE IS " + angle + " (VALUE 3)");
+    add_error_detail("  ENTER THE LAYER'S TIP RESISTANCE (VALUE 9), OR ITS FRICTION ANGLE (VALUE 3) AS 0");
+  } else {
+    add_error_detail("  THE TIP HAS NO END BEARING THERE: NO TIP RESISTANCE IS ENTERED (VALUE 9 OF THE LAYER'S "
+                     "RECORDS), AND THE COHESION THERE (VALUE 2), WHICH GIVES THE TIP 9 C, IS " + cohesion +
+                     (listed ? "" : si() ? ", NOT ABOVE 0.1 KPA" : ", NOT ABOVE 0.1 PSI"));
+    add_error_detail(friction ? "  ENTER THE LAYER'S TIP RESISTANCE (VALUE 9), OR ITS COHESION (VALUE 2) WITH ITS "
+                                "FRICTION ANGLE (VALUE 3), " + angle + " THERE, AS 0"
+                              : "  ENTER THE LAYER'S TIP RESISTANCE (VALUE 9) OR ITS COHESION (VALUE 2)");
+  }
+}
+
+}  // namespace
+
+void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, const TipSoil& tip,
+                        double area, int32_t status) {
+  const int32_t layer = tip_layer(tip.XT);
   std::string where = std::string(curve) + " " + std::to_string(k) + " OF PILE " + std::to_string(pile) +
                       " (PILE PROPERTY SET " + std::to_string(set) + "): ITS TIP, AT X = " +
-                      value_text(UNITFT(xt)) + " " + std::string(trim(UNITLB.ULENB()));
+                      value_text(UNITFT(tip.XT)) + " " + std::string(trim(UNITLB.ULENB()));
   if (layer > 0) {
     where += ", STANDS IN SOIL LAYER " + std::to_string(layer) + " (SECTION 10, SOIL TYPE CODE " +
              std::to_string(SOILPRF.LAYCOD(layer)) + ")";
@@ -75,8 +119,7 @@ void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t
     add_error_detail("  THE E50 THERE IS 0 AND NONE IS ESTIMATED FOR IT: ENTER THE LAYER'S E50 (VALUE 6 OF "
                      "ITS RECORDS)");
   } else {
-    add_error_detail("  THE TIP HAS NO END BEARING THERE: ENTER THE LAYER'S TIP RESISTANCE (VALUE 9 OF ITS "
-                     "RECORDS) OR ITS COHESION (VALUE 2)");
+    no_bearing_detail(tip, area, status);
   }
 }
 

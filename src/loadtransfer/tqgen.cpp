@@ -123,16 +123,19 @@ void node_curves(int32_t pile, int32_t set, AxialTransferWork& w, int32_t& statu
 
 // The tip of a driven pile in clay must have an end bearing to carry: 34 or
 // 35 with the warning when its e50 or its resistance is zero. The torque
-// transfer itself starts from a torque-free tip.
-void tip_checks(int32_t pile, int32_t set, int32_t pass, double Lv, int32_t& status,
-                SoilWarnings& warn) {
+// transfer itself starts from a torque-free tip. `tip` receives the tip's
+// coordinate and cohesion, `area` the area its end bearing acts on.
+void tip_checks(int32_t pile, int32_t set, int32_t pass, double Lv, TipSoil& tip, double& area,
+                int32_t& status, SoilWarnings& warn) {
   const SECTAB_T& T = SECTAB;
-  const double area = pass == 1 ? double(1.0e-4f) : T.SAREA(set, T.NSECT(set), 2);
+  area = pass == 1 ? double(1.0e-4f) : T.SAREA(set, T.NSECT(set), 2);
   const double xt = PILTAB.XOFF(pile) + Lv;
   const int32_t code = tip_layer_code(xt);
   double e50 = E50CUR(xt);
   const double c = COHES(xt, status, warn);
   if (status != 0) return;
+  tip.XT = xt;
+  tip.CU = c;
   if (e50 <= 0.0) E50SOFT(c, e50, run_units());
   double q = 0.0;
   switch (code) {
@@ -286,10 +289,12 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
     return;
   }
 
-  tip_checks(pile, set, pass, Lv, status, warn);
+  TipSoil tip;
+  double area = 0.0;
+  tip_checks(pile, set, pass, Lv, tip, area, status, warn);
   write_soil_warnings(warn);
   if (status == status::TORQUE_TIP_E50 || status == status::TORQUE_TIP_COHESION) {
-    tip_refusal_detail("GENERATED TORQUE CURVE", k, pile, set, PILTAB.XOFF(pile) + Lv, status);
+    tip_refusal_detail("GENERATED TORQUE CURVE", k, pile, set, tip, area, status);
   }
   if (status != 0) return;
 

@@ -166,7 +166,7 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
   qw_curve(T.IPTYPE(set), tip.CODE, T.SDIAM(set, 1, 1), T.SDIAM(set, nsect, 1), tip.QMAX,
            tip.E50, w.TZ(inc + 1).TZPHI, w.QW, status, warn);
   if (status == status::TIP_E50 || status == status::TIP_COHESION) {
-    tip_refusal_detail("GENERATED AXIAL CURVE", k, pile, set, tip.XT, status);
+    tip_refusal_detail("GENERATED AXIAL CURVE", k, pile, set, tip, area, status);
   }
   if (status != 0) return;
   if (pass == 2) list_qw_curve(k, w.QW);

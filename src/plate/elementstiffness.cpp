@@ -7,10 +7,13 @@
 #include <cmath>
 #include <functional>
 
+#include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/listdirected.h"
 #include "common/numeric.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
@@ -181,6 +184,48 @@ void pile_motion(const std::vector<PileBlock>& blocks, double a[6], Disp disp) {
       }
 }
 
+// The terms that pile p hands to the plate's equations, its head stiffness
+// Kp and its force (structure axes) at the plate displacement g of its
+// head, must be numbers. A pile whose p-y curves give no finite secant
+// modulus (a y-multiplier of 0 puts every point of them at no deflection)
+// has none: the run is refused, naming the pile, the term and the
+// displacement, and the input value that explains it where there is one,
+// before the plate's elimination meets it as a pivot.
+bool pile_terms_finite(int32_t p, const double Kp[36], const CapVector& force, const CapVector& g,
+                       int32_t& status) {
+  static constexpr const char* AXES[6] = {"X", "Y", "Z", "ABOUT X", "ABOUT Y", "ABOUT Z"};
+  std::string term;
+  for (int j = 0; j < 6 && term.empty(); ++j)
+    for (int i = 0; i < 6 && term.empty(); ++i)
+      if (!std::isfinite(Kp[6 * j + i]))
+        term = "ITS HEAD STIFFNESS, ROW " + std::to_string(i + 1) + " (" + AXES[i] + "), COLUMN " +
+               std::to_string(j + 1) + " (" + AXES[j] + "), IS " + value_text(Kp[6 * j + i]);
+  for (int i = 0; i < 6 && term.empty(); ++i)
+    if (!std::isfinite(force[i])) term = "ITS HEAD FORCE " + std::string(AXES[i]) + " IS " + value_text(force[i]);
+  if (term.empty()) return true;
+  status = status::BAD_VALUE;
+  std::string at;
+  for (int i = 0; i < 6; ++i) at += (i > 0 ? ", " : "") + value_text(g[i]);
+  add_error_detail(model_place(0, "PILE POINT " + std::to_string(p)) + ": PILE " + std::to_string(p) +
+                   " OF THE INPUT (PILE PROPERTY SET " + std::to_string(PILTAB.IPROP(p)) + "), PLATE STEP " +
+                   std::to_string(PLCTL.ISTEP) + ", ITERATION " + std::to_string(PLCTL.ITER) +
+                   ", THE HEAD DISPLACED BY " + at + " (STRUCTURE AXES X, Y, Z, ABOUT X, Y, Z):");
+  add_error_detail("  " + term + ", NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS; THE PILE, "
+                   "SECTION OR SOIL VALUES IT IS DERIVED FROM ARE OUT OF RANGE");
+  // The multipliers of the input row, where the group option does not form them.
+  if (RUNCTL.IGRPRF == 1 || RUNCTL.IGRPRF == 3) return false;
+  for (const int k : {pil3r::Y_MULTIPLIER_Y, pil3r::Y_MULTIPLIER_Z}) {
+    if (PILROW.PIL3R(p, k) != 0.0) continue;
+    const InputColumn& c = pil3r::COLUMNS[k - 1];
+    add_error_detail("  INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT] + ", PILE ARRANGEMENT, ROW " +
+                     std::to_string(p) + ", " + std::string(c.record) + ", ITEM " + std::to_string(c.item) + " (" +
+                     std::string(c.name) + ") IS 0, WHICH PUTS EVERY POINT OF THE PILE'S P-Y CURVES AT NO "
+                     "DEFLECTION");
+    break;
+  }
+  return false;
+}
+
 // Every pile whose point lies in element e: the pile's tangent and force at
 // the plate displacement of its head, turned into plate axes and carried to
 // the variables of its blocks (the stored element matrices and load
@@ -236,6 +281,7 @@ void pile_points(int32_t e, int32_t& status) {
     double f[6];
     pile_force(p, force, g, status);
     if (status != 0) return;
+    if (!pile_terms_finite(p, Kp, force, g, status)) return;
     AMUL6N(f, PLTURN, force.data(), 1);
 
     for (std::size_t k = 0; k < blocks.size(); ++k) {
@@ -287,6 +333,27 @@ void write_pile_heading() {
       "FFF  THE FORCE OF THE PILE ON THE CAP IN STRUCTURE AXES: ALONG X, Y, Z (" + F + "), ABOUT X, Y, Z (" +
           F + "-" + L + ")"};
   for (const std::string& l : lines) write_list(unit::PLTRACE, ListRecord() << l);
+}
+
+// Whether the stiffness K of element e (material `mat`), its geometry being
+// finite, is: a material or springs too large for the range of numbers give
+// none, and the run is refused naming the element, its material and the
+// value, before the plate's elimination meets it.
+bool element_stiffness_finite(int32_t e, int32_t mat, const std::vector<double>& K, int32_t& status) {
+  const auto bad = std::find_if(K.begin(), K.end(), [](double v) { return !std::isfinite(v); });
+  if (bad == K.end()) return true;
+  const PLMOD_T& m = PLMOD;
+  status = status::PLATE_MODEL;
+  add_error_detail(model_place(0, "ELEMENT " + std::to_string(e) + " (LABEL " +
+                                      std::to_string(m.ELLAB[std::size_t(e - 1)]) + "), MATERIAL " +
+                                      std::to_string(mat)) +
+                   ":");
+  add_error_detail("  ITS STIFFNESS IS " + value_text(*bad) +
+                   ", NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS: THE MATERIAL'S YOUNG'S MODULUS " +
+                   value_text(PLMOD.PROP(mat, 1)) + ", POISSON'S RATIO " + value_text(PLMOD.PROP(mat, 2)) +
+                   " AND THICKNESS " + value_text(PLMOD.PROP(mat, 3)) +
+                   ", OR THE ELEMENT'S SPRINGS, ARE TOO LARGE FOR THE RANGE OF NUMBERS");
+  return false;
 }
 
 // A spring of value k on degree of freedom d of slot s of element e.
@@ -510,6 +577,10 @@ void PLSTIF(int32_t& status) {
         polar += dA * (dx * dx + dy * dy);
       }
     }
+    if (!std::isfinite(polar)) {
+      refuse_element_geometry(e, "ITS POLAR MOMENT OF AREA", polar, status);
+      return;
+    }
     // Drilling stiffness, shared equally by the element's nodes.
     const double kz = polar * (E / (2.0 * (1.0 + nu))) / t;
     for (int32_t a = 0; a < 3 * n; ++a)
@@ -590,6 +661,7 @@ void PLSTIF(int32_t& status) {
         diagonal_spring(e, K.data(), F, s, rec[2], q);
       });
     }
+    if (!element_stiffness_finite(e, mat, K, status)) return;
     std::copy(K.begin(), K.end(), m.ESTIF.begin() + std::ptrdiff_t(nv) * nv * (e - 1));
     write_element_record(status);
     if (status != 0) return;

@@ -5,10 +5,12 @@
 // them back last first.
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitnumbers.h"
@@ -124,13 +126,23 @@ void PLFRNT(int32_t& status) {
         return;
       }
       const double pivot = prow[std::size_t(p)];
-      if (pivot == 0.0 || std::isnan(pivot)) {
+      if (pivot == 0.0 || !std::isfinite(pivot)) {
         write_formatted(unit::PLREP, FMT_PIVOT, g, pivot);
         restore();
-        status = status::PLATE_PIVOT;
-        add_error_detail("PLATE EQUATIONS: ZERO PIVOT FOR VARIABLE " + std::to_string(g) + " (NODE " +
-                         std::to_string((g - 1) / 6 + 1) + ", DEGREE OF FREEDOM " +
-                         std::to_string((g - 1) % 6 + 1) + "): THE PLATE IS NOT HELD THERE");
+        const std::string variable = "VARIABLE " + std::to_string(g) + " (NODE " + std::to_string((g - 1) / 6 + 1) +
+                                     ", DEGREE OF FREEDOM " + std::to_string((g - 1) % 6 + 1) + ")";
+        if (pivot == 0.0) {
+          status = status::PLATE_PIVOT;
+          add_error_detail("PLATE EQUATIONS: ZERO PIVOT FOR " + variable + ": THE PLATE IS NOT HELD THERE");
+        } else {
+          // The element matrices and the piles' terms are finite: the
+          // elimination itself left the range of numbers, which stiffnesses
+          // beyond any plate (a Young's modulus of 1E300) do.
+          status = status::PLATE_MODEL;
+          add_error_detail("PLATE EQUATIONS: THE PIVOT FOR " + variable + " IS " + value_text(pivot) +
+                           ", NO FINITE NUMBER: THE ELIMINATION LEFT THE RANGE OF NUMBERS THERE; THE STIFFNESSES "
+                           "OF THE PLATE'S MATERIALS, SPRINGS OR PILES ARE TOO LARGE FOR IT");
+        }
         return;
       }
       prow[std::size_t(p)] = 0.0;

@@ -1,10 +1,13 @@
 // Element kernels of the plate: shape functions of the 4-, 8- and 9-node
 // quadrilaterals, the Jacobian, and the membrane and bending/shear rigidity
 // and strain matrices at one integration point (Reissner-Mindlin plate).
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitnumbers.h"
@@ -92,6 +95,12 @@ void JACOB2(int32_t ielem, double& det, int32_t kgasp, int32_t& status) {
     w.GPCOD[kgasp - 1][1] = y;
   }
   det = j11 * j22 - j12 * j21;
+  // Coordinates too far apart for the range of numbers (a node at 1E300)
+  // give no geometry at all, which is no question of the corners' order.
+  if (!std::isfinite(det) || !std::isfinite(x) || !std::isfinite(y)) {
+    refuse_element_geometry(ielem, "ITS JACOBIAN DETERMINANT", det, status);
+    return;
+  }
   if (!(det > 0.0)) {
     write_formatted(unit::PLREP, FMT_JACOB2, ielem);
     status = status::PLATE_AREA;
@@ -103,7 +112,33 @@ void JACOB2(int32_t ielem, double& det, int32_t kgasp, int32_t& status) {
   for (int i = 0; i < n; ++i) {
     w.CARTD[i][0] = a11 * w.DERIV[i][0] + a12 * w.DERIV[i][1];
     w.CARTD[i][1] = a21 * w.DERIV[i][0] + a22 * w.DERIV[i][1];
+    for (const double d : w.CARTD[i]) {
+      if (!std::isfinite(d)) {
+        refuse_element_geometry(ielem, "A DERIVATIVE OF ITS SHAPE FUNCTIONS", d, status);
+        return;
+      }
+    }
   }
+}
+
+void refuse_element_geometry(int32_t e, const std::string& quantity, double value, int32_t& status) {
+  const PLWORK_T& w = PLWORK;
+  // The node farthest out names where the coordinates left the range.
+  int32_t far = 0;
+  for (int k = 1; k < w.NNODE; ++k) {
+    const auto reach = [&w](int i) { return std::max(std::fabs(w.ELCOD[i][0]), std::fabs(w.ELCOD[i][1])); };
+    if (reach(k) > reach(far)) far = k;
+  }
+  const int32_t node = std::abs(PLMOD.CON(e, far + 1));
+  status = status::PLATE_MODEL;
+  add_error_detail(model_place(0, "ELEMENT " + std::to_string(e) + " (LABEL " +
+                                      std::to_string(PLMOD.ELLAB[std::size_t(e - 1)]) + "), NODE " +
+                                      std::to_string(node) + " AT X = " + exact_value_text(w.ELCOD[far][0]) +
+                                      ", Y = " + exact_value_text(w.ELCOD[far][1])) +
+                   ":");
+  add_error_detail("  " + quantity + " IS " + value_text(value) +
+                   ", NO FINITE NUMBER, SO THE ELEMENT CANNOT ENTER THE PLATE'S EQUATIONS: ITS NODES LIE TOO FAR "
+                   "APART FOR THE RANGE OF NUMBERS; GIVE THE NODE ITS PLACE IN THE PLATE");
 }
 
 void PLDMEM(int32_t m) {

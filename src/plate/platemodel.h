@@ -116,8 +116,13 @@ extern PLWORK_T PLWORK;
 void PLSHAP(double s, double t, int32_t nnode);
 // Point coordinates, Jacobian determinant and Cartesian derivatives at the
 // point that PLSHAP has just filled; a determinant that is not positive
-// refuses the element (status PLATE_AREA) with its message.
+// refuses the element (status PLATE_AREA) with its message, a geometry that
+// is no finite number refuses it as refuse_element_geometry says.
 void JACOB2(int32_t ielem, double& det, int32_t kgasp, int32_t& status);
+// Refuses element e, whose coordinates are in the work area, because a
+// `quantity` of its geometry is `value`, no finite number (status
+// PLATE_MODEL), naming the element and its node farthest out.
+void refuse_element_geometry(int32_t e, const std::string& quantity, double value, int32_t& status);
 void PLDMEM(int32_t m);
 void PLDBND(int32_t m);
 void PLBMEM();

@@ -1,5 +1,6 @@
 // The command-line runner, run as a child process.
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
@@ -9,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -220,6 +223,44 @@ TEST(Runner, AThreadCountBeyondTwoDigitsLeavesTheRunComplete) {
   EXPECT_FALSE(contains(out, "CANNOT BE WRITTEN COMPLETELY")) << out;
   const std::string runtime = read_file(dir.file("minimal.run"));
   EXPECT_TRUE(contains(runtime, "     Number Processors :  1/**\n")) << runtime;
+}
+
+// The thread line of the runtime file, "Number Processors : n/ m": n the
+// most threads the run's loops over the piles ran on, m the threads the
+// OpenMP run time would start by default (OMP_NUM_THREADS, else the
+// processors the process may use). With no thread count asked by the
+// case, n is the processors p the process may use less 2 above 3 (less 1
+// for 2 or 3), at most the piles (4 in the 2 x 2 example), and at most what
+// OMP_THREAD_LIMIT lets the run time give a region; OMP_NUM_THREADS changes
+// only m.
+TEST(Runner, TheThreadLineSaysWhatTheLoopsRanOnAndTheRunTimesDefault) {
+  cpu_set_t set;
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const int p = CPU_COUNT(&set);
+  const int n = std::min(p > 3 ? p - 2 : (p == 2 || p == 3 ? p - 1 : p), 4);
+  const auto line = [](int threads, int by_default) {
+    char text[64];
+    std::snprintf(text, sizeof text, "     Number Processors :%3d/%2d\n", threads, by_default);
+    return std::string(text);
+  };
+  const struct {
+    std::vector<std::string> env;
+    std::string said;
+  } cases[] = {
+      {{}, line(n, p)},
+      {{"OMP_NUM_THREADS=2"}, line(n, 2)},
+      {{"OMP_THREAD_LIMIT=1"}, line(1, p)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.said);
+    TempDir dir;
+    write_file(dir.file("group.inp"), test::example_input("group-2x2-clay-over-sand.inp"));
+    std::string out;
+    EXPECT_EQ(run_korva({dir.file("group.inp")}, out, c.env), 0) << out;
+    const std::string runtime = read_file(dir.file("group.run"));
+    // The run's line at its end, as the last of the per-case lines.
+    EXPECT_EQ(runtime.rfind(c.said), runtime.size() - c.said.size()) << runtime;
+  }
 }
 
 // The runner loads the engine from its own folder: a file named like the

@@ -397,6 +397,56 @@ TEST(PointsRun, ATargetDeflectionIsReachedInEitherDirection) {
   }
 }
 
+// A target of 0 with the whole load scaled (value 12 = 0) is met at once by
+// the first trial, the unloaded cap at the factor 0. The run says so for the
+// point, on the runtime file and on standard error, with the value of the
+// block it read: in two dimensions the rotation's target is value 8 (the
+// rotation about Z) whether value 2 is 3 or 6, so a target entered in value
+// 5 (along Z) is not read. A target that is read and not 0, or one under
+// value 12 = 1 (the other loads then move the cap at the factor 0), draws
+// no warning.
+TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
+  struct Case {
+    bool plane;
+    std::vector<double> block;  // the target block after the one level of 1.0
+    std::string said;           // "": no warning
+  } const cases[] = {
+      {true, {1, 3, 0, 0, 0.001, 0, 0, 0, 2, 8, 0, 0},
+       "AT THE FACTOR 0: VALUE 8 OF THE TARGET BLOCK (POINT VALUE 9 OF THE CASE), THE TARGET ROTATION ABOUT Z, IS 0 "
+       "(IN TWO DIMENSIONS THE ROTATION'S TARGET IS VALUE 8, WHETHER VALUE 2 IS 3 OR 6)"},
+      {true, {1, 3, 0, 0, 0, 0, 0, 0.0001, 2, 8, 0, 0}, ""},
+      {true, {1, 6, 0, 0, 0.001, 0, 0, 0, 2, 8, 0, 1}, ""},
+      {false, {1, 2, 0, 0, 0, 0, 0, 0, 2, 8, 0, 0},
+       "AT THE FACTOR 0: VALUE 4 OF THE TARGET BLOCK (POINT VALUE 5 OF THE CASE), THE TARGET DEFLECTION ALONG Y, IS 0"},
+  };
+  const std::string first = "LOAD CASE 1, STIFFNESS ESTIMATION POINT 1: ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED "
+                            "(VALUE 12 IS 0), SO THE UNLOADED CAP MEETS IT";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said.empty() ? "no warning" : c.said);
+    std::vector<double> values = {1.0};
+    values.insert(values.end(), c.block.begin(), c.block.end());
+    testing::internal::CaptureStderr();
+    const test::InputRun run(c.plane ? model_2d(11, values, LOAD, 0.0) : model(11, values, {}, LOAD));
+    const std::string console = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const std::size_t at = find_line(run.runtime, "** WARNING **  " + first);
+    if (c.said.empty()) {
+      EXPECT_EQ(at, run.runtime.size());
+      EXPECT_EQ(console.find(first), std::string::npos) << console;
+      continue;
+    }
+    ASSERT_LT(at + 1, run.runtime.size());
+    EXPECT_EQ(run.runtime[at + 1], "                    " + c.said);
+    EXPECT_NE(console.find("** WARNING **  " + first + "\n  " + c.said + "\n"), std::string::npos) << console;
+    // The unloaded cap meets it: the first trial, at the factor 0, ends the point.
+    const auto stat = read_lines(run_file(run.dir, STATUS_REC));
+    const std::size_t trial = find_line(stat, "STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000");
+    ASSERT_LT(trial + 2, stat.size());
+    EXPECT_EQ(stat[trial + 1], "    1 ANALYSIS COMPLETED");
+    EXPECT_EQ(stat[trial + 2].find("ITER"), std::string::npos) << stat[trial + 2];
+  }
+}
+
 // A target far below what the load gives: each trial's line on the runtime
 // file prints its error in per cent as F11.4, which holds at most
 // 999999.9999. With a target of 1E-9 in, a trial that moves the cap by

@@ -194,6 +194,10 @@ TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarning
   const std::string clay_nothing_entered = " 57.6 500.0 0.0 0.0 0.0 0.01 0.0 0.0 0.0\n";
   const std::string clay_without_e50 = " 57.6 500.0 0.0 0.0 0.0 0.0 0.0 400.0 9000.0\n";
   const std::string sand_with_e50 = " 57.6 0.0 35.0 90.0 0.0 0.01 0.0 0.0 0.0\n";
+  // The clay with a friction angle of 35 degrees as well, with and without
+  // the tip resistance entered.
+  const std::string clay_with_friction = " 57.6 500.0 35.0 0.0 0.0 0.01 0.0 400.0 9000.0\n";
+  const std::string clay_with_friction_no_tip = " 57.6 500.0 35.0 0.0 0.0 0.01 0.0 400.0 0.0\n";
   const std::string axial = "AXIAL LOAD,LBS", torque = "TORS.MOMEN,LBS-IN";
 
   // Code 1 with the same values: the reference of the codes that keep the
@@ -215,9 +219,14 @@ TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarning
     double pull_out = 0.0;
     std::string side_friction_row = {};
     int32_t status = status::OK;  // refused: the run status
+    // refused: why the tip has no e50 or end bearing, and what to enter
+    std::string why = {}, remedy = {};
   } const cases[] = {
       {15, clay, as_code_1},
       {-1, clay, as_code_1},
+      // A friction angle besides the cohesion: the tip resistance entered
+      // counts as under code 1, which reads no friction angle.
+      {15, clay_with_friction, as_code_1},
       // No side friction: 9000 psf = 62.5 psi at the tip alone.
       {0, clay, tip_alone, 62.5e-4, " ULTIMATE UNIT SIDE FRICTION   (LBS/FT**2)        400.000           400.000"},
       // Nothing entered: no side friction, and at the cohesive tip without
@@ -226,9 +235,21 @@ TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarning
       {0, clay_nothing_entered, tip_alone, 31.25e-4},
       // The e50 of the tip is not estimated (code 1 estimates it), and a tip
       // without cohesion or tip resistance entered has no end bearing.
-      {15, clay_without_e50, refused, 0.0, "", status::TIP_E50},
-      {0, clay_without_e50, refused, 0.0, "", status::TIP_E50},
-      {-1, sand_with_e50, refused, 0.0, "", status::TIP_COHESION},
+      {15, clay_without_e50, refused, 0.0, "", status::TIP_E50, "  THE E50 THERE IS 0 AND NONE IS ESTIMATED FOR IT",
+       "ENTER THE LAYER'S E50 (VALUE 6 OF ITS RECORDS)"},
+      {0, clay_without_e50, refused, 0.0, "", status::TIP_E50, "  THE E50 THERE IS 0 AND NONE IS ESTIMATED FOR IT",
+       "ENTER THE LAYER'S E50 (VALUE 6 OF ITS RECORDS)"},
+      // Without the tip resistance the cohesion of 500 psf counts only
+      // without the friction angle: the friction angle is why the tip has
+      // none, and entering a cohesion would not change it.
+      {15, clay_with_friction_no_tip, refused, 0.0, "", status::TIP_COHESION,
+       "9 C ONLY WITHOUT A FRICTION ANGLE: ITS FRICTION ANGLE THERE IS 35.0000 DEGREES (VALUE 3)",
+       "  ENTER THE LAYER'S TIP RESISTANCE (VALUE 9), OR ITS FRICTION ANGLE (VALUE 3) AS 0"},
+      // No cohesion: a cohesion gives the tip 9 c only with the friction
+      // angle taken away as well.
+      {-1, sand_with_e50, refused, 0.0, "", status::TIP_COHESION, "IS 0.00000 PSI, NOT ABOVE 0.1 PSI",
+       "  ENTER THE LAYER'S TIP RESISTANCE (VALUE 9), OR ITS COHESION (VALUE 2) WITH ITS FRICTION ANGLE (VALUE 3), "
+       "35.0000 DEGREES THERE, AS 0"},
   };
   EXPECT_EQ(WholeRun(input(1, clay_without_e50)).status, status::OK);
   for (const Case& c : cases) {
@@ -245,10 +266,19 @@ TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarning
                              std::to_string(c.code) + "):"),
                 std::string::npos)
           << runtime;
-      EXPECT_NE(runtime.find(c.status == status::TIP_E50 ? "  THE E50 THERE IS 0 AND NONE IS ESTIMATED FOR IT"
-                                                         : "  THE TIP HAS NO END BEARING THERE"),
-                std::string::npos)
-          << runtime;
+      // Then why the tip has none, and what to enter: on the same line for
+      // the e50, on the line after it for the end bearing.
+      // (The runtime file gives each detail line a record's blank and four.)
+      const auto lines = test::split_lines(runtime);
+      const std::size_t at = test::find_line(lines, "    GENERATED AXIAL CURVE 1 OF PILE 1 ");
+      ASSERT_LT(at + 2, lines.size()) << runtime;
+      EXPECT_NE(lines[at + 1].find(c.why), std::string::npos) << lines[at + 1];
+      if (c.status == status::TIP_COHESION) {
+        EXPECT_EQ(lines[at + 1].rfind("       THE TIP HAS NO END BEARING THERE: NO TIP RESISTANCE IS ENTERED", 0), 0u);
+        EXPECT_EQ(lines[at + 2], "     " + c.remedy);
+      } else {
+        EXPECT_NE(lines[at + 1].find(c.remedy), std::string::npos) << lines[at + 1];
+      }
     }
     if (c.expect == refused || run.status != status::OK) continue;
     const auto echo = test::split_lines(run.file(ECHO_REC));
@@ -269,6 +299,26 @@ TEST(InputCodes, ASoilTypeCodeOutsideItsListHasTheAxialAndTorqueCurvesItsWarning
       EXPECT_NE(test::find_line(echo, c.side_friction_row), echo.size());
     }
   }
+}
+
+// The tip of a torque curve in clay takes 9 c whatever tip resistance is
+// entered: a stiff clay (code 3) with the tip resistance entered and no
+// cohesion carries its axial curve on the tip resistance, and its torque
+// curve is refused asking for the cohesion alone.
+TEST(InputCodes, ATorqueCurveRefusedInClayAsksForTheCohesionAlone) {
+  const std::string sand = " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const std::string clay = " 57.6 0.0 0.0 0.0 0.0 0.01 0.0 400.0 9000.0\n";
+  const std::string input =
+      replaced(replaced(replaced(test::example_input("minimal.inp"), "\n 1 4\n", "\n 1 3\n"), sand, clay), sand, clay);
+  const WholeRun run(input);
+  EXPECT_EQ(run.status, status::TORQUE_TIP_COHESION);
+  const auto lines = test::split_lines(run.file(RUNTIME_REC));
+  const std::size_t at = test::find_line(lines, "    GENERATED TORQUE CURVE 1 OF PILE 1 ");
+  ASSERT_LT(at + 2, lines.size());
+  EXPECT_NE(lines[at + 1].find("THE TIP OF A TORQUE CURVE IN CLAY TAKES 9 C, AND THE COHESION THERE"),
+            std::string::npos)
+      << lines[at + 1];
+  EXPECT_EQ(lines[at + 2], "       ENTER THE LAYER'S COHESION (VALUE 2)");
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 // Values that the input manual, docs/input.md, works by hand on the
 // examples: the side friction of a driven pile in soft clay (alpha has no
-// upper limit), the computed p-multiplier of a pile of the 2 x 2 group and
-// the total stress along a nonlinear and an elastic pile. Each value is read
-// from the manual's text and must be what the rule gives by hand and what
-// the run prints.
+// upper limit), the computed p-multiplier of a pile of the 2 x 2 group, the
+// total stress along a nonlinear and an elastic pile, the estimates of e50
+// and k at the limits of the cohesion, and the values with which a soil
+// type code outside the lists gives the results of code 1. Each value is
+// read from the manual's text and must be what the rule gives by hand and
+// what the run prints.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -150,6 +152,101 @@ TEST(WorkedExamplesManual, TheTotalStressOfANonlinearSectionHasNoBendingPart) {
   EXPECT_EQ(pile[1][0], 0.5);
   EXPECT_EQ(pile[1][2], pipe[2]);
   EXPECT_EQ(pile[1][3], pipe[1]);
+}
+
+// The cohesion limits of the e50 and k estimates are 500 and 1000 psf as
+// single precision holds them in psi, a hair above the round values: a
+// cohesion of exactly 500, 1000 or 4000 psf falls in the class below the
+// limit. The manual's statement is read, its limits are checked by hand and
+// the estimates of TABLE F of minimal.inp with one layer per cohesion.
+TEST(WorkedExamplesManual, ARoundCohesionTakesTheEstimateOfTheClassBelowItsLimit) {
+  const std::string text = test::input_manual();
+  const auto limits = test::stated_numbers(
+      text, R"(a hair above the round value \((\S+) psf, (\S+) kPa; (\S+) psf, (\S+) kPa\))");
+  ASSERT_EQ(limits.size(), 4u) << "the limits of the estimates of docs/input.md, section 10";
+  // By hand: the limits in psi (English) and kPa (SI) held in single
+  // precision, 1 psf = 0.0478802589803 kPa.
+  const auto held = [](double v) { return double(float(v)); };
+  EXPECT_NEAR(limits[0], held(500.0 / 144.0) * 144.0, 5.0e-7);
+  EXPECT_NEAR(limits[1], held(500.0 * 0.0478802589803), 5.0e-7);
+  EXPECT_NEAR(limits[2], held(1000.0 / 144.0) * 144.0, 5.0e-6);
+  EXPECT_NEAR(limits[3], held(1000.0 * 0.0478802589803), 5.0e-7);
+  const auto v = test::stated_numbers(
+      text,
+      R"(a cohesion of exactly (\S+) psf takes the e50 (\S+), of (\S+) psf (\S+) \(codes 2, 3, 10: (\S+) and k (\S+) pci\) and of (\S+) psf (\S+); (\S+) psf takes (\S+)\.)");
+  ASSERT_EQ(v.size(), 10u) << "the estimates at the limits of docs/input.md, section 10";
+  EXPECT_LT(v[0] / 144.0, held(500.0 / 144.0));
+  EXPECT_LT(v[2] / 144.0, held(1000.0 / 144.0));
+  EXPECT_LT(v[6] / 144.0, 8.0 * held(500.0 / 144.0));
+  EXPECT_GT(v[8] / 144.0, held(500.0 / 144.0));
+
+  // One 10-ft layer per cohesion (soil type code, c), e50 and k entered as 0.
+  const struct {
+    int code;
+    double c, e50, k;  // k: the static estimate, 0 for none
+  } layers[] = {{1, v[0], v[1], 0.0}, {1, v[2], v[3], 0.0}, {3, v[2], v[4], 0.0},
+                {2, v[2], v[4], v[5]}, {1, v[6], v[7], 0.0}, {1, v[8], v[9], 0.0}};
+  std::string soil = " " + std::to_string(std::size(layers)) + "\n";
+  int i = 0;
+  for (const auto& l : layers) {
+    const std::string row = " 57.6 " + std::to_string(l.c) + " 0.0 0.0 0.0 0.0 0.0 400.0 0.0\n";
+    soil += " " + std::to_string(i + 1) + " " + std::to_string(l.code) + "\n " + std::to_string(10 * i) + ".0 " +
+            std::to_string(10 * i + 10) + ".0\n 2 9\n" + row + row;
+    ++i;
+  }
+  const std::string sand = " 1\n 1 4\n 0.0 100.0\n 2 9\n 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n"
+                           " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const test::InputRun run(replaced(test::example_input("minimal.inp"), sand, soil));
+  ASSERT_EQ(run.status, status::OK);
+  const auto echo = test::read_lines(test::run_file(run.dir, ECHO_REC));
+  std::size_t at = 0;
+  for (const auto& l : layers) {
+    SCOPED_TRACE("code " + std::to_string(l.code) + ", c = " + std::to_string(l.c));
+    at = test::find_line(echo, " UNDRAINED COHESION, C ", at + 1);
+    ASSERT_LT(at, echo.size());
+    const auto c = test::stated_numbers(echo[at], R"(\) +(\S+) +(\S+))");  // printed to 6 digits
+    ASSERT_EQ(c.size(), 2u) << echo[at];
+    EXPECT_NEAR(c[0], l.c, 1.0e-5 * l.c);
+    const std::size_t e50 = test::find_line(echo, " STRAIN AT 50% STRESS ", at);
+    ASSERT_LT(e50, echo.size());
+    EXPECT_EQ(test::stated_numbers(echo[e50], R"(STRESS +(\S+) \(E\) +(\S+) \(E\))"),
+              (std::vector<double>{l.e50, l.e50}))
+        << echo[e50];
+    if (l.k > 0.0) {
+      EXPECT_EQ(test::stated_numbers(echo[at + 1], R"(\) +(\S+) \(K\) +(\S+) \(K\))"),
+                (std::vector<double>{l.k, l.k}))
+          << echo[at + 1];
+    }
+  }
+}
+
+// A soil type code outside the lists is taken as code 1 by the p-y curves,
+// and its axial and torsional curves take what is entered: with the values
+// the manual names (code 1 reads none of the others, code 15 keeps them)
+// code 15 gives the results of code 1 to the last digit. Each report of the
+// two runs of minimal.inp, past its date, is the same.
+TEST(WorkedExamplesManual, ACodeOutsideTheListsGivesTheResultsOfCode1WithTheValuesTheManualNames) {
+  const auto v = test::stated_numbers(
+      test::input_manual(),
+      R"(with c = (\S+) psf, e50 = (\S+), the side friction entered \((\S+) psf\) and the friction angle and k 0, code 15 on `examples/minimal.inp` gives the results of code 1 to the last digit)");
+  ASSERT_EQ(v.size(), 3u) << "the code 15 claim of docs/input.md, section 10";
+  const std::string sand = " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const std::string clay = " 57.6 " + std::to_string(v[0]) + " 0.0 0.0 0.0 " + std::to_string(v[1]) + " 0.0 " +
+                           std::to_string(v[2]) + " 0.0\n";
+  const auto input = [&](int code) {
+    return replaced(replaced(replaced(test::example_input("minimal.inp"), "\n 1 4\n", "\n 1 " + std::to_string(code) + "\n"),
+                             sand, clay),
+                    sand, clay);
+  };
+  const test::InputRun code_1(input(1)), code_15(input(15));
+  ASSERT_EQ(code_1.status, status::OK);
+  ASSERT_EQ(code_15.status, status::OK);
+  const auto past_date = [](const test::InputRun& run, int rec) {
+    const std::string text = test::read_file(test::run_file(run.dir, rec));
+    const std::size_t date = text.find("Date:");
+    return date == std::string::npos ? text : text.substr(text.find('\n', date));
+  };
+  for (int rec : {RESULTS_REC, 8, 11, 12}) EXPECT_EQ(past_date(code_15, rec), past_date(code_1, rec)) << rec;
 }
 
 }  // namespace

@@ -1661,5 +1661,66 @@ TEST(FlexibleCap, APlateFileOnAFullDiskEndsTheRunWithAWriteFailure) {
   }
 }
 
+// A number that is not finite reaching the plate's equations is named where
+// it arises, not taken for a plate that is not held (the zero pivot of a
+// plate without supports stays that, in the plate solver's tests). On the
+// example's flexible cap:
+// - pile 2 with its y-multiplier along Y 0 has p-y curves whose points all
+//   stand at no deflection, so no finite head stiffness: status 42 names the
+//   pile, the stiffness and the input value;
+// - a model brought with node 4 (a mid-side node of element 2 alone, which
+//   holds no pile or load) moved to Y = 1E160 or 1E300 gives element 2 no
+//   finite geometry (1E160 squared is beyond the range of numbers): status
+//   49 names the element and the node;
+// - a model with a Young's modulus of 3.6E300 psi has finite element
+//   matrices whose elimination leaves the range of numbers: status 49 names
+//   the variable whose pivot is no finite number.
+TEST(FlexibleCap, ANumberThatIsNotFiniteIsNamedWhereItReachesThePlate) {
+  const std::string example =
+      test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp");
+  const std::string pile_2 = " 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 3.0 -3.0 ";
+  ASSERT_NE(example.find(pile_2), std::string::npos);
+  {
+    Workdir w;
+    EXPECT_EQ(w.run(test::replaced(example, pile_2, " 0.0 0.0 1.0 0.0 1.0 1.0 1.0\n 0.0 3.0 -3.0 "), "run"),
+              status::BAD_VALUE);
+    EXPECT_TRUE(w.says("\n     PLATE MODEL FILE flexcap-case1.dat, PILE POINT 2: PILE 2 OF THE INPUT (PILE PROPERTY "
+                       "SET 1), PLATE STEP 1, ITERATION 0, THE HEAD DISPLACED BY ",
+                       "run"));
+    EXPECT_TRUE(w.says("\n       ITS HEAD STIFFNESS, ROW ", "run"));
+    EXPECT_TRUE(w.says("), IS NaN, NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS", "run"));
+    EXPECT_TRUE(w.says("\n       INPUT DATA FILE run.r05, PILE ARRANGEMENT, ROW 2, RECORD 2, ITEM 4 (Y-MULTIPLIER "
+                       "ALONG Y) IS 0",
+                       "run"));
+    EXPECT_FALSE(w.says("PIVOT", "run"));
+  }
+  Workdir w;
+  ASSERT_EQ(w.run(example, "run"), 0);
+  const std::string model = test::read_file(w.file("flexcap-case1.dat"));
+  const std::string node_4 = "\n       4       4    -15.0000     60.0000\n";
+  const std::string material = "\n       1  0.36000E+07  0.20000E+00  0.36000E+02\n";
+  ASSERT_NE(model.find(node_4), std::string::npos);
+  ASSERT_NE(model.find(material), std::string::npos);
+  const struct {
+    std::string from, to, said;
+  } edits[] = {
+      {node_4, "\n       4       4    -15.0000     1.0E+160\n",
+       "ELEMENT 2 (LABEL 2), NODE 4 AT X = -1.5000000000000000E+001, Y = 1.0000000000000000E+160:"},
+      {node_4, "\n       4       4    -15.0000     1.0E+300\n",
+       "ELEMENT 2 (LABEL 2), NODE 4 AT X = -1.5000000000000000E+001, Y = 1.0000000000000001E+300:"},
+      {material, "\n       1  0.36000E+300  0.20000E+00  0.36000E+02\n", ", NO FINITE NUMBER: THE ELIMINATION LEFT"},
+  };
+  for (const auto& e : edits) {
+    SCOPED_TRACE(e.to);
+    test::write_file(w.file("flexcap-case1.dat"), test::replaced(model, e.from, e.to));
+    std::filesystem::remove(w.file("flexcap-case1.origin"));
+    EXPECT_EQ(w.run("run"), status::PLATE_MODEL);
+    EXPECT_TRUE(w.says("\n     THE PLATE MODEL OF THE FLEXIBLE CAP IS REFUSED\n", "run"));
+    EXPECT_TRUE(w.says(e.said, "run"));
+    EXPECT_TRUE(w.says("NO FINITE NUMBER", "run"));
+    EXPECT_FALSE(w.says("ZERO PIVOT", "run"));
+  }
+}
+
 }  // namespace
 }  // namespace korva
