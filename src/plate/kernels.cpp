@@ -125,9 +125,9 @@ void refuse_element_geometry(int32_t e, const std::string& quantity, double valu
   const PLWORK_T& w = PLWORK;
   // The node farthest out names where the coordinates left the range.
   int32_t far = 0;
+  const auto reach = [](const auto& xy) { return std::max(std::fabs(xy[0]), std::fabs(xy[1])); };
   for (int k = 1; k < w.NNODE; ++k) {
-    const auto reach = [&w](int i) { return std::max(std::fabs(w.ELCOD[i][0]), std::fabs(w.ELCOD[i][1])); };
-    if (reach(k) > reach(far)) far = k;
+    if (reach(w.ELCOD[k]) > reach(w.ELCOD[far])) far = k;
   }
   const int32_t node = std::abs(PLMOD.CON(e, far + 1));
   status = status::PLATE_MODEL;
