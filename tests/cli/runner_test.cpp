@@ -1197,16 +1197,20 @@ constexpr uid_t USER_ID = 65534;
 
 // The words that run the runner as the unprivileged user: through setpriv
 // when the tests run as root, as themselves otherwise; empty when that user
-// cannot run the runner at all (the build folder closed to it).
+// cannot run the runner at all (the build folder closed to it). The runner
+// is tried once, with --help.
 std::vector<std::string> user_runner_words() {
-  std::vector<std::string> words;
-  if (geteuid() == 0) words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
-  words.push_back(KORVA_RUNNER);
-  std::vector<std::string> help = words;
-  help.push_back("--help");
-  std::string out;
-  if (access(words[0].c_str(), X_OK) != 0 || finish(spawn(help), out) != 0) return {};
-  return words;
+  static const std::vector<std::string> found = [] {
+    std::vector<std::string> words;
+    if (geteuid() == 0) words = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    words.push_back(KORVA_RUNNER);
+    std::vector<std::string> help = words;
+    help.push_back("--help");
+    std::string out;
+    if (access(words[0].c_str(), X_OK) != 0 || finish(spawn(help), out) != 0) return std::vector<std::string>{};
+    return words;
+  }();
+  return found;
 }
 
 // Gives the folder and what stands in it to the unprivileged user (when
