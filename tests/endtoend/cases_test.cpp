@@ -63,7 +63,9 @@
 //                        the piles
 //   same-answer-as NAME TOL  the run of NAME.inp beside this input gives the
 //                        same pile-top translations and rotations, within
-//                        TOL as above
+//                        TOL as above, and the same passive resistance of
+//                        an embedded cap (each value within TOL times the
+//                        largest), where either run reports one
 //   iterations-within NAME N  the run takes at most N Newton iterations of
 //                        the cap more than the run of NAME.inp (the iteration
 //                        lines of the runtime files, over all load steps)
@@ -77,6 +79,20 @@
 //                        there, for translations, rotations, forces and
 //                        moments), each within TOL times the largest
 //                        magnitude of its kind here
+//   turned-by NAME DEG TOL  NAME.inp is this model turned by DEG degrees
+//                        about the vertical axis X, from +Y towards +Z
+//                        (piles and loads alike): analysis by analysis, the
+//                        cap displacement at the origin and every pile's 13
+//                        pile-top values are NAME's turned back (X and the
+//                        stress the same; the Y and Z parts of translations,
+//                        rotations, forces and moments turned by -DEG), and
+//                        the passive resistance of an embedded cap has the
+//                        same size (its Y and Z parts combined) and position,
+//                        each within TOL times the largest magnitude of its
+//                        kind here
+//   passive-position A X TOL  the line of action of the passive resistance
+//                        of an embedded cap in analysis A lies at X (internal
+//                        units) within TOL times |X|
 //   plane-as NAME TOL    this two-dimensional model is NAME.inp, a
 //                        three-dimensional one, in its X-Y plane: each row
 //                        of k piles here is k piles in turn there (NAME has
@@ -211,6 +227,7 @@ struct Analysis {
   std::vector<double> load;                // equivalent load at the origin (6, or 3)
   std::vector<double> disp;                // cap displacement at the origin (6, or 3)
   std::map<int, std::vector<double>> top;  // pile -> 13 (or 7) pile-top values
+  std::vector<double> passive;             // embedded cap: load along Y (, along Z), position
 };
 
 std::vector<Analysis> analyses(const std::vector<std::string>& report2) {
@@ -220,13 +237,14 @@ std::vector<Analysis> analyses(const std::vector<std::string>& report2) {
   for (std::size_t k = 0; k < report2.size(); ++k) {
     const std::string& l = report2[k];
     if (l.rfind("LOAD CASE :", 0) == 0 || l.rfind("LOAD COMB. :", 0) == 0) {
-      out.push_back({l, {}, {}, {}});
+      out.push_back({l, {}, {}, {}, {}});
       current = &out.back();
     } else if (l.rfind("LOAD CASE ENV", 0) == 0 || l.rfind("LOAD COMB. ENV", 0) == 0) {
       current = nullptr;  // envelopes are not analyses
     } else if (current != nullptr && k + 1 < report2.size()) {
       if (l == "* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *") current->load = numbers(report2[k + 1]);
       if (l == "* DISPLACEMENT OF PILE CAP AT ORIGIN *") current->disp = numbers(report2[k + 1]);
+      if (l == "* PASSIVE RESISTANCE IN PILE CAP *") current->passive = numbers(report2[k + 1]);
       if (l.rfind("* PILE GROUP *", 0) == 0) pile = std::atoi(l.c_str() + 14);
       if (l == "       * PILE TOP DISP. AND REACT. GLOBAL") current->top[pile] = numbers(report2[k + 1]);
     }
@@ -439,6 +457,18 @@ void check_load(const CaseRun& r, const Check& c) {
   for (std::size_t k = 0; k < n; ++k) EXPECT_NEAR(a->load[k], expected[k], tol) << c.where << ": component " << k + 1;
 }
 
+// Calls f(mine, theirs) for each analysis of this run and the other's, under
+// its heading, once both runs are seen to end alike with as many analyses.
+template <class F>
+void each_analysis_pair(const CaseRun& r, const CaseRun& other, F f) {
+  ASSERT_EQ(other.run->status, r.run->status);
+  ASSERT_EQ(other.results.size(), r.results.size());
+  for (std::size_t a = 0; a < r.results.size(); ++a) {
+    SCOPED_TRACE(r.results[a].heading);
+    f(r.results[a], other.results[a]);
+  }
+}
+
 // The cap solutions of two runs agree: analysis by analysis, the pile-top
 // translations and rotations, each within tol times the largest magnitude
 // of its kind (translations or rotations) over the piles of the analysis.
@@ -459,7 +489,71 @@ void check_same_answer(const CaseRun& r, const CaseRun& other, double tol) {
       for (std::size_t k = 0; k < 6; ++k)
         EXPECT_NEAR(w[k], v[k], tol * largest[k / 3] + 1.0e-12) << r.results[a].heading << ", pile " << p << ", value " << k + 1;
     }
+    const auto& pm = r.results[a].passive;
+    const auto& pt = other.results[a].passive;
+    ASSERT_EQ(pt.size(), pm.size()) << r.results[a].heading << ": the passive resistance of the cap";
+    double pl = 0.0;
+    for (double v : pm) pl = std::max(pl, std::abs(v));
+    for (std::size_t k = 0; k < pm.size(); ++k)
+      EXPECT_NEAR(pt[k], pm[k], tol * pl + 1.0e-12) << r.results[a].heading << ", passive value " << k + 1;
   }
+}
+
+// The passive resistance of an embedded cap as its size (the Y and Z parts
+// combined; in two dimensions the horizontal load) and position; false when
+// the analysis reports none.
+bool passive_of(const Analysis& a, double& size, double& position) {
+  const std::vector<double>& v = a.passive;
+  if (v.size() != 2 && v.size() != 3) return false;
+  size = v.size() == 3 ? std::hypot(v[0], v[1]) : std::abs(v[0]);
+  position = v.back();
+  return true;
+}
+
+// "turned-by": NAME is this model turned by `degrees` about X. Each triple
+// of the cap displacement (translations, rotations) and of the pile-top
+// values (translations, rotations, forces, moments) here is NAME's with its
+// Y and Z parts turned back; X and the stress are the same.
+void check_turned_by(const CaseRun& r, const CaseRun& other, double degrees, double tol) {
+  const double t = degrees * std::acos(-1.0) / 180.0;
+  const double c = std::cos(t), s = std::sin(t);
+  // Here (y, z) = R(-t) (y', z') there.
+  const auto back = [c, s](const std::vector<double>& w, std::size_t at, double& y, double& z) {
+    y = c * w[at] + s * w[at + 1];
+    z = -s * w[at] + c * w[at + 1];
+  };
+  each_analysis_pair(r, other, [&back, tol](const Analysis& mine, const Analysis& theirs) {
+    ASSERT_EQ(theirs.top.size(), mine.top.size());
+    // The triples compared and their kinds: of the cap displacement (6
+    // values), then of each pile (13 values, the stress last).
+    const auto compare = [&](const std::vector<double>& v, const std::vector<double>& w, std::size_t triples,
+                             const std::string& what) {
+      ASSERT_TRUE(v.size() >= 3 * triples && w.size() >= 3 * triples) << what;
+      double largest[4] = {};
+      for (std::size_t i = 0; i < 3 * triples; ++i) largest[i / 3] = std::max(largest[i / 3], std::abs(v[i]));
+      for (std::size_t k = 0; k < triples; ++k) {
+        double y = 0.0, z = 0.0;
+        back(w, 3 * k + 1, y, z);
+        const double want[3] = {w[3 * k], y, z};
+        for (std::size_t i = 0; i < 3; ++i)
+          EXPECT_NEAR(v[3 * k + i], want[i], tol * largest[k] + 1.0e-12) << what << ", value " << 3 * k + i + 1;
+      }
+    };
+    compare(mine.disp, theirs.disp, 2, "cap displacement");
+    for (const auto& [p, v] : mine.top) {
+      ASSERT_EQ(theirs.top.count(p), 1u) << "pile " << p;
+      const auto& w = theirs.top.at(p);
+      compare(v, w, 4, "pile " + std::to_string(p));
+      ASSERT_TRUE(v.size() >= 13 && w.size() >= 13);
+      EXPECT_NEAR(v[12], w[12], tol * std::abs(v[12]) + 1.0e-12) << "pile " << p << ", stress";
+    }
+    double size = 0.0, position = 0.0, size_there = 0.0, position_there = 0.0;
+    const bool here = passive_of(mine, size, position), there = passive_of(theirs, size_there, position_there);
+    ASSERT_EQ(here, there) << "the passive resistance of the cap";
+    if (!here) return;
+    EXPECT_NEAR(size, size_there, tol * size + 1.0e-12) << "size of the passive resistance";
+    EXPECT_NEAR(position, position_there, tol * std::abs(position) + 1.0e-12) << "its position";
+  });
 }
 
 // Where a value of one run stands in another's: value k of this run is
@@ -498,12 +592,7 @@ std::vector<ValueMap> plane_of_3d() {
 // with k the ratio of the pile counts.
 void check_mapped_answer(const CaseRun& r, const CaseRun& other, const std::vector<ValueMap>& map,
                          double tol) {
-  ASSERT_EQ(other.run->status, r.run->status);
-  ASSERT_EQ(other.results.size(), r.results.size());
-  for (std::size_t a = 0; a < r.results.size(); ++a) {
-    const Analysis& mine = r.results[a];
-    const Analysis& theirs = other.results[a];
-    SCOPED_TRACE(mine.heading);
+  each_analysis_pair(r, other, [&map, tol](const Analysis& mine, const Analysis& theirs) {
     ASSERT_EQ(theirs.heading, mine.heading);
     ASSERT_FALSE(mine.top.empty());
     ASSERT_EQ(theirs.top.size() % mine.top.size(), 0u);
@@ -535,7 +624,7 @@ void check_mapped_answer(const CaseRun& r, const CaseRun& other, const std::vect
       EXPECT_NEAR(mine.disp[i], map[i].sign * theirs.disp[map[i].at], tol * cap[map[i].kind] + 1.0e-12)
           << "cap displacement " << i + 1;
     }
-  }
+  });
 }
 
 // The Newton iterations of the cap over all load steps: the iteration lines
@@ -642,6 +731,17 @@ void run_checks(const std::filesystem::path& check_file) {
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
       check_mapped_answer(r, run_case(other), what == "turned" ? quarter_turn() : plane_of_3d(),
                           c.number(2));
+    } else if (what == "turned-by" && n == 4) {
+      const std::string other = beside(c.words[1]);
+      ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
+      check_turned_by(r, run_case(other), c.number(2), c.number(3));
+    } else if (what == "passive-position" && n == 4) {
+      const Analysis* a = analysis(r, c, 1);
+      double size = 0.0, position = 0.0;
+      if (a != nullptr) {
+        ASSERT_TRUE(passive_of(*a, size, position)) << "the analysis reports no passive resistance";
+        EXPECT_NEAR(position, c.number(2), c.number(3) * std::abs(c.number(2)));
+      }
     } else if (what == "iterations-within" && n == 3) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
