@@ -15,6 +15,13 @@ struct CAPPAS_T {
 };
 extern CAPPAS_T CAPPAS;
 
+// Whether the passive resistance of the cap is the equivalent lateral load,
+// built from the soil resistance that the piles' p-y curves give at cap
+// level: pile-cap option 1, and options 2 and above with the
+// passive-resistance model 0. The cap-level pass of the p-y curves keeps
+// that resistance exactly then.
+inline bool equivalent_lateral_load(int32_t icapop) { return icapop > 0 && CAPPAS.IPASMD == 0; }
+
 // The pile-cap passive-resistance element (pile row NPILE+1), set with the
 // pile table: the X coordinate of its head (the cap thickness above the
 // highest pile head), its length (the cap thickness) and its width (the

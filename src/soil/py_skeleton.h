@@ -309,7 +309,9 @@ bool node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
     if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
     const PyPoint pt = evaluate_point(curve, y, m);
     a.ESN[e] = pt.es;
-    if (R.ICAPOP == 1 && pass == 1 && pt.cap_resistance) PYLAY.PUCAP(a.IPILE) = pt.p;
+    if (pass == 1 && pt.cap_resistance && equivalent_lateral_load(R.ICAPOP)) {
+      PYLAY.PUCAP(a.IPILE) = pt.p;
+    }
     if (R.IPYPRT == 0 && movement) a.ESMN[e] = pt.es * ys;
     a.PN[e] = node_reaction(pt, a.YN[e], ys, m);
     if (!whole) continue;

@@ -134,7 +134,7 @@ void PYUSER(PyPile& a, int32_t L, int32_t& IPILER) {
       if (i == first) sum = 0.0;
       if (!a.holds(i)) continue;
       const std::size_t e = std::size_t(i - 1);
-      const bool cap = pass == 1 && R.ICAPOP == 1;
+      const bool cap = pass == 1 && equivalent_lateral_load(R.ICAPOP);
       const double dnode = NODTAB.DNODE(IPILE, i);
       const double x = cap ? CAP_LEVEL * xoff : dnode;
       double pfd = 1.0, yfd = 1.0;
@@ -189,7 +189,7 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
       if (es >= YN.size() || es >= ESN.size() || e >= SMN1.size() || e >= SMN2.size() ||
           e >= ESMN.size() || e >= PN.size())
         break;
-      const bool cap = pass == 1 && R.ICAPOP == 1;
+      const bool cap = pass == 1 && equivalent_lateral_load(R.ICAPOP);
       const double below_head = (slot - 4) * h;
       double x = xoff + below_head;
       if (x < 0.0) {

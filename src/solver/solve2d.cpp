@@ -62,12 +62,7 @@ void cap_passive(SolveState& s, const PlaneVector& U, PlaneVector& Q, bool repor
   double H = 0.0;
   double position = RUNCTL.NPILE >= 1 ? PILTAB.XOFF(RUNCTL.NPILE) : 0.0;
   if (CAPPAS.IPASMD == 0) {
-    if (RUNCTL.ICAPOP == 1) {
-      PASTRAP2D(Q, U, H, position);
-    } else {
-      cap_pressure(position);  // the means only
-      CAPPAV.ULATCP = std::fabs(U[1]);
-    }
+    PASTRAP2D(Q, U, H, position);
   } else if (CAPPAS.IPASMD == 1) {
     PELSUM2D(Q, U, status);
     H = std::fabs(Q[1]);

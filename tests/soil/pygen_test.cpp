@@ -9,8 +9,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "common/capdata.h"
 #include "common/soiltype.h"
 #include "soil/py_fixture.h"
 
@@ -165,13 +167,33 @@ TEST_F(PyGeneration, SoilMovementGivesRelativeDeflection) {
 TEST_F(PyGeneration, PileCapPassUsesTheCapWidthAtNodeOne) {
   pile_.ground = -12.0;
   one_layer(1);
-  RUNCTL.ICAPOP = 1;
   RUNCTL.CAPDIM[2] = 60.0;
-  PyCall call(21, 0.5);
-  call.run(pile_);
-  EXPECT_NEAR(PYLAY.PUCAP(1), p_soft(3.0, 0.02, 0.01, 60.0, 12.0, 0.5), 1e-7 * 200.0);
-  // Node 1 itself is then evaluated with the pile diameter.
-  EXPECT_NEAR(-call.pn(1), p_soft(3.0, 0.02, 0.01, 24.0, 12.0, 0.5), 1e-7 * 120.0);
+  // The cap-level resistance is kept wherever the cap's passive resistance
+  // is the equivalent lateral load built from it: option 1, and options 2
+  // and above with the passive-resistance model 0; the equivalent lateral
+  // springs (model 1) do not use it.
+  struct Case {
+    int32_t icapop, model;
+    bool kept;
+  };
+  const Case cases[] = {{1, 0, true}, {2, 0, true}, {3, 0, true}, {2, 1, false}, {3, 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.icapop) + " " + std::to_string(c.model));
+    RUNCTL.ICAPOP = c.icapop;
+    CAPPAS.IPASMD = c.model;
+    PYLAY.PUCAP(1) = -1.0;
+    PyCall call(21, 0.5);
+    call.run(pile_);
+    if (c.kept) {
+      EXPECT_NEAR(PYLAY.PUCAP(1), p_soft(3.0, 0.02, 0.01, 60.0, 12.0, 0.5), 1e-7 * 200.0);
+    } else {
+      EXPECT_EQ(PYLAY.PUCAP(1), -1.0);
+    }
+    // Node 1 itself is then evaluated with the pile diameter.
+    EXPECT_NEAR(-call.pn(1), p_soft(3.0, 0.02, 0.01, 24.0, 12.0, 0.5), 1e-7 * 120.0);
+  }
+  CAPPAS.IPASMD = 0;
+  RUNCTL.ICAPOP = 0;
 }
 
 // Weak rock, liquefied sand, the elastic subgrade and vuggy limestone have no

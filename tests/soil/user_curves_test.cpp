@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "common/capdata.h"
 #include "common/fileunits.h"
 #include "common/runctl.h"
 #include "common/unitnumbers.h"
@@ -165,20 +166,27 @@ TEST_F(UserCurves, PileCapPassBeforeTheCapHasMoved) {
   pile_.xoff = 100.0;
   pile_.inc = 5;
   layer(240.0);
-  RUNCTL.ICAPOP = 1;
-  const int nodes = 6;
-  std::vector<double> YN(nodes + 3, 0.5), ESN(nodes + 3, 777.0);
-  std::vector<double> SMN1(nodes, 0.0), SMN2(nodes, 0.0), ESMN(nodes, 0.0), PN(nodes, 0.0);
-  int32_t err = 0;
-  SoilWarnings warn;
-  PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err, warn);
-  RUNCTL.ICAPOP = 0;
-  EXPECT_EQ(err, 0);
-  const double w = (240.0 - 0.99f * 100.0) / 240.0;
-  EXPECT_NEAR(PYLAY.PUCAP(1), 20.0 * w, 1e-9);
-  // Pass 2 replaces the cap pass's moduli: node 1 at x = 100, y = 0.5.
-  const double w1 = (240.0 - 100.0) / 240.0;
-  EXPECT_NEAR(ESN[3], 200.0 - (200.0 - 120.0) * w1, 1e-12);
+  // Option 1 and option 2 with the passive-resistance model 0 alike: both
+  // build the cap's equivalent lateral load from this resistance.
+  for (const int32_t icapop : {1, 2}) {
+    SCOPED_TRACE(icapop);
+    RUNCTL.ICAPOP = icapop;
+    CAPPAS.IPASMD = 0;
+    PYLAY.PUCAP(1) = -1.0;
+    const int nodes = 6;
+    std::vector<double> YN(nodes + 3, 0.5), ESN(nodes + 3, 777.0);
+    std::vector<double> SMN1(nodes, 0.0), SMN2(nodes, 0.0), ESMN(nodes, 0.0), PN(nodes, 0.0);
+    int32_t err = 0;
+    SoilWarnings warn;
+    PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err, warn);
+    RUNCTL.ICAPOP = 0;
+    EXPECT_EQ(err, 0);
+    const double w = (240.0 - 0.99f * 100.0) / 240.0;
+    EXPECT_NEAR(PYLAY.PUCAP(1), 20.0 * w, 1e-9);
+    // Pass 2 replaces the cap pass's moduli: node 1 at x = 100, y = 0.5.
+    const double w1 = (240.0 - 100.0) / 240.0;
+    EXPECT_NEAR(ESN[3], 200.0 - (200.0 - 120.0) * w1, 1e-12);
+  }
 }
 
 }  // namespace
