@@ -6,9 +6,11 @@
 // of the pile heads, falling linearly to zero at the ground surface, which
 // lies a above the heads (a from the mean ground line of the piles). Over
 // the cap thickness t the loaded height is the smaller of a and t. The
-// resultant resists the horizontal movement of the cap: it is shared
-// between Y and Z in proportion to the absolute movements and always points
-// against them, with its moment about the origin.
+// resultant resists the horizontal movement of the cap: it acts with its
+// whole size against the direction of that movement (its Y and Z parts in
+// the proportion of the movement's direction cosines), with its moment
+// about the origin, so that the load does not depend on how the model's
+// axes are turned in plan.
 //
 // The ground lines and cap-level resistances are by-products of the piles'
 // p-y curves, refreshed by every group force evaluation; so every
@@ -43,14 +45,14 @@ void lateral_load(double Fp[6], const double U[6]) {
   const double u2 = U[1], u3 = U[2];
   CAPPAV.ULATCP = std::sqrt(u2 * u2 + u3 * u3);
   if (!(CAPPAV.ULATCP > MOVE_LIMIT)) return;
-  // Share of Y: a ratio of the absolute movements, not a direction cosine.
-  const double w = std::fabs(u2) / (std::fabs(u2) + std::fabs(u3));
-  const double sy = u2 >= 0.0 ? -1.0 : 1.0;
-  const double sz = u3 >= 0.0 ? -1.0 : 1.0;
-  Fp[1] = Fm * w * sy;
-  Fp[2] = Fm * (1.0 - w) * sz;
-  Fp[4] = Mm * (1.0 - w) * sz;
-  Fp[5] = -(Mm * w) * sy;
+  // The direction cosines of the horizontal movement; the load points
+  // against it.
+  const double cy = u2 / CAPPAV.ULATCP;
+  const double cz = u3 / CAPPAV.ULATCP;
+  Fp[1] = -Fm * cy;
+  Fp[2] = -Fm * cz;
+  Fp[4] = -Mm * cz;
+  Fp[5] = Mm * cy;
 }
 
 }  // namespace

@@ -124,6 +124,17 @@ void prepare_iteration(SolveState& s) {
 
 void collect_force(SolveState& s, int32_t& status) { s.model->force(s.F, s.U, status); }
 
+// The vertical coordinate of the line of action of the passive force Fp:
+// from its larger horizontal part (Y where the two are equal), so that a
+// part that is only rounding beside the other never sets it; the head of the
+// last pile when the force has no horizontal part.
+double passive_position(const CapVector& Fp) {
+  const double fy = std::fabs(Fp[1]), fz = std::fabs(Fp[2]);
+  if (fy > 0.0 && fy >= fz) return Fp[5] / Fp[1];
+  if (fz > 0.0) return -(Fp[4] / Fp[2]);
+  return RUNCTL.NPILE >= 1 ? PILTAB.XHEAD(RUNCTL.NPILE) : 0.0;
+}
+
 // The passive resistance of an embedded cap: its force and derivative join
 // F and K; H and the position of its line of action are kept for the report.
 void add_passive_resistance(SolveState& s, const CapVector& Ukeep, int32_t& status) {
@@ -142,13 +153,7 @@ void add_passive_resistance(SolveState& s, const CapVector& Ukeep, int32_t& stat
   for (int i = 0; i < 36; ++i) s.K[i] += s.Kp[i];
   s.H[0] = std::fabs(s.Fp[1]);
   s.H[1] = std::fabs(s.Fp[2]);
-  if (std::fabs(s.Fp[1]) > 0.0) {
-    s.position = s.Fp[5] / s.Fp[1];
-  } else if (std::fabs(s.Fp[2]) > 0.0) {
-    s.position = -(s.Fp[4] / s.Fp[2]);
-  } else {
-    s.position = RUNCTL.NPILE >= 1 ? PILTAB.XHEAD(RUNCTL.NPILE) : 0.0;
-  }
+  s.position = passive_position(s.Fp);
 }
 
 // Solves the cap system for the increment dU: a stiffness-column point moves

@@ -9,7 +9,10 @@
 //   Fm = (pbot + ptop) d / 2;
 //   Mm = (ptop (d/2 - x0) + (pbot - ptop)/2 (d/3 - x0)) d,  x0 the head X of
 //   the last pile;
-// shared between Y and Z by w = |U2| / (|U2| + |U3|), against the movement.
+// acting with its whole size against the horizontal movement (U2, U3) of
+// length r, along its direction cosines cy = U2 / r and cz = U3 / r:
+//   Fp2 = -Fm cy, Fp3 = -Fm cz, Fp5 = -Mm cz, Fp6 = Mm cy,
+// so that the load does not depend on how the axes are turned.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -88,14 +91,20 @@ TEST_F(EmbeddedCap, LoadForSoilHeightAndMovement) {
   // a = 2t = 4: ptop = 5, Fm = 15 (0.75 pbot t), Mm = 2.5 (2/3 - 1) 2 = -5/3.
   // a = 1 < t: Fm = 5, Mm = 5 (1/3 - 1) = -10/3.
   const double M2 = -10.0 / 3.0, M4 = -5.0 / 3.0, M1 = -10.0 / 3.0;
+  const double R2 = std::sqrt(2.0), R10 = std::sqrt(10.0), C30 = std::sqrt(3.0) / 2.0;
   const Case cases[] = {
       {"a = t, U2 positive", -2.0, {0, 1, 0, 0, 0, 0}, {0, -10, 0, 0, 0, M2}},
       {"a = 2t, U2 positive", -4.0, {0, 1, 0, 0, 0, 0}, {0, -15, 0, 0, 0, M4}},
       {"a < t, U2 positive", -1.0, {0, 1, 0, 0, 0, 0}, {0, -5, 0, 0, 0, M1}},
-      {"U2 = -U3: equal shares against the movement", -2.0, {0, 0.3, -0.3, 0, 0, 0},
-       {0, -5, 5, 0, M2 / 2, M2 / 2}},
+      // r = 0.3 sqrt(2): cy = -cz = 1/sqrt(2); the resultant is the whole Fm.
+      {"U2 = -U3: the whole load, against the movement", -2.0, {0, 0.3, -0.3, 0, 0, 0},
+       {0, -10 / R2, 10 / R2, 0, M2 / R2, M2 / R2}},
+      // r = sqrt(10): cy = -1/sqrt(10), cz = 3/sqrt(10).
       {"U2 negative, U3 three times larger", -2.0, {0, -1, 3, 0, 0, 0},
-       {0, 2.5, -7.5, 0, -0.75 * M2, -0.25 * M2}},
+       {0, 10 / R10, -30 / R10, 0, -3 * M2 / R10, -M2 / R10}},
+      // 30 degrees from +Y: cy = cos 30, cz = sin 30.
+      {"30 degrees from Y", -2.0, {0, C30, 0.5, 0, 0, 0},
+       {0, -10 * C30, -5, 0, -0.5 * M2, M2 * C30}},
       {"Z only", -2.0, {0, 0, 1, 0, 0, 0}, {0, 0, -10, 0, -M2, 0}},
       {"no horizontal movement", -2.0, {1, 0, 0, 1, 1, 1}, {0, 0, 0, 0, 0, 0}},
       {"horizontal movement below 1e-14", -2.0, {0, 9e-15, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}},
@@ -122,6 +131,27 @@ TEST_F(EmbeddedCap, LoadForSoilHeightAndMovement) {
     EXPECT_DOUBLE_EQ(CAPPAV.GRNDAV, c.ground);
     EXPECT_DOUBLE_EQ(CAPPAV.PUCAPAV, 10.0);
     EXPECT_DOUBLE_EQ(CAPPAV.ULATCP, std::hypot(c.U[1], c.U[2]));
+  }
+}
+
+TEST_F(EmbeddedCap, SameLoadInEveryDirection) {
+  // a = t: Fm = 10, Mm = -10/3 (x0 = 1). Whichever way the cap moves, the
+  // load has its whole size, points straight against the movement, and acts
+  // on one line, d/3 = 2/3 above the heads: (Fp6, -Fp5) = x (Fp2, Fp3) with
+  // x = 1 - 2/3 = 1/3.
+  soil(-2.0, 10.0);
+  for (int deg = 0; deg < 360; deg += 15) {
+    SCOPED_TRACE(deg);
+    const double t = deg * std::acos(-1.0) / 180.0;
+    const CapVector U{0.0, 0.2 * std::cos(t), 0.2 * std::sin(t), 0.0, 0.0, 0.0};
+    CapVector Fp;
+    int32_t status = 0;
+    cap_lateral_load(Fp, U, status, fake_force);
+    EXPECT_NEAR(std::hypot(Fp[1], Fp[2]), 10.0, 1e-12);
+    EXPECT_NEAR(Fp[1] * U[2] - Fp[2] * U[1], 0.0, 1e-12);  // along the movement
+    EXPECT_LT(Fp[1] * U[1] + Fp[2] * U[2], 0.0);            // against it
+    EXPECT_NEAR(Fp[5], Fp[1] / 3.0, 1e-12);
+    EXPECT_NEAR(-Fp[4], Fp[2] / 3.0, 1e-12);
   }
 }
 
@@ -169,22 +199,25 @@ TEST_F(EmbeddedCap, MomentUsesTheHeadOfTheLastPileOnly) {
   EXPECT_NEAR(Fp[5], 20.0 / 3.0, 1e-13);
 }
 
-TEST_F(EmbeddedCap, DerivativeOfTheShares) {
-  // Constant means, a = t: Fm = 10, Mm = -10/3. With U2, U3 > 0 and
-  // S = U2 + U3: Fp2 = -Fm U2/S, Fp3 = -Fm U3/S, Fp5 = -Mm U3/S, Fp6 = Mm U2/S.
+TEST_F(EmbeddedCap, DerivativeOfTheDirection) {
+  // Constant means, a = t: Fm = 10, Mm = -10/3. With r = sqrt(U2^2 + U3^2):
+  // Fp2 = -Fm U2/r, Fp3 = -Fm U3/r, Fp5 = -Mm U3/r, Fp6 = Mm U2/r, and
+  // d(U2/r)/dU2 = U3^2/r^3, d(U2/r)/dU3 = d(U3/r)/dU2 = -U2 U3/r^3,
+  // d(U3/r)/dU3 = U2^2/r^3.
   soil(-2.0, 10.0);
   const CapVector U{0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
   const CapVector dU;
-  const double Fm = 10.0, Mm = -10.0 / 3.0, u2 = 1.0, u3 = 0.5, S = 1.5;
+  const double Fm = 10.0, Mm = -10.0 / 3.0, u2 = 1.0, u3 = 0.5;
+  const double r3 = std::pow(u2 * u2 + u3 * u3, 1.5);
   double E[6][6] = {};  // E[i][j]: d Fp(i) / d U(j)
-  E[1][1] = -Fm * u3 / (S * S);
-  E[1][2] = Fm * u2 / (S * S);
-  E[2][1] = Fm * u3 / (S * S);
-  E[2][2] = -Fm * u2 / (S * S);
-  E[4][1] = Mm * u3 / (S * S);
-  E[4][2] = -Mm * u2 / (S * S);
-  E[5][1] = Mm * u3 / (S * S);
-  E[5][2] = -Mm * u2 / (S * S);
+  E[1][1] = -Fm * u3 * u3 / r3;
+  E[1][2] = Fm * u2 * u3 / r3;
+  E[2][1] = Fm * u2 * u3 / r3;
+  E[2][2] = -Fm * u2 * u2 / r3;
+  E[4][1] = Mm * u2 * u3 / r3;
+  E[4][2] = -Mm * u2 * u2 / r3;
+  E[5][1] = Mm * u3 * u3 / r3;
+  E[5][2] = -Mm * u2 * u3 / r3;
   double Kp[36];
   int32_t status = 0;
   cap_lateral_load_jacobian(Kp, U, dU, 1, 1, status, fake_force);
@@ -197,17 +230,17 @@ TEST_F(EmbeddedCap, DerivativeOfTheShares) {
 }
 
 TEST_F(EmbeddedCap, DerivativeRetakesTheMeansAtEveryState) {
-  // pbot = 10 + 100 U1; a = t, so Fm = pbot and Mm = -pbot/3; w = U2/S.
+  // pbot = 10 + 100 U1; a = t, so Fm = pbot and Mm = -pbot/3; the
+  // direction cosines cy = U2/r, cz = U3/r do not change with U1.
   soil(-2.0, 10.0);
   fake.pucap_per_u1 = 100.0;
   const CapVector U{0.0, 1.0, 0.5, 0.0, 0.0, 0.0};
   const CapVector dU;
-  const double w = 1.0 / 1.5;
+  const double cy = 1.0 / std::sqrt(1.25), cz = 0.5 / std::sqrt(1.25);
   double Kp[36];
   int32_t status = 0;
   cap_lateral_load_jacobian(Kp, U, dU, 1, 1, status, fake_force);
-  const double col1[6] = {0.0, -100.0 * w, -100.0 * (1 - w), 0.0, 100.0 / 3.0 * (1 - w),
-                          -100.0 / 3.0 * w};
+  const double col1[6] = {0.0, -100.0 * cy, -100.0 * cz, 0.0, 100.0 / 3.0 * cz, -100.0 / 3.0 * cy};
   for (int i = 0; i < 6; ++i) EXPECT_NEAR(Kp[i], col1[i], 1e-5) << "row " << i + 1;
 }
 
