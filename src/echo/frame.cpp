@@ -33,6 +33,12 @@ const Format FMT_INCREMENTS("(5X,'  INCREMENTS = ',I5)");
 const Format FMT_K50("(5X,'  K50    (',A3,'/',A2,'/',A2,') = ',1PE12.4,'   ')");
 const Format FMT_FULT("(5X,'  F ULT  (',A3,'/',A2,')    = ',1PE12.4,'   ')");
 const Format FMT_YMAX("(5X,'  Y MAX  (',A2,')        = ',1PE12.4)");
+const Format FMT_NO_MODEL(
+    "(5X,'** WARNING **  MODEL ',I0,' IS NEITHER 0 (LOAD) NOR 1 (SPRINGS):',"
+    "/,5X,'  THE CAP TAKES NO PASSIVE RESISTANCE')");
+const Format FMT_FHD_NOT_BUILT(
+    "(5X,'** WARNING **  THE FHD MODEL IS NOT BUILT: THE PASSIVE RESISTANCE',"
+    "/,5X,'  TAKES ITS P-Y CURVES FROM THE SOIL DATA, AS UNDER SOIL MODEL 0')");
 
 const char* units_word(int32_t iunits) {
   switch (iunits) {
@@ -67,6 +73,7 @@ void passive_lines(int u) {
   } else {
     write_formatted(u, FMT_LINE, option == 2 ? "- USING EQUIVALENT LATERAL SPRINGS" : "- USING EQUIVALENT LATERAL SPRING");
     write_formatted(u, FMT_INCREMENTS, p.NPASIN);
+    if (p.IPASMD != 1) write_formatted(u, FMT_NO_MODEL, p.IPASMD);
   }
   if (option != 3) return;
   if (p.IPASSL == 0) {
@@ -79,6 +86,10 @@ void passive_lines(int u) {
     write_formatted(u, FMT_K50, l.UFRC3(), l.ULEN2(), l.ULEN2(), p.PASK50);
     write_formatted(u, FMT_FULT, l.UFRC3(), l.ULEN2(), p.PASFUL);
     write_formatted(u, FMT_YMAX, l.ULEN2(), p.PASYMX);
+  }
+  if (p.IPASSL != 0) {
+    write_formatted(u, FMT_FHD_NOT_BUILT);
+    if (p.IPASSL != 1) write_formatted(u, FMT_LINE, "  (K50, F ULT AND Y MAX ARE NOT USED)");
   }
 }
 

@@ -66,6 +66,16 @@ void warn_control_codes(const RUNCTL_T& c) {
   }
 }
 
+// The passive record's soil model other than 0 asks for the FHD model,
+// which the run does not build: the cap's passive resistance comes from the
+// p-y curves of the soil layers whatever the record says.
+std::string fhd_model_text(int32_t soil_model) {
+  return "SOIL MODEL " + std::to_string(soil_model) +
+         " ASKS FOR THE FHD MODEL, WHICH THE PROGRAM DOES NOT BUILD: THE PASSIVE RESISTANCE OF THE CAP "
+         "TAKES ITS P-Y CURVES FROM THE SOIL LAYERS, AS UNDER SOIL MODEL 0" +
+         (soil_model == 1 ? std::string() : std::string(", AND K50, F ULT AND Y MAX ARE NOT USED"));
+}
+
 }  // namespace
 
 void read_control_section(int32_t& status) {
@@ -112,6 +122,13 @@ void read_pile_cap_section(int32_t& status) {
                   p.PASFUL, p.PASYMX)) {
       return;
     }
+    if (p.IPASSL != 0) warn_value("PASSIVE-RESISTANCE RECORD, VALUE 2 (SOIL MODEL)", fhd_model_text(p.IPASSL));
+  }
+  if (c.ICAPOP >= 2 && p.IPASMD != 0 && p.IPASMD != 1) {
+    warn_value("PASSIVE-RESISTANCE RECORD, VALUE 1 (MODEL)",
+               "PASSIVE-RESISTANCE MODEL " + std::to_string(p.IPASMD) +
+                   " IS NEITHER 0 (EQUIVALENT LATERAL LOAD) NOR 1 (EQUIVALENT LATERAL SPRINGS): THE CAP "
+                   "TAKES NO PASSIVE RESISTANCE");
   }
   if (c.IFLXCP > 0) {
     CAPDAT_T& f = CAPDAT;

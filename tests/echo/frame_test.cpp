@@ -72,7 +72,7 @@ TEST(EchoFrame, EmbeddedCapWithTheFhdParameters) {
   test::InputRun run(text);
   ASSERT_EQ(run.status, 0) << RUNCTL.ERRDET;
   const auto lines = frame(echo_lines(run));
-  const std::vector<std::string> tail(lines.end() - 14, lines.end() - 4);
+  const std::vector<std::string> tail(lines.end() - 17, lines.end() - 7);
   const std::vector<std::string> expected = {
       "     EQ. DIAMETER (  M ) =   2.0000E+00",
       "", "     * PILE CAP IS EMBEDDED AND PASSIVE EARTH",
@@ -83,8 +83,31 @@ TEST(EchoFrame, EmbeddedCapWithTheFhdParameters) {
       "       K50    ( KN/ M/ M) =   5.0000E+02   ",
       "       F ULT  ( KN/ M)    =   8.0000E+01   "};
   EXPECT_EQ(tail, expected);
-  EXPECT_EQ(lines[lines.size() - 4], "       Y MAX  ( M)        =   5.0000E-02");
+  EXPECT_EQ(lines[lines.size() - 7], "       Y MAX  ( M)        =   5.0000E-02");
+  // The run builds no FHD model, and says so under it.
+  const std::vector<std::string> warning(lines.end() - 6, lines.end() - 3);
+  EXPECT_EQ(warning, (std::vector<std::string>{
+                         "     ** WARNING **  THE FHD MODEL IS NOT BUILT: THE PASSIVE RESISTANCE",
+                         "       TAKES ITS P-Y CURVES FROM THE SOIL DATA, AS UNDER SOIL MODEL 0",
+                         "       (K50, F ULT AND Y MAX ARE NOT USED)"}));
   EXPECT_EQ(RUNCTL.CAPDIM[2], 2.0);
+}
+
+TEST(EchoFrame, EmbeddedCapWithAModelOutsideItsList) {
+  // Option 2 with the passive-resistance model 2: the echo prints it as
+  // springs, as it prints any model other than 0, and warns that the cap
+  // takes no passive resistance.
+  std::string text = model(" 2 3 2 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", " 4.0 3.0 1.0 0.0 0.0 0");
+  text.insert(text.find("LOAD CASES\n"), " 2 4\n");
+  test::InputRun run(text);
+  ASSERT_EQ(run.status, 0) << RUNCTL.ERRDET;
+  const auto lines = frame(echo_lines(run));
+  const std::size_t at = test::find_line(lines, "- USING EQUIVALENT LATERAL SPRINGS");
+  ASSERT_LT(at + 3, lines.size());
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + long(at), lines.begin() + long(at) + 4),
+            (std::vector<std::string>{"     - USING EQUIVALENT LATERAL SPRINGS", "       INCREMENTS =     4",
+                                      "     ** WARNING **  MODEL 2 IS NEITHER 0 (LOAD) NOR 1 (SPRINGS):",
+                                      "       THE CAP TAKES NO PASSIVE RESISTANCE"}));
 }
 
 TEST(EchoFrame, NoCapOptionsWithoutDimensions) {
