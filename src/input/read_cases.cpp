@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "common/format.h"
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/readerror.h"
+#include "common/runctl.h"
 #include "input/reader.h"
 #include "input/sections.h"
 
@@ -41,6 +43,27 @@ bool read_assignments(int32_t& status, const std::string& what, int32_t& count,
     if (!read_assignment(status, what + " " + std::to_string(k), table(c, k))) return false;
   }
   return true;
+}
+
+// A two-dimensional analysis reads of a concentrated load its forces X and
+// Y, its moment about Z and its point of application from values 7 (X) and
+// 8 (Y). A value that it does not read and that is not zero (a point written
+// as values 4 and 5, say) is named, with what the analysis reads instead.
+void warn_unread_plane_values(const std::string& what, int c, int k) {
+  if (RUNCTL.IANTYP != 2) return;
+  std::string unread;
+  for (const InputColumn& col : lcconc::COLUMNS) {
+    const bool read = col.k == lcconc::FX || col.k == lcconc::FY || col.k == lcconc::MZ ||
+                      col.k == lcconc::X || col.k == lcconc::Y;
+    const double v = LCASE.LCCONC(c, k, col.k);
+    if (read || v == 0.0) continue;
+    unread += (unread.empty() ? "" : ", ") + std::string("VALUE ") + std::to_string(col.item) + " (" +
+              std::string(col.name) + ") " + value_text(v);
+  }
+  if (unread.empty()) return;
+  warn_value(what, unread +
+                       " NOT USED: A TWO-DIMENSIONAL ANALYSIS READS FORCE X, FORCE Y AND MOMENT Z FROM VALUES "
+                       "1 TO 3 AND THE POINT OF APPLICATION FROM VALUES 7 (X) AND 8 (Y)");
 }
 
 // A load-increment factor of zero or below would step the load forever; one
@@ -158,6 +181,7 @@ bool read_case(int32_t& status, int c) {
              .read(status, what + ", CONCENTRATED LOAD " + std::to_string(k))) {
       return false;
     }
+    warn_unread_plane_values(what + ", CONCENTRATED LOAD " + std::to_string(k), c, k);
   }
   if (!read_assignments(status, what + ", DISTRIBUTED-LOAD ASSIGNMENT", L.LCNDST(c), L.LCDIST, c)) {
     return false;

@@ -486,6 +486,57 @@ TEST(ReadInput, ARecordOverSeveralLinesNamesWhereItBegan) {
 // the run goes on, and the runtime file warns, naming the line and the
 // column. A note that begins with a word, and what follows a slash, draw no
 // warning.
+// A two-dimensional analysis reads of a concentrated load its values 1 to 3
+// (forces X and Y, moment about Z) and its point from values 7 and 8. A
+// value that it does not read and that is not zero draws a warning naming
+// it, so that a point written as values 4 and 5 is not ignored without a
+// word; a three-dimensional analysis reads all nine.
+TEST(ReadInput, ConcentratedLoadValuesThatAPlaneAnalysisDoesNotReadAreNamed) {
+  const std::string why =
+      " NOT USED: A TWO-DIMENSIONAL ANALYSIS READS FORCE X, FORCE Y AND MOMENT Z FROM VALUES 1 TO 3 AND THE "
+      "POINT OF APPLICATION FROM VALUES 7 (X) AND 8 (Y)";
+  struct Case {
+    const char* antyp;
+    const char* load;
+    std::string named;  // "" for no warning
+  };
+  const Case cases[] = {
+      {"2", " 0.0 100.0 50.0 3.0 1.5 0.0 0.0 0.0 0.0", "VALUE 4 (FORCE Z) 3.00000, VALUE 5 (MOMENT Y) 1.50000"},
+      {"2", " 1.0 100.0 3.0 4.0 5.0 -6.0 7.0 8.0 9.0",
+       "VALUE 4 (FORCE Z) 4.00000, VALUE 5 (MOMENT Y) 5.00000, VALUE 6 (MOMENT X) -6.00000, VALUE 9 (POINT OF "
+       "APPLICATION Z) 9.00000"},
+      {"2", " 0.0 100.0 50.0 0.0 0.0 0.0 3.0 1.5 0.0", ""},
+      {"3", " 0.0 100.0 50.0 3.0 1.5 0.0 0.0 0.0 0.0", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.antyp) + "D:" + c.load);
+    Input in;
+    in.control = std::string(" 1 ") + c.antyp + " 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+    std::string cases_text = CASE1;
+    const std::string load3d = " 1.0 10000.0 3.0 4.0 5.0 6.0 7.0 8.0 9.0\n";
+    cases_text.replace(cases_text.find(load3d), load3d.size(), std::string(c.load) + "\n");
+    in.cases = cases_text;
+    if (std::string(c.antyp) == "2") {
+      const std::string torque = "PILES WITH GENERATED TORQUE CURVES\n 0\n";
+      in.tail.erase(in.tail.find(torque), torque.size());
+    }
+    InputRun run(in.text());
+    ASSERT_EQ(run.status, 0);
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k + 1 < run.runtime.size(); ++k) {
+      if (run.runtime[k].rfind("     ** WARNING **  INPUT DATA FILE", 0) == 0)
+        warnings.push_back(run.runtime[k] + "\n" + run.runtime[k + 1]);
+    }
+    if (c.named.empty()) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+      continue;
+    }
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 3 (LOAD CASES), LINE 17:\n" +
+                               std::string(20, ' ') + "LOAD CASE 1, CONCENTRATED LOAD 1: " + c.named + why);
+  }
+}
+
 TEST(ReadInput, NumbersLeftOnARecordsLineDrawAWarning) {
   struct Case {
     const char* cap;
