@@ -86,8 +86,9 @@ void stresses_and_ratios(int32_t p, int32_t s, LlpWorkspace& ws, int32_t n) {
   }
 }
 
-void equivalent_stiffness_pass(int32_t p, double P, double T, const PileHeadVector& u,
+void equivalent_stiffness_pass(const LlpPile& pile, double P, double T, const PileHeadVector& u,
                                LlpWorkspace& ws, int32_t n, double h) {
+  const int32_t p = pile.p;
   EQSTIF.EQSTOP(p, 1) = P;
   if (std::fabs(u[0]) > LLP_TINY) {
     EQSTIF.EQSTOP(p, 2) = P / u[0];
@@ -104,9 +105,25 @@ void equivalent_stiffness_pass(int32_t p, double P, double T, const PileHeadVect
     EQSTIF.EQSTOP(p, 3) = slope;
   }
   EQSTIF.EQSTOP(p, 4) = h;
+  // A node that does not move sideways, within the rounding of the head's
+  // movement, takes the modulus of its curve at zero deflection in both
+  // directions: every such node alike, whatever the rounding left it.
+  const double limit = llp_rounding_limit(std::span<const double>(u.data(), 3));
+  auto still = [&](int32_t j) { return VLEN2(ws.d1.y[j - 1], ws.d2.y[j - 1]) <= limit; };
+  SlotValues k0{};
+  for (int32_t j = 4; j <= n; ++j) {
+    if (!still(j)) continue;
+    llp_zero_deflection_moduli(pile, ws, k0);
+    break;
+  }
   for (int32_t j = 4; j <= n; ++j) {
     const double y1 = ws.d1.y[j - 1], y2 = ws.d2.y[j - 1];
     EQSTIF.EQSNOD(p, j, 1) = (j - 4) * h;
+    if (still(j)) {
+      EQSTIF.EQSNOD(p, j, 2) = k0[j - 1];
+      EQSTIF.EQSNOD(p, j, 3) = k0[j - 1];
+      continue;
+    }
     EQSTIF.EQSNOD(p, j, 2) = std::fabs(y1) > LLP_TINY ? ws.d1.P[j - 1] / y1 : 0.0;
     EQSTIF.EQSNOD(p, j, 3) = std::fabs(y2) > LLP_TINY ? ws.d2.P[j - 1] / y2 : 0.0;
   }
@@ -341,6 +358,36 @@ bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, Soi
   }
   for (int32_t i = 1; i <= pile.inc + 1; ++i) ws.k[i + 2] = ws.ES[i - 1];
   return true;
+}
+
+double llp_rounding_limit(std::span<const double> head) {
+  double largest = 0.0;
+  for (const double v : head) largest = std::max(largest, std::fabs(v));
+  return std::max(LLP_TINY, ROUNDING_SHARE * largest);
+}
+
+void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValues& k0) {
+  const int32_t inc = pile.inc, last = inc + 7;
+  k0 = ws.k;  // a node that no curve reaches keeps its modulus
+  clear_slots(ws.yres, last);
+  // The depths are those of the iterations, whose lookups all passed: any
+  // warning here was written already, and a failure keeps the moduli.
+  SoilWarnings again;
+  int32_t IPILER = 0;
+  if (pile.user_curves) {
+    user_moduli(pile, ws, IPILER, again);
+    for (int32_t j = 4; j <= inc + 4; ++j) std::swap(k0[j - 1], ws.k[j - 1]);
+    return;
+  }
+  for (int32_t i = 1; i <= inc + 1; ++i) ws.ES[i - 1] = ws.k[i + 2];
+  int32_t status = 0;
+  PyPile py{pile.s, pile.p, pile.p, std::span<double>(ws.yres.data(), MXNODE),
+            std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
+            std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
+            std::span<double>(ws.PS.data(), MXNODE), again, &ws.py};
+  PYGEN(py, status);
+  if (status != 0) return;
+  for (int32_t i = 1; i <= inc + 1; ++i) k0[i + 2] = ws.ES[i - 1];
 }
 
 void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h) {
@@ -589,7 +636,7 @@ void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace&
   const int32_t pass = RUNCTL.IPRINT;
   if (pass == 0) return;
   if (pass == 2) {
-    if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(p, in.P, in.T, *in.u, ws, n, h);
+    if (CURCTL.ILINSP == 0) equivalent_stiffness_pass(pile, in.P, in.T, *in.u, ws, n, h);
     return;
   }
   // The stresses and capacity ratios are stored with the results only.

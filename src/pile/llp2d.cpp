@@ -100,16 +100,27 @@ bool starting_moduli(const LlpPile& pile, double yt, LlpWorkspace& ws, int32_t& 
   return llp_node_moduli(pile, ws, status, warn);
 }
 
-void equivalent_stiffness_pass_2d(int32_t p, double P, double u, LlpWorkspace& ws, int32_t n,
-                                  double h) {
+void equivalent_stiffness_pass_2d(const LlpPile& pile, double P, const PileHeadPlaneVector& u, LlpWorkspace& ws,
+                                  int32_t n, double h) {
+  const int32_t p = pile.p;
   const LlpDirection& d = ws.d1;
   EQSTIF.EQSTOP(p, 1) = P;
-  EQSTIF.EQSTOP(p, 2) = std::fabs(u) > LLP_TINY ? P / u : 0.0;
+  EQSTIF.EQSTOP(p, 2) = std::fabs(u[0]) > LLP_TINY ? P / u[0] : 0.0;
   EQSTIF.EQSTOP(p, 3) = h;
+  // A node that does not move sideways, within the rounding of the head's
+  // movement, takes the modulus of its curve at zero deflection.
+  const double limit = llp_rounding_limit(std::span<const double>(u.data(), 2));
+  auto still = [&](int32_t j) { return std::fabs(d.y[j - 1]) <= limit; };
+  SlotValues k0{};
+  for (int32_t j = 4; j <= n; ++j) {
+    if (!still(j)) continue;
+    llp_zero_deflection_moduli(pile, ws, k0);
+    break;
+  }
   for (int32_t j = 4; j <= n; ++j) {
     const double y = d.y[j - 1];
     EQSTIF.EQSNOD(p, j, 1) = (j - 4) * h;
-    EQSTIF.EQSNOD(p, j, 2) = std::fabs(y) > LLP_TINY ? d.P[j - 1] / y : 0.0;
+    EQSTIF.EQSNOD(p, j, 2) = still(j) ? k0[j - 1] : d.P[j - 1] / y;
   }
 }
 
@@ -144,7 +155,7 @@ void LLP2D(const Llp2dInput& in, Llp2dHeadForces& head, int32_t& status, LlpWork
     stresses_and_ratios_2d(p, s, ws, n);
     results_pass_2d(in, head.V, movement, ws, n);
   } else if (pass == 2 && CURCTL.ILINSP == 0) {
-    equivalent_stiffness_pass_2d(p, in.P, in.d[0], ws, n, h);
+    equivalent_stiffness_pass_2d(pile, in.P, in.d, ws, n, h);
   }
 }
 

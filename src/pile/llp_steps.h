@@ -58,6 +58,23 @@ bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, doubl
 // ws.k. False when a soil lookup failed (`status` set).
 bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, SoilWarnings& warn);
 
+// A lateral deflection at most this share of the largest movement of the
+// pile head is rounding of the cap's solution, not a movement of the pile
+// (a pile that the cap presses straight down moves sideways only by
+// rounding).
+inline constexpr double ROUNDING_SHARE = 1.0e-9;
+
+// The largest lateral deflection that is rounding for a pile head that
+// moves by `head` (its translations in pile axes): ROUNDING_SHARE of the
+// largest, and never below LLP_TINY.
+double llp_rounding_limit(std::span<const double> head);
+
+// The moduli of the pile's curves at zero deflection, by slot into k0 (the
+// modulus that the p-y step takes below its smallest deflection; a node
+// that no curve reaches keeps its modulus of ws.k). Uses the p-y arrays of
+// ws as scratch; the moduli ws.k stay.
+void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValues& k0);
+
 // Head rows of one direction: slot 4 holds the prescribed deflection yh,
 // slot 3 the head condition by the connection code: 1 zero curvature, 2 the
 // slope (y(5) - y(3)) / 2h = -th, otherwise the moment of a rotational

@@ -100,6 +100,15 @@
 //                        cap displacement at the origin and every pile's 7
 //                        values equal NAME's X, Y and about-Z components
 //                        and stress, within TOL as above
+//   stiffness-plane-as NAME TOL  this two-dimensional model is NAME.inp in
+//                        its X-Y plane, as for plane-as: the stiffness
+//                        matrix file holds as many matrices as NAME's, each
+//                        entry (i, j) here equal to NAME's entry of the same
+//                        components (X, Y, rotation about Z) within TOL
+//                        times sqrt(|K(i,i) K(j,j)|); and in NAME's every
+//                        coupling between a component of the plane and one
+//                        out of it (Z, rotations about X and Y) is zero
+//                        within TOL times that scale of NAME's
 //
 // The pile-top values of the second report, per pile: 6 displacements and
 // rotations, 6 reactions (forces, then moments) in the structure axes, and
@@ -130,7 +139,7 @@ using test::run_file;
 
 // Names.dat records of the reports that the checks read.
 constexpr int ECHO_REC = 6, RESULTS_REC = 7, SUMMARY_REC = 8, PLOT_REC = 9, RUNTIME_REC = 10, STATUS_REC = 11,
-              REPORT2_REC = 12, EXPORT_REC = 24;
+              REPORT2_REC = 12, STIFFNESS_REC = 20, EXPORT_REC = 24;
 
 // ---- the check file ----
 
@@ -627,6 +636,54 @@ void check_mapped_answer(const CaseRun& r, const CaseRun& other, const std::vect
   });
 }
 
+// The matrices of the stiffness matrix file, in order: the rows of numbers
+// under each heading.
+using Matrix = std::vector<std::vector<double>>;
+std::vector<Matrix> stiffness_matrices(const CaseRun& r) {
+  std::vector<Matrix> out;
+  for (const std::string& l : test::split_lines(r.file(STIFFNESS_REC))) {
+    if (l.find("* EQV. STIFFNESS MATRIX AT ORIGIN *") != std::string::npos) {
+      out.emplace_back();
+      continue;
+    }
+    std::istringstream in(l);
+    std::vector<double> row;
+    for (double v; in >> v;) row.push_back(v);
+    if (!out.empty() && !row.empty()) out.back().push_back(row);
+  }
+  return out;
+}
+
+// "stiffness-plane-as": the plane's matrices are the three-dimensional
+// ones' X, Y and about-Z components, and those have no coupling with the
+// components out of the plane.
+void check_plane_stiffness(const CaseRun& r, const CaseRun& other, double tol) {
+  const std::vector<Matrix> mine = stiffness_matrices(r), theirs = stiffness_matrices(other);
+  ASSERT_FALSE(mine.empty());
+  ASSERT_EQ(theirs.size(), mine.size());
+  constexpr std::size_t plane[3] = {0, 1, 5}, out_of_plane[3] = {2, 3, 4};
+  for (std::size_t m = 0; m < mine.size(); ++m) {
+    const Matrix& K = mine[m];
+    const Matrix& L = theirs[m];
+    ASSERT_EQ(K.size(), 3u) << "matrix " << m + 1;
+    ASSERT_EQ(L.size(), 6u) << "matrix " << m + 1;
+    for (std::size_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(K[i].size(), 3u);
+      ASSERT_EQ(L[i].size(), 6u);
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+      for (std::size_t j = 0; j < 3; ++j) {
+        const double scale = std::sqrt(std::abs(K[i][i] * K[j][j]));
+        EXPECT_NEAR(K[i][j], L[plane[i]][plane[j]], tol * scale)
+            << "matrix " << m + 1 << ", entry " << i + 1 << ", " << j + 1;
+        const std::size_t a = plane[i], b = out_of_plane[j];
+        EXPECT_NEAR(L[a][b], 0.0, tol * std::sqrt(std::abs(L[a][a] * L[b][b])))
+            << "matrix " << m + 1 << " there, entry " << a + 1 << ", " << b + 1;
+      }
+    }
+  }
+}
+
 // The Newton iterations of the cap over all load steps: the iteration lines
 // of the runtime file.
 int cap_iterations(const CaseRun& r) {
@@ -742,6 +799,10 @@ void run_checks(const std::filesystem::path& check_file) {
         ASSERT_TRUE(passive_of(*a, size, position)) << "the analysis reports no passive resistance";
         EXPECT_NEAR(position, c.number(2), c.number(3) * std::abs(c.number(2)));
       }
+    } else if (what == "stiffness-plane-as" && n == 3) {
+      const std::string other = beside(c.words[1]);
+      ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
+      check_plane_stiffness(r, run_case(other), c.number(2));
     } else if (what == "iterations-within" && n == 3) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
