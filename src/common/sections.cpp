@@ -1,11 +1,34 @@
 #include "common/sections.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "common/runtables.h"
 #include "common/sectab.h"
+#include "common/soilprf.h"
 
 namespace korva {
 
 namespace {
+
+// The distance of coordinate x from the head of pile p, or the top or
+// bottom of a section of set s that lies within a small share of the set's
+// node spacing of it: a node on a section boundary is on it however the
+// spacings add up.
+double from_head(int p, int s, double x) {
+  const double u = x - PILTAB.XOFF(p);
+  double at = u, off = ON_BOUNDARY_SHARE * SECTAB.HINC(s);
+  for (int i = 1; i <= SECTAB.NSECT(s); ++i) {
+    for (const double b : {SECTAB.XTOP(s, i), SECTAB.XBOT(s, i)}) {
+      const double d = std::fabs(u - b);
+      if (d <= off) {
+        at = b;
+        off = d;
+      }
+    }
+  }
+  return at;
+}
 
 // The section of rule A at distance u from the head, and where u lies in it.
 enum class Place { above, within, below };
@@ -29,7 +52,7 @@ int section_a(int s, double u, Place& place) {
 }
 
 double linear_a(const SectionColumn& col, int p, int s, double x) {
-  const double u = x - PILTAB.XOFF(p);
+  const double u = from_head(p, s, x);
   Place place;
   const int i = section_a(s, u, place);
   if (place == Place::above) return col(s, i, 1);
@@ -46,12 +69,12 @@ double linear_a(const SectionColumn& col, int p, int s, double x) {
 template <class T>
 T value_a(const SectionValue<T>& col, int p, int s, double x) {
   Place place;
-  return col(s, section_a(s, x - PILTAB.XOFF(p), place));
+  return col(s, section_a(s, from_head(p, s, x), place));
 }
 
 template <class T>
 T value_b(const SectionValue<T>& col, int p, int s, double x) {
-  const double u = x - PILTAB.XOFF(p);
+  const double u = from_head(p, s, x);
   const int n = SECTAB.NSECT(s);
   for (int i = 1; i <= n; ++i) {
     if (SECTAB.XTOP(s, i + 1) > u) return col(s, i);
@@ -61,7 +84,7 @@ T value_b(const SectionValue<T>& col, int p, int s, double x) {
 
 // The modulus is one value per section, the section's top value.
 double modulus_b(int p, int s, double x) {
-  const double u = x - PILTAB.XOFF(p);
+  const double u = from_head(p, s, x);
   const int n = SECTAB.NSECT(s);
   for (int i = 1; i <= n; ++i) {
     if (SECTAB.XTOP(s, i + 1) > u) return SECTAB.SEMOD(s, i, 1);

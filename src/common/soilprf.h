@@ -63,4 +63,15 @@ struct SOILPRF_T {
 };
 extern SOILPRF_T SOILPRF;
 
+// Where a place along a pile, a node or a curve station, lies on a boundary
+// (of a soil layer or of a pile section) it is compared with: within this
+// share of the spacing of the places, the place is the boundary. So what
+// lies on a boundary does not depend on how the spacings add up, nor on the
+// units the boundary was given in.
+inline constexpr double ON_BOUNDARY_SHARE = 1.0e-6;
+
+// Depth x, or the top or bottom of a layer of the profile that lies within
+// `within` of it (the nearest, where two do).
+double at_layer_boundary(double x, double within);
+
 }  // namespace korva

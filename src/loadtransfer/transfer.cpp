@@ -204,8 +204,9 @@ void TZPROF(int32_t pile, int32_t set, int32_t& status, AxialTransferWork& w,
   const double D = SECTAB.SDIAM(set, 1, 1);
   const double x0 = PILTAB.XOFF(pile);
   const double Lv = vertical_length(pile, set);
+  const double within = ON_BOUNDARY_SHARE * std::fabs(Lv / double(inc));
   for (int k = 1; k <= inc + 1; ++k) {
-    const double x = x0 + double(k - 1) * Lv / double(inc);
+    const double x = at_layer_boundary(x0 + double(k - 1) * Lv / double(inc), within);
     // The drilled-shaft depth factor takes its depth from the pile head.
     tz_curve(pile, iptype, D, x, SOILTYP(x), x - x0, k <= 2, w.TZ(k), status, warn);
     if (status != 0) return;

@@ -118,11 +118,15 @@ void node_curves(int32_t pile, int32_t set, AxialTransferWork& w, int32_t& statu
   if (RUNCTL.IBATAD == 1) Lv = Lv * std::cos(PILTAB.BATTER(pile));
   const double hv = Lv / double(inc);
   const double x0 = PILTAB.XOFF(pile);
-  double x = x0;
+  // A node within a small share of a segment of a layer's top or bottom
+  // lies on it.
+  const double within = ON_BOUNDARY_SHARE * std::fabs(hv);
+  double sum = x0;
   for (int m = 1; m <= inc + 1; ++m) {
+    const double x = at_layer_boundary(sum, within);
     tz_curve(pile, iptype, D, x, SOILTYP(x), x - x0, false, w.TZ(m), status, warn);
     if (status != 0) return;
-    x += hv;
+    sum += hv;
   }
 }
 

@@ -47,14 +47,22 @@ void generate_nodes(int32_t p, double head, int32_t code, int32_t& status, NodeF
     T.NDLAYL(p, L) = 0;
   }
   const double dh = RUNCTL.IBATAD == 1 ? h * std::cos(PILTAB.BATTER(p)) : h;
+  // A depth within a small share of the spacing of a layer's top or bottom
+  // is that top or bottom: which layer a node lies in does not depend on how
+  // the spacings add up. (The sums stay as they are: whatever the last bits
+  // of a node's place, the solution is the same within its tolerances.)
+  const double within = ON_BOUNDARY_SHARE * std::fabs(dh);
+  auto on_boundary = [&](double x) { return at_layer_boundary(x, within); };
   T.XNODE(p, 1) = head;
-  T.DNODE(p, 1) = head;
+  T.DNODE(p, 1) = on_boundary(head);
+  double d = head;  // the sum of the depth spacings down to the node
 
   // Springs from a user p-y set: no layers, no depth check.
   if (RUNCTL.IUSRPY == 1 && PILTAB.IPYSET(p) > 0) {
     for (int j = 2; j <= n; ++j) {
       T.XNODE(p, j) = T.XNODE(p, j - 1) + h;
-      T.DNODE(p, j) = T.DNODE(p, j - 1) + dh;
+      d += dh;
+      T.DNODE(p, j) = on_boundary(d);
     }
     return;
   }
@@ -70,7 +78,8 @@ void generate_nodes(int32_t p, double head, int32_t code, int32_t& status, NodeF
   for (int j = 1; j <= n; ++j) {
     if (j >= 2) {
       T.XNODE(p, j) = T.XNODE(p, j - 1) + h;
-      T.DNODE(p, j) = T.DNODE(p, j - 1) + dh;
+      d += dh;
+      T.DNODE(p, j) = on_boundary(d);
       if (T.DNODE(p, j) > bottom + BELOW_TOLERANCE) {
         failure.pending = true;
         failure.length = SECTAB.LEN(s);
@@ -98,16 +107,18 @@ void generate_nodes(int32_t p, double head, int32_t code, int32_t& status, NodeF
       if (d1 <= S.LAYTOP(k)) break;
       K = k;
     }
-    double d = d1 - dh;
     int32_t m = 0;
-    for (int32_t step = 0; step < MAX_GRID_ABOVE && K >= 1 && d >= S.LAYTOP(1); ++step) {
-      if (d > S.LAYTOP(K)) {
+    double up = d1 - dh;
+    double g = on_boundary(up);
+    for (int32_t step = 0; step < MAX_GRID_ABOVE && K >= 1 && g >= S.LAYTOP(1); ++step) {
+      if (g > S.LAYTOP(K)) {
         F[K] = m;
       } else {
         --K;
       }
       --m;
-      d -= dh;
+      up -= dh;
+      g = on_boundary(up);
     }
   }
 

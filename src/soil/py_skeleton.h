@@ -239,8 +239,12 @@ void add_resistance(C& curve, double& sum, const PyNode& n, double h_layer) {
   if constexpr (requires(C& c, double& s, const PyNode& d) { c.add_resistance(s, d); }) {
     curve.add_resistance(sum, n);
   } else {
+    // The spacing above the node that lies in the layer; and below the
+    // layer's last node the rest of the layer, down to its bottom, where
+    // the next node lies at or beyond it (on it within rounding: that node
+    // is the next layer's first, which counts nothing above itself).
     double t = std::min(h_layer, n.X - n.laytop);
-    if (n.X + h_layer > n.laybot) t += n.laybot - n.X;
+    if (n.X + h_layer >= n.laybot - ON_BOUNDARY_SHARE * h_layer) t += n.laybot - n.X;
     const int32_t istatc = CURCTL.CTL.ISTATC;
     if (istatc == 1) {
       sum += t * curve.static_resistance();

@@ -104,7 +104,9 @@ TEST_F(NodeGeneration, LayerLimits) {
 TEST_F(NodeGeneration, PositionsByRepeatedAddition) {
   profile({{0, 10}, {10, 20}, {20, 40}});
   // A spacing of 0.1 is not exact in binary: node j is the sum of j - 1
-  // additions, which differs from (j - 1) x 0.1 at some nodes.
+  // additions, which differs from (j - 1) x 0.1 at some nodes; the depths
+  // of the nodes that fall on the layer boundaries at 10 and 20 (nodes 81
+  // and 181), within rounding, are those boundaries.
   pile(1, 2.0, 20.0, 200);
   int32_t status = 0;
   NodeFailure failure;
@@ -113,9 +115,11 @@ TEST_F(NodeGeneration, PositionsByRepeatedAddition) {
   double x = 2.0;
   for (int j = 1; j <= 201; ++j) {
     EXPECT_EQ(NODTAB.XNODE(1, j), x) << j;
-    EXPECT_EQ(NODTAB.DNODE(1, j), x) << j;
+    EXPECT_EQ(NODTAB.DNODE(1, j), j == 81 ? 10.0 : j == 181 ? 20.0 : x) << j;
     x += 0.1;
   }
+  EXPECT_EQ(NODTAB.NDLAYF(1, 2), 81);
+  EXPECT_EQ(NODTAB.NDLAYF(1, 3), 181);
   // The rows are a function of the model: a second call gives the same bits.
   std::vector<double> before;
   for (int j = 1; j <= 201; ++j) before.push_back(NODTAB.DNODE(1, j));
@@ -126,6 +130,48 @@ TEST_F(NodeGeneration, PositionsByRepeatedAddition) {
   for (int L = 1; L <= 3; ++L) {
     EXPECT_EQ(NODTAB.NDLAYF(1, L), limits[std::size_t(2 * L - 2)]);
     EXPECT_EQ(NODTAB.NDLAYL(1, L), limits[std::size_t(2 * L - 1)]);
+  }
+}
+
+// A node on a layer boundary is on it however the spacings add up and in
+// whatever units the boundary was given: English and SI put it in the same
+// layer, and a boundary moved by far less than the spacing moves no node.
+TEST_F(NodeGeneration, ANodeWithinRoundingOfABoundaryIsOnIt) {
+  struct Case {
+    const char* what;
+    double boundary, len;
+    int32_t inc;
+    int32_t first2;  // first node of the lower layer (0: none)
+    int32_t last1;   // last node of the upper layer
+  };
+  const double ft_in_m = 0.3048;
+  const Case cases[] = {
+      // 3.6 in apart: node 31 at 108 in (9 ft) begins the lower layer.
+      {"9 ft in inches, 3.6 in apart", 108.0, 144.0, 40, 31, 30},
+      // Twenty spacings of 1 ft, in inches and in metres: node 21 at the
+      // boundary 20 ft down begins the lower layer in both.
+      {"20 ft in inches", 240.0, 360.0, 30, 21, 20},
+      {"20 ft in metres", 20.0 * ft_in_m, 30.0 * ft_in_m, 30, 21, 20},
+      // A 10 ft pile with its tip on the boundary, and the boundary 1E-9 ft
+      // lower or higher: the tip is the upper layer's last node, the lower
+      // layer holds none.
+      {"tip on the boundary", 120.0, 120.0, 100, 0, 101},
+      {"boundary 1E-9 ft below the tip", 120.0 + 12.0e-9, 120.0, 100, 0, 101},
+      {"boundary 1E-9 ft above the tip", 120.0 - 12.0e-9, 120.0, 100, 0, 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    profile({{0.0, c.boundary}, {c.boundary, 2.0 * c.boundary}});
+    pile(1, 0.0, c.len, c.inc);
+    int32_t status = 0;
+    NodeFailure failure;
+    NODE(1, status, failure);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(NODTAB.NDLAYF(1, 1), 1);
+    EXPECT_EQ(NODTAB.NDLAYL(1, 1), c.last1);
+    EXPECT_EQ(NODTAB.NDLAYF(1, 2), c.first2);
+    const int32_t on = c.first2 > 0 ? c.first2 : c.last1;
+    EXPECT_EQ(NODTAB.DNODE(1, on), c.boundary);
   }
 }
 
@@ -187,7 +233,9 @@ TEST_F(NodeGeneration, DepthCheckAtTheBottomOfTheDeepestLayer) {
   const Case cases[] = {
       {"tip on the bottom", 0.0, 0},
       {"tip below it by less than the tolerance", 5.0e-9, 0},
-      {"tip below it by more", 2.0e-8, 3},
+      // Within a millionth of the spacing of 10 the tip lies on the bottom.
+      {"tip below it by rounding of the spacing", 2.0e-8, 0},
+      {"tip below it by more", 2.0e-5, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

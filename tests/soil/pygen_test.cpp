@@ -263,8 +263,11 @@ TEST_F(PyGeneration, DepthFactorsOfTableJ1) {
 
 TEST_F(PyGeneration, EquivalentDepthOfTheDeeperLayer) {
   // Layer 1 holds nodes 1..5 (X = 0..96), layer 2 starts at node 6 (X = 120).
-  // Sum of layer 1: 24 in of pile at each of z = 24, 48, 72, 96.
-  double S = 0.0;
+  // Sum of layer 1: 24 in of pile above each of z = 24, 48, 72, 96, and the
+  // 24 in below the last node down to the layer's bottom, where the next
+  // node lies (its spacing counted once: that node counts nothing above
+  // itself in layer 2).
+  double S = 24.0 * pu_soft(3.0, 0.02, 24.0, 96.0);
   for (const double z : {24.0, 48.0, 72.0, 96.0}) S += 24.0 * pu_soft(3.0, 0.02, 24.0, z);
   // Layer 2 at its top: c = 6, gamma' = the average 0.02 down to X = 120, D = 24:
   // the integral a h^2 + b h of its pu reaches S at h.
