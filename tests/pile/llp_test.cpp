@@ -440,14 +440,28 @@ TEST_F(LlpSoftClay, EquivalentStiffnessPassStoresSecantsOfTheSprings) {
   EXPECT_EQ(EQSTIF.EQSTOP(1, 1), 400.0);
   EXPECT_EQ(EQSTIF.EQSTOP(1, 2), 400.0 / 0.05);
   EXPECT_EQ(EQSTIF.EQSTOP(1, 4), 24.0);
+  // A node that moves less than a billionth of the head's largest movement
+  // (0.8 in) moves only by rounding: both directions take the curve's
+  // modulus at zero deflection, the secant at 1.0E-14 in.
+  const double still = 1.0e-9 * 0.8;
+  int moving = 0, resting = 0;
   for (int j = 4; j <= 24; ++j) {
     EXPECT_EQ(EQSTIF.EQSNOD(1, j, 1), (j - 4) * 24.0);
     const double y = ws->d1.y[j - 1];
-    if (std::fabs(y) > 1e-14) {
+    const double z = (j - 4) * 24.0;
+    if (std::fabs(y) > still) {
+      ++moving;
       EXPECT_NEAR(EQSTIF.EQSNOD(1, j, 2), ws->k[j - 1], 1e-9 * ws->k[j - 1]);
+      EXPECT_EQ(EQSTIF.EQSNOD(1, j, 3), 0.0);  // no deflection in direction 2
+    } else if (z > 0.0) {
+      ++resting;
+      const double k0 = p_soft(z, 1.0e-14) / 1.0e-14;
+      EXPECT_NEAR(EQSTIF.EQSNOD(1, j, 2), k0, 1e-5 * k0) << "slot " << j;
+      EXPECT_EQ(EQSTIF.EQSNOD(1, j, 3), EQSTIF.EQSNOD(1, j, 2)) << "slot " << j;
     }
-    EXPECT_EQ(EQSTIF.EQSNOD(1, j, 3), 0.0);  // no deflection in direction 2
   }
+  EXPECT_GT(moving, 0);
+  EXPECT_GT(resting, 0);  // the deepest nodes of this stiff pile
 }
 
 TEST(LlpWarningText, NoClosureLineOnBothFiles) {
