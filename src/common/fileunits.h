@@ -66,24 +66,33 @@ enum class FileAccess {
   // `write`, but its failures are the writer's own affair and not kept.
   follow,
   // A file the run writes anew beside the user's files (the record of a
-  // plate model's writer): written as a new file beside the name, which the
-  // closing syncs and renames over the name when every write succeeded
-  // (else the new file is removed and the name keeps what it held). The new
-  // file takes the mode, group and owner of a regular file it replaces, as
-  // far as the run's user may give them. Nothing is written through the
-  // name: a file that it shares with a second name (a hard link), or that a
-  // symbolic link there points to, keeps its bytes. Its failures are kept
-  // as those of `write`.
+  // plate model's writer). A regular file of one link that the run's user
+  // may write is written through its name, which keeps all the user set on
+  // it: its whole new content in one write over the old at the closing (a
+  // new content shorter than the old is made up by a last line of blanks
+  // without a line end, and the file is then cut to its length), so that
+  // it holds the old content or the new at every moment. Anything else under the
+  // name (nothing, a link, a file the user may not write) gives way to a
+  // new file without a name, given the mode, group and owner of a regular
+  // file it replaces as far as the run's user may, which takes the name at
+  // the closing when every write succeeded: a file that a second (hard) or
+  // symbolic link there shares keeps its bytes. The opening refuses a file
+  // the folder does not let the run remove (another user's file in a
+  // folder that lets only a file's owner remove it: EPERM), and a folder
+  // that takes no new file (EACCES). Failures are kept as those of `write`.
   renew,
   // A file the run writes whole in the place of what stood under the name
   // (a plate model): where the name is missing, or a regular file of one
-  // link whose mode, group and owner the new file can be given, written as
-  // `renew` does, so that a write cut short (a full disk) leaves the name
-  // as it was and the file keeps what the user set on it. Where the name is
-  // a link (symbolic, or a file of several names), a file whose group or
-  // owner the run's user cannot give (another user's file, a group the user
-  // is not in), or the folder takes no new file, written through the name
-  // as `write` does; a write that fails there leaves the file empty, never
+  // link whose mode, group and owner the new file can be given and whose
+  // folder takes a new file and lets the run remove it, written as a new
+  // file without a name that takes the name at the closing, when written
+  // whole: a write cut short (a full disk) leaves the name as it was, and
+  // a run stopped at any moment leaves no file of its own. Where the name
+  // is a link (symbolic, or a file of several names), a file whose group
+  // or owner the run's user cannot give (another user's file, a group the
+  // user is not in), or the folder takes no new file, written through the
+  // name: cut at the first write, its whole content written in one write
+  // at the closing; a write that fails there leaves the file empty, never
   // a part of its new content. Failures are kept.
   replace,
 };
@@ -117,9 +126,10 @@ int empty_earlier_unit_file(int unit);
 // of the opening or the write.
 int write_host_file(std::string_view name, std::string_view text);
 // Puts a new regular file holding `text` in the place of `name` when the
-// name holds a symbolic link or a pipe: the file is written beside it and
-// renamed over the name, so that nothing is written through the link (the
-// file it points to keeps its bytes) or into the pipe. Returns 0,
+// name holds a symbolic link or a pipe: the file is written without a name
+// and takes the name in place of the link or the pipe, so that nothing is
+// written through the link (the file it points to keeps its bytes) or into
+// the pipe, and a runner stopped meanwhile leaves no file. Returns 0,
 // IO_NOT_REGULAR when the name holds anything else (nothing is replaced),
 // or the error.
 int replace_with_host_file(std::string_view name, std::string_view text);
@@ -136,25 +146,29 @@ bool unit_is_open(int unit);
 // the very file the opening created (compared by identity at the moment of
 // removal, not by name) and still empty. A file put under the name since,
 // by the user or another run, or written into by anyone, stays. A unit
-// written anew (`renew`, `replace`) is abandoned: its new file is removed
+// written anew (`renew`, `replace`) is abandoned: its new file without a
+// name goes, a content not yet written through the name is not written,
 // and the name keeps what it held. Returns 0 or the error of the closing or
 // the removal.
 int discard_unit(int unit);
+// Takes the name of a unit written whole (`renew`, `replace`) away from
+// what stood there before the unit's closing gives it the new file: a new
+// file without a name is written out and synced (a failure leaves the name
+// as it was), then the file that stood under the name is removed, only
+// while it is still the file the opening found there; a file written
+// through its name is cut. Until the closing the name holds nothing, or an
+// empty file. Returns 0 or the error, which is kept as the unit's.
+int clear_unit_name(int unit);
 // True when `name` holds exactly `bytes`: a regular file (reached through
 // a symbolic link only when `follow_link`) of that content. A file that
 // cannot be read is taken as holding something else.
 bool file_holds(std::string_view name, std::string_view bytes, bool follow_link);
-// Removes what runs stopped between the making of a new file beside `name`
-// (`renew`, `replace`) and its renaming left there: the files name.new0 to
-// name.new99 that are regular files of one link, not links, and empty or
-// beginning with `head` (a part of it, for a file cut short). Anything else
-// under those names is not the run's and stays. Returns the number removed.
-int remove_left_new_files(std::string_view name, std::string_view head);
 // True when the open unit is a regular file (false for a device, a pipe,
 // or a unit that is not open).
 bool unit_is_regular(int unit);
-// True when the open unit, opened to write a file whole (`replace`), writes
-// through the name instead of a new file renamed over it.
+// True when the open unit, opened to write a file whole (`renew`,
+// `replace`), writes through the name instead of a new file that takes the
+// name at the closing.
 bool unit_writes_through_name(int unit);
 // True when the open unit was written since it was opened (a file that the
 // run opened and never wrote still holds what an earlier run left in it).
@@ -179,6 +193,9 @@ long unit_record_number(int unit);
 // line feed is dropped). A record longer than MAX_RECORD_LENGTH returns
 // IO_TOO_LONG with its first MAX_RECORD_LENGTH characters in `text`.
 int read_record(int unit, std::string& text);
+// Reads the next bytes of the file as they stand, at most `most` of them:
+// 0 with at least one byte in `bytes`, or IO_END at the end of the file.
+int read_bytes(int unit, std::string& bytes, std::size_t most);
 // Reads the next record as a field of `width` characters: a shorter record is
 // padded with blanks, a longer one is cut (up to MAX_RECORD_LENGTH, as above).
 int read_record(int unit, std::string& text, int width);

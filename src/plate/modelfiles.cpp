@@ -9,15 +9,18 @@
 // model of its own input, the user's edit of it, or neither (see
 // plate_model_origin).
 //
-// The model and its record change as one. A run that replaces a model
-// writes the record first, with a fourth line: the digest of the file it
-// replaces, and whether it writes the model through the model's name. Then
-// the model; then the record again, without the fourth line. Wherever a
-// kill or a full disk stops the run, what stands reads as what it is: a
-// record of three lines describes the model beside it; a record of four
-// lines tells a model that is still the file replaced, or the new model,
-// or (written through its name) a model cut short, for a run's own, to be
-// written again.
+// The model and its record change as one, and the run leaves no file of
+// its own beside them. The new model is written whole as a file without a
+// name (or, where it must be written through its name, kept whole until
+// its one write); then the name of the model is cleared (the file that
+// stood there removed, or cut to nothing); then the record is written
+// (through its name, in one write over the old, or as a file without a
+// name that takes the record's name); then the model takes its name.
+// Wherever a kill or a full disk stops the run, the model that stands is
+// the one its record describes, or there is none (an empty file is none),
+// and a file without a name goes with the run. A model that is neither what
+// its record says was written (nor, in a record an earlier release left
+// while it replaced the model, the file it replaced) is the user's.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -283,17 +286,27 @@ bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vect
   return true;
 }
 
-// A text's content hash (64-bit FNV-1a over its lines, each ended by a line
-// feed) and its count of lines.
+// A text's content hash (64-bit FNV-1a over its bytes) and its count of
+// lines: a line ended by a line feed, and a last line without one. The
+// lines of a model as the writer writes them are each ended by a line
+// feed, so that the hash of the lines is that of the file's bytes.
 struct Digest {
   uint64_t hash = 14695981039346656037ull;
   int32_t lines = 0;
-  void add(std::string_view line) {
-    for (unsigned char c : line) hash = (hash ^ c) * 1099511628211ull;
-    hash = (hash ^ uint64_t('\n')) * 1099511628211ull;
-    ++lines;
+  bool open = false;  // the last line has no line feed yet
+  void add_bytes(std::string_view bytes) {
+    for (unsigned char c : bytes) {
+      hash = (hash ^ c) * 1099511628211ull;
+      if (c == '\n') ++lines;
+      open = c != '\n';
+    }
   }
-  bool operator==(const Digest&) const = default;
+  void add(std::string_view line) {
+    add_bytes(line);
+    add_bytes("\n");
+  }
+  int32_t line_count() const { return lines + (open ? 1 : 0); }
+  bool operator==(const Digest& o) const { return hash == o.hash && line_count() == o.line_count(); }
 };
 
 Digest digest_of(const std::vector<std::string>& lines) {
@@ -302,26 +315,28 @@ Digest digest_of(const std::vector<std::string>& lines) {
   return d;
 }
 
-// The digest of the file as it stands, read up to `most` lines: false when
-// it cannot be read or has more lines (it then equals no digest of at most
-// `most` lines).
+// The digest of the file's bytes as they stand, read up to `most` lines:
+// false when it cannot be read or has more lines (it then equals no digest
+// of at most `most` lines). A carriage return or a missing last line feed
+// is a byte of its own: such a file equals no model the writer wrote.
 bool file_digest(const std::string& name, int32_t most, Digest& d) {
   if (open_unit(unit::PLMODEL, name, FileForm::formatted, FileAccess::read) != 0) return false;
-  std::string line;
+  std::string bytes;
   int rc = 0;
-  while ((rc = read_record(unit::PLMODEL, line)) == 0 && d.lines <= most) d.add(line);
+  while ((rc = read_bytes(unit::PLMODEL, bytes, MAX_RECORD_LENGTH)) == 0 && d.line_count() <= most) d.add_bytes(bytes);
   close_unit(unit::PLMODEL);
-  return rc == IO_END && d.lines <= most;
+  return rc == IO_END && d.line_count() <= most;
 }
 
 const char* const ORIGIN_DIGESTS[2] = {"THE MODEL OF THE INPUT: HASH, LINES", "THE FILE AS WRITTEN: HASH, LINES"};
-// The fourth line of a record written while its run replaces the model: a
-// new file renamed over the model, or the model written through its name.
+// The fourth line of a record that runs of an earlier release wrote while
+// they replaced the model: the file they replaced, by a new file renamed
+// over it or through its name.
 const char* const ORIGIN_REPLACING[2] = {"THE FILE IT REPLACES: HASH, LINES",
                                          "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES"};
-// A record of the writer is its title and two digest lines (three while its
-// run replaces the model), a few hundred bytes; a larger file is no such
-// record and is not read.
+// A record of the writer is its title and two digest lines (three in a
+// record an earlier release left while it replaced the model), a few
+// hundred bytes; a larger file is no such record and is not read.
 constexpr long long MAX_ORIGIN_BYTES = 4096;
 // The lines of the largest plate model the engine writes: the title, the
 // control and time records, one line per element and node, the material,
@@ -362,11 +377,9 @@ struct OriginRecord {
   // A record read whole: the digest of the model that the input produced
   // and of the file as written.
   Digest model, written;
-  // A record written while its run replaced the model (its fourth line):
-  // the digest of the file replaced, and whether the model was written
-  // through its name.
-  enum class Replacing { none, renamed, through_name };
-  Replacing replacing = Replacing::none;
+  // A record an earlier release left while it replaced the model (its
+  // fourth line): the digest of the file it replaced.
+  bool replacing = false;
   Digest replaced;
 };
 
@@ -407,7 +420,14 @@ OriginRecord read_origin(const std::string& name, const std::string& model) {
   }
   std::string line[5];
   int got = 0, end = 0;
-  while (got < 5 && (end = read_record(unit::PLRECD, line[got])) == 0) ++got;
+  // Blanks at the end of a line are no part of it, and a fourth line of
+  // blanks is none: a record written over a longer one holds them for a
+  // moment.
+  while (got < 5 && (end = read_record(unit::PLRECD, line[got])) == 0) {
+    line[got].resize(trim_right(line[got]).size());
+    ++got;
+  }
+  if (got == 4 && line[3].empty()) got = 3;
   close_unit(unit::PLRECD);
   Digest* d[2] = {&r.model, &r.written};
   const std::string title = format_text(FMT_ORIGIN_TITLE, model, "");
@@ -433,10 +453,8 @@ OriginRecord read_origin(const std::string& name, const std::string& model) {
       }
     }
     if (r.why.empty() && got == 4) {
-      for (int k = 0; k < 2 && r.replacing == OriginRecord::Replacing::none; ++k)
-        if (parse_digest(line[3], ORIGIN_REPLACING[k], r.replaced))
-          r.replacing = k == 0 ? OriginRecord::Replacing::renamed : OriginRecord::Replacing::through_name;
-      if (r.replacing == OriginRecord::Replacing::none) {
+      for (int k = 0; k < 2 && !r.replacing; ++k) r.replacing = parse_digest(line[3], ORIGIN_REPLACING[k], r.replaced);
+      if (!r.replacing) {
         r.why = std::string("LINE 4 IS NOT A DIGEST AS THE WRITER GIVES IT (16 HEXADECIMAL DIGITS, A LINE COUNT, '") +
                 ORIGIN_REPLACING[0] + "' OR '" + ORIGIN_REPLACING[1] + "')";
       } else if (r.replaced.lines < 0 || r.replaced.lines > MAX_MODEL_LINES) {
@@ -474,40 +492,53 @@ bool close_written(int unit, int32_t& status) {
   return false;
 }
 
-// Writes the record of the model's writer as a new file renamed over the
-// record, never through the name: a record that is a second name of the
-// model, or of another file, leaves that file as it is. `model_written`
-// tells whether the model stands written whole already (what the message
-// of a record that cannot be written says).
-bool write_origin(const PlateFiles& names, const std::vector<std::string>& record, bool model_written,
-                  int32_t& status) {
+// Opens the record of the model's writer to be written anew: through its
+// name where it is a regular file of one link that the run may write, so
+// that it keeps what the user set on it as the model does; else as a new
+// file without a name that takes the record's name at the closing, never
+// through the name: a record that is a second name of the model, or of
+// another file, leaves that file as it is. Where no new file can take its
+// place, the run ends before anything is written, naming the record, the
+// folder and the reason.
+bool open_origin(const PlateFiles& names, int32_t& status) {
   const int rc = open_unit(unit::PLRECD, names.origin, FileForm::formatted, FileAccess::renew);
-  if (rc != 0) {
-    std::error_code ec;
-    const std::string folder = std::filesystem::absolute(names.origin, ec).parent_path().string();
-    status = status::FILE_OPEN;
+  if (rc == 0) return true;
+  std::error_code ec;
+  const std::string folder = std::filesystem::absolute(names.origin, ec).parent_path().string();
+  status = status::FILE_OPEN;
+  if (rc == EPERM) {
+    add_error_detail("PLATE MODEL RECORD " + names.origin + ": MUST CHANGE, BUT IT IS ANOTHER USER'S FILE THAT " +
+                     "THE RUN MAY NOT WRITE, IN THE FOLDER " + folder + ", WHICH LETS ONLY A FILE'S OWNER " +
+                     "REMOVE OR REPLACE IT (" + unit_error_text(rc) + ")");
+    add_error_detail("  NEITHER THE MODEL NOR ITS RECORD IS WRITTEN, AND THE CASE IS NOT SOLVED: ASK ITS OWNER "
+                     "TO REMOVE IT OR LET YOU WRITE IT, OR RUN IN A FOLDER OF YOUR OWN");
+  } else {
     add_error_detail("PLATE MODEL RECORD " + names.origin + ": MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN " +
                      "THE FOLDER " + folder + " TO REPLACE IT (" + unit_error_text(rc) + ")");
-    add_error_detail(model_written ? "  THE MODEL IS WRITTEN, BUT THE CASE IS NOT SOLVED: THE NEXT RUN WRITES THE "
-                                     "MODEL AGAIN WITH ITS RECORD"
-                                   : "  NEITHER THE MODEL NOR ITS RECORD IS WRITTEN, AND THE CASE IS NOT SOLVED: "
-                                     "RUN WHERE NEW FILES CAN BE MADE, OR LET THIS FOLDER TAKE THEM");
-    return false;
+    add_error_detail("  NEITHER THE MODEL NOR ITS RECORD IS WRITTEN, AND THE CASE IS NOT SOLVED: "
+                     "RUN WHERE NEW FILES CAN BE MADE, OR LET THIS FOLDER TAKE THEM");
   }
+  return false;
+}
+
+// Writes the record of the model's writer, opened by open_origin.
+bool write_origin(const std::vector<std::string>& record, int32_t& status) {
   for (const std::string& l : record) write_record(unit::PLRECD, l);
   return close_written(unit::PLRECD, status);
 }
 
 // Writes the model of the input (`lines`) in the place of what stands under
-// its name, and its record (`record`) with it, so that the two change as
-// one. A model that the run's user may not write is never replaced: the
-// run stops before it writes anything. Otherwise the model is opened (a new
-// file beside it, or its name; nothing is written yet), then the record is
-// written with its fourth line (the file replaced, and how the model is
-// written), then the model, then the record without the fourth line. Where
-// the model's name was free or held an empty file and the model is written
-// as a new file, a stop at any moment leaves nothing to tell apart, and the
-// record is written once, before the model.
+// its name, and its record (`record`, unless it stands already) with it, so
+// that the two change as one. A model that the run's user may not write is
+// never replaced: the run stops before it writes anything. Otherwise both
+// are opened (nothing changes yet), the model is written (as a new file
+// without a name, or through its name), then the name of the model is
+// cleared (the file that stood there removed, or cut), then the record is
+// written, and then the model takes its name (or is written through it).
+// At whatever moment a kill or a full disk stops the run, the model that
+// stands is the one its record describes, or there is none (an empty file
+// is none): a run's model never stands beside a record that does not
+// describe it, and the run leaves no file of its own under another name.
 bool replace_model(const PlateFiles& names, const std::vector<std::string>& lines,
                    const std::vector<std::string>& record, bool record_stands, int32_t& status) {
   struct stat st;
@@ -522,22 +553,23 @@ bool replace_model(const PlateFiles& names, const std::vector<std::string>& line
       return false;
     }
   }
-  Digest was;
-  const bool held = file_digest(names.model, MAX_MODEL_LINES, was) && was.lines > 0;
   if (!open_for_writing(unit::PLMODEL, names.model, "PLATE MODEL FILE", status, FileAccess::replace)) return false;
-  const bool through = unit_writes_through_name(unit::PLMODEL);
-  const bool replacing = held || through;
-  if (replacing || !record_stands) {
-    std::vector<std::string> first = record;
-    if (replacing) first.push_back(format_text(FMT_ORIGIN_DIGEST, hex(was.hash), was.lines, ORIGIN_REPLACING[through]));
-    if (!write_origin(names, first, false, status)) {
-      discard_unit(unit::PLMODEL);
-      return false;
-    }
+  if (!record_stands && !open_origin(names, status)) {
+    discard_unit(unit::PLMODEL);
+    return false;
   }
   for (const std::string& l : lines) write_record(unit::PLMODEL, l);
-  if (!close_written(unit::PLMODEL, status)) return false;
-  return !replacing || write_origin(names, record, true, status);
+  if (clear_unit_name(unit::PLMODEL) != 0) {
+    if (status == 0) status = status::FILE_WRITE;
+    discard_unit(unit::PLRECD);
+    discard_unit(unit::PLMODEL);
+    return false;
+  }
+  if (!record_stands && !write_origin(record, status)) {
+    discard_unit(unit::PLMODEL);
+    return false;
+  }
+  return close_written(unit::PLMODEL, status);
 }
 
 }  // namespace
@@ -584,10 +616,6 @@ void SLABNM(int32_t& status) {
 
 PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& status) {
   const PlateFiles f = plate_file_names();
-  // New files of the model and of its record that a run killed before it
-  // renamed them left beside them go first: none stays for good.
-  remove_left_new_files(f.model, model_title() + "\n");
-  remove_left_new_files(f.origin, format_text(FMT_ORIGIN_TITLE, f.model, ""));
   std::error_code ec;
   bool model_exists = std::filesystem::exists(f.model, ec);
   // Nobody edits a model down to nothing: an empty file under the model's
@@ -626,10 +654,10 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   Digest now;
   const bool readable =
       file_digest(f.model, std::max({input.lines, recorded ? written.lines : 0, record.replaced.lines}), now);
-  // The file is exactly the model of this input: whoever wrote it, writing
-  // it again changes nothing, and a damaged record beside it is written
-  // anew with it.
-  if (readable && now == input) {
+  // The file is exactly the model of this input, byte for byte: whoever
+  // wrote it, writing it again changes nothing, and a damaged record beside
+  // it is written anew with it.
+  if (readable && now == input && file_holds(f.model, file_text(lines), true)) {
     if (damaged) {
       write_list(unit::RUNTIME, ListRecord() << "PLATE MODEL RECORD " + f.origin + ": " + record.why);
       write_list(unit::RUNTIME, ListRecord() << "  " + f.model +
@@ -653,13 +681,17 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   }
   // Nobody changed the file since a run wrote it: the model of another
   // input, or of this one before it changed, is written again. So is the
-  // file that a run stopped while it replaced the model left: the file it
-  // replaced (a run's own model), or, where it wrote the model through its
-  // name, whatever it left there.
-  using Replacing = OriginRecord::Replacing;
-  if ((readable && now == written) || record.replacing == Replacing::through_name ||
-      (record.replacing == Replacing::renamed && readable && now == record.replaced))
+  // file that a run of an earlier release, stopped while it replaced the
+  // model, left: the model it wrote, or the file it replaced.
+  if (readable && (now == written || (record.replacing && now == record.replaced)))
     return input_model(outside, solving, f.model, status);
+  // Neither, beside such a record: nothing shows which input wrote the
+  // file, which is the user's, solved as it stands.
+  if (record.replacing) {
+    if (solving) return PlateModelOrigin::foreign;
+    return refuse("NEITHER THE MODEL A RUN WROTE NOR THE FILE IT REPLACED, AS " + f.origin + " GIVES THEM",
+                  "THE WRITE-ONLY MODE DOES NOT REPLACE IT: REMOVE IT TO WRITE THE MODEL OF THE INPUT");
+  }
   if (model == input) {
     if (solving) return PlateModelOrigin::edited;
     return refuse("EDITED AFTER THIS INPUT WROTE IT",
@@ -696,7 +728,7 @@ void SLABWR(const CapVector& P, int32_t& status) {
   const bool model_stands = file_holds(names.model, file_text(lines), true);
   const bool record_stands = file_holds(names.origin, file_text(record), false);
   if (!model_stands && !replace_model(names, lines, record, record_stands, status)) return;
-  if (model_stands && !record_stands && !write_origin(names, record, false, status)) return;
+  if (model_stands && !record_stands && !(open_origin(names, status) && write_origin(record, status))) return;
 
   if (!open_for_writing(unit::PLKEYW, names.keyword, "KEYWORD MODEL FILE", status)) return;
   const int k = unit::PLKEYW;

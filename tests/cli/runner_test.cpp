@@ -1333,38 +1333,47 @@ TEST(Runner, AModelTheUserMadeReadOnlyIsSolvedAndNeverReplaced) {
   EXPECT_TRUE(contains(out, "PLATE MODEL FILE flexcap-case1.dat: CANNOT BE OPENED (Is a directory)")) << out;
 }
 
-// A model the run replaces keeps what the user set on it: a model of mode
-// 640 and group root, owned by the user, who is not of that group, is
-// rewritten by its owner after the input changed, through its name, and
-// keeps mode, group and owner; rewritten by root after a second change, as
-// a new file given the same; and the user's next run of that input solves.
+// A model the run replaces keeps what the user set on it, and its record
+// the same: a model and record of mode 640 and group root, owned by the
+// user, who is not of that group, are rewritten by their owner after the
+// input changed, through their names, and keep mode, group and owner, so
+// that whoever may read the model may read its record; rewritten by root
+// after a second change, the model as a new file given the same; and the
+// user's next run of that input solves.
 TEST(Runner, AReplacedModelKeepsWhatTheUserSetOnIt) {
   if (geteuid() != 0) GTEST_SKIP() << "a file of a group its owner is not in is made by root";
   const std::string input = test::example_input("flexible-cap.inp");
   TempDir dir;
   std::string out;
   if (!solved_by_user(dir, input, out)) GTEST_SKIP() << "no unprivileged user can run the runner here";
-  const std::string model = dir.file("flexcap-case1.dat");
-  ASSERT_EQ(chown(model.c_str(), USER_ID, 0), 0);
-  std::filesystem::permissions(model, std::filesystem::perms(0640));
+  const std::string model = dir.file("flexcap-case1.dat"), record = dir.file("flexcap-case1.origin");
+  const auto set_up = [&] {
+    give_to_user(dir);
+    for (const std::string& f : {model, record}) {
+      ASSERT_EQ(chown(f.c_str(), USER_ID, 0), 0);
+      std::filesystem::permissions(f, std::filesystem::perms(0640));
+    }
+  };
+  set_up();
   const auto kept = attributes(model);
-  const std::string first = read_file(model);
+  const std::string first = read_file(model), first_record = read_file(record);
 
   write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 500000.0 0.0"));
-  give_to_user(dir);
-  ASSERT_EQ(chown(model.c_str(), USER_ID, 0), 0);
+  set_up();
   EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
   const std::string second = read_file(model);
   EXPECT_NE(second, first);
+  EXPECT_NE(read_file(record), first_record);
+  // The record keeps what the model keeps: a member of group root reads both.
   EXPECT_EQ(attributes(model), kept);
+  EXPECT_EQ(attributes(record), kept);
 
   write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 600000.0 0.0"));
-  give_to_user(dir);
-  ASSERT_EQ(chown(model.c_str(), USER_ID, 0), 0);
+  set_up();
   EXPECT_EQ(run_korva({dir.file("cap.inp")}, out), 0) << out;
   EXPECT_NE(read_file(model), second);
   EXPECT_EQ(attributes(model), kept);
-  EXPECT_EQ(std::get<2>(attributes(dir.file("flexcap-case1.origin"))), USER_ID);
+  EXPECT_EQ(attributes(record), kept);
   EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
   EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL WRITTEN TO flexcap-case1.dat")) << out;
 }
@@ -1395,14 +1404,85 @@ TEST(Runner, ARunInAFolderItMayNotWrite) {
   EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), record);
   EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model);
 
+  // The input's model changes: the model and its record, files of one link
+  // the user may write, are written through their names and stay the same
+  // files.
+  const auto inode = [](const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(stat(name.c_str(), &st), 0) << name;
+    return st.st_ino;
+  };
+  const ino_t model_inode = inode(dir.file("flexcap-case1.dat")), record_inode = inode(dir.file("flexcap-case1.origin"));
   write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 500000.0 0.0"));
+  EXPECT_EQ(run_korva_without_folder_write(dir, dir.file("cap.inp"), out), 0) << out;
+  EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL WRITTEN TO flexcap-case1.dat")) << out;
+  const std::string model2 = read_file(dir.file("flexcap-case1.dat"));
+  const std::string record2 = read_file(dir.file("flexcap-case1.origin"));
+  EXPECT_NE(model2, model);
+  EXPECT_NE(record2, record);
+  EXPECT_EQ(inode(dir.file("flexcap-case1.dat")), model_inode);
+  EXPECT_EQ(inode(dir.file("flexcap-case1.origin")), record_inode);
+
+  // A record the user may not write must give way to a new file, which the
+  // folder does not take: the run says why, once, before it writes the
+  // model, and both keep their bytes.
+  write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 600000.0 0.0"));
+  std::filesystem::permissions(dir.file("flexcap-case1.origin"), std::filesystem::perms(0444));
   EXPECT_EQ(run_korva_without_folder_write(dir, dir.file("cap.inp"), out), status::FILE_OPEN) << out;
   const std::string said = "PLATE MODEL RECORD flexcap-case1.origin: MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN THE "
                            "FOLDER " + dir.path().string() + " TO REPLACE IT (Permission denied)";
   EXPECT_TRUE(contains(out, said)) << out;
   EXPECT_EQ(out.find(said), out.rfind(said)) << out;
-  EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), record);
-  EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model);
+  EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), record2);
+  EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model2);
+}
+
+// In a shared folder that lets only a file's owner remove or replace it
+// (mode 1777, root's), root's model and record of mode 666 are written by
+// the user's run of a changed input through their names: the run solves,
+// and both stay root's, of mode 666, the record readable by all as the
+// model is. A record the user may not write there (root's 644) cannot be
+// replaced: the run ends with status 41 before it writes anything, naming
+// the record, the folder and the reason, and nothing changes.
+TEST(Runner, ASharedFolderKeepsAnotherUsersModelAndRecordTheirs) {
+  if (geteuid() != 0) GTEST_SKIP() << "another user's files in a shared folder are made by root";
+  namespace fs = std::filesystem;
+  const std::string input = test::example_input("flexible-cap.inp");
+  TempDir dir;
+  write_file(dir.file("cap.inp"), input);
+  std::string out;
+  ASSERT_EQ(run_korva({dir.file("cap.inp")}, out), 0) << out;
+  if (user_runner_words().empty()) GTEST_SKIP() << "no unprivileged user can run the runner here";
+  const std::string model = dir.file("flexcap-case1.dat"), record = dir.file("flexcap-case1.origin");
+  // Every other file of the run is the user's.
+  give_to_user(dir);
+  ASSERT_EQ(chown(dir.path().c_str(), 0, 0), 0);
+  fs::permissions(dir.path(), fs::perms(01777));
+  for (const std::string& f : {model, record}) {
+    ASSERT_EQ(chown(f.c_str(), 0, 0), 0);
+    fs::permissions(f, fs::perms(0666));
+  }
+  write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 500000.0 0.0"));
+  ASSERT_EQ(chown(dir.file("cap.inp").c_str(), USER_ID, USER_ID), 0);
+  const std::string before = read_file(model);
+  EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
+  EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL WRITTEN TO flexcap-case1.dat")) << out;
+  EXPECT_NE(read_file(model), before);
+  for (const std::string& f : {model, record}) EXPECT_EQ(attributes(f), std::make_tuple(0666u, gid_t(0), uid_t(0))) << f;
+
+  fs::permissions(record, fs::perms(0644));
+  write_file(dir.file("cap.inp"), test::replaced(input, " 400000.0 0.0", " 600000.0 0.0"));
+  const std::string model2 = read_file(model), record2 = read_file(record);
+  EXPECT_EQ(run_korva_as_user(dir, out), status::FILE_OPEN) << out;
+  EXPECT_TRUE(contains(out, "PLATE MODEL RECORD flexcap-case1.origin: MUST CHANGE, BUT IT IS ANOTHER USER'S FILE THAT "
+                            "THE RUN MAY NOT WRITE, IN THE FOLDER " + dir.path().string() +
+                            ", WHICH LETS ONLY A FILE'S OWNER REMOVE OR REPLACE IT (Operation not permitted)"))
+      << out;
+  EXPECT_EQ(read_file(model), model2);
+  EXPECT_EQ(read_file(record), record2);
+  EXPECT_EQ(attributes(model), std::make_tuple(0666u, gid_t(0), uid_t(0)));
+  EXPECT_EQ(attributes(record), std::make_tuple(0644u, gid_t(0), uid_t(0)));
+  fs::permissions(dir.path(), fs::perms(0755));
 }
 
 // A stop is asked once: when it cannot reach the engine (a folder took the

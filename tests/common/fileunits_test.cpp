@@ -1,6 +1,8 @@
 #include "common/fileunits.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -665,17 +667,30 @@ TEST(FileUnits, AFileWrittenAnewNeverReachesAnotherFileThroughItsName) {
 }
 
 // A file written whole, or anew, in the place of a regular file keeps the
-// mode, group and owner the user set on it. Where the run's user cannot
-// give the new file the group or owner (another user's file), the file
-// written whole is written through its name instead, which keeps them; the
-// file written anew is never written through its name and keeps the mode.
+// mode, group and owner the user set on it. A file written whole is a new
+// file given them; where the run's user cannot give the group or owner
+// (another user's file), it is written through its name instead, which
+// keeps them. A file written anew is written through its name where it is
+// a file of one link the user may write, and is the same file after; a
+// second name of a file gives way to a new file, given what the user may.
 TEST(FileUnits, AFileWrittenInThePlaceOfAnotherKeepsWhatTheUserSetOnIt) {
+  namespace fs = std::filesystem;
   const auto attributes = [](const std::string& name) {
     struct stat st {};
     EXPECT_EQ(stat(name.c_str(), &st), 0);
     return std::make_tuple(unsigned(st.st_mode & 07777), st.st_uid, st.st_gid, st.st_ino);
   };
-  for (const FileAccess access : {FileAccess::replace, FileAccess::renew}) {
+  struct Case {
+    FileAccess access;
+    bool linked;   // a second hard link, kept.dat
+    bool through;  // written through the name
+  } const cases[] = {
+      {FileAccess::replace, false, false},
+      {FileAccess::renew, false, true},
+      {FileAccess::renew, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.access)) + (c.linked ? " linked" : ""));
     test::TempDir dir;
     const std::string f = dir.file("model.dat");
     test::write_file(f, "old\n");
@@ -685,9 +700,10 @@ TEST(FileUnits, AFileWrittenInThePlaceOfAnotherKeepsWhatTheUserSetOnIt) {
     if (geteuid() == 0) {
       ASSERT_EQ(chown(f.c_str(), 65534, 65534), 0);
     }
+    if (c.linked) fs::create_hard_link(f, dir.file("kept.dat"));
     const auto [mode, uid, gid, ino] = attributes(f);
-    ASSERT_EQ(open_unit(U, f, FileForm::formatted, access), 0);
-    EXPECT_EQ(unit_writes_through_name(U), false);
+    ASSERT_EQ(open_unit(U, f, FileForm::formatted, c.access), 0);
+    EXPECT_EQ(unit_writes_through_name(U), c.through);
     EXPECT_EQ(write_record(U, "NEW"), 0);
     EXPECT_EQ(close_unit(U), 0);
     EXPECT_EQ(test::read_file(f), "NEW\n");
@@ -695,44 +711,84 @@ TEST(FileUnits, AFileWrittenInThePlaceOfAnotherKeepsWhatTheUserSetOnIt) {
     EXPECT_EQ(mode2, mode);
     EXPECT_EQ(uid2, uid);
     EXPECT_EQ(gid2, gid);
-    EXPECT_NE(ino2, ino);
+    EXPECT_EQ(ino2 == ino, c.through);
+    if (c.linked) {
+      EXPECT_EQ(test::read_file(dir.file("kept.dat")), "old\n");
+    }
   }
 }
 
-// What runs stopped between the making of a new file beside a name and its
-// renaming left there goes: a regular file of the run's naming, empty or
-// beginning with what the run writes first (a part of it, when it was cut
-// short). A file of the user's under such a name, a link, a second name of
-// a file and a folder stay.
-TEST(FileUnits, NewFilesThatAStoppedRunLeftAreRemoved) {
+// A file written whole is a file without a name until its closing: a run
+// stopped at any moment (here a child process that ends without closing)
+// leaves no file of its own, under any name. Until the name is cleared it
+// holds what it held; once cleared, nothing; once closed, the new file.
+// Files of the user's beside it, under whatever names, stay.
+TEST(FileUnits, AFileWrittenWholeLeavesNoFileOfItsOwnWhereverItStops) {
   namespace fs = std::filesystem;
-  test::TempDir dir;
-  const std::string name = dir.file("model.dat");
-  const std::string head = " TEST OF THE MODEL\n";
-  test::write_file(dir.file("notes.txt"), head);
-  struct Case {
-    const char* file;
-    std::function<void(const std::string&)> make;
-    bool removed;
-  } const cases[] = {
-      {"model.dat.new0", [&](const std::string& p) { test::write_file(p, head + " 1 2 3\n"); }, true},
-      {"model.dat.new1", [&](const std::string& p) { test::write_file(p, ""); }, true},
-      {"model.dat.new2", [&](const std::string& p) { test::write_file(p, " TEST OF"); }, true},
-      {"model.dat.new3", [&](const std::string& p) { test::write_file(p, "the user's notes\n"); }, false},
-      {"model.dat.new4", [&](const std::string& p) { test::write_file(p, " TEST OF THE MODEL AND MORE"); }, false},
-      {"model.dat.new5", [&](const std::string& p) { fs::create_symlink("notes.txt", p); }, false},
-      {"model.dat.new6", [&](const std::string& p) { fs::create_hard_link(dir.file("notes.txt"), p); }, false},
-      {"model.dat.new7", [&](const std::string& p) { fs::create_directory(p); }, false},
-      {"model.dat.new99", [&](const std::string& p) { test::write_file(p, ""); }, true},
-      {"model.dat.new100", [&](const std::string& p) { test::write_file(p, ""); }, false},
-  };
-  for (const Case& c : cases) c.make(dir.file(c.file));
-  EXPECT_EQ(remove_left_new_files(name, head), 4);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    EXPECT_EQ(fs::exists(fs::symlink_status(dir.file(c.file))), !c.removed);
+  enum Stage { written, cleared, closed };
+  for (const Stage stage : {written, cleared, closed}) {
+    SCOPED_TRACE(int(stage));
+    test::TempDir dir;
+    const std::string f = dir.file("model.dat");
+    test::write_file(f, "old\n");
+    for (const char* kept : {"model.dat.new0", "model.dat.new1", "model.dat.tmp"}) test::write_file(dir.file(kept), "NEW\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      const bool ok = open_unit(U, f, FileForm::formatted, FileAccess::replace) == 0 && write_record(U, "NEW") == 0 &&
+                      (stage == written || clear_unit_name(U) == 0) && (stage != closed || close_unit(U) == 0);
+      _exit(ok ? 0 : 1);
+    }
+    int st = 0;
+    ASSERT_EQ(waitpid(child, &st, 0), child);
+    ASSERT_TRUE(WIFEXITED(st) && WEXITSTATUS(st) == 0);
+    EXPECT_EQ(fs::exists(f), stage != cleared);
+    if (stage != cleared) {
+      EXPECT_EQ(test::read_file(f), stage == written ? "old\n" : "NEW\n");
+    }
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    EXPECT_EQ(entries, 3 + (stage != cleared ? 1 : 0));
+    for (const char* kept : {"model.dat.new0", "model.dat.new1", "model.dat.tmp"}) {
+      EXPECT_EQ(test::read_file(dir.file(kept)), "NEW\n");
+    }
   }
-  EXPECT_EQ(test::read_file(dir.file("notes.txt")), head);
+}
+
+// A file written anew through its name over a longer content holds, at
+// every moment, the old content or the new one, and ends as exactly the
+// new one: its inode, mode and times of creation are its own still.
+TEST(FileUnits, AFileWrittenAnewOverALongerOneEndsAsExactlyTheNewOne) {
+  test::TempDir dir;
+  const std::string f = dir.file("record");
+  test::write_file(f, "OLD TITLE OF A LONGER RECORD\n 1 2 3\n 4 5 6\n");
+  struct stat before {}, after {};
+  ASSERT_EQ(stat(f.c_str(), &before), 0);
+  ASSERT_EQ(open_unit(U, f, FileForm::formatted, FileAccess::renew), 0);
+  EXPECT_TRUE(unit_writes_through_name(U));
+  write_record(U, "NEW");
+  write_record(U, " 7");
+  EXPECT_EQ(close_unit(U), 0);
+  EXPECT_EQ(test::read_file(f), "NEW\n 7\n");
+  ASSERT_EQ(stat(f.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+}
+
+// The bytes of a file are read as they stand, a carriage return and a last
+// line without its line feed included, at most as many as asked for.
+TEST(FileUnits, BytesAreReadAsTheyStand) {
+  test::TempDir dir;
+  test::write_file(dir.file("a"), "TITLE\r\n 1 2");
+  ASSERT_EQ(open_unit(U, dir.file("a"), FileForm::formatted, FileAccess::read), 0);
+  std::string bytes, all;
+  int rc = 0;
+  while ((rc = read_bytes(U, bytes, 4)) == 0) {
+    EXPECT_LE(bytes.size(), 4u);
+    all += bytes;
+  }
+  EXPECT_EQ(rc, IO_END);
+  EXPECT_EQ(all, "TITLE\r\n 1 2");
+  close_unit(U);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <tuple>
 
@@ -969,27 +970,26 @@ std::vector<std::string> new_files(const Workdir& w) {
 // A model or record whose write is cut short (a full disk; here a file-size
 // limit) leaves nothing that a later run would take for the user's model:
 // the run ends with status 52, and with room again either input solves its
-// own model. The record is written before the model: cut at the record
-// (a limit below its size), both keep what they held; cut at the model,
-// the record is b.inp's, and while it replaces a.inp's model it says so in
-// a fourth line (the hash and line count of a.inp's model). Under a name
-// that was free, or a regular file of one link, the model keeps what it
-// held (nothing, or a.inp's model); a model that is a second name of a file
-// is written through it and left empty, and the record says it was
-// written through its name.
+// own model. A model written as a new file is written whole before anything
+// under the names changes: cut there, the model and its record keep what
+// they held (nothing, or a.inp's). A model that is a second name of a file
+// is written through it, after its record: cut at the model, the model is
+// left empty beside b.inp's record (an empty model is none, whatever its
+// record). A limit below the record's size cuts the run before it reaches
+// the plate files, which keep what they held.
 TEST(FlexibleCap, AModelCutShortLeavesNoPartOfItself) {
   namespace fs = std::filesystem;
+  enum class After { absent, empty, a_inp, b_inp };
   struct Case {
     const char* what;
     bool held, linked;
     rlim_t limit;
-    const char* fourth;  // the record's fourth line, "" none, nullptr: the record kept
+    After model, record;
   } const cases[] = {
-      {"nothing, cut at the model", false, false, 1000, ""},
-      {"a.inp's model, cut at the model", true, false, 1000, "THE FILE IT REPLACES: HASH, LINES"},
-      {"a.inp's model, linked, cut at the model", true, true, 1000,
-       "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES"},
-      {"a.inp's model, cut at the record", true, false, 200, nullptr},
+      {"nothing, cut at the model", false, false, 1000, After::absent, After::absent},
+      {"a.inp's model, cut at the model", true, false, 1000, After::a_inp, After::a_inp},
+      {"a.inp's model, linked, cut at the model", true, true, 1000, After::empty, After::b_inp},
+      {"a.inp's model, linked, cut before the plate files", true, true, 200, After::a_inp, After::a_inp},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1004,34 +1004,35 @@ TEST(FlexibleCap, AModelCutShortLeavesNoPartOfItself) {
       test::FileSizeLimit limit(c.limit);
       EXPECT_EQ(w.run("b"), status::FILE_WRITE);
     }
-    const std::string cut_model = c.held ? test::read_file(w.file("flexcap-case1.dat")) : "";
-    const std::string cut_record = fs::exists(w.origin()) ? test::read_file(w.origin()) : "";
-    if (!c.held) {
-      EXPECT_FALSE(fs::exists(w.file("flexcap-case1.dat")));
-    } else {
-      EXPECT_EQ(cut_model, c.linked ? "" : w.model);
-    }
-    if (c.fourth == nullptr) {
-      EXPECT_EQ(cut_record, w.record);
-    }
+    const auto left = [](const std::string& name) -> std::optional<std::string> {
+      if (!fs::exists(name)) return std::nullopt;
+      return test::read_file(name);
+    };
+    const std::optional<std::string> cut_model = left(w.file("flexcap-case1.dat")), cut_record = left(w.origin());
     EXPECT_TRUE(new_files(w).empty());
 
     // Either input solves its own model from what the cut run left.
     ASSERT_EQ(w.run("a"), 0);
     EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
     expect_pile_load(w, 400000.0);
-    if (c.held) test::write_file(w.file("flexcap-case1.dat"), cut_model);
-    else fs::remove(w.file("flexcap-case1.dat"));
-    if (cut_record.empty()) fs::remove(w.origin());
-    else test::write_file(w.origin(), cut_record);
+    const auto restore = [](const std::string& name, const std::optional<std::string>& text) {
+      if (text) test::write_file(name, *text);
+      else fs::remove(name);
+    };
+    restore(w.file("flexcap-case1.dat"), cut_model);
+    restore(w.origin(), cut_record);
     ASSERT_EQ(w.run("b"), 0);
     EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "b"));
     expect_pile_load(w, 800000.0);
     const std::string b_record = test::read_file(w.origin());
     EXPECT_EQ(test::split_lines(b_record).size(), 3u);
-    if (c.fourth != nullptr) {
-      EXPECT_EQ(cut_record, b_record + (*c.fourth ? replacing_line(w.record, c.fourth) + "\n" : ""));
-    }
+
+    const auto expected = [&](After a, const std::string& of_a) -> std::optional<std::string> {
+      if (a == After::absent) return std::nullopt;
+      return a == After::empty ? "" : a == After::a_inp ? of_a : b_record;
+    };
+    EXPECT_EQ(cut_model, expected(c.model, w.model));
+    EXPECT_EQ(cut_record, expected(c.record, w.record));
     if (c.linked) {
       EXPECT_EQ(test::read_file(w.file("kept.dat")), test::read_file(w.file("flexcap-case1.dat")));
     }
@@ -1041,47 +1042,144 @@ TEST(FlexibleCap, AModelCutShortLeavesNoPartOfItself) {
 // The model and the record of its writer change as one: whatever moment a
 // kill stops a run of b.inp that replaces a.inp's model, the next run of
 // either input solves its own model, never the other's as an edit or as a
-// model the user brought. b.inp's record, written first, names a.inp's
-// model as the file it replaces: the model still a.inp's (killed before
-// the new model took its name), b.inp's (killed before the record's second
-// write), or cut short where it was written through its name. The new files
-// that the killed run left beside the model and its record go with the next
-// run; a file of the user under such a name stays.
+// model the user brought. A kill leaves: no model (its name cleared)
+// beside a.inp's record or b.inp's, or, where the model is written through
+// its name, an empty model beside either; b.inp's record written over a
+// longer one is followed by blanks for a moment. A run of an earlier release left
+// b.inp's record with a fourth line naming the file it replaced: beside
+// a.inp's model (the file replaced) or b.inp's (the model written), that
+// too is a run's own. No run leaves or removes a file under another name:
+// the user's copies of the models, as flexcap-case1.dat.new0 and .new1,
+// and notes as .new2, stay byte for byte.
 TEST(FlexibleCap, AModelAndItsRecordChangeAsOne) {
   SolvedA a;
   ASSERT_EQ(a.run(vertical_load(800000.0), "b"), 0);
   const std::string b_model = test::read_file(a.file("flexcap-case1.dat"));
   const std::string b_record = test::read_file(a.origin());
-  const std::string renamed = replacing_line(a.record, "THE FILE IT REPLACES: HASH, LINES");
-  const std::string through = replacing_line(a.record, "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES");
+  const std::string renamed = b_record + replacing_line(a.record, "THE FILE IT REPLACES: HASH, LINES") + "\n";
+  const std::string through =
+      b_record + replacing_line(a.record, "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES") + "\n";
   struct State {
     const char* what;
-    std::string model, record;
+    std::optional<std::string> model;
+    std::string record;
   } const states[] = {
-      {"killed before the new model took its name", a.model, b_record + renamed + "\n"},
-      {"killed before the record's second write", b_model, b_record + renamed + "\n"},
-      {"killed while the model was written through its name", b_model.substr(0, b_model.size() / 2),
-       b_record + through + "\n"},
+      {"killed with the model's name cleared, before the record", std::nullopt, a.record},
+      {"killed before the model took its name", std::nullopt, b_record},
+      {"killed with the model cut, before the record", "", a.record},
+      {"killed before the model was written through its name", "", b_record},
+      {"killed before b.inp's record, written over a longer one, was cut to its length", std::nullopt,
+       b_record + std::string(40, ' ')},
+      {"the same, after the model took its name", b_model, b_record + std::string(40, ' ')},
+      {"an earlier release, killed before the new model took its name", a.model, renamed},
+      {"an earlier release, killed before the record's second write", b_model, renamed},
+      {"an earlier release, killed after the model was written through its name", b_model, through},
   };
+  const std::pair<const char*, std::string> kept[] = {
+      {"flexcap-case1.dat.new0", a.model}, {"flexcap-case1.dat.new1", b_model}, {"flexcap-case1.dat.new2", "notes\n"}};
   for (const State& st : states) {
     for (const bool b : {false, true}) {
       SCOPED_TRACE(std::string(st.what) + (b ? ", b.inp next" : ", a.inp next"));
       Workdir w;
       test::write_file(test::run_file(w.dir, 5, "a"), vertical_load(400000.0));
       test::write_file(test::run_file(w.dir, 5, "b"), vertical_load(800000.0));
-      test::write_file(w.file("flexcap-case1.dat"), st.model);
+      if (st.model) test::write_file(w.file("flexcap-case1.dat"), *st.model);
       test::write_file(w.file("flexcap-case1.origin"), st.record);
-      test::write_file(w.file("flexcap-case1.dat.new0"), b_model.substr(0, 100));
-      test::write_file(w.file("flexcap-case1.dat.new3"), "");
-      test::write_file(w.file("flexcap-case1.origin.new1"), b_record);
-      test::write_file(w.file("flexcap-case1.dat.new2"), "the user's notes\n");
+      for (const auto& [name, text] : kept) test::write_file(w.file(name), text);
       ASSERT_EQ(w.run(b ? "b" : "a"), 0);
       EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", b ? "b" : "a"));
       expect_pile_load(w, b ? 800000.0 : 400000.0);
       EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), b ? b_model : a.model);
       EXPECT_EQ(test::read_file(w.file("flexcap-case1.origin")), b ? b_record : a.record);
-      EXPECT_EQ(new_files(w), std::vector<std::string>{"flexcap-case1.dat.new2"});
-      EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat.new2")), "the user's notes\n");
+      EXPECT_EQ(new_files(w).size(), 3u);
+      for (const auto& [name, text] : kept) EXPECT_EQ(test::read_file(w.file(name)), text) << name;
+    }
+  }
+}
+
+// A model that is neither what its record says was written nor what it
+// says was replaced is the user's: an edit made after a run of an earlier
+// release was killed, beside the four-line record it left (replacing
+// a.inp's model by a new file, or b.inp's written through its name), is
+// solved by either input as a model brought, with its own load, and kept
+// byte for byte; credited to no input.
+TEST(FlexibleCap, AnEditAfterAKillIsTheUsersAndKept) {
+  SolvedA a;
+  ASSERT_EQ(a.run(vertical_load(800000.0), "b"), 0);
+  const std::string b_model = test::read_file(a.file("flexcap-case1.dat"));
+  const std::string b_record = test::read_file(a.origin());
+  struct State {
+    const char* what;
+    std::string edit, record;
+    double load;  // the edit's cap load
+  } const states[] = {
+      {"a.inp's model edited, replaced by a new file",
+       test::replaced(a.model, "-0.40000E+06", "-0.20000E+06"),
+       b_record + replacing_line(a.record, "THE FILE IT REPLACES: HASH, LINES") + "\n", 200000.0},
+      {"b.inp's model edited, written through its name",
+       test::replaced(b_model, "-0.80000E+06", "-0.60000E+06"),
+       b_record + replacing_line(a.record, "THE FILE IT REPLACES, WRITTEN THROUGH ITS NAME: HASH, LINES") + "\n",
+       600000.0},
+  };
+  for (const State& st : states) {
+    for (const char* input : {"a", "b", "a"}) {
+      SCOPED_TRACE(std::string(st.what) + ", " + input);
+      Workdir w;
+      test::write_file(test::run_file(w.dir, 5, "a"), vertical_load(400000.0));
+      test::write_file(test::run_file(w.dir, 5, "b"), vertical_load(800000.0));
+      test::write_file(w.file("flexcap-case1.dat"), st.edit);
+      test::write_file(w.file("flexcap-case1.origin"), st.record);
+      ASSERT_EQ(w.run(input), 0);
+      EXPECT_TRUE(w.reports("     PLATE MODEL READ FROM flexcap-case1.dat, NOT WRITTEN BY THIS INPUT", input));
+      expect_pile_load(w, st.load);
+      EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), st.edit);
+      EXPECT_EQ(test::read_file(w.file("flexcap-case1.origin")), st.record);
+    }
+  }
+}
+
+// Only a file that is byte for byte the input's model is taken for it. A
+// copy of the model with other line ends (CRLF, or no line feed after its
+// last line) brought without a record is a model brought: solved as it
+// stands and never rewritten. Beside the record of the input that wrote
+// the model, it is an edit of that input's model (solved as such), and the
+// input of another model is refused it; the file keeps its bytes.
+TEST(FlexibleCap, OnlyTheInputsModelByteForByteIsTakenForIt) {
+  struct Case {
+    const char* what;
+    bool recorded;
+    const char* input;
+    int32_t status;
+    const char* said;
+  } const cases[] = {
+      {"brought, a.inp", false, "a", 0, "     PLATE MODEL READ FROM flexcap-case1.dat, NOT WRITTEN BY THIS INPUT"},
+      {"brought, b.inp", false, "b", 0, "     PLATE MODEL READ FROM flexcap-case1.dat, NOT WRITTEN BY THIS INPUT"},
+      {"a.inp's record, a.inp", true, "a", 0,
+       "     PLATE MODEL READ FROM flexcap-case1.dat, AS EDITED AFTER THIS INPUT WROTE IT"},
+      {"a.inp's record, b.inp", true, "b", status::PLATE_MODEL,
+       "     PLATE MODEL FILE flexcap-case1.dat: EDITED AFTER IT WAS WRITTEN, AND THE INPUT'S MODEL OF THE CASE "
+       "HAS CHANGED SINCE"},
+  };
+  SolvedA solved;
+  std::string crlf;
+  for (const std::string& l : test::split_lines(solved.model)) crlf += l + "\r\n";
+  const std::string no_last_feed = solved.model.substr(0, solved.model.size() - 1);
+  for (const std::string& text : {crlf, no_last_feed}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (text == crlf ? ", CRLF" : ", no last line feed"));
+      Workdir w;
+      test::write_file(test::run_file(w.dir, 5, "a"), vertical_load(400000.0));
+      test::write_file(test::run_file(w.dir, 5, "b"), vertical_load(800000.0));
+      test::write_file(w.file("flexcap-case1.dat"), text);
+      if (c.recorded) test::write_file(w.file("flexcap-case1.origin"), solved.record);
+      EXPECT_EQ(w.run(c.input), c.status);
+      if (c.status == 0) {
+        EXPECT_TRUE(w.reports(c.said, c.input));
+        expect_pile_load(w, 400000.0);
+      } else {
+        EXPECT_TRUE(w.has_line(10, c.said, c.input));
+      }
+      EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), text);
     }
   }
 }
