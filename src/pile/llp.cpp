@@ -146,9 +146,13 @@ void results_pass(const LlpInput& in, const LlpHeadForces& head, bool movement, 
     d2.M[j - 1] = -d2.M[j - 1];
     const double s1 = d1.s[i - 1], s2 = d2.s[i - 1];
     if (movement && (s1 != 0.0 || s2 != 0.0)) {
-      const double sl = std::sqrt(s1 * s1 + s2 * s2);
-      d1.P[j - 1] = -ws.PS[i - 1] * s1 / sl;
-      d2.P[j - 1] = -ws.PS[i - 1] * s2 / sl;
+      // The reaction of the p-y curve acts along the pile's deflection
+      // relative to the soil, y - s.
+      const double r1 = d1.y[j - 1] - s1, r2 = d2.y[j - 1] - s2;
+      const double rl = std::sqrt(r1 * r1 + r2 * r2);
+      const double p = std::fabs(ws.PS[i - 1]);
+      d1.P[j - 1] = rl > 0.0 ? p * r1 / rl : 0.0;
+      d2.P[j - 1] = rl > 0.0 ? p * r2 / rl : 0.0;
     }
     ws.Ry[j - 1] = VLEN2(d1.y[j - 1], d2.y[j - 1]);
     ws.RM[j - 1] = VLEN2(d1.M[j - 1], d2.M[j - 1]);
@@ -221,12 +225,15 @@ bool node_soil_movement(int32_t p, bool plane, LlpWorkspace& ws) {
 }
 
 // The soil moduli of the user p-y set for the resultant deflections yres
-// (node slots 4 .. inc + 4).
-void user_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, SoilWarnings& warn) {
+// (node slots 4 .. inc + 4), or for the two components yres, yres2 of a
+// pile in 3D where the soil moves (`components`).
+void user_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, SoilWarnings& warn,
+                 bool components) {
   PYUSRP(pile.p, std::span<double>(ws.yres.data(), MXNODE), std::span<double>(ws.ES.data(), MXNODE),
          std::span<double>(ws.d1.s.data(), MXNODE), std::span<double>(ws.d2.s.data(), MXNODE),
          std::span<double>(ws.work.data(), MXNODE), std::span<double>(ws.PS.data(), MXNODE),
-         MODCOM.CAPDEF, IPILER, warn);
+         MODCOM.CAPDEF, IPILER, warn,
+         components ? std::span<const double>(ws.yres2.data(), MXNODE) : std::span<const double>());
   for (int32_t j = 4; j <= pile.inc + 4; ++j) ws.k[j - 1] = ws.ES[j - 1];
 }
 
@@ -234,9 +241,10 @@ void user_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, SoilWar
 // takes the moduli of its curves at zero deflection; otherwise the starting
 // modulus times the depth below the ground line, none above the top of the
 // first layer.
-void initial_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, SoilWarnings& warn) {
+void initial_moduli(const LlpPile& pile, bool movement, LlpWorkspace& ws, int32_t& IPILER,
+                    SoilWarnings& warn) {
   if (pile.user_curves) {
-    user_moduli(pile, ws, IPILER, warn);
+    user_moduli(pile, ws, IPILER, warn, movement && !pile.plane);
     return;
   }
   const int32_t p = pile.p;
@@ -251,24 +259,33 @@ void initial_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, Soil
 // The soil moduli for the new deflections: the user curves of the pile's
 // set (whatever the linear-spring switch; deflections and moduli by node
 // slot), or the generated curves (by node) or the linear springs. The
-// curves take the resultant deflection, in the plane the deflection itself.
-// False when a soil lookup failed (`status` set).
-bool update_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, int32_t& IPILER,
-                   SoilWarnings& warn) {
+// curves take the resultant deflection, in the plane the deflection itself;
+// where the soil moves, a pile in 3D hands them both components, so that
+// they are read at the deflection relative to the soil. False when a soil
+// lookup failed (`status` set).
+bool update_moduli(const LlpPile& pile, bool movement, LlpWorkspace& ws, int32_t& status,
+                   int32_t& IPILER, SoilWarnings& warn) {
   const int32_t inc = pile.inc;
   const LlpDirection& d1 = ws.d1;
   const LlpDirection& d2 = ws.d2;
-  auto deflection = [&](int32_t j) {
+  const bool components = movement && !pile.plane;
+  // Slot j into element e of the deflections handed to the curves.
+  auto deflection = [&](int32_t j, std::size_t e) {
     const double a = d1.y[j - 1], b = d2.y[j - 1];
-    return pile.plane ? a : std::sqrt(a * a + b * b);
+    if (components) {
+      ws.yres[e] = a;
+      ws.yres2[e] = b;
+    } else {
+      ws.yres[e] = pile.plane ? a : std::sqrt(a * a + b * b);
+    }
   };
   if (pile.user_curves) {
-    for (int32_t j = 4; j <= inc + 4; ++j) ws.yres[j - 1] = deflection(j);
-    user_moduli(pile, ws, IPILER, warn);
+    for (int32_t j = 4; j <= inc + 4; ++j) deflection(j, std::size_t(j - 1));
+    user_moduli(pile, ws, IPILER, warn, components);
     return true;
   }
-  for (int32_t i = 1; i <= inc + 1; ++i) ws.yres[i - 1] = deflection(i + 3);
-  return llp_node_moduli(pile, ws, status, warn);
+  for (int32_t i = 1; i <= inc + 1; ++i) deflection(i + 3, std::size_t(i - 1));
+  return llp_node_moduli(pile, ws, status, warn, components);
 }
 
 }  // namespace
@@ -291,7 +308,7 @@ bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, doubl
   std::copy(AXN, AXN + MXNODE, ws.AXN.begin());
   clear_direction(d1, last);
   clear_direction(d2, last);
-  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.STRESS, &ws.RB,
+  for (SlotValues* a : {&ws.k, &ws.Q, &ws.ES, &ws.PS, &ws.work, &ws.yres, &ws.yres2, &ws.STRESS, &ws.RB,
                         &ws.RS, &ws.Ry, &ws.RM, &ws.RV, &ws.RP, &ws.XG, &ws.YG, &ws.ZG, &ws.RG})
     clear_slots(*a, last);
 
@@ -344,13 +361,16 @@ bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, doubl
   return movement;
 }
 
-bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, SoilWarnings& warn) {
+bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, SoilWarnings& warn,
+                     bool components) {
   const int32_t p = pile.p;
   if (CURCTL.ILINSP == 0) {
     PyPile py{pile.s, p, p, std::span<double>(ws.yres.data(), MXNODE),
               std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
               std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
-              std::span<double>(ws.PS.data(), MXNODE), warn, &ws.py};
+              std::span<double>(ws.PS.data(), MXNODE), warn, &ws.py,
+              components ? std::span<const double>(ws.yres2.data(), MXNODE)
+                         : std::span<const double>()};
     PYGEN(py, status);
     if (status != 0) return false;
   } else {
@@ -374,8 +394,12 @@ void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValue
   // warning here was written already, and a failure keeps the moduli.
   SoilWarnings again;
   int32_t IPILER = 0;
+  // Where the soil moves, a pile in 3D is read at zero deflection relative
+  // to the soil's whole movement, as the analysis reads it.
+  const bool components = !pile.plane && (SMOVPRF.NSMJ2 > 0 || PILTAB.NSMPT(pile.p) > 0);
+  clear_slots(ws.yres2, last);
   if (pile.user_curves) {
-    user_moduli(pile, ws, IPILER, again);
+    user_moduli(pile, ws, IPILER, again, components);
     for (int32_t j = 4; j <= inc + 4; ++j) std::swap(k0[j - 1], ws.k[j - 1]);
     return;
   }
@@ -384,13 +408,16 @@ void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValue
   PyPile py{pile.s, pile.p, pile.p, std::span<double>(ws.yres.data(), MXNODE),
             std::span<double>(ws.ES.data(), MXNODE), std::span<double>(ws.d1.s.data(), MXNODE),
             std::span<double>(ws.d2.s.data(), MXNODE), std::span<double>(ws.work.data(), MXNODE),
-            std::span<double>(ws.PS.data(), MXNODE), again, &ws.py};
+            std::span<double>(ws.PS.data(), MXNODE), again, &ws.py,
+            components ? std::span<const double>(ws.yres2.data(), MXNODE) : std::span<const double>()};
   PYGEN(py, status);
   if (status != 0) return;
   for (int32_t i = 1; i <= inc + 1; ++i) k0[i + 2] = ws.ES[i - 1];
 }
 
-void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h) {
+void head_rows(LlpDirection& d, double h) {
+  const int32_t code = d.head.code;
+  const double yh = d.head.yh, th = d.head.th, r = d.head.r;
   d.A[0] = d.A[1] = d.B[0] = d.B[1] = d.C[0] = d.C[1] = 0.0;
   d.A[3] = d.B[3] = 0.0;
   d.C[3] = yh;
@@ -422,6 +449,12 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
       rigidities(pile, P, 0, d1, d1.EI);
       if (both) rigidities(pile, P, 1, d2, d2.EI);
     }
+    // The head rows of a rotational spring with the head rigidity of this
+    // solution.
+    if (pile.nonlinear_ei) {
+      head_rows(d1, h);
+      if (both) head_rows(d2, h);
+    }
     if (both) {
       llp_solve_directions(d1, d2, ws.k, ws.Q, n, h);
     } else {
@@ -434,7 +467,7 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
     if (it > 1 && closed(d1, n, tol) && (!both || closed(d2, n, tol))) return Closure::closed;
     if (it == maxitp) break;
 
-    if (!update_moduli(pile, ws, status, IPILER, warn)) return Closure::failed;
+    if (!update_moduli(pile, movement, ws, status, IPILER, warn)) return Closure::failed;
     // Soil-movement load, with the moduli of the last deflections.
     if (movement) {
       for (int32_t i = 1; i <= inc + 1; ++i) {
@@ -616,11 +649,14 @@ void LLP(const LlpInput& in, LlpHeadForces& head, int32_t& status, LlpWorkspace&
   LlpDirection& d2 = ws.d2;
 
   const bool movement = llp_set_up(pile, in.AXU, in.AXN, in.P, ws);
-  initial_moduli(pile, ws, IPILER, warn);
+  initial_moduli(pile, movement, ws, IPILER, warn);
 
-  // Head rows, formed once with the head rigidity of the set-up.
-  head_rows(d1, PILTAB.IHCON(p), in.yh1, in.th1, PILTAB.HSPRZ(p), h);
-  head_rows(d2, PILTAB.IHCONY(p), in.yh2, in.th2, PILTAB.HSPRY(p), h);
+  // Head rows with the head rigidity of the set-up; the iterations renew
+  // them as the rigidities change.
+  d1.head = {PILTAB.IHCON(p), in.yh1, in.th1, PILTAB.HSPRZ(p)};
+  d2.head = {PILTAB.IHCONY(p), in.yh2, in.th2, PILTAB.HSPRY(p)};
+  head_rows(d1, h);
+  head_rows(d2, h);
 
   if (llp_iterate(pile, in.P, movement, ws, status, IPILER, noclose, warn) != Closure::closed) {
     return;

@@ -29,8 +29,17 @@ namespace korva {
 using SlotValues = std::array<double, MXNODE>;
 using SlotFlags = std::array<int32_t, MXNODE>;
 
+// The head condition of one direction: the connection code (1 pinned, 2
+// fixed, any other a rotational spring of stiffness r), the prescribed head
+// deflection yh and the head rotation argument th.
+struct LlpHead {
+  int32_t code = 1;
+  double yh = 0.0, th = 0.0, r = 0.0;
+};
+
 // The working arrays of one direction.
 struct LlpDirection {
+  LlpHead head;           // its head condition
   SlotValues y, yold;     // deflection; deflection of the previous iteration
   SlotValues EI, EInext;  // rigidity of the solution; rigidity for the next one
   SlotFlags hinge;        // yield flag of the node
@@ -46,6 +55,7 @@ struct LlpWorkspace {
   LlpDirection d1, d2;
   SlotValues k, Q;                 // secant soil modulus; axial force
   SlotValues ES, PS, work, yres;   // p-y routine arrays, node i at element i - 1
+  SlotValues yres2;                // second deflection component where the soil moves (3D)
   SlotValues AXU, AXN;             // copies of the axial response
   SlotValues STRESS, RB, RS;
   SlotValues Ry, RM, RV, RP, XG, YG, ZG, RG;

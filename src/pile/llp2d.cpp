@@ -59,7 +59,9 @@ void results_pass_2d(const Llp2dInput& in, double V, bool movement, LlpWorkspace
   const double ca = std::cos(PILTAB.ALPHA(p)), sa = std::sin(PILTAB.ALPHA(p));
   for (int32_t j = 4; j <= n; ++j) {
     d.M[j - 1] = -d.M[j - 1];
-    if (movement) d.P[j - 1] = ws.PS[j - 4];
+    // The p-y curve's reaction, negative where the pile is ahead of the
+    // soil, is stored as the pile's equation has it, k (y - s).
+    if (movement) d.P[j - 1] = 0.0 - ws.PS[j - 4];
     if (axial_from_head) {
       ws.AXN[j - 1] = P;
       ws.AXU[j - 1] = 0.0;
@@ -139,8 +141,10 @@ void LLP2D(const Llp2dInput& in, Llp2dHeadForces& head, int32_t& status, LlpWork
   const double yt = in.d[1], th = in.d[2];
   if (!starting_moduli(pile, yt, ws, status, warn)) return;
 
-  // Head rows, formed once; th is the slope of the deflection at the head.
-  head_rows(d, PILTAB.IHCON(p), yt, -th, PILTAB.HSPRZ(p), h);
+  // Head rows (th is the slope of the deflection at the head); the
+  // iterations renew them as the rigidities change.
+  d.head = {PILTAB.IHCON(p), yt, -th, PILTAB.HSPRZ(p)};
+  head_rows(d, h);
 
   if (llp_iterate(pile, in.P, movement, ws, status, IPILER, noclose, warn) != Closure::closed) {
     return;

@@ -55,8 +55,11 @@ bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, doubl
 
 // The moduli of the generated p-y curves (or of the linear springs) for the
 // node deflections ws.yres (node i at element i - 1), into the slots of
-// ws.k. False when a soil lookup failed (`status` set).
-bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, SoilWarnings& warn);
+// ws.k; with `components` ws.yres and ws.yres2 hold the two lateral
+// components of the deflection of a pile in 3D where the soil moves. False
+// when a soil lookup failed (`status` set).
+bool llp_node_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& status, SoilWarnings& warn,
+                     bool components = false);
 
 // A lateral deflection at most this share of the largest movement of the
 // pile head is rounding of the cap's solution, not a movement of the pile
@@ -75,11 +78,14 @@ double llp_rounding_limit(std::span<const double> head);
 // ws as scratch; the moduli ws.k stay.
 void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValues& k0);
 
-// Head rows of one direction: slot 4 holds the prescribed deflection yh,
-// slot 3 the head condition by the connection code: 1 zero curvature, 2 the
-// slope (y(5) - y(3)) / 2h = -th, otherwise the moment of a rotational
-// spring r against that slope. The head rigidity is d.EI of slot 4.
-void head_rows(LlpDirection& d, int32_t code, double yh, double th, double r, double h);
+// Head rows of one direction from its head condition d.head: slot 4 holds
+// the prescribed deflection yh, slot 3 the condition by the connection code:
+// 1 zero curvature, 2 the slope (y(5) - y(3)) / 2h = -th, otherwise the
+// moment of a rotational spring r against that slope. The spring row takes
+// the head rigidity d.EI of slot 4 as it stands, so the iterations renew it
+// whenever the rigidities change: the head moment EI(4) times the head
+// curvature is then r times the rotation across the spring, cracked or not.
+void head_rows(LlpDirection& d, double h);
 
 enum class Closure { closed, open, failed };
 

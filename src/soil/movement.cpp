@@ -70,4 +70,16 @@ void ZNODEZ(int32_t pile, std::span<double> out) { ZNODE(pile, out); }
 double NODEX(int32_t pile, int32_t j) { return extended(NODTAB.DNODE, pile, j); }
 double NODEZ(int32_t pile, int32_t j) { return extended(NODTAB.XNODE, pile, j); }
 
+RelativeDeflection relative_deflection(double y1, double s1) {
+  const double r = y1 - s1;
+  return {std::fabs(r), r > 0.0};
+}
+
+RelativeDeflection relative_deflection(double y1, double y2, double s1, double s2) {
+  const double r1 = y1 - s1, r2 = y2 - s2;
+  const double size = std::sqrt(r1 * r1 + r2 * r2);
+  const bool moves = s1 != 0.0 || s2 != 0.0;
+  return {size, moves ? r1 * s1 + r2 * s2 > 0.0 : size > 0.0};
+}
+
 }  // namespace korva

@@ -5,13 +5,21 @@
 //
 // Node arrays hold node n (1 the head .. INC+1 the tip of the pile's property
 // set) at element n - 1, as the other node routines of soil.h. Per node:
-//   YN    deflection (in 3D the resultant of the two lateral deflections);
+//   YN    deflection: in the plane the signed deflection; in 3D the
+//         resultant of the two lateral deflections, or, where YN2 is given,
+//         the first lateral component;
+//   YN2   the second lateral component of the deflection in 3D (given by
+//         the lateral analysis where the soil moves; empty otherwise);
 //   ESN   secant modulus out: p x PFAC / (y x YFAC) [x pfd / yfd];
 //   SMN1, SMN2  the two components of the free-field soil movement;
 //   ESMN  ESN times the soil-movement magnitude out (analysis calls of a case
 //         with soil movement only);
 //   PN    soil reaction out: p x PFAC [x pfd], negative where the node
 //         deflects more than the soil moves.
+// Where the soil moves, an analysis reads the curve at the pile's
+// deflection relative to the soil, y - s (soil.h, relative_deflection): the
+// signed difference in the plane, the difference of the lateral vectors in
+// 3D; PN is negative where the node is ahead of the soil.
 // Entries of nodes that no layer covers are left as the caller set them;
 // nothing is written past the end of an array.
 //
@@ -126,12 +134,19 @@ struct PyPile {
   std::span<double> ESMN, PN;
   SoilWarnings& warn;
   PyCache* cache = nullptr;
+  std::span<const double> YN2 = {};  // second lateral component of the deflection (3D)
 
   // True when node i (1-based) has an entry in every array.
   bool holds(int32_t i) const {
     const std::size_t n = std::size_t(i);
     return i >= 1 && n <= YN.size() && n <= ESN.size() && n <= SMN1.size() && n <= SMN2.size() &&
-           n <= ESMN.size() && n <= PN.size();
+           n <= ESMN.size() && n <= PN.size() && (YN2.empty() || n <= YN2.size());
+  }
+  // The deflection of node e + 1 relative to the soil: in 3D of the two
+  // components where YN2 is given, else of YN and the first movement.
+  RelativeDeflection relative(std::size_t e) const {
+    if (YN2.empty()) return relative_deflection(YN[e], SMN1[e]);
+    return relative_deflection(YN[e], YN2[e], SMN1[e], SMN2[e]);
   }
 };
 
@@ -248,9 +263,14 @@ void PYLIQS(PyPile& pile, int32_t L, int32_t& ISTAT);
 // a node leave their message in `warn` (written by the caller after the loop
 // over the piles) and set the pile error word IPILER to 5; the later nodes
 // keep the caller's values.
+// Where the soil moves, the curves are read at the deflection relative to
+// the soil as PYGEN reads them; YN2 (by slot, as YN) then holds the second
+// lateral component of the deflection in 3D, YN the first (empty in the
+// plane and without movement).
 void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
             std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn);
+            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn,
+            std::span<const double> YN2 = {});
 // The same curves for the nodes of soil layer L (every array holds node n at
 // element n), and its form as a criterion of PYGEN (soil type code 5).
 void PYUSER(PyPile& pile, int32_t L, int32_t& IPILER);

@@ -272,10 +272,11 @@ void print_point(const C& curve, int k, double y, double p, bool small) {
   }
 }
 
-// The reaction of a node of deflection yn where the soil moves ys: the
-// resistance with its multipliers, against the relative deflection.
-inline double node_reaction(const PyPoint& pt, double yn, double ys, const Multipliers& m) {
-  double pn = yn > ys ? -pt.p * m.pfac : pt.p * m.pfac;
+// The reaction of a node, the resistance with its multipliers: negative
+// where the node is ahead (of the soil, or of its rest position where no
+// soil movement is read).
+inline double node_reaction(const PyPoint& pt, bool ahead, const Multipliers& m) {
+  double pn = ahead ? -pt.p * m.pfac : pt.p * m.pfac;
   if (m.depth_factors) pn *= m.pfd;
   return pn;
 }
@@ -303,6 +304,10 @@ bool node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
   const bool whole = run.whole, movement = run.movement;
   a.ESN[e] = 0.0;
   const double ys = movement ? std::sqrt(a.SMN1[e] * a.SMN1[e] + a.SMN2[e] * a.SMN2[e]) : 0.0;
+  // In an analysis with soil movement the curve is read at the deflection
+  // relative to the soil.
+  const bool relative = R.IPYPRT == 0 && movement;
+  const RelativeDeflection rel = relative ? a.relative(e) : RelativeDeflection{};
   for (int k = 1; k <= run.npts; ++k) {
     double y = std::fabs(a.YN[e]);
     if (whole) {
@@ -310,14 +315,14 @@ bool node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
     } else if (K.deflection_over_yfac) {
       y /= m.yfac;
     }
-    if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
+    if (relative) y = rel.size;
     const PyPoint pt = evaluate_point(curve, y, m);
     a.ESN[e] = pt.es;
     if (pass == 1 && pt.cap_resistance && equivalent_lateral_load(R.ICAPOP)) {
       PYLAY.PUCAP(a.IPILE) = pt.p;
     }
-    if (R.IPYPRT == 0 && movement) a.ESMN[e] = pt.es * ys;
-    a.PN[e] = node_reaction(pt, a.YN[e], ys, m);
+    if (relative) a.ESMN[e] = pt.es * ys;
+    a.PN[e] = node_reaction(pt, relative ? rel.ahead : a.YN[e] > ys, m);
     if (!whole) continue;
     double yo = y, po = pt.p;
     if (!(K.bare_cap_points && R.ICAPOP == 1 && pass == 1)) {
@@ -383,7 +388,7 @@ void kept_point(const PyKeptNode& k, double yn, double& es, double& pn) {
   if (C::COURSE.deflection_over_yfac) y /= m.yfac;
   const PyPoint pt = evaluate_point(curve, y, m);
   es = pt.es;
-  pn = node_reaction(pt, yn, 0.0, m);
+  pn = node_reaction(pt, yn > 0.0, m);
 }
 
 template <class C>

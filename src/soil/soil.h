@@ -152,6 +152,24 @@ double XBTABD(int32_t pile, int32_t set, double x, double b, std::span<const dou
 // line and outside the profile.
 void SMTABY(int32_t pile, std::span<double> out);
 void SMTABZ(int32_t pile, std::span<double> out);
+// The deflection of a node relative to the free-field soil, r = y - s, as
+// a p-y curve is read where the soil moves: in the plane the signed
+// difference of the deflection y1 and the movement s1 (y2 and s2 absent,
+// 0), in three dimensions the difference of the two lateral vectors (y1,
+// y2) and (s1, s2). `size` is |r|, the deflection the curve is read at.
+// `ahead` tells the sign of the node's soil reaction as the p-y routines
+// return it (negative where the node is ahead): in the plane the pile is
+// ahead where r > 0; in three dimensions where r points along the movement
+// (r . s > 0), and where the soil at the node does not move, wherever the
+// node deflects. A pile and its mirror image give the same size and
+// opposite signs in the plane.
+struct RelativeDeflection {
+  double size = 0.0;
+  bool ahead = false;
+};
+RelativeDeflection relative_deflection(double y1, double s1);
+RelativeDeflection relative_deflection(double y1, double y2, double s1, double s2);
+
 // Sets every node of the array to 0 (one behaviour under three names).
 void ZNODE(int32_t pile, std::span<double> out);
 void ZNODEY(int32_t pile, std::span<double> out);

@@ -143,8 +143,9 @@ void PYUSER(PyPile& a, int32_t L, int32_t& IPILER) {
         PYFDEP(IPILE, irf, dnode, pfd, yfd);
       }
       const double ys = movement ? std::sqrt(a.SMN1[e] * a.SMN1[e] + a.SMN2[e] * a.SMN2[e]) : 0.0;
-      double y = std::fabs(a.YN[e]);
-      if (R.IPYPRT == 0 && movement) y = std::fabs(a.YN[e] - ys);
+      const bool relative = R.IPYPRT == 0 && movement;
+      const RelativeDeflection rel = relative ? a.relative(e) : RelativeDeflection{};
+      double y = relative ? rel.size : std::fabs(a.YN[e]);
       y = std::max(y, MODCOM.DEFMIN);
 
       Bracket b;
@@ -159,15 +160,16 @@ void PYUSER(PyPile& a, int32_t L, int32_t& IPILER) {
       PYLAY.LAYRES(IPILE, L) = sum;
       if (cap) PYLAY.PUCAP(IPILE) = r.p;
       a.ESN[e] = r.es;
-      if (R.IPYPRT == 0 && movement) a.ESMN[e] = r.es * ys;
-      a.PN[e] = a.YN[e] > ys ? -r.pj * pfac : r.pj * pfac;
+      if (relative) a.ESMN[e] = r.es * ys;
+      a.PN[e] = (relative ? rel.ahead : a.YN[e] > ys) ? -r.pj * pfac : r.pj * pfac;
     }
   }
 }
 
 void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
             std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn) {
+            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn,
+            std::span<const double> YN2) {
   const RUNCTL_T& R = RUNCTL;
   if (R.IPYPRT == 0 || R.IPYPRT == 1) PYLAY.GRNDX(IPILE) = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
   const UserSet u(IPILE);
@@ -187,7 +189,7 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
       const int32_t n = slot - 3;  // the node
       const std::size_t es = std::size_t(slot - 1), e = std::size_t(n - 1);
       if (es >= YN.size() || es >= ESN.size() || e >= SMN1.size() || e >= SMN2.size() ||
-          e >= ESMN.size() || e >= PN.size())
+          e >= ESMN.size() || e >= PN.size() || (!YN2.empty() && es >= YN2.size()))
         break;
       const bool cap = pass == 1 && equivalent_lateral_load(R.ICAPOP);
       const double below_head = (slot - 4) * h;
@@ -202,7 +204,12 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
         PYFDEP(IPILE, irf, below_head, pfd, yfd);
       }
       const double ys = movement ? std::sqrt(SMN1[e] * SMN1[e] + SMN2[e] * SMN2[e]) : 0.0;
-      double y = movement ? std::fabs(YN[es] - ys) : std::fabs(YN[es]);
+      RelativeDeflection rel;
+      if (movement) {
+        rel = YN2.empty() ? relative_deflection(YN[es], SMN1[e])
+                          : relative_deflection(YN[es], YN2[es], SMN1[e], SMN2[e]);
+      }
+      double y = movement ? rel.size : std::fabs(YN[es]);
       if (cap) {
         x = CAP_LEVEL * xoff;
         y = CAPDEF;
@@ -220,7 +227,7 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
       if (cap) PYLAY.PUCAP(IPILE) = r.p;
       ESN[es] = r.es;
       if (R.IPYPRT == 0 && movement) ESMN[e] = r.es * ys;
-      double pn = YN[es] > ys ? -r.pj * pfac : r.pj * pfac;
+      double pn = (movement ? rel.ahead : YN[es] > ys) ? -r.pj * pfac : r.pj * pfac;
       if (depth_factors) pn *= pfd;
       PN[e] = pn;
     }

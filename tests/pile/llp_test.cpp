@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -275,8 +276,10 @@ TEST(LlpSolveDirections, BothDirectionsGiveWhatSeparateSolvesGive) {
       d1->y[j - 1] = 0.01 * j;  // the previous solution, kept as yold
       d2->y[j - 1] = -0.02 * j;
     }
-    head_rows(*d1, c.code1, 0.8, 0.002, 5.0e7, h);
-    head_rows(*d2, c.code2, -0.3, 0.001, 5.0e7, h);
+    d1->head = {c.code1, 0.8, 0.002, 5.0e7};
+    d2->head = {c.code2, -0.3, 0.001, 5.0e7};
+    head_rows(*d1, h);
+    head_rows(*d2, h);
     auto s1 = std::make_unique<LlpDirection>(*d1);
     auto s2 = std::make_unique<LlpDirection>(*d2);
     llp_solve_direction(*s1, k, Q, n, h);
@@ -388,6 +391,16 @@ class LlpSoftClay : public LlpTest {
     PILTAB.IHCONY(1) = 2;
     CURCTL.CTL.TOLPIL = 1.0e-9;
   }
+  // The section elastic-perfectly plastic at the yield moment My about both
+  // axes (yield curvature My / EI), with the nonlinear rigidity on.
+  static void elastic_plastic_section(double My) {
+    for (int e = 1; e <= 2; ++e) {
+      SECTAB.SMNZ(1, 1, e) = SECTAB.SMNY(1, 1, e) = My;
+      SECTAB.SYCRZ(1, 1, e) = SECTAB.SYCRY(1, 1, e) = My / 1.0e10;
+    }
+    SECTAB.IEPP(1, 1) = 1;
+    RUNCTL.INLEI = 1;
+  }
 };
 
 // Static soft clay with J = 0.5 (hand formula): pu and the cube-root curve.
@@ -492,12 +505,7 @@ TEST(LlpWarningText, NoClosureLineOnBothFiles) {
 // moment is the yield moment.
 TEST_F(LlpSoftClay, YieldedHeadCarriesTheYieldMoment) {
   const double My = 2.0e6;
-  for (int e = 1; e <= 2; ++e) {
-    SECTAB.SMNZ(1, 1, e) = SECTAB.SMNY(1, 1, e) = My;
-    SECTAB.SYCRZ(1, 1, e) = SECTAB.SYCRY(1, 1, e) = My / 1.0e10;
-  }
-  SECTAB.IEPP(1, 1) = 1;
-  RUNCTL.INLEI = 1;
+  elastic_plastic_section(My);
   CURCTL.CTL.IEIPRV = 0;
   CURCTL.CTL.MAXITP = 200;
   run(2.0, 0.0, 0.0, 0.0);
@@ -506,6 +514,49 @@ TEST_F(LlpSoftClay, YieldedHeadCarriesTheYieldMoment) {
   EXPECT_NEAR(M1 / My, 1.0, 1e-4);
   EXPECT_EQ(ws->d2.hinge[3], 0);
   RUNCTL.INLEI = 0;
+}
+
+// A rotational head spring r on a section that yields at the head: the
+// spring carries the head moment, so the head moment is r times the rotation
+// across the spring (the head slope less the prescribed one), and here the
+// yield moment, whatever iteration the rigidity is taken from, in three
+// dimensions and in the plane. A stiff spring (1E9 lb-in/rad) on a pile
+// pushed 2 in turns the head by far more than My / r = 0.002 rad if the
+// spring were elastic, so the head yields.
+TEST_F(LlpSoftClay, HeadSpringCarriesTheMomentOfAYieldedHead) {
+  const double My = 2.0e6, r = 1.0e9, h = 24.0;
+  elastic_plastic_section(My);
+  CURCTL.CTL.MAXITP = 300;
+  PILTAB.IHCON(1) = PILTAB.IHCONY(1) = 3;
+  PILTAB.HSPRZ(1) = PILTAB.HSPRY(1) = r;
+  const double th = 0.001;  // the slope the cap prescribes at the head
+  for (bool plane : {false, true}) {
+    for (int eiprv : {0, 1}) {
+      SCOPED_TRACE(std::string(plane ? "plane" : "3D") + ", previous EI " + std::to_string(eiprv));
+      CURCTL.CTL.IEIPRV = eiprv;
+      double M = 0.0;
+      if (plane) {
+        RUNCTL.IANTYP = 2;
+        const double T[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+        double AXU[MXNODE] = {}, AXN[MXNODE] = {};
+        Llp2dHeadForces head;
+        LLP2D({1, {{0.0, 2.0, th}}, 0.0, T, AXU, AXN}, head, status, *ws, ipiler, noclose, warn);
+        M = head.M;
+        RUNCTL.IANTYP = 3;
+      } else {
+        run(2.0, -th, 0.0, 0.0);  // direction 1 takes minus the slope
+        M = M1;
+      }
+      ASSERT_EQ(ipiler, 0);
+      ASSERT_EQ(status, 0);
+      EXPECT_EQ(ws->d1.hinge[3], 1);
+      const double slope = (ws->d1.y[4] - ws->d1.y[2]) / (2.0 * h);
+      EXPECT_NEAR(std::fabs(M) / (r * std::fabs(slope - th)), 1.0, 1e-6);
+      EXPECT_NEAR(std::fabs(M) / My, 1.0, 1e-3);
+    }
+  }
+  RUNCTL.INLEI = 0;
+  SECTAB.IEPP(1, 1) = 0;
 }
 
 TEST_F(LlpSoftClay, ElasticSectionKeepsItsRigidityWithTheNonlinearOption) {
@@ -601,9 +652,10 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
 }
 
 
-// With soil movement the stored reactions are the p-y curves' signed
-// reactions laid along the movement, and the load column shows the
-// distributed load alone.
+// With soil movement the stored reactions are the p-y curves' reactions
+// laid along the deflection relative to the soil (here, the pile held at
+// its head, against the movement), the resultant column their signed size,
+// and the load column shows the distributed load alone.
 TEST_F(LlpSoftClay, ResultsWithSoilMovement) {
   PILTAB.NSMPT(1) = 2;
   LDPROF.SMDEP(1, 1) = 0.0;
@@ -620,13 +672,168 @@ TEST_F(LlpSoftClay, ResultsWithSoilMovement) {
     EXPECT_EQ(ALPRES.ALPC(1, j, 22), 0.0);
     EXPECT_EQ(ALPRES.ALPC(1, j, 23), 0.0);
     EXPECT_EQ(ALPRES.ALPC(1, j, 17), ps);
-    EXPECT_NEAR(ALPRES.ALPC(1, j, 15), -ps * 0.6, 1e-12 * std::fabs(ps) + 1e-300);
-    EXPECT_NEAR(ALPRES.ALPC(1, j, 16), -ps * 0.8, 1e-12 * std::fabs(ps) + 1e-300);
+    // Along y - s, the movement less the pile's deflection: against the
+    // movement where the pile lags the soil (ps > 0), along it where the
+    // pile is ahead.
+    const double r1 = ws->d1.y[j - 1] - 0.6, r2 = ws->d2.y[j - 1] - 0.8;
+    const double r = std::hypot(r1, r2);
+    EXPECT_NEAR(ALPRES.ALPC(1, j, 15), std::fabs(ps) * r1 / r, 1e-12 * std::fabs(ps) + 1e-300);
+    EXPECT_NEAR(ALPRES.ALPC(1, j, 16), std::fabs(ps) * r2 / r, 1e-12 * std::fabs(ps) + 1e-300);
+    EXPECT_NEAR(ALPRES.ALPC(1, j, 15), -ps * 0.6, 1e-6 * std::fabs(ps) + 1e-300);
+    EXPECT_NEAR(ALPRES.ALPC(1, j, 16), -ps * 0.8, 1e-6 * std::fabs(ps) + 1e-300);
   }
   // The soil drags the pile along the movement: both head shears resist it.
   EXPECT_LT(V1, 0.0);
   EXPECT_NEAR(V2 / V1, 0.8 / 0.6, 1e-6);
   PILTAB.NSMPT(1) = 0;
+}
+
+// ---- a pile in moving soil: the curves read at y - s ----
+
+// The soft-clay pile above with a pinned head under a soil movement of s0 at
+// the head falling to 0 at 150 in, along the unit direction (c, sn) in 3D
+// (along the plane's lateral axis with c = +-1 in two dimensions), its head
+// held at yh along the same direction.
+class LlpMovingSoil : public LlpSoftClay {
+ protected:
+  void SetUp() override {
+    LlpSoftClay::SetUp();
+    PILTAB.IHCON(1) = PILTAB.IHCONY(1) = 1;
+    RUNCTL.IPRINT = 1;
+    ENVRES.NCASEA = 1;
+  }
+  void TearDown() override {
+    PILTAB.NSMPT(1) = 0;
+    RUNCTL.IANTYP = 3;
+    LlpSoftClay::TearDown();
+  }
+  static void movement(double s1, double s2, double depth = 150.0) {
+    PILTAB.NSMPT(1) = 3;
+    const double dep[3] = {0.0, depth, 480.0}, f[3] = {1.0, 0.0, 0.0};
+    for (int k = 1; k <= 3; ++k) {
+      LDPROF.SMDEP(1, k) = dep[k - 1];
+      LDPROF.SMY(1, k) = s1 * f[k - 1];
+      LDPROF.SMZ(1, k) = s2 * f[k - 1];
+    }
+  }
+  // A direction of the movement and of the head: in the plane or in 3D, along
+  // the unit vector (c, sn).
+  struct Along {
+    const char* what;
+    bool plane;
+    double c, sn;
+  };
+  // The soil moving s0 and the head held at yh along `a`.
+  void run_along(const Along& a, double s0, double yh) {
+    movement(s0 * a.c, s0 * a.sn);
+    if (a.plane) {
+      run_plane(yh * a.c);
+    } else {
+      run(yh * a.c, 0.0, yh * a.sn, 0.0);
+    }
+  }
+  void run_plane(double yt) {
+    RUNCTL.IANTYP = 2;
+    const double T[9] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+    double AXU[MXNODE] = {}, AXN[MXNODE] = {};
+    Llp2dHeadForces head;
+    LLP2D({1, {{0.0, yt, 0.0}}, 0.0, T, AXU, AXN}, head, status, *ws, ipiler, noclose, warn);
+    V1 = head.V;
+    V2 = 0.0;
+    RUNCTL.IANTYP = 3;
+  }
+};
+
+// Along the movement the pile answers alike whatever way the soil moves and
+// however the model is turned: in the plane the run with -s0 (head at -yh)
+// mirrors the run with +s0 node by node, deflections and reactions, and a
+// pile in 3D moved along Y, along Z or obliquely, either way, gives the
+// plane's answer along the movement and nothing across it. The head is
+// held against the soil (yh opposite to s0), so the pile moves both with and
+// against the soil along its length.
+TEST_F(LlpMovingSoil, MirroredAndTurnedModelsGiveTheSameAnswer) {
+  const double s0 = 0.5, yh = -0.2;
+  movement(s0, 0.0);
+  run_plane(yh);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ipiler, 0);
+  const LlpDirection ref = ws->d1;
+  const double vref = V1;
+  const Along cases[] = {{"plane, -s0", true, -1.0, 0.0},      {"3D along +Y", false, 1.0, 0.0},
+                         {"3D along -Y", false, -1.0, 0.0},    {"3D along -Z", false, 0.0, -1.0},
+                         {"3D at 150 degrees", false, std::cos(2.618), std::sin(2.618)}};
+  for (const Along& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_along(c, s0, yh);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ipiler, 0);
+    const double scale = std::fabs(vref) * 1e-6;
+    EXPECT_NEAR(V1 * c.c + V2 * c.sn, vref, scale);
+    EXPECT_NEAR(V2 * c.c - V1 * c.sn, 0.0, scale);
+    for (int j = 4; j <= 24; ++j) {
+      const double y1 = ws->d1.y[j - 1], y2 = ws->d2.y[j - 1];
+      const double p1 = ws->d1.P[j - 1], p2 = ws->d2.P[j - 1];
+      EXPECT_NEAR(y1 * c.c + y2 * c.sn, ref.y[j - 1], 1e-8) << "slot " << j;
+      EXPECT_NEAR(y2 * c.c - y1 * c.sn, 0.0, 1e-8) << "slot " << j;
+      EXPECT_NEAR(p1 * c.c + p2 * c.sn, ref.P[j - 1], 1e-4) << "slot " << j;
+      EXPECT_NEAR(p2 * c.c - p1 * c.sn, 0.0, 1e-4) << "slot " << j;
+    }
+  }
+}
+
+// The soil moves along Z and the pile is pushed along Y: the curve of each
+// node is read at the size of y - s, the vector from the soil to the pile,
+// and its reaction acts along that vector. The reference is the hand
+// formula of static soft clay at |y - s| (p_soft above).
+TEST_F(LlpMovingSoil, CurveIsReadAtTheDeflectionRelativeToTheSoil) {
+  movement(0.0, 0.4, 480.0);
+  run(0.8, 0.0, 0.0, 0.0);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(ipiler, 0);
+  int checked = 0;
+  for (int j = 5; j <= 24; ++j) {
+    const int i = j - 3;
+    const double z = (j - 4) * 24.0;
+    const double r1 = ws->d1.y[j - 1] - ws->d1.s[i - 1];
+    const double r2 = ws->d2.y[j - 1] - ws->d2.s[i - 1];
+    const double r = std::hypot(r1, r2);
+    if (r < 1e-3) continue;
+    const double p = p_soft(z, r);
+    EXPECT_NEAR(ws->k[j - 1] * r / p, 1.0, 1e-5) << "slot " << j;
+    EXPECT_NEAR(ws->d1.P[j - 1] / (p * r1 / r), 1.0, 1e-5) << "slot " << j;
+    EXPECT_NEAR(ws->d2.P[j - 1] / (p * r2 / r), 1.0, 1e-5) << "slot " << j;
+    ++checked;
+  }
+  EXPECT_GE(checked, 8);
+}
+
+// On a linear soil (elastic subgrade, p = D ES y: 24 in x 100 pci = 2400
+// lb/in2) the reaction is k (y - s) at every node, in 3D along Y, along an
+// oblique movement and in the plane, with the pile pushed against the soil
+// (y and s of opposite signs along the movement).
+TEST_F(LlpMovingSoil, ReactionOnALinearSoilIsKTimesYLessS) {
+  test::SoilLayer l = test::uniform_layer(12, 0.0, 1000.0, 0.02, 0.0, 0.0);
+  l.k[0] = l.k[1] = 100.0;
+  test::set_profile({l});
+  const double k = 2400.0, s0 = 0.5, yh = -0.3;
+  const Along cases[] = {{"3D along Y", false, 1.0, 0.0},
+                         {"3D oblique", false, 0.6, 0.8},
+                         {"plane", true, 1.0, 0.0},
+                         {"plane, -s0", true, -1.0, 0.0}};
+  for (const Along& c : cases) {
+    SCOPED_TRACE(c.what);
+    run_along(c, s0, yh);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(ipiler, 0);
+    for (int j = 5; j <= 24; ++j) {
+      const int i = j - 3;
+      for (const LlpDirection* d : {&ws->d1, &ws->d2}) {
+        if (c.plane && d == &ws->d2) continue;
+        const double expected = k * (d->y[j - 1] - d->s[i - 1]);
+        EXPECT_NEAR(d->P[j - 1], expected, 1e-4) << "slot " << j;
+      }
+    }
+  }
 }
 
 // ---- piles with a user p-y set ----

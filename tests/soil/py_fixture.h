@@ -84,6 +84,7 @@ inline void place_pile(const PileLayout& p) {
 // The node arrays of one call, node n at element n - 1.
 struct PyCall {
   std::vector<double> YN, ESN, SMN1, SMN2, ESMN, PN;
+  std::vector<double> YN2;  // the second deflection component of a pile in 3D (or none)
   int32_t status = 0;
   SoilWarnings warn;
 
@@ -93,7 +94,7 @@ struct PyCall {
 
   // The generation of pile `pile` with property set `set` on these arrays.
   PyPile of(int32_t set, int32_t pile) {
-    return PyPile{set, pile, pile, YN, ESN, SMN1, SMN2, ESMN, PN, warn};
+    return PyPile{set, pile, pile, YN, ESN, SMN1, SMN2, ESMN, PN, warn, nullptr, YN2};
   }
   void run(const PileLayout& p) {
     PyPile py = of(p.set, p.pile);

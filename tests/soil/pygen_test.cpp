@@ -145,21 +145,39 @@ TEST_F(PyGeneration, ClayWithoutStrengthOrWeightGivesNoResistance) {
   }
 }
 
+// Where the soil moves, the curve is read at the size of y - s: in 3D the
+// difference of the lateral vectors, in the plane (no second component) the
+// signed difference. The reaction is negative where the node is ahead of
+// the soil: in 3D where y - s points along the movement, in the plane where
+// y - s > 0.
 TEST_F(PyGeneration, SoilMovementGivesRelativeDeflection) {
   one_layer(1);
   PILTAB.NSMPT(1) = 2;
   struct Case {
-    double yn, y, sign;
+    const char* what;
+    double y1, y2, s1, s2;  // deflection and movement (y2 NAN: in the plane)
+    double y, sign;         // |y - s| and the sign of the reaction
   };
-  const Case cases[] = {{1.5, 1.0, -1.0}, {0.2, 0.3, 1.0}};  // soil moves 0.5
+  const double plane = std::nan("");
+  const Case cases[] = {
+      {"3D, ahead of the soil along it", 0.9, 1.2, 0.3, 0.4, 1.0, -1.0},
+      {"3D, behind the soil along it", 0.12, 0.16, 0.3, 0.4, 0.3, 1.0},
+      {"3D, pushed against the soil", -0.3, -0.4, 0.3, 0.4, 1.0, 1.0},
+      {"3D, across the movement", 0.8, -0.6, 0.3, 0.4, std::sqrt(1.25), 1.0},
+      {"plane, ahead", 0.7, plane, 0.5, 0.0, 0.2, -1.0},
+      {"plane, the mirror of ahead", -0.7, plane, -0.5, 0.0, 0.2, 1.0},
+      {"plane, against the soil", -0.2, plane, 0.5, 0.0, 0.7, 1.0},
+  };
   for (const Case& c : cases) {
-    PyCall call(21, c.yn);
-    std::fill(call.SMN1.begin(), call.SMN1.end(), 0.3);
-    std::fill(call.SMN2.begin(), call.SMN2.end(), 0.4);
+    SCOPED_TRACE(c.what);
+    PyCall call(21, c.y1);
+    if (!std::isnan(c.y2)) call.YN2.assign(21, c.y2);
+    std::fill(call.SMN1.begin(), call.SMN1.end(), c.s1);
+    std::fill(call.SMN2.begin(), call.SMN2.end(), c.s2);
     call.run(pile_);
     const double p = p1(96.0, c.y);
     EXPECT_NEAR(call.es(5), p / c.y, 1e-6 * p);
-    EXPECT_NEAR(call.ESMN[4], call.es(5) * 0.5, 1e-12 * p);
+    EXPECT_NEAR(call.ESMN[4], call.es(5) * std::hypot(c.s1, c.s2), 1e-12 * p);
     EXPECT_NEAR(call.pn(5), c.sign * p, 1e-6 * p);
   }
 }
