@@ -36,6 +36,10 @@ struct MPHSEC_T {
   FixedTable<int32_t, MXMPHI, MXMCRV> MPENPT;      // points of the yield table
   FixedTable<double, MXMPHI, MXMCRV, MXEPPT> MPEM;   // yield table: moment
   FixedTable<double, MXMPHI, MXMCRV, MXEPPT> MPEPH;  // yield table: curvature
+  // The first set whose curves (and yield tables) are those of set ms, ms
+  // itself where no set before it has them; 0 for a set not built. Two
+  // sets of one number here bend alike.
+  FixedTable<int32_t, MXMPHI> MPSAME;
 
   // Creates the point tables. Returns 0 or an allocation status.
   int32_t create() {

@@ -261,6 +261,41 @@ void print_soil_movement() {
   }
 }
 
+// True when sets a and b hold the same curves, point for point, and the
+// same yield tables.
+bool same_curves(int a, int b) {
+  const MPHSEC_T& T = MPHSEC;
+  if (T.MPNC(a) != T.MPNC(b) || T.MPEPP(a) != T.MPEPP(b)) return false;
+  const int m = std::min(int(T.MPNC(a)), MXMCRV);
+  for (int l = 1; l <= m; ++l) {
+    if (T.MPLOAD(a, l) != T.MPLOAD(b, l) || T.MPNPT(a, l) != T.MPNPT(b, l)) return false;
+    const int n = std::min(int(T.MPNPT(a, l)), MXMPTS);
+    for (int k = 1; k <= n; ++k) {
+      if (T.MPM(a, l, k) != T.MPM(b, l, k) || T.MPPHI(a, l, k) != T.MPPHI(b, l, k)) return false;
+    }
+    if (T.MPEPP(a) != 1) continue;
+    if (T.MPENPT(a, l) != T.MPENPT(b, l)) return false;
+    for (int k = 1; k <= std::min(int(T.MPENPT(a, l)), MXEPPT); ++k) {
+      if (T.MPEM(a, l, k) != T.MPEM(b, l, k) || T.MPEPH(a, l, k) != T.MPEPH(b, l, k)) return false;
+    }
+  }
+  return true;
+}
+
+// MPSAME of sets 1 .. last: the first set with the same curves.
+void mark_same_sets(int last) {
+  MPHSEC_T& T = MPHSEC;
+  for (int ms = 1; ms <= std::min(last, MXMPHI); ++ms) {
+    T.MPSAME(ms) = ms;
+    for (int before = 1; before < ms; ++before) {
+      if (T.MPSAME(before) == before && same_curves(before, ms)) {
+        T.MPSAME(ms) = before;
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 void build_moment_curvature_tables(int32_t& status) {
@@ -279,8 +314,10 @@ void build_moment_curvature_tables(int32_t& status) {
     user_sets();
     print_user_sets();
   }
-  if (generated_sets(status) > MPHSEC.NMPSET && status == 0) copy_generated_text();
+  const int last = generated_sets(status);
+  if (last > MPHSEC.NMPSET && status == 0) copy_generated_text();
   if (status != 0) return;
+  mark_same_sets(last);
   if (RUNCTL.IDEPRF == 1) print_depth_factors();
   if (RUNCTL.IJ2SM == 1) print_soil_movement();
 }

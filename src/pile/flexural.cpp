@@ -103,6 +103,67 @@ void section_rule(double phiy, double My, double phi, double& EI, int32_t& yield
   }
 }
 
+// The rigidity and yield flag of the node at x of pile p, property set s,
+// about axis 0 (`first`) or 1, at curvature phi.
+void node_rigidity(int32_t p, int32_t s, double x, bool first, double P, double phi, double& EI,
+                   int32_t& yielded) {
+  const int32_t ms = first ? PMCSETZ(p, s, x) : PMCSETY(p, s, x);
+  if (ms < 1 || ms > MXMPHI) {
+    // No moment-curvature set: the section's own flag decides.
+    if (PEPP(p, s, x) == 0) {
+      yielded = 0;
+    } else if (first) {
+      section_rule(PYCURZ(p, s, x), PMNZ(p, s, x), phi, EI, yielded);
+    } else {
+      section_rule(PYCURY(p, s, x), PMNY(p, s, x), phi, EI, yielded);
+    }
+  } else if (MPHSEC.MPEPP(ms) == 1) {
+    EIEPP(ms, phi, EI, yielded);
+  } else {
+    curves_rigidity(ms, P, phi, EI);
+  }
+}
+
+// The second difference of deflection y at slot `at`, spacing h.
+double second_difference(std::span<const double, MXNODE> y, std::size_t at, double h) {
+  return (y[at + 1] - 2.0 * y[at] + y[at - 1]) / (h * h);
+}
+
+// A curvature by the sign rule of the run (its size unless control item 10
+// is 1), and 0 below ZERO_CURVATURE.
+double bounded_curvature(double phi) {
+  if (RUNCTL.INSYM != 1) phi = std::fabs(phi);
+  if (std::fabs(phi) < ZERO_CURVATURE) phi = 0.0;
+  return phi;
+}
+
+// True when the section at x bends alike about both axes (EIPILE_BIAXIAL).
+bool same_about_both_axes(int32_t p, int32_t s, double x) {
+  if (RUNCTL.INSYM == 1) return false;
+  const int32_t mz = PMCSETZ(p, s, x), my = PMCSETY(p, s, x);
+  const bool setz = mz >= 1 && mz <= MXMPHI, sety = my >= 1 && my <= MXMPHI;
+  if (setz && sety) return MPHSEC.MPSAME(mz) != 0 && MPHSEC.MPSAME(mz) == MPHSEC.MPSAME(my);
+  if (setz || sety) return false;
+  return PEPP(p, s, x) != 0 && PYCURZ(p, s, x) == PYCURY(p, s, x) && PMNZ(p, s, x) == PMNY(p, s, x);
+}
+
+// The property set of a pile, its number of increments (its nodes are the
+// slots 4 .. inc + 4) and its node spacing.
+struct PileNodes {
+  int32_t s = 0;
+  int inc = 0;
+  double h = 0.0;
+};
+
+// False for a pile without a valid property set.
+bool pile_nodes(int32_t p, PileNodes& n) {
+  n.s = PILTAB.IPROP(p);
+  if (n.s < 1 || n.s > MXPSET || SECTAB.INC(n.s) < 1) return false;
+  n.inc = std::min(int(SECTAB.INC(n.s)), MXINC);
+  n.h = SECTAB.HINC(n.s);
+  return true;
+}
+
 }  // namespace
 
 void EIEPP(int32_t ms, double phi, double& EI, int32_t& yielded) {
@@ -124,33 +185,30 @@ void EIEPP(int32_t ms, double phi, double& EI, int32_t& yielded) {
 
 void EIPILE(int32_t p, int32_t axis, double P, std::span<double, MXNODE> EI,
             std::span<const double, MXNODE> y, std::span<int32_t, MXNODE> yielded) {
-  const int32_t s = PILTAB.IPROP(p);
-  if (s < 1 || s > MXPSET || SECTAB.INC(s) < 1) return;
-  const int inc = std::min(int(SECTAB.INC(s)), MXINC);
-  const double h = SECTAB.HINC(s);
-  const bool first = axis == 0;
-  for (int j = 4; j <= inc + 4; ++j) {
+  PileNodes n;
+  if (!pile_nodes(p, n)) return;
+  for (int j = 4; j <= n.inc + 4; ++j) {
     const std::size_t at = std::size_t(j - 1);
-    double phi = (y[at + 1] - 2.0 * y[at] + y[at - 1]) / (h * h);
-    if (RUNCTL.INSYM != 1) phi = std::fabs(phi);
-    if (std::fabs(phi) < ZERO_CURVATURE) phi = 0.0;
+    const double phi = bounded_curvature(second_difference(y, at, n.h));
+    node_rigidity(p, n.s, NODTAB.XNODE(p, j - 3), axis == 0, P, phi, EI[at], yielded[at]);
+  }
+}
 
+void EIPILE_BIAXIAL(int32_t p, double P, std::span<double, MXNODE> EI1,
+                    std::span<const double, MXNODE> y1, std::span<int32_t, MXNODE> yielded1,
+                    std::span<double, MXNODE> EI2, std::span<const double, MXNODE> y2,
+                    std::span<int32_t, MXNODE> yielded2) {
+  PileNodes n;
+  if (!pile_nodes(p, n)) return;
+  for (int j = 4; j <= n.inc + 4; ++j) {
+    const std::size_t at = std::size_t(j - 1);
     const double x = NODTAB.XNODE(p, j - 3);
-    const int32_t ms = first ? PMCSETZ(p, s, x) : PMCSETY(p, s, x);
-    if (ms < 1 || ms > MXMPHI) {
-      // No moment-curvature set: the section's own flag decides.
-      if (PEPP(p, s, x) == 0) {
-        yielded[at] = 0;
-      } else if (first) {
-        section_rule(PYCURZ(p, s, x), PMNZ(p, s, x), phi, EI[at], yielded[at]);
-      } else {
-        section_rule(PYCURY(p, s, x), PMNY(p, s, x), phi, EI[at], yielded[at]);
-      }
-    } else if (MPHSEC.MPEPP(ms) == 1) {
-      EIEPP(ms, phi, EI[at], yielded[at]);
-    } else {
-      curves_rigidity(ms, P, phi, EI[at]);
-    }
+    const double c1 = second_difference(y1, at, n.h), c2 = second_difference(y2, at, n.h);
+    double phi1 = bounded_curvature(c1), phi2 = bounded_curvature(c2);
+    // A section that bends alike about both axes: the resultant curvature.
+    if (same_about_both_axes(p, n.s, x)) phi1 = phi2 = bounded_curvature(std::sqrt(c1 * c1 + c2 * c2));
+    node_rigidity(p, n.s, x, true, P, phi1, EI1[at], yielded1[at]);
+    node_rigidity(p, n.s, x, false, P, phi2, EI2[at], yielded2[at]);
   }
 }
 

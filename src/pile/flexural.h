@@ -31,6 +31,21 @@ namespace korva {
 void EIPILE(int32_t p, int32_t axis, double P, std::span<double, MXNODE> EI,
             std::span<const double, MXNODE> y, std::span<int32_t, MXNODE> yielded);
 
+// Both bending axes of a pile in three dimensions: EI1, y1, yielded1 about
+// Z (axis 0), EI2, y2, yielded2 about Y (axis 1), as EIPILE gives them for
+// each axis, except at a node whose section is the same about both axes: a
+// section of one moment-curvature curve set for both (sets of the same
+// curves), or the section's own elastic-perfectly-plastic rule with the same
+// yield moment and yield curvature about both. Such a section bends alike in
+// every direction, so both axes take their rigidity and yield flag from the
+// resultant curvature, the root of the sum of the squares of the two, and
+// its answer turns with the load. With non-symmetric sections (control item
+// 10 = 1) the curvature keeps its sign and every section keeps its axes.
+void EIPILE_BIAXIAL(int32_t p, double P, std::span<double, MXNODE> EI1,
+                    std::span<const double, MXNODE> y1, std::span<int32_t, MXNODE> yielded1,
+                    std::span<double, MXNODE> EI2, std::span<const double, MXNODE> y2,
+                    std::span<int32_t, MXNODE> yielded2);
+
 // The secant EI and the yield flag of the elastic-perfectly-plastic
 // moment-curvature set ms at curvature phi, from its yield pair at zero
 // axial load. EI is left as it was where the quotient has a zero divisor.

@@ -192,10 +192,18 @@ void results_pass(const LlpInput& in, const LlpHeadForces& head, bool movement, 
 
 // ---- the steps of a call ----
 
-// The rigidities of one direction (axis 0: bending about z, 1: about y) for
-// its current deflections.
-void rigidities(const LlpPile& pile, double P, int32_t axis, LlpDirection& d, SlotValues& EI) {
-  EIPILE(pile.p, axis, P, all(EI), all(std::as_const(d.y)), std::span<int32_t, MXNODE>(d.hinge));
+// The rigidities for the current deflections into EI1 (direction 1, or the
+// plane's one direction) and EI2 (direction 2 in 3D, where a section that
+// bends alike about both axes takes both from the resultant curvature).
+void rigidities(const LlpPile& pile, double P, LlpWorkspace& ws, SlotValues& EI1, SlotValues& EI2) {
+  LlpDirection& d1 = ws.d1;
+  LlpDirection& d2 = ws.d2;
+  if (pile.plane) {
+    EIPILE(pile.p, 0, P, all(EI1), all(std::as_const(d1.y)), std::span<int32_t, MXNODE>(d1.hinge));
+    return;
+  }
+  EIPILE_BIAXIAL(pile.p, P, all(EI1), all(std::as_const(d1.y)), std::span<int32_t, MXNODE>(d1.hinge),
+                 all(EI2), all(std::as_const(d2.y)), std::span<int32_t, MXNODE>(d2.hinge));
 }
 
 // The soil movement of the nodes: that of the TABLE J2 profile, replaced by
@@ -349,9 +357,8 @@ bool llp_set_up(const LlpPile& pile, const double* AXU, const double* AXN, doubl
 
   // Rigidities at zero curvature.
   if (pile.nonlinear_ei) {
-    rigidities(pile, P, 0, d1, d1.EI);
+    rigidities(pile, P, ws, d1.EI, d2.EI);
     if (!plane) {
-      rigidities(pile, P, 1, d2, d2.EI);
       for (int32_t j = 3; j <= last; ++j) {
         d1.EInext[j - 1] = d1.EI[j - 1];
         d2.EInext[j - 1] = d2.EI[j - 1];
@@ -446,8 +453,7 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
   const double tol = CURCTL.CTL.TOLPIL;
   for (int32_t it = 1; it <= maxitp; ++it) {
     if (pile.nonlinear_ei && CURCTL.CTL.IEIPRV == 1) {
-      rigidities(pile, P, 0, d1, d1.EI);
-      if (both) rigidities(pile, P, 1, d2, d2.EI);
+      rigidities(pile, P, ws, d1.EI, d2.EI);
     }
     // The head rows of a rotational spring with the head rigidity of this
     // solution.
@@ -461,8 +467,7 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
       llp_solve_direction(d1, ws.k, ws.Q, n, h);
     }
     if (pile.nonlinear_ei && CURCTL.CTL.IEIPRV == 0) {
-      rigidities(pile, P, 0, d1, d1.EInext);
-      if (both) rigidities(pile, P, 1, d2, d2.EInext);
+      rigidities(pile, P, ws, d1.EInext, d2.EInext);
     }
     if (it > 1 && closed(d1, n, tol) && (!both || closed(d2, n, tol))) return Closure::closed;
     if (it == maxitp) break;

@@ -11,6 +11,7 @@
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
+#include "common/mphsec.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
@@ -512,7 +513,9 @@ TEST_F(LlpSoftClay, YieldedHeadCarriesTheYieldMoment) {
   ASSERT_EQ(ipiler, 0);
   EXPECT_EQ(ws->d1.hinge[3], 1);
   EXPECT_NEAR(M1 / My, 1.0, 1e-4);
-  EXPECT_EQ(ws->d2.hinge[3], 0);
+  // The section is the same about both axes: it has yielded as a whole.
+  EXPECT_EQ(ws->d2.hinge[3], 1);
+  EXPECT_EQ(M2, 0.0);
   RUNCTL.INLEI = 0;
 }
 
@@ -557,6 +560,63 @@ TEST_F(LlpSoftClay, HeadSpringCarriesTheMomentOfAYieldedHead) {
   }
   RUNCTL.INLEI = 0;
   SECTAB.IEPP(1, 1) = 0;
+}
+
+// A section that cracks (moment-curvature curves: uncracked EI 1E10 up to
+// 2E6 lb-in, then softer), with sets 1 (about z) and 2 (about y). Round:
+// both sets hold the same curve; otherwise set 2 is twice as strong.
+void cracking_sets(bool round) {
+  renew(MPHSEC);
+  ASSERT_EQ(MPHSEC.create(), 0);
+  const double pts[4][2] = {{0.0, 0.0}, {2.0e6, 2.0e-4}, {4.0e6, 2.0e-3}, {5.0e6, 1.0e-2}};
+  for (int ms = 1; ms <= 2; ++ms) {
+    const double f = ms == 2 && !round ? 2.0 : 1.0;
+    MPHSEC.MPNC(ms) = 1;
+    MPHSEC.MPNPT(ms, 1) = 4;
+    for (int k = 1; k <= 4; ++k) {
+      MPHSEC.MPM(ms, 1, k) = f * pts[k - 1][0];
+      MPHSEC.MPPHI(ms, 1, k) = pts[k - 1][1];
+    }
+  }
+  MPHSEC.MPSAME(1) = 1;
+  MPHSEC.MPSAME(2) = round ? 1 : 2;
+  SECTAB.MCSETZ(1, 1) = 1;
+  SECTAB.MCSETY(1, 1) = 2;
+  RUNCTL.INLEI = 1;
+}
+
+// A round section that cracks answers a push in any direction alike: the
+// head pushed 2 in at 45 degrees carries the shear and moment of the same
+// push along Y, turned, and both axes crack alike (EI from the resultant
+// curvature). A section twice as strong about y keeps its own rigidity
+// about each axis: pushed along Y it stays uncracked about y.
+TEST_F(LlpSoftClay, RoundSectionTurnsWithTheLoad) {
+  const double r = 2.0;
+  for (int eiprv : {0, 1}) {
+    SCOPED_TRACE("previous EI " + std::to_string(eiprv));
+    CURCTL.CTL.IEIPRV = eiprv;
+    CURCTL.CTL.MAXITP = 300;
+    cracking_sets(true);
+    run(r, 0.0, 0.0, 0.0);
+    ASSERT_EQ(ipiler, 0);
+    const double v = V1, m = M1;
+    for (int j = 4; j <= 24; ++j) EXPECT_EQ(ws->d2.EI[j - 1], ws->d1.EI[j - 1]) << "slot " << j;
+    EXPECT_LT(ws->d1.EI[3], 0.5e10);  // the head cracked
+    run(r / std::sqrt(2.0), 0.0, r / std::sqrt(2.0), 0.0);
+    ASSERT_EQ(ipiler, 0);
+    EXPECT_NEAR(std::hypot(V1, V2) / v, 1.0, 1e-6);
+    EXPECT_NEAR(std::hypot(M1, M2) / m, 1.0, 1e-6);
+    EXPECT_NEAR(V1 / V2, 1.0, 1e-12);
+
+    cracking_sets(false);
+    run(r, 0.0, 0.0, 0.0);
+    ASSERT_EQ(ipiler, 0);
+    EXPECT_LT(ws->d1.EI[3], 0.5e10);
+    for (int j = 4; j <= 24; ++j) EXPECT_EQ(ws->d2.EI[j - 1], 2.0e10) << "slot " << j;
+  }
+  RUNCTL.INLEI = 0;
+  SECTAB.MCSETZ(1, 1) = SECTAB.MCSETY(1, 1) = 0;
+  renew(MPHSEC);
 }
 
 TEST_F(LlpSoftClay, ElasticSectionKeepsItsRigidityWithTheNonlinearOption) {
