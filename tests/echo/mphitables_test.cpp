@@ -314,6 +314,30 @@ TEST_F(MomentCurvatureStep, GeneratedSetsFollowTheSectionTableNumbers) {
   }
 }
 
+// Sets of the same curves point for point are marked alike (the first of
+// them), so that a section with such sets about both axes bends alike in
+// every direction. Three dimensions: user sets 1 and 2 alike, 3 one moment
+// off; cross section 1 (sets 4, 5) one curve of its own about both axes, 2
+// (sets 6, 7) that curve about z and a stronger one about y, 3 (sets 8, 9)
+// section 1's curves again.
+TEST_F(MomentCurvatureStep, SetsOfTheSameCurvesAreMarkedAlike) {
+  RUNCTL.IANTYP = 3;
+  RUNCTL.INLEI = 1;
+  const Points curve = {{0, 0}, {10, 0.1}, {20, 0.5}}, own = {{0, 0}, {10, 0.1}, {30, 0.5}};
+  user_set(1, {{0.0, curve}});
+  user_set(2, {{0.0, curve}});
+  user_set(3, {{0.0, {{0, 0}, {10, 0.1}, {21, 0.5}}}});
+  for (int c = 1; c <= 3; ++c) {
+    cross_section(c, 2, 0);
+    family1(c, 1, 1, 0.0, own);
+    family1(c, 2, 1, 0.0, c == 2 ? Points{{0, 0}, {20, 0.1}, {60, 0.5}} : own);
+  }
+  run("CURVES\n");
+  const int32_t same[] = {1, 1, 3, 4, 4, 4, 7, 4, 4};
+  for (int ms = 1; ms <= 9; ++ms) EXPECT_EQ(MPHSEC.MPSAME(ms), same[ms - 1]) << "set " << ms;
+  EXPECT_EQ(MPHSEC.MPSAME(10), 0);  // no set built
+}
+
 TEST_F(MomentCurvatureStep, NonSymmetricYieldTable) {
   RUNCTL.INSYM = 1;
   cross_section(1, 1, 1);
