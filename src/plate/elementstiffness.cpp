@@ -83,9 +83,11 @@ struct PileBlock {
 // plate over the pile's section, which by the theorem of Green is the mean
 // tangential displacement on its perimeter divided by the radius: a finite
 // value as the elements shrink, where the rotation at a point under a
-// twisting pile grows without bound. A pile without perimeter points (no
-// section size, or a perimeter outside the plate) takes the in-plane
-// rotation at its point, half the curl ½ (∂v/∂x − ∂u/∂y).
+// twisting pile grows without bound. Where the plate's edge cuts the
+// perimeter, the twist is the rotation of the arc inside the plate (see
+// rotation_of_arc), which a translation leaves at zero. A pile without
+// perimeter points (no section size, or a perimeter outside the plate)
+// takes the in-plane rotation at its point, half the curl ½ (∂v/∂x − ∂u/∂y).
 //
 // The tangent row of a block reads the twist from the block's arc alone:
 // its tangential factors less their mean over the arc, so that it does not
@@ -162,12 +164,12 @@ void pile_blocks(int32_t p, std::vector<PileBlock>& blocks, int32_t& status) {
       blk.T[std::size_t(6 * (s - 1) + 1)] += N * (tv - a.tv) * scale;
     }
   }
-  // The scale above leaves out the factor n r0² of both the row and the
-  // turn: with tu² + tv² = 1/(n r0)² at every point, n r0² = 1/(n (tu² + tv²)).
-  const double tu0 = m.PFTAN[std::size_t(2 * first)], tv0 = m.PFTAN[std::size_t(2 * first + 1)];
-  const double nr2 = 1.0 / (double(last - first) * (tu0 * tu0 + tv0 * tv0));
+  // The scale above leaves out the factor that turns the points' factors
+  // into their turn vectors, of both the row and the turn (on a whole
+  // perimeter n r0²).
+  const double nr2 = m.PFTURN[std::size_t(p - 1)];
   for (PileBlock& blk : blocks)
-    for (double& t : blk.T) t /= nr2;
+    for (double& t : blk.T) t = nr2 > 0.0 ? t / nr2 : 0.0;
 }
 
 // The motion of pile p's head in plate axes, a = Σ B q over its blocks, with
@@ -453,6 +455,39 @@ double pile_radius(int32_t p) {
 
 }  // namespace
 
+namespace {
+
+// The factors of a perimeter cut by the plate's edge (`count` points, u and
+// v factor of each): the rotation of the arc that lies in the plate, as the
+// best fit of a rigid motion of its points. The points' turn vectors w are
+// the factors of the whole perimeter up to a constant; the rotation is
+// Σ (w - w̄)·d / Σ |w - w̄|² over the arc, so that a translation of the
+// plate, which the arc alone cannot tell from part of a turn, gives none,
+// and a turn gives itself. On the whole perimeter w̄ is zero and the
+// factors are those of the mean tangential displacement. Returns Σ |w - w̄|².
+double rotation_of_arc(double* t, std::size_t count) {
+  double mu = 0.0, mv = 0.0;
+  for (std::size_t k = 0; k < count; ++k) mu += t[2 * k], mv += t[2 * k + 1];
+  mu /= double(count);
+  mv /= double(count);
+  // A turn ω moves a point by ω n r0² t (t its factor on the whole
+  // perimeter's pattern, n the arc's point count).
+  const double nr2 = 1.0 / (double(count) * (t[0] * t[0] + t[1] * t[1]));
+  double spread = 0.0;
+  for (std::size_t k = 0; k < count; ++k) {
+    t[2 * k] -= mu;
+    t[2 * k + 1] -= mv;
+    spread += t[2 * k] * t[2 * k] + t[2 * k + 1] * t[2 * k + 1];
+  }
+  // One point alone tells no turn.
+  if (!(spread > 0.0)) return 0.0;
+  for (std::size_t k = 0; k < 2 * count; ++k) t[k] /= nr2 * spread;
+  // Σ |w - w̄|², which turns the new factors into turn vectors.
+  return nr2 * nr2 * spread;
+}
+
+}  // namespace
+
 void locate_pile_perimeters(int32_t& status) {
   const PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
@@ -492,6 +527,7 @@ void locate_pile_perimeters(int32_t& status) {
   // The points that lie in the plate, pile by pile; each carries the
   // tangent over the radius and the number of the pile's points in the plate.
   m.PFFIRST.assign(std::size_t(c.NCTSTI + 1), 0);
+  m.PFTURN.assign(std::size_t(c.NCTSTI), 0.0);
   m.PFEL.clear();
   m.PFST.clear();
   m.PFTAN.clear();
@@ -505,6 +541,7 @@ void locate_pile_perimeters(int32_t& status) {
                                       [](int32_t e) { return e > 0; });
     if (inside == 0) continue;
     const double r0 = pile_radius(p);
+    const std::size_t at = m.PFTAN.size();
     for (std::size_t j = begin; j < k; ++j) {
       if (el[j] <= 0) continue;
       const double phi = TWO_PI * double(j - begin) / double(count);
@@ -514,6 +551,9 @@ void locate_pile_perimeters(int32_t& status) {
       m.PFTAN.push_back(-std::sin(phi) / (double(inside) * r0));
       m.PFTAN.push_back(std::cos(phi) / (double(inside) * r0));
     }
+    double& turn = m.PFTURN[std::size_t(p - 1)];
+    turn = 1.0 / (double(inside) * (m.PFTAN[at] * m.PFTAN[at] + m.PFTAN[at + 1] * m.PFTAN[at + 1]));
+    if (std::size_t(inside) < count) turn = rotation_of_arc(&m.PFTAN[at], std::size_t(inside));
   }
   m.PFFIRST[std::size_t(c.NCTSTI)] = int32_t(m.PFEL.size());
 }

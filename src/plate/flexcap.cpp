@@ -10,6 +10,8 @@
 #include "common/unitnumbers.h"
 #include "plate/plate.h"
 #include "plate/platemodel.h"
+#include "report/report.h"
+#include "soil/soil.h"
 #include "solver/solver.h"
 
 namespace korva {
@@ -54,6 +56,12 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
   for (int u : {unit::RUNTIME, unit::RESULTS, unit::SUMMARY}) write_formatted(u, FMT_MODEL, how, f.model, whose);
   flush_unit(unit::RUNTIME);
   for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, FMT_WHERE, f.report, f.results, f.log);
+  // The group reduction factors of the case's own load (the plate has no
+  // single cap displacement to follow), never those another case left.
+  if (RUNCTL.IGRPRF > 0) {
+    REDFDIR(CapVector{}, P, 1, 0);
+    write_reduction_factors();
+  }
   double fraction = 0.0;
   PLSOLV(fraction, status);
   // The piles are evaluated, on the trace, at the last converged step only.

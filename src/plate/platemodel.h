@@ -73,6 +73,9 @@ struct PLMOD_T {
   // u and v that give its share of the twist.
   std::vector<int32_t> PFFIRST, PFEL;
   std::vector<double> PFST, PFTAN;
+  // Per pile: the factor that turns the twist's factors into the turn
+  // vectors of its points (n r0² on a whole perimeter), for the tangent.
+  std::vector<double> PFTURN;
   std::vector<int32_t> EDLREC, EDSREC; // 3 per record: element, side, degree of freedom
   std::vector<double> EDLVAL, EDSVAL;  // 3 per record
   std::vector<double> ASDIS, TSDIS, DSDIS, RESID;  // 6 x NPOIN

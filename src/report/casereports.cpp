@@ -22,6 +22,7 @@
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "report/report.h"
+#include "soil/group_factors.h"
 
 namespace korva {
 
@@ -105,6 +106,11 @@ const Format FMT_FACTORS_PREDEFINED(
 const Format FMT_FACTORS_ESTIMATED(
     "(7X,'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF PILE CAP DISPLACEMENTS',/,7X,"
     "'                                 ')");
+const Format FMT_FACTORS_LOAD(
+    "(7X,'ESTIMATED USING MOVEMENT IN',1X,'THE DIRECTION OF THE APPLIED LOAD',/,7X,A)");
+const Format FMT_FACTORS_NONE(
+    "(7X,'ESTIMATED WITHOUT A DIRECTION OF MOVEMENT',1X,'(NO TRANSLATION, NO HORIZONTAL LOAD):',/,7X,"
+    "'Y AND Z FACTORS COMBINED ALIKE',A)");
 const Format FMT_FACTORS_HEAD("(7X,'     GROUP NO     P-FACTOR     Y-FACTOR        ',/)");
 const Format FMT_FACTORS_REPORT2("(7X,'*REDUCTION FACTORS FOR CLOSELY-SPACED PILE*')");
 const Format FMT_ITERATIONS_RESULTS("(/,/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4)");
@@ -208,12 +214,34 @@ void write_equivalent_matrix(int u, const double* K, int n) {
   }
 }
 
+namespace {
+
+// The line under the factors' title that says what they follow.
+void write_factor_basis(int u) {
+  if (RUNCTL.IGRPRF == 3 || RUNCTL.IGRPRF == 4) {
+    write_formatted(u, FMT_FACTORS_PREDEFINED);
+    return;
+  }
+  switch (GRPFCC.basis) {
+    case FactorBasis::load:
+      write_formatted(u, FMT_FACTORS_LOAD,
+                      RUNCTL.IFLXCP > 0 ? "(THE FLEXIBLE CAP'S CASE TAKES THE FACTORS OF ITS OWN LOAD)"
+                                        : "(THE CAP DOES NOT TRANSLATE BEYOND THE ROUNDING OF THE SOLUTION)");
+      break;
+    case FactorBasis::none:
+      write_formatted(u, FMT_FACTORS_NONE, RUNCTL.IGRPRF == 1 ? ", EACH THE MEAN OF BOTH SENSES" : "");
+      break;
+    default: write_formatted(u, FMT_FACTORS_ESTIMATED); break;
+  }
+}
+
+}  // namespace
+
 void write_reduction_factors(bool plane) {
   const int32_t npile = RUNCTL.NPILE < MXPILE ? RUNCTL.NPILE : MXPILE;
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) {
     write_formatted(u, plane ? FMT_FACTORS_TITLE_2D : FMT_FACTORS_TITLE);
-    write_formatted(u, RUNCTL.IGRPRF == 3 || RUNCTL.IGRPRF == 4 ? FMT_FACTORS_PREDEFINED
-                                                                : FMT_FACTORS_ESTIMATED);
+    write_factor_basis(u);
     write_formatted(u, FMT_FACTORS_HEAD);
   }
   write_formatted(unit::REPORT2, FMT_FACTORS_REPORT2);

@@ -224,40 +224,86 @@ void spacing_factors(double sy, double sz) {
   }
 }
 
+// The factors from the spacing where no pile leads: along each axis the mean
+// of a pile's factors for movement in the two senses, so that a group
+// symmetric about an axis gets factors symmetric about it and a load and
+// its opposite the same factors.
+void sense_free_factors() {
+  PILTAB_T& P = PILTAB;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  spacing_factors(-1.0, -1.0);
+  std::vector<double> py(std::size_t(npile) + 1), yy(py), pz(py), yz(py);
+  for (int32_t p = 1; p <= npile; ++p) {
+    py[std::size_t(p)] = P.PFACY(p);
+    yy[std::size_t(p)] = P.YFACY(p);
+    pz[std::size_t(p)] = P.PFACZ(p);
+    yz[std::size_t(p)] = P.YFACZ(p);
+  }
+  spacing_factors(1.0, 1.0);
+  for (int32_t p = 1; p <= npile; ++p) {
+    P.PFACY(p) = (P.PFACY(p) + py[std::size_t(p)]) / 2.0;
+    P.YFACY(p) = (P.YFACY(p) + yy[std::size_t(p)]) / 2.0;
+    P.PFACZ(p) = (P.PFACZ(p) + pz[std::size_t(p)]) / 2.0;
+    P.YFACZ(p) = (P.YFACZ(p) + yz[std::size_t(p)]) / 2.0;
+  }
+}
+
 double sense(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
-}  // namespace
+// Whether the horizontal translation of the cap in U is noise: no more than
+// TRANSLATION_NOISE times the largest movement that the cap's vertical
+// translation and rotations give a pile head (a zero translation always
+// is). A cap that twists or settles without translating leaves its
+// translation at the rounding of the solution and of the difference
+// stiffness of nonlinear piles (a few millionths of that movement in the
+// iterations of a step), whose sign means nothing; a share a few hundred
+// times that keeps such noise from choosing a sense that then feeds itself.
+constexpr double TRANSLATION_NOISE = 1.0e-3;
 
-void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t torsion_only) {
-  const int32_t option = RUNCTL.IGRPRF;
-  if (option < 1 || option > 4) return;
-  const double my = MODCOM.GRFAC1, mz = MODCOM.GRFAC2;
-  if (option == 1) spacing_factors(sense(U[1]), sense(U[2]));
-  if (option == 3) spacing_factors(sense(my), sense(mz));
+bool translation_is_noise(const CapVector& U) {
+  const PILTAB_T& T = PILTAB;
+  const double t = std::hypot(U[1], U[2]);
+  if (t == 0.0) return true;
+  double largest = 0.0;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t p = 1; p <= npile; ++p) {
+    // Head movement of the cap's X translation and its rotation about the
+    // origin, theta x r.
+    const double x = T.XHEAD(p), y = T.YHEAD(p), z = T.ZHEAD(p);
+    const double mx = U[0] + U[4] * z - U[5] * y;
+    const double my = U[5] * x - U[3] * z;
+    const double mz = U[3] * y - U[4] * x;
+    largest = std::max(largest, std::sqrt(mx * mx + my * my + mz * mz));
+  }
+  return !(t > TRANSLATION_NOISE * largest);
+}
 
-  double a = std::abs(U[1]), b = std::abs(U[2]);
-  if (a == 0.0 && b == 0.0) {
-    a = std::abs(P[1]);
-    b = std::abs(P[2]);
-    if (a == 0.0 && b == 0.0) {
-      a = 1.0;
-      b = 0.0;
-    }
+// The weights a (Y) and b (Z) and the factors along Y and Z for the cap
+// displacement U and the load P, and the basis they stand on. `decide_at`
+// is the state whose translation decides whether the displacement's
+// direction counts (U itself, or the state a difference step started from).
+FactorBasis direction_of(const CapVector& U, const CapVector& decide_at, const CapVector& P,
+                         int32_t option, double& a, double& b) {
+  if (!translation_is_noise(decide_at)) {
+    if (option == 1) spacing_factors(sense(U[1]), sense(U[2]));
+    a = std::abs(U[1]);
+    b = std::abs(U[2]);
+    if (a != 0.0 || b != 0.0) return FactorBasis::displacement;
   }
-  if (option == 3 || option == 4) {
-    a = std::abs(my);
-    b = std::abs(mz);
-    if (a == 0.0 && b == 0.0) a = b = 1.0;
+  // The translation tells no direction: the load's horizontal force does,
+  // sense and weights; without one no pile leads and both axes count alike.
+  a = std::abs(P[1]);
+  b = std::abs(P[2]);
+  if (a != 0.0 || b != 0.0) {
+    if (option == 1) spacing_factors(sense(P[1]), sense(P[2]));
+    return FactorBasis::load;
   }
-  if (iteration > 20 && torsion_only == 1) {
-    if (option == 1) {
-      spacing_factors(1.0, 1.0);
-      a = b = 1.0;
-    } else if (option == 2) {
-      a = b = 1.0;
-    }
-  }
+  if (option == 1) sense_free_factors();
+  a = b = 1.0;
+  return FactorBasis::none;
+}
 
+void combine_factors(double a, double b) {
   double n = std::sqrt(a * a + b * b);
   if (!(n > 0.0) || !std::isfinite(n)) {
     // Components so small (or so large) that their squares leave the range
@@ -276,6 +322,36 @@ void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t 
     T.PFAC(p) = combined_factor(T.PFACY(p), T.PFACZ(p), c, s);
     T.YFAC(p) = combined_factor(T.YFACY(p), T.YFACZ(p), c, s);
   }
+}
+
+}  // namespace
+
+void group_factors_near(const CapVector& U, const CapVector& decide_at, const CapVector& P,
+                        int32_t iteration, int32_t torsion_only) {
+  const int32_t option = RUNCTL.IGRPRF;
+  if (option < 1 || option > 4) return;
+  double a = 1.0, b = 0.0;
+  if (option == 3 || option == 4) {
+    const double my = MODCOM.GRFAC1, mz = MODCOM.GRFAC2;
+    if (option == 3) spacing_factors(sense(my), sense(mz));
+    a = std::abs(my);
+    b = std::abs(mz);
+    if (a == 0.0 && b == 0.0) a = b = 1.0;
+    GRPFCC.basis = FactorBasis::defined;
+  } else if (iteration > 20 && torsion_only == 1) {
+    // A pure torsion late in a step: the factors stay put whatever the
+    // twist, with no sense and both axes alike.
+    if (option == 1) sense_free_factors();
+    a = b = 1.0;
+    GRPFCC.basis = FactorBasis::none;
+  } else {
+    GRPFCC.basis = direction_of(U, decide_at, P, option, a, b);
+  }
+  combine_factors(a, b);
+}
+
+void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t torsion_only) {
+  group_factors_near(U, U, P, iteration, torsion_only);
 }
 
 double combined_factor(double along_y, double along_z, double c, double s) {

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "soil/soil.h"
+
 namespace korva {
 
 // The kept p-multipliers with the layout they came from: every value that
@@ -18,6 +20,8 @@ struct GRPFCC_T {
   // [axis: 0 Y, 1 Z][sense: 0 negative, 1 zero, 2 positive]
   bool valid[2][3] = {};
   std::vector<double> rows[2][3];
+  // What the last combination of the factors followed (report headings).
+  FactorBasis basis = FactorBasis::displacement;
 };
 extern GRPFCC_T GRPFCC;
 

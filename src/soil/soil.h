@@ -242,13 +242,27 @@ namespace korva {
 // The factors of the p-y curves (PFAC, YFAC) for the direction of the cap
 // movement, from those along Y (PFACY, YFACY) and along Z (PFACZ, YFACZ),
 // by the reduction-factor option: 1 and 3 compute the factors of both
-// directions from the spacing first (for the sense of the cap displacement
-// U, or of the defined movement GRFAC1/GRFAC2), 2 and 4 take them from the
-// input; 1 and 2 weight the directions by the cap displacement (or, at a
-// zero one, by the load P, or along Y alone), 3 and 4 by the defined
-// movement. A pure torsion beyond iteration 20 weights both directions
-// equally under options 1 and 2. Option 0 (and any other) changes nothing.
+// directions from the spacing first, 2 and 4 take them from the input; 3
+// and 4 weight the directions by the defined movement GRFAC1/GRFAC2, 1 and
+// 2 by the cap displacement U (option 1 also takes its senses from it).
+// Where U's horizontal translation is rounding noise beside the movement
+// its settlement and rotations give the piles (or zero), it tells no
+// direction: the load P's horizontal force gives the senses and weights,
+// and without one the factors have no sense (option 1: the mean of both
+// senses) and both directions count alike; so does a pure torsion beyond
+// iteration 20. Option 0 (and any other) changes nothing.
 void REDFDIR(const CapVector& U, const CapVector& P, int32_t iteration, int32_t torsion_only);
+// What the factors of the last REDFDIR stand on.
+enum class FactorBasis : int32_t {
+  displacement,  // the direction of the cap displacement
+  load,          // the direction of the applied load (the cap does not translate)
+  none,          // no direction: no sense, Y and Z alike
+  defined,       // the defined movement (options 3 and 4)
+};
+// REDFDIR at U, with the question whether the translation is noise asked of
+// the state `decide_at` (a difference step from it keeps its basis).
+void group_factors_near(const CapVector& U, const CapVector& decide_at, const CapVector& P,
+                        int32_t iteration, int32_t torsion_only);
 // The factor of a p-y curve from its values along Y and along Z weighted by
 // the direction cosines c and s: the root of the sum of the squares, or,
 // where a square leaves the range of numbers (a factor above 1E154), the

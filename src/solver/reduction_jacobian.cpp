@@ -1,6 +1,9 @@
 // Jacobian of the group force when the group reduction factors follow the
 // direction of the cap movement: the factors are formed again at every
-// perturbed cap displacement before the group force is evaluated there.
+// perturbed cap displacement before the group force is evaluated there
+// (whether the translation tells a direction is decided at the state the
+// steps start from, so that a step across a translation of rounding size
+// does not flip the factors' sense).
 #include <algorithm>
 
 #include "common/runctl.h"
@@ -22,13 +25,13 @@ void RFJAC(double K[36], const CapVector& U, const CapVector& dU, const CapVecto
   for (int j = 0; j < 6; ++j) {
     Up = U;
     Up[j] = U[j] + h[j];
-    REDFDIR(Up, P, iteration, torsion_only);
+    group_factors_near(Up, U, P, iteration, torsion_only);
     FVEC(Fplus[j], Up, status);
   }
   for (int j = 0; j < 6; ++j) {
     Up = U;
     Up[j] = U[j] - h[j];
-    REDFDIR(Up, P, iteration, torsion_only);
+    group_factors_near(Up, U, P, iteration, torsion_only);
     FVEC(Fminus[j], Up, status);
   }
   for (int j = 0; j < 6; ++j)

@@ -76,6 +76,8 @@ struct SolveState {
   // Newton matrix as assembled in the last iteration that reached the solve,
   // before the first-iteration symmetrising and limits.
   double Kcopy[36] = {};
+  double Kassembled[36] = {};  // K before the movements nothing holds are held
+  bool held[6] = {};           // the cap movements some iteration showed stiffness in
 
   // ---- embedded cap ----
   CapVector Fp;            // passive force of the last iteration

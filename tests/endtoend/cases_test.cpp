@@ -44,6 +44,12 @@
 //                        X translations and forces keep their sign, Y
 //                        translations and forces, rotations and moments
 //                        change it (7 values)
+//   opposite A B TOL     analysis B is analysis A under the opposite load (3D):
+//                        the cap displacement and every pile's translations,
+//                        rotations, forces and moments change sign (the
+//                        stress stays), each within TOL times the largest
+//                        magnitude of its kind in A (for the cap, of the
+//                        kind over the cap and the pile heads)
 //   positive A K         value K (1 .. 13, or 1 .. 7) of every pile of
 //                        analysis A is above zero
 //   range A P K LOW HIGH value K (1 .. 13, or 1 .. 7) of pile P in analysis
@@ -432,6 +438,38 @@ void check_equilibrium(const CaseRun& r, const Check& c, const Heads& heads) {
   }
 }
 
+void check_opposite(const CaseRun& r, const Check& c) {
+  const Analysis* a = analysis(r, c, 1);
+  const Analysis* b = analysis(r, c, 2);
+  if (a == nullptr || b == nullptr) return;
+  const double tol = c.number(3);
+  ASSERT_EQ(a->disp.size(), 6u) << c.where << ": a three-dimensional analysis";
+  ASSERT_EQ(b->disp.size(), 6u);
+  ASSERT_EQ(a->top.size(), b->top.size());
+  // Kinds: translations, rotations, forces, moments, 3 values each.
+  const std::size_t n = 3;
+  const auto kind_scale = [&](const std::vector<double>& v, std::size_t k, double& s) {
+    for (std::size_t i = k * n; i < (k + 1) * n && i < v.size(); ++i) s = std::max(s, std::abs(v[i]));
+  };
+  double dscale[2] = {}, tscale[4] = {};
+  for (std::size_t k = 0; k < 2; ++k) kind_scale(a->disp, k, dscale[k]);
+  for (const auto& [p, v] : a->top)
+    for (std::size_t k = 0; k < 4; ++k) kind_scale(v, k, tscale[k]);
+  // A cap that only twists translates by rounding: its translations are
+  // measured against the movement of the heads.
+  for (std::size_t k = 0; k < 2; ++k) dscale[k] = std::max(dscale[k], tscale[k]);
+  for (std::size_t i = 0; i < a->disp.size(); ++i)
+    EXPECT_NEAR(b->disp[i], -a->disp[i], tol * dscale[i / n]) << c.where << ": cap displacement " << i + 1;
+  for (const auto& [p, v] : a->top) {
+    ASSERT_EQ(b->top.count(p), 1u) << c.where << ": pile " << p;
+    const std::vector<double>& w = b->top.at(p);
+    ASSERT_EQ(w.size(), v.size());
+    for (std::size_t i = 0; i < 4 * n; ++i)
+      EXPECT_NEAR(w[i], -v[i], tol * tscale[i / n]) << c.where << ": pile " << p << ", value " << i + 1;
+    EXPECT_NEAR(w[4 * n], v[4 * n], tol * std::abs(v[4 * n])) << c.where << ": pile " << p << ", stress";
+  }
+}
+
 void check_mirror(const CaseRun& r, const Check& c) {
   const Analysis* a = analysis(r, c, 1);
   if (a == nullptr) return;
@@ -749,6 +787,8 @@ void run_checks(const std::filesystem::path& check_file) {
       check_equilibrium(r, c, heads);
     } else if (what == "mirror" && n == 5) {
       check_mirror(r, c);
+    } else if (what == "opposite" && n == 4) {
+      check_opposite(r, c);
     } else if (what == "positive" && n == 3) {
       const Analysis* a = analysis(r, c, 1);
       const std::size_t k = std::size_t(c.integer(2));

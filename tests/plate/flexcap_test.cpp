@@ -27,6 +27,8 @@ namespace {
 struct Group {
   int n = 2;              // n x n piles
   double spacing = 6.0;   // ft
+  double spacing_z = 0.0; // ft, across Z (0: as along Y)
+  int factors = 0;        // group reduction factors (control item 8)
   double cap = 10.0;      // cap length and width, ft
   double thick = 3.0;     // ft
   int flex = 0;           // flexible-cap option
@@ -45,7 +47,8 @@ std::string input(const Group& g) {
     const auto at = t.find(from);
     t.replace(at, from.size(), to);
   };
-  replace_line(" 1 3 0 0 0 0 0 1 0", " 1 3 0 " + std::to_string(g.flex) + " 0 0 0 0 0");
+  replace_line(" 1 3 0 0 0 0 0 1 0",
+               " 1 3 0 " + std::to_string(g.flex) + " 0 0 0 " + std::to_string(g.factors) + " 0");
   std::ostringstream cap;
   cap << " " << g.cap << " " << g.cap << " " << g.thick << " 0.0 0.0 0";
   if (g.flex > 0) cap << "\n " << g.centre << " " << g.mesh << " " << g.mesh << " " << g.E << " " << g.nu;
@@ -56,7 +59,8 @@ std::string input(const Group& g) {
   piles << "PILE ARRANGEMENT\n " << g.n * g.n << "\n";
   for (int i = 0; i < g.n; ++i)
     for (int j = 0; j < g.n; ++j) {
-      const double y = g.y + (i - (g.n - 1) / 2.0) * g.spacing, z = g.z + (j - (g.n - 1) / 2.0) * g.spacing;
+      const double across = g.spacing_z > 0.0 ? g.spacing_z : g.spacing;
+      const double y = g.y + (i - (g.n - 1) / 2.0) * g.spacing, z = g.z + (j - (g.n - 1) / 2.0) * across;
       piles << " 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 " << y << " " << z
             << " 0.0 90.0 0.0 0.0\n";
     }
@@ -239,6 +243,87 @@ RigidAndFlexible rigid_and_flexible(SiCap c, double E) {
   out.flex = flexible_piles(flex);
   out.log = test::read_lines(flex.dir.file("flexcap-case1.log"));
   return out;
+}
+
+// Piles whose sections reach past the plate's edge (two rows at Y = -4.5
+// and 4.5 ft under the 10 ft cap, 24-in piles: 6 in past each edge) under
+// 40 kips along Z, parallel to those edges, on a very stiff plate. A
+// translation gives them no twist, so by symmetry and statics each carries
+// 10 kips along Z and no torque, as under the rigid cap, and the forces of
+// the piles on the cap balance the load.
+TEST(FlexibleCap, PilesPastThePlatesEdgeCarryTheirShareWithoutTwist) {
+  Group g;
+  g.spacing = 9.0;
+  g.spacing_z = 4.0;
+  g.mesh = 4;
+  g.E = 3.6e11;
+  g.load = " 0.0 0.0 0.0 40000.0 0.0 0.0 0.0 0.0 0.0";
+  const test::InputRun rigid(input(g));
+  ASSERT_EQ(rigid.status, 0);
+  g.flex = 1;
+  const test::InputRun flex(input(g));
+  ASSERT_EQ(flex.status, 0);
+  EXPECT_EQ(test::read_lines(test::run_file(flex.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+  const Piles r = rigid_piles(rigid), f = flexible_piles(flex);
+  ASSERT_EQ(f.force.size(), 4u);
+  double sum[3] = {};
+  for (std::size_t p = 0; p < 4; ++p) {
+    SCOPED_TRACE(p + 1);
+    // The force of the pile on the cap: 10 kips against the load.
+    EXPECT_NEAR(f.force[p][2], -10000.0, 100.0);
+    // No torque: below 1 % of 10 kips times the pile's 12-in radius.
+    EXPECT_LT(std::fabs(f.force[p][3]), 1200.0);
+    for (int k = 0; k < 3; ++k) sum[k] += f.force[p][std::size_t(k)];
+  }
+  EXPECT_NEAR(sum[0], 0.0, 40.0);
+  EXPECT_NEAR(sum[1], 0.0, 40.0);
+  EXPECT_NEAR(sum[2], -40000.0, 40.0);
+  expect_forces_close(r, f, 0.01);
+}
+
+// A flexible-cap case takes the group reduction factors of its own load:
+// the second of two cases gives the pile forces it gives alone, and the
+// results file says what the factors follow. A 2 x 2 group of 24-in piles
+// at 6 ft (3 diameters, where leading, trailing and side-by-side piles get
+// different factors) under a very stiff plate.
+TEST(FlexibleCap, ACaseTakesTheGroupFactorsOfItsOwnLoad) {
+  Group g;
+  g.flex = 1;
+  g.factors = 1;
+  g.E = 3.6e11;
+  const std::string first = " 0.0 15000.0 0.0 -8000.0 0.0 0.0 0.0 0.0 0.0";
+  const std::string second = " 0.0 -6000.0 0.0 15000.0 0.0 0.0 0.0 0.0 0.0";
+  g.load = second;
+  const std::string alone_text = input(g);
+  // The case block, repeated with the first load before it.
+  const auto from = alone_text.find(" 0 0 0 1 0 100 100\n"), to = alone_text.find("LOAD COMBINATIONS");
+  const std::string block = alone_text.substr(from, to - from);
+  std::string pair_text = alone_text;
+  pair_text.replace(from, to - from, test::replaced(block, second, first) + block);
+  pair_text = test::replaced(pair_text, "LOAD CASES\n 1 0 0 0 0", "LOAD CASES\n 2 0 0 0 0");
+
+  const test::InputRun pair(pair_text), alone(alone_text);
+  ASSERT_EQ(pair.status, 0);
+  ASSERT_EQ(alone.status, 0);
+  const Piles both = flexible_piles(pair), one = flexible_piles(alone);
+  ASSERT_EQ(both.force.size(), 8u);
+  ASSERT_EQ(one.force.size(), 4u);
+  double F = 0.0, M = 0.0;
+  for (const auto& p : one.force) {
+    for (int k = 0; k < 3; ++k) F = std::max(F, std::fabs(p[std::size_t(k)]));
+    for (int k = 3; k < 6; ++k) M = std::max(M, std::fabs(p[std::size_t(k)]));
+  }
+  for (std::size_t p = 0; p < 4; ++p)
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(both.force[4 + p][k], one.force[p][k], 0.005 * (k < 3 ? F : M))
+          << "pile " << p + 1 << ", component " << k + 1;
+  const auto results = test::read_lines(test::run_file(pair.dir, 7));
+  EXPECT_EQ(std::count(results.begin(), results.end(),
+                       "       ESTIMATED USING MOVEMENT IN THE DIRECTION OF THE APPLIED LOAD"),
+            2);
+  EXPECT_EQ(std::count(results.begin(), results.end(),
+                       "       (THE FLEXIBLE CAP'S CASE TAKES THE FACTORS OF ITS OWN LOAD)"),
+            2);
 }
 
 // Torsion of the cap reaches the piles: a very stiff cap under all six

@@ -304,7 +304,9 @@ TEST_F(DirectionFactors, WeightsByOption) {
       {"equal displacements", 2, 1, 1, 0.2, 0.2, 0.0, 0.0, 1, 0, h, h},
       {"U2 = -U3", 2, 1, 1, 0.2, -0.2, 0.0, 0.0, 1, 0, h, h},
       {"zero displacement, load along Z", 2, 1, 1, 0.0, 0.0, 0.0, 7.0, 1, 0, 0.0, 1.0},
-      {"zero displacement, no horizontal load", 2, 1, 1, 0.0, 0.0, 0.0, 0.0, 1, 0, 1.0, 0.0},
+      // Nothing tells a direction: both directions count alike, so that a
+      // model turned about the vertical gets the turned factors.
+      {"zero displacement, no horizontal load", 2, 1, 1, 0.0, 0.0, 0.0, 0.0, 1, 0, h, h},
       {"defined movement 3 and 4", 4, 3.0, -4.0, 1.0, 0.0, 0.0, 0.0, 1, 0, 0.6, 0.8},
       {"defined movement zero", 4, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1, 0, h, h},
       {"pure torsion, iteration 21", 2, 1, 1, 0.5, 0.0, 0.0, 0.0, 21, 1, h, h},
@@ -356,6 +358,63 @@ TEST_F(DirectionFactors, SpacingFactorsFollowTheSense) {
     EXPECT_NEAR(PILTAB.PFAC(2), c.p2, 1e-15);
     // Along Z the piles stand side by side at 2b.
     EXPECT_NEAR(PILTAB.PFACZ(1), side(2.0), 1e-15);
+  }
+}
+
+// Option 1 where the cap does not translate: the translation of a twisting
+// cap is rounding noise, and its sign and size must not choose the factors.
+// Two piles in line along Y at 2b (pile 2 ahead in +Y), at Z = 1 with their
+// heads at the origin's level; the cap turns 1E-3 rad about X, which moves
+// pile 1 by 1E-3 and pile 2 (at Y = 2) by 1E-3 x sqrt(5) = 2.236E-3, and
+// translates by a few rounding units or by a sound amount.
+TEST_F(DirectionFactors, ATranslationOfRoundingSizeChoosesNothing) {
+  const double mean = (lead(2.0) + trail(2.0)) / 2.0;
+  const double h = 1.0 / std::sqrt(2.0);
+  struct Case {
+    const char* what;
+    double u2, u3, p2, p3;
+    double p1, p2f;  // expected p-multipliers of piles 1 and 2
+  };
+  const Case cases[] = {
+      // No direction: along each axis the mean of both senses (pair in
+      // line along Y, side by side along Z), both axes alike.
+      {"noise +Y, no horizontal load", 1e-17, 0.0, 0.0, 0.0, std::hypot(mean * h, side(2.0) * h),
+       std::hypot(mean * h, side(2.0) * h)},
+      {"noise -Y, no horizontal load", -1e-17, 3e-18, 0.0, 0.0, std::hypot(mean * h, side(2.0) * h),
+       std::hypot(mean * h, side(2.0) * h)},
+      // The load's horizontal force gives the sense and the weights.
+      {"noise +Y, load along -Y", 1e-17, 0.0, -5.0, 0.0, lead(2.0), trail(2.0)},
+      {"noise -Y, load along +Y", -1e-17, 0.0, 5.0, 0.0, trail(2.0), lead(2.0)},
+      // A translation of 1E-3 of the largest movement (0.001 x 2.236) is
+      // still noise; a little more is the cap's own, and it leads.
+      {"translation 0.98E-3 of the twist's movement", -2.2e-6, 0.0, 5.0, 0.0, trail(2.0), lead(2.0)},
+      {"translation 1.03E-3 of the twist's movement", -2.3e-6, 0.0, 5.0, 0.0, lead(2.0), trail(2.0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layout({{0.0, 1.0}, {2.0, 1.0}});
+    RUNCTL.IGRPRF = 1;
+    const CapVector U{0.0, c.u2, c.u3, 1e-3, 0.0, 0.0};
+    const CapVector P{0.0, c.p2, c.p3, 0.0, 0.0, 0.0};
+    REDFDIR(U, P, 1, 0);
+    EXPECT_NEAR(PILTAB.PFAC(1), c.p1, 1e-15);
+    EXPECT_NEAR(PILTAB.PFAC(2), c.p2f, 1e-15);
+  }
+}
+
+// A pure torsion late in a step fixes the factors without a sense: a torque
+// and its opposite get the same factors, equal on a symmetric pair.
+TEST_F(DirectionFactors, ALatePureTorsionTakesFactorsWithoutASense) {
+  const double h = 1.0 / std::sqrt(2.0);
+  const double expected = std::hypot((lead(2.0) + trail(2.0)) / 2.0 * h, side(2.0) * h);
+  for (const double u2 : {0.3, -0.3}) {
+    SCOPED_TRACE(u2);
+    layout({{0.0, 0.0}, {2.0, 0.0}});
+    RUNCTL.IGRPRF = 1;
+    const CapVector U{0.0, u2, 0.0, 0.0, 0.0, 0.0};
+    REDFDIR(U, CapVector{}, 21, 1);
+    EXPECT_NEAR(PILTAB.PFAC(1), expected, 1e-15);
+    EXPECT_NEAR(PILTAB.PFAC(2), expected, 1e-15);
   }
 }
 

@@ -580,6 +580,47 @@ TEST_F(Solve, SingularMatrixFailsTheStepAtOnce) {
             (Lines{"     ** WARNING **  DETERMINANT OF STIFFNESS MATRIX IS ZERO", ""}));
 }
 
+// A cap movement that no spring resists: one spring at the origin without
+// a twisting spring leaves the rotation about X without stiffness. No load
+// drives it, so it is held still and the rest is solved as usual (the
+// linear springs give U = P / k exactly); a load on it is refused, naming
+// the component and what would hold it.
+TEST_F(Solve, AMovementNothingHoldsIsHeldStillUnlessLoaded) {
+  struct Case {
+    const char* what;
+    double load[6];
+    int32_t status;
+  };
+  const Case cases[] = {
+      {"along Y", {0, 128, 0, 0, 0, 0}, 0},
+      {"along Z", {0, 0, 128, 0, 0, 0}, 0},
+      {"along Z with moments about Y and Z", {64, 0, 128, 0, 1024, -512}, 0},
+      {"a torque", {0, 128, 0, 256, 0, 0}, status::NOT_WITH_OPTION},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    G.springs = {{{0, 0, 0}, {64, 64, 64, 0, 512, 512}}};
+    solve(c.load);
+    EXPECT_EQ(status, c.status);
+    if (c.status != 0) {
+      EXPECT_NE(RUNCTL.ERRDET.find("LOAD CASE 1: ITS MOMENT ABOUT X AT THE CAP ORIGIN, 256"), std::string::npos)
+          << RUNCTL.ERRDET;
+      EXPECT_NE(RUNCTL.ERRDET.find("ROTATION ABOUT X, WHICH NOTHING HOLDS"), std::string::npos);
+      EXPECT_NE(RUNCTL.ERRDET.find("TORQUE CURVE"), std::string::npos);
+      continue;
+    }
+    EXPECT_EQ(stiffness_iterations(), (std::vector<int>{1, 2}));
+    const double* U = last_U();
+    ASSERT_NE(U, nullptr);
+    EXPECT_EQ(U[3], 0.0);
+    for (int i : {0, 1, 2}) EXPECT_DOUBLE_EQ(U[i], c.load[i] / 64.0) << i;
+    for (int i : {4, 5}) EXPECT_DOUBLE_EQ(U[i], c.load[i] / 512.0) << i;
+    EXPECT_EQ(lines("status").back(), "    1 ANALYSIS COMPLETED");
+  }
+}
+
 TEST_F(Solve, ReductionFactorJacobianByIteration) {
   // Convergence at iteration 41 (see FloorsOfTheIncrement); the direction
   // rule runs in every iteration, the Jacobian from iteration 11, for a pure
