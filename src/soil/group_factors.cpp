@@ -231,20 +231,15 @@ void spacing_factors(double sy, double sz) {
 void sense_free_factors() {
   PILTAB_T& P = PILTAB;
   const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  // Both senses along both axes, which leaves their rows in the kept sets
+  // (y-multipliers from the spacing are 1 in every sense).
   spacing_factors(-1.0, -1.0);
-  std::vector<double> py(std::size_t(npile) + 1), yy(py), pz(py), yz(py);
-  for (int32_t p = 1; p <= npile; ++p) {
-    py[std::size_t(p)] = P.PFACY(p);
-    yy[std::size_t(p)] = P.YFACY(p);
-    pz[std::size_t(p)] = P.PFACZ(p);
-    yz[std::size_t(p)] = P.YFACZ(p);
-  }
   spacing_factors(1.0, 1.0);
+  const auto& rows = GRPFCC.rows;
   for (int32_t p = 1; p <= npile; ++p) {
-    P.PFACY(p) = (P.PFACY(p) + py[std::size_t(p)]) / 2.0;
-    P.YFACY(p) = (P.YFACY(p) + yy[std::size_t(p)]) / 2.0;
-    P.PFACZ(p) = (P.PFACZ(p) + pz[std::size_t(p)]) / 2.0;
-    P.YFACZ(p) = (P.YFACZ(p) + yz[std::size_t(p)]) / 2.0;
+    const std::size_t i = std::size_t(p - 1);
+    P.PFACY(p) = (rows[0][0][i] + rows[0][2][i]) / 2.0;
+    P.PFACZ(p) = (rows[1][0][i] + rows[1][2][i]) / 2.0;
   }
 }
 
