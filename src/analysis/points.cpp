@@ -4,6 +4,7 @@
 // level, or per target deflection found by trial factors), the pushover
 // steps, and last the analysis under the total load.
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "analysis/loop.h"
@@ -140,10 +141,13 @@ void target_warning(const std::string& first, const std::string& second, bool of
 
 // A target of 0 where the whole load is scaled is met at once by the first
 // point's first trial, the unloaded cap at the factor 0, and every later
-// point starts from that trial: the search finds nothing. The warning names
-// the point of load case c and why its target is 0: the value of the block
-// that holds it (in two dimensions the rotation's is value 8, whether value
-// 2 is 3 or 6), a value 2 that names no degree of freedom, or the level.
+// point starts from that trial: the search finds nothing. Where only the
+// targeted component is scaled, the other loads move the cap, and no
+// deflection but exactly 0 lies within a per cent of 0: the search cannot
+// meet it. The warning, given before the search, names the point of load
+// case c and why its target is 0: the value of the block that holds it (in
+// two dimensions the rotation's is value 8, whether value 2 is 3 or 6), a
+// value 2 that names no degree of freedom, or the level.
 void warn_zero_target(int32_t c, int32_t ip, int32_t m, const TargetBlock& tb) {
   static constexpr const char* TARGETS[6] = {"THE TARGET DEFLECTION ALONG X", "THE TARGET DEFLECTION ALONG Y",
                                              "THE TARGET DEFLECTION ALONG Z", "THE TARGET ROTATION ABOUT X",
@@ -162,75 +166,184 @@ void warn_zero_target(int32_t c, int32_t ip, int32_t m, const TargetBlock& tb) {
   } else {
     why = "THE POINT'S LEVEL (POINT VALUE " + std::to_string(ip) + " OF THE CASE) IS 0";
   }
-  target_warning("LOAD CASE " + std::to_string(c) + ", STIFFNESS ESTIMATION POINT " + std::to_string(ip) +
-                     ": ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED (VALUE 12 IS 0), SO THE UNLOADED CAP MEETS IT",
-                 "AT THE FACTOR 0: " + why, true);
+  const std::string point = "LOAD CASE " + std::to_string(c) + ", STIFFNESS ESTIMATION POINT " + std::to_string(ip);
+  if (tb.single == 0) {
+    target_warning(point + ": ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED (VALUE 12 IS 0), SO THE UNLOADED CAP MEETS IT",
+                   "AT THE FACTOR 0: " + why, true);
+  } else {
+    target_warning(point + ": ITS TARGET IS 0 AND ONLY THE TARGETED LOAD IS SCALED (VALUE 12 IS 1): NO DEFLECTION BUT"
+                           " EXACTLY 0 LIES WITHIN A PER CENT OF 0, SO THE SEARCH CANNOT MEET IT",
+                   why + "; ENTER A SMALL TARGET OF THE SIGN WANTED INSTEAD, ONE THAT COUNTS AS NO DEFLECTION", true);
+  }
+}
+
+// The trial just solved enters the history of the point as the pair of
+// the deflection reached and the factor applied; the first trial of the
+// case's first point is kept as the pair every later point starts from.
+void record_trial(double applied) {
+  TGTHIST_T& t = TGTHIST;
+  if (t.TGTCNT >= MXTGT) return;  // the history is full (the trial limit keeps it below)
+  if (t.TGTCNT == 0) {
+    t.TGTX0 = t.TGTCMP;
+    t.TGTF0 = applied;
+  }
+  ++t.TGTCNT;
+  t.TGTX(t.TGTCNT) = t.TGTCMP;
+  t.TGTF(t.TGTCNT) = applied;
+}
+
+// Whether the state at factor f is known in the point: a factor its trials
+// asked for, or one of its pairs (the seed of the first point among them).
+bool known_factor(double f) {
+  const TGTHIST_T& t = TGTHIST;
+  const auto same = [f](double g) { return f == g || std::fabs(f - g) <= 1.0e-9 * std::max(std::fabs(f), std::fabs(g)); };
+  for (int32_t k = 1; k <= t.ntried; ++k) {
+    if (same(t.tried(k))) return true;
+  }
+  for (int32_t k = 1; k <= t.TGTCNT; ++k) {
+    if (same(t.TGTF(k))) return true;
+  }
+  return false;
+}
+
+// After a trial that missed its target while trials remain (the solver asks
+// before it closes the trial): the trial is recorded and the next factor
+// chosen. A trial that stopped short of its load counts with the factor it
+// applied where the whole load is scaled; where only the controlled
+// component is, it carried the other loads at that share too, is no state
+// of the search and is not recorded: the target lies below its factor, and
+// a next factor at or beyond it goes halfway from the nearest trial that
+// carried its load. False when the search has no further trial: no state
+// is known to go from, the next factor is one whose state is known (no room
+// is left below a trial that stopped short), or two trials that bracket the
+// target moved the cap alike.
+bool next_trial(bool stopped, double share) {
+  using Ended = TGTHIST_T::Ended;
+  TGTHIST_T& t = TGTHIST;
+  const double requested = t.TGTCUR;
+  if (t.ntried < MXTGT) t.tried(++t.ntried) = requested;
+  const bool single = t.TGTSGL != 0;
+  if (stopped) {
+    t.stop_factor = requested;
+    t.stop_share = share;
+  }
+  if (!(stopped && single)) record_trial(stopped ? requested * share / 100.0 : requested);
+  const bool any_stop = t.stop_share >= 0.0;
+  const Ended beyond = any_stop ? Ended::trials_stop_short : Ended::factor_tried;
+  if (t.TGTCNT == 0) {
+    t.why_ended = beyond;
+    return false;
+  }
+  double next = 1.0;
+  if (t.TGTCNT > 1) {
+    int32_t fail = 0;
+    TGTFAC(fail);
+    next = t.TGTCUR;
+    t.TGTCUR = requested;
+    if (fail != 0) {
+      // Two trials that bracket the target moved the cap alike: no factor
+      // follows from them, and the point ends at this trial.
+      target_warning("TARGET DEFLECTION: TWO TRIALS GAVE THE SAME DISPLACEMENT,",
+                     "THE POINT ENDS AT THE FACTOR OF THE LAST TRIAL");
+      t.why_ended = Ended::same_displacement;
+      return false;
+    }
+  }
+  if (single && any_stop) {
+    // The trial that carried its load nearest the one that stopped short,
+    // and the room between them. Where it is this trial and the room is
+    // within the tolerance (in per cent of its factor), the search ends on
+    // it: the target lies beyond what the group carried.
+    double carried = t.TGTF(1);
+    for (int32_t k = 2; k <= t.TGTCNT; ++k) {
+      if (std::fabs(t.TGTF(k) - t.stop_factor) < std::fabs(carried - t.stop_factor)) carried = t.TGTF(k);
+    }
+    const double room = t.stop_factor - carried;
+    if (!stopped && requested == carried && std::fabs(room) <= t.TGTTOL / 100.0 * std::fabs(carried)) {
+      t.why_ended = Ended::trials_stop_short;
+      return false;
+    }
+    if ((next - carried) * room > 0.0 && std::fabs(next - carried) >= std::fabs(room)) {
+      next = carried + 0.5 * room;
+    }
+  }
+  t.next_factor = next;
+  if (known_factor(next)) {
+    t.why_ended = beyond;
+    return false;
+  }
+  return true;
 }
 
 // The trials of a target-deflection point (or the single solve of a
 // loaded-state point at its level): each trial solved at a factor of the
 // point's load until the solver reports the target met (state 0), the
-// point failed (-1) or the trial limit is reached. False when the run ends.
+// point failed (-1), the search has no further trial or the trial limit is
+// reached. False when the run ends.
 bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t nloop,
                          int32_t& status) {
   TGTHIST_T& t = TGTHIST;
-  bool last = false;  // a trial forced to be the last one
-  for (int32_t idof = 1; idof <= nloop && !last; ++idof) {
+  t.next_trial = tb.basis == 1 ? next_trial : nullptr;
+  t.why_ended = TGTHIST_T::Ended::no;
+  t.stop_factor = 0.0;
+  t.stop_share = -1.0;
+  t.ntried = 0;
+  t.stopped_short = false;
+  // Trials are numbered from the pairs the point starts with: 0 at the
+  // case's first point, 1 at the others.
+  const int32_t first = t.TGTCNT;
+  for (int32_t idof = 1; idof <= nloop; ++idof) {
+    const int32_t trial = first + idof - 1;
     ANCTL.IDOF = idof;
     if (tb.basis == 1) {
-      t.TGTCUR = 1.0;
-      if (t.TGTCNT == 1) {
+      if (idof > 1) {
+        t.TGTCUR = t.next_factor;
+        t.TGTSGL = tb.single;
+        trial_load(s, t.TGTCUR);
+      } else if (t.TGTCNT == 1) {
+        t.TGTCUR = 1.0;
         s.FLOAD = s.FLOADB;
       } else {
-        const double previous = t.TGTCNT > 0 ? t.TGTF(t.TGTCNT) : 1.0;
+        // The first point's search starts at the factor 0.
         int32_t fail = 0;
         TGTFAC(fail);
-        if (fail != 0) {
-          // Two trials that bracket the target moved the cap alike: no
-          // factor follows from them. The point ends with one more solve at
-          // the last trial's factor, which gives its stiffness.
-          target_warning("TARGET DEFLECTION: TWO TRIALS GAVE THE SAME DISPLACEMENT,",
-                         "THE POINT ENDS AT THE FACTOR OF THE LAST TRIAL");
-          t.TGTCUR = previous;
-          last = true;
-        }
         t.TGTSGL = tb.single;
         trial_load(s, t.TGTCUR);
       }
-      runtime_line(FMT_ITER_RUNTIME, t.TGTCNT, t.TGTCUR);
+      runtime_line(FMT_ITER_RUNTIME, trial, t.TGTCUR);
       runtime_line(FMT_ITER_LOAD, std::span<const double>(s.FLOAD.c, 6));
-      write_formatted(unit::DEBUG, FMT_ITER_DEBUG, t.TGTCNT, t.TGTCUR);
+      write_formatted(unit::DEBUG, FMT_ITER_DEBUG, trial, t.TGTCUR);
       flush_unit(unit::DEBUG);
     } else {
       s.FLOAD = s.FLOADB;
     }
-    write_formatted(unit::STATUS, FMT_ITER_STATUS, t.TGTCNT, t.TGTCUR);
+    write_formatted(unit::STATUS, FMT_ITER_STATUS, trial, t.TGTCUR);
     // The state handed to the solver: 2 while trials remain, 1 at the last
     // one (the point's stiffness follows whether or not the target is met),
     // 3 for a point at a load level.
     if (tb.basis == 1) {
-      t.ITGST = (idof < nloop && !last) ? 2 : 1;
+      t.ITGST = idof < nloop ? 2 : 1;
     } else {
       t.ITGST = 3;
     }
     if (!solve_case_point(s, c, status)) return false;
-    // A trial that stopped short carried only that share of its factor: the
-    // factor applied is the one that goes with the displacement reached.
+    // A trial that stopped short carried only that share of its factor: where
+    // the whole load is scaled, the factor applied is the one that goes with
+    // the displacement reached.
     double applied = t.TGTCUR;
-    if (tb.basis == 1 && ANCTL.PCTSHT > 0.0 && t.ITGST >= 0) {
+    if (tb.basis == 1 && tb.single == 0 && ANCTL.PCTSHT > 0.0 && t.ITGST >= 0) {
       applied = t.TGTCUR * ANCTL.PCTSHT / 100.0;
-      write_formatted(unit::STATUS, FMT_ITER_APPLIED, t.TGTCNT, applied);
+      write_formatted(unit::STATUS, FMT_ITER_APPLIED, trial, applied);
     }
     if (t.ITGST <= 0) break;
-    if (t.TGTCNT >= MXTGT) break;  // the history is full (the trial limit keeps it below)
-    if (t.TGTCNT == 0) {
-      t.TGTX0 = t.TGTCMP;
-      t.TGTF0 = applied;
+    // The last trial of the point (2: the solver had the trial recorded and
+    // the next factor chosen); a first point's only trial is its seed.
+    if (t.ITGST == 1) {
+      if (t.TGTCNT == 0) record_trial(applied);
+      break;
     }
-    ++t.TGTCNT;
-    t.TGTX(t.TGTCNT) = t.TGTCMP;
-    t.TGTF(t.TGTCNT) = applied;
   }
+  t.next_trial = nullptr;
   return true;
 }
 
@@ -251,12 +364,17 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, int32_t m, const Ta
   } else {
     t.TGTTOL = 1.0;
   }
+  // Every later point starts from the first point's first trial. Where
+  // that trial left no state (it failed), they start from the unloaded cap
+  // at the factor 0, never from a pair of an earlier case.
   if (ip > 1) {
     t.TGTCNT = 1;
     t.TGTX(1) = t.TGTX0;
     t.TGTF(1) = t.TGTF0;
   } else {
     t.TGTCNT = 0;
+    t.TGTX0 = 0.0;
+    t.TGTF0 = 0.0;
   }
   // At least one solve gives the point its stiffness; the history of
   // trials holds MXTGT pairs, one per trial after those it starts with.
@@ -286,12 +404,12 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, int32_t m, const Ta
   // anything its solve writes there: a failed point's state, as the case
   // reports give it, stands under its own heading.
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_STIFF_POINT_HEADING, ip, F);
-  if (tb.basis == 1 && tb.single == 0 && t.TGTDEF == 0.0) warn_zero_target(c, ip, m, tb);
+  if (tb.basis == 1 && t.TGTDEF == 0.0) warn_zero_target(c, ip, m, tb);
 
   if (!loaded_state_trials(s, c, tb, nloop, status)) return false;
 
   if (t.ITGST < 0) {
-    failed_point_lines(ip, F, t.failed_on_warnings);
+    failed_point_lines(ip, F);
     return true;
   }
   EQSTFRD(status);

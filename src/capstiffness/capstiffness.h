@@ -90,11 +90,13 @@ struct PointOutcome {
 void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_t d,
              double computed, double target, const CapVector& load, const CapVector& disp,
              const PointOutcome& outcome);
-// A loaded-state point that failed (its solve, or the pile warnings of its
-// last iteration when `warnings`): listed with -1 on the second report file,
-// and where its stiffness would stand on the summary and results files, the
-// failure and its cause.
-void failed_point_lines(int32_t point, double factor, bool warnings);
+// A loaded-state point that failed (its solve, the pile warnings of its
+// last iteration, or a target search that ended on a trial that stopped
+// short of its load while only the controlled component is scaled, as
+// TGTHIST says): listed with -1 on the second report file, and where its
+// stiffness would stand on the summary and results files, the failure and
+// its cause.
+void failed_point_lines(int32_t point, double factor);
 // The target line of the controlled DOF d on unit u (nothing for basis 0);
 // a target not `met` is said so at its end.
 void TGTWR(int u, int32_t basis, int32_t d, int32_t IANTYP, double computed, double target,

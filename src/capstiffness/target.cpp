@@ -102,9 +102,12 @@ void EQVLDWR(int32_t IANTYP, int32_t point, double factor, int32_t basis, int32_
   }
 }
 
-void failed_point_lines(int32_t point, double factor, bool warnings) {
+void failed_point_lines(int32_t point, double factor) {
   write_formatted(unit::REPORT2, FMT_FAILED_REPORT2, point, factor);
-  const char* cause = warnings ? "PILE WARNINGS IN ITS LAST ITERATION" : "NO CONVERGENCE ON PILE CAP";
+  const TGTHIST_T& t = TGTHIST;
+  const char* cause = t.failed_on_warnings ? "PILE WARNINGS IN ITS LAST ITERATION"
+                      : t.stopped_short    ? "ITS LAST TRIAL STOPPED SHORT OF ITS LOAD"
+                                           : "NO CONVERGENCE ON PILE CAP";
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_FAILED_NOTE, point, cause);
 }
 

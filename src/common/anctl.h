@@ -56,8 +56,12 @@ struct TGTHIST_T {
   // final pass, -1 when the point failed or issued pile warnings.
   int32_t ITGST = 0;
   // Why the solvers set ITGST to -1: true when the last iteration issued
-  // pile warnings, false when no load step converged.
+  // pile warnings, false when no load step converged or, with
+  // stopped_short, when the search ended on a trial that stopped short of
+  // its load while only the controlled component is scaled (no state of the
+  // search).
   bool failed_on_warnings = false;
+  bool stopped_short = false;
   int32_t ITGCMP = 0;    // cap component 1..6 compared with the target
   double TGTDEF = 0.0;   // target deflection
   double TGTTOL = 0.0;   // tolerance in per cent
@@ -69,6 +73,24 @@ struct TGTHIST_T {
   double TGTX0 = 0.0, TGTF0 = 0.0;
   double TGTCUR = 0.0;   // load factor of the current trial
   int32_t TGTSGL = 0;    // 1: only the load component of ITGCMP is scaled
+  // Asked by the solvers after a trial that missed the target while trials
+  // remain (`stopped`: it stopped short of its load, at `share` per cent of
+  // it, 0 where no load step converged): it records the trial and chooses
+  // the next factor (next_factor). False when the search has no further
+  // trial to make, so that this trial ends the point with its verdict
+  // (why_ended says why).
+  bool (*next_trial)(bool stopped, double share) = nullptr;
+  double next_factor = 0.0;
+  // Why a search ended before its trial limit without meeting its target.
+  enum class Ended { no, factor_tried, trials_stop_short, same_displacement };
+  Ended why_ended = Ended::no;
+  // The last trial of the point that stopped short of its load: its factor
+  // and the share it reached (per cent); a share below 0 when none did.
+  double stop_factor = 0.0;
+  double stop_share = -1.0;
+  // The factors the point's trials asked for, in the order tried.
+  int32_t ntried = 0;
+  FixedTable<double, MXTGT> tried;
 };
 inline TGTHIST_T TGTHIST;
 

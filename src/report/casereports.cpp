@@ -35,6 +35,27 @@ const Format FMT_STATUS_PARTIAL("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOA
 const Format FMT_STATUS_NO_CONVERGENCE("('    3 NO CONVERGENCE ON PILE CAP')");
 const Format FMT_STATUS_TARGET_OPEN("('    10 ANALYSIS COMPLETED')");
 const Format FMT_STATUS_TARGET_NOT_MET("('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET')");
+// A search that ended without meeting its target, and why: its trials stop
+// short of their load (the share and factor of the one nearest the trials
+// that carried theirs), or its next factor is one it tried, whose state is
+// known. Where the search ended on a trial that stopped short while only the
+// controlled component is scaled, the point has no state of the search and
+// no stiffness.
+const Format FMT_VERDICT_BEYOND(
+    "('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET: TRIALS STOP SHORT AT ',F8.2,"
+    "' % OF THE LOAD OF TRIAL FACTOR ',F0.5,', THE TARGET LIES BEYOND WHAT THE GROUP CARRIED')");
+const Format FMT_VERDICT_LIMIT_SHORT(
+    "('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET AT THE TRIAL LIMIT; A TRIAL STOPPED "
+    "SHORT AT ',F8.2,' % OF THE LOAD OF TRIAL FACTOR ',F0.5)");
+const Format FMT_VERDICT_TRIED(
+    "('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET: ITS NEXT TRIAL FACTOR ',F0.5,"
+    "' IS ONE ALREADY TRIED')");
+const Format FMT_VERDICT_BEYOND_NO_STATE(
+    "('    10 TARGET NOT MET: TRIALS STOP SHORT AT ',F8.2,' % OF THE LOAD OF TRIAL FACTOR ',F0.5,"
+    "', THE TARGET LIES BEYOND WHAT THE GROUP CARRIED; NO STIFFNESS')");
+const Format FMT_VERDICT_LIMIT_NO_STATE(
+    "('    10 TARGET NOT MET AT THE TRIAL LIMIT: ITS LAST TRIAL STOPPED SHORT AT ',F8.2,"
+    "' % OF THE LOAD OF TRIAL FACTOR ',F0.5,'; NO STIFFNESS')");
 const Format FMT_STATUS_MODEL_WRITTEN("('     9 PLATE MODEL WRITTEN, NOT ANALYZED')");
 // A loaded-state or target point whose last iteration issued pile warnings:
 // it gives no stiffness, whether its solve carried the whole load or a share.
@@ -148,6 +169,22 @@ void write_status_line(SolveStatus s, double percent, double factor) {
     case SolveStatus::trial_failed:
       write_formatted(unit::STATUS, FMT_STATUS_TRIAL_FAILED_SHORT, percent, factor);
       break;
+  }
+}
+
+void write_target_verdict(const TargetVerdict& v) {
+  using Ended = TGTHIST_T::Ended;
+  const int u = unit::STATUS;
+  if (!v.state) {
+    write_formatted(u, v.limit ? FMT_VERDICT_LIMIT_NO_STATE : FMT_VERDICT_BEYOND_NO_STATE, v.share, v.factor);
+  } else if (v.why == Ended::trials_stop_short) {
+    write_formatted(u, FMT_VERDICT_BEYOND, v.error, v.share, v.factor);
+  } else if (v.why == Ended::factor_tried) {
+    write_formatted(u, FMT_VERDICT_TRIED, v.error, v.factor);
+  } else if (v.limit && v.share >= 0.0) {
+    write_formatted(u, FMT_VERDICT_LIMIT_SHORT, v.error, v.share, v.factor);
+  } else {
+    write_status_line(SolveStatus::target_not_met, v.error);
   }
 }
 

@@ -21,6 +21,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/anctl.h"
 #include "common/listdirected.h"
 #include "common/runtables.h"
 #include "common/table.h"
@@ -97,6 +98,22 @@ void write_step_partial(double percent);
 // The runtime line of a target-deflection point (`limit_reached`: its
 // iteration limit was reached).
 void write_target_line(bool limit_reached, double computed, double target, double error_percent);
+// The verdict of a target search that left its target unmet, on the status
+// file: the error of the state reached (`state` false for a search that
+// ended on a trial that is no state of it, which gives no stiffness), the
+// trial limit reached (`limit`) or what ended it earlier (`why`), and the
+// trial that stopped short of its load at `share` per cent (below 0: none)
+// of the load of its trial `factor` (or, ended by a factor it tried, that
+// factor).
+struct TargetVerdict {
+  bool state = true;
+  double error = 0.0;
+  bool limit = true;
+  TGTHIST_T::Ended why = TGTHIST_T::Ended::no;
+  double share = -1.0;
+  double factor = 0.0;
+};
+void write_target_verdict(const TargetVerdict& v);
 // The equivalent stiffness matrix at the origin, n x n by columns, on unit u.
 void write_equivalent_matrix(int u, const double* K, int n);
 // The group reduction factors of every pile (`plane`: the title of a

@@ -123,6 +123,7 @@ void copy_pile_warnings(const SolveState& s) {
   if (TGTHIST.ITGSW == 1) {
     TGTHIST.ITGST = -1;
     TGTHIST.failed_on_warnings = true;
+    TGTHIST.stopped_short = false;
   }
 }
 
@@ -198,10 +199,23 @@ void not_converged(const SolveState& s) {
   if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) failed_estimation_records(s.ncap);
   write_status_line(SolveStatus::no_convergence);
   if (ANCTL.IINCPT > 0) write_step_not_achieved(ANCTL.IPOINT, point_factor(ANCTL.IPOINT));
-  if (TGTHIST.ITGSW == 1) {
-    TGTHIST.ITGST = -1;
-    TGTHIST.failed_on_warnings = false;
+  if (TGTHIST.ITGSW != 1) return;
+  TGTHIST_T& t = TGTHIST;
+  // With the controlled component alone scaled, a trial that reached no
+  // share of its load stopped short of it at 0 %: while trials remain, the
+  // search goes on below its factor; where it has no further trial, it ends
+  // here without a state.
+  if (t.ITGST == 2 && t.TGTSGL != 0 && t.next_trial != nullptr) {
+    if (t.next_trial(true, 0.0)) return;
+    write_target_verdict({false, 0.0, false, t.why_ended, t.stop_share, t.stop_factor});
+    t.ITGST = -1;
+    t.failed_on_warnings = false;
+    t.stopped_short = true;
+    return;
   }
+  t.ITGST = -1;
+  t.failed_on_warnings = false;
+  t.stopped_short = false;
 }
 
 // ---- cap tables ----
@@ -358,12 +372,11 @@ void failed_trial_line(const SolveState& s, int32_t state) {
   write_target_line(state == 1, uk, t.TGTDEF, 100.0 * target_error(uk, t.TGTDEF));
 }
 
-// The equivalent stiffness at the origin of the point and the pile blocks
-// of the equivalent stiffness file, then the point's status line.
-void equivalent_stiffness(const SolveState& s, SolveStatus line, double percent, int32_t& status) {
-  write_equivalent_matrix(CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX, s.Kcopy, s.ncap);
+// The equivalent-stiffness pass at the solution and the pile blocks of the
+// equivalent stiffness file. False when the pass left a fatal run status.
+bool equivalent_stiffness_pass(const SolveState& s, int32_t& status) {
   results_pass(s, 2, status);
-  if (status != 0) return;
+  if (status != 0) return false;
   ENVRES.IOUTLW = CURCTL.CTL.IOUTLV;
   ENVRES.NPRVW = CURCTL.CTL.NPREVN;
   if (s.ncap == 3) {
@@ -372,26 +385,65 @@ void equivalent_stiffness(const SolveState& s, SolveStatus line, double percent,
     EQSTWR();
   }
   RUNCTL.IPRINT = 0;
-  write_status_line(line, percent);
+  return true;
+}
+
+// The equivalent stiffness at the origin of the point and the pile blocks
+// of the equivalent stiffness file, then the point's status line.
+void equivalent_stiffness(const SolveState& s, SolveStatus line, double percent, int32_t& status) {
+  write_equivalent_matrix(CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX, s.Kcopy, s.ncap);
+  if (equivalent_stiffness_pass(s, status)) write_status_line(line, percent);
+}
+
+// The last trial of a search that leaves its target unmet: its verdict,
+// and the point's stiffness at the state reached. A trial that stopped short
+// of its load while only the controlled component is scaled carried the
+// other loads at that share too: no state of the search, so the point gets
+// no stiffness (it is listed as a failed point).
+void target_unmet(const SolveState& s, bool no_state, bool limit, double error, int32_t& status) {
+  TGTHIST_T& t = TGTHIST;
+  const bool tried = t.why_ended == TGTHIST_T::Ended::factor_tried;
+  const TargetVerdict verdict{!no_state, error, limit, t.why_ended, t.stop_share,
+                              tried ? t.next_factor : t.stop_factor};
+  if (no_state) {
+    write_target_verdict(verdict);
+    t.ITGST = -1;
+    t.failed_on_warnings = false;
+    t.stopped_short = true;
+    return;
+  }
+  write_equivalent_matrix(CURCTL.ILINSP == 0 ? unit::EQSTIFF : unit::KMATRIX, s.Kcopy, s.ncap);
+  if (!equivalent_stiffness_pass(s, status)) return;
+  write_target_verdict(verdict);
 }
 
 // The records of a target-deflection point in states 1 and above. A trial
 // that stopped short of its load says so on its status line; a point whose
-// last trial leaves the target unmet says that instead, with the error.
+// last trial leaves the target unmet says that instead, with the error and
+// what ended its search. While trials remain, the search is asked whether
+// it has a next factor: a search that has none ends on this trial.
 void target_records(const SolveState& s, int32_t& status) {
   TGTHIST_T& t = TGTHIST;
   const double uk = component(s.U, t.ITGCMP);
   const double target = t.TGTDEF;
   const double e = target_error(uk, target);
-  const bool met = !(e > t.TGTTOL / 100.0);
   const bool partial = falls_short(s);
+  // With the controlled component alone scaled, a trial that stopped short
+  // is no state of the search: it never meets the target.
+  const bool no_state = partial && t.TGTSGL != 0;
+  const bool met = !no_state && !(e > t.TGTTOL / 100.0);
   const double percent = 100.0 * s.last_fraction;
   SolveStatus line = partial ? SolveStatus::partial : SolveStatus::completed;
   if (t.ITGST == 2) {
     write_target_line(false, uk, target, 100.0 * e);
     t.TGTCMP = uk;
     if (!met) {
-      write_status_line(partial ? SolveStatus::partial : SolveStatus::target_open, percent);
+      if (t.next_trial == nullptr || t.next_trial(partial, percent)) {
+        write_status_line(partial ? SolveStatus::partial : SolveStatus::target_open, percent);
+        return;
+      }
+      t.ITGST = 1;
+      target_unmet(s, no_state, false, 100.0 * e, status);
       return;
     }
     t.ITGST = 0;
@@ -402,7 +454,11 @@ void target_records(const SolveState& s, int32_t& status) {
     if (met) {
       t.ITGST = 0;
     } else {
-      equivalent_stiffness(s, SolveStatus::target_not_met, 100.0 * e, status);
+      if (no_state) {
+        t.stop_factor = t.TGTCUR;
+        t.stop_share = percent;
+      }
+      target_unmet(s, no_state, true, 100.0 * e, status);
       return;
     }
   } else {
