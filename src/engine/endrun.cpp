@@ -76,7 +76,8 @@ std::vector<std::string> status_message(int32_t code) {
     // routine that failed adds lines that name the file, record and value.
     case status::NAMES_FILE: return {ERROR_HEAD, "    THE RUN FILE LIST Names.dat CANNOT BE USED"};
     case status::FILE_OPEN: return {ERROR_HEAD, "    A FILE OF THE RUN CANNOT BE OPENED"};
-    case status::BAD_VALUE: return {ERROR_HEAD, "    A VALUE OF THE INPUT DATA FILE CANNOT BE READ"};
+    case status::BAD_VALUE:
+      return {ERROR_HEAD, "    A VALUE OF THE INPUT DATA FILE, OR ONE FORMED FROM ITS VALUES, CANNOT BE READ OR USED"};
     case status::EARLY_END: return {ERROR_HEAD, "    THE INPUT DATA FILE ENDS BEFORE ITS LAST RECORD"};
     case status::TOO_MANY: return {ERROR_HEAD, "    A COUNT OF THE INPUT EXCEEDS THE LIMIT OF THE PROGRAM"};
     case status::MISSING_ITEM: return {ERROR_HEAD, "    THE INPUT REFERS TO AN ITEM THAT IS NOT DEFINED"};

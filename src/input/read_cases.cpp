@@ -66,43 +66,57 @@ void warn_unread_plane_values(const std::string& what, int c, int k) {
                        "1 TO 3 AND THE POINT OF APPLICATION FROM VALUES 7 (X) AND 8 (Y)");
 }
 
+// The lines of the records of a load case or combination whose values are
+// checked once the whole case is read, so that a refusal names the line,
+// record and item of the value it refuses.
+struct CaseLines {
+  long record1 = 0;  // maximum iterations of the cap and of each pile
+  long record2 = 0;  // load increment factors
+  long record5 = 0;  // output level and node step
+  long point_values[MXPTV + 1] = {};
+  long pushover_factors[MXPSF + 1] = {};
+};
+
 // A load-increment factor of zero or below would step the load forever; one
 // below 1 / MAX_LOAD_STEPS cannot reach the full load in the steps a solve
 // may take.
-bool check_increments(int32_t& status, const std::string& what, double finc) {
+bool check_increments(int32_t& status, const std::string& what, double finc, long line) {
   if (finc > 0.0 && finc * MAX_LOAD_STEPS >= 1.0) return true;
   refuse_value(status, what + ", LOAD INCREMENT FACTOR " + value_text(finc),
                finc > 0.0 ? "IT MUST BE AT LEAST 1/" + std::to_string(MAX_LOAD_STEPS) +
                                 ": A SOLVE APPLIES ITS LOAD IN AT MOST " + std::to_string(MAX_LOAD_STEPS) + " STEPS"
-                          : std::string("IT MUST BE ABOVE ZERO"));
+                          : std::string("IT MUST BE ABOVE ZERO"),
+               line);
   return false;
 }
 
 // Tables along the piles step through the nodes by the node step: a step
 // below 1 would never advance.
-bool check_node_step(int32_t& status, const std::string& what, int32_t level, int32_t step) {
+bool check_node_step(int32_t& status, const std::string& what, int32_t level, int32_t step, long line = 0) {
   if (level == 0 || level == 1 || step >= 1) return true;
   refuse_value(status, what + ", NODE PRINT STEP " + std::to_string(step),
-               "IT MUST BE 1 OR MORE FOR RESULTS ALONG THE PILES");
+               "IT MUST BE 1 OR MORE FOR RESULTS ALONG THE PILES", line);
   return false;
 }
 
 // A limit of iterations below 1 lets no solution be made: every step of the
 // cap, or every pile analysis, would fail before it starts. The warnings of
 // a step or a pile that does not close print the limit in five columns.
-bool check_iterations(int32_t& status, const std::string& what, const char* of, int32_t limit) {
+bool check_iterations(int32_t& status, const std::string& what, const char* of, int32_t limit, long line) {
   if (limit >= 1 && limit <= MAX_ITERATION_LIMIT) return true;
   refuse_value(status, what + ", MAXIMUM ITERATIONS OF " + of + " " + std::to_string(limit),
-               "IT MUST BE 1 TO " + std::to_string(MAX_ITERATION_LIMIT));
+               "IT MUST BE 1 TO " + std::to_string(MAX_ITERATION_LIMIT), line);
   return false;
 }
 
-// The controls of a load case or combination that is analysed.
-bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K) {
-  return check_increments(status, what, K.FINCR) &&
-         check_node_step(status, what, K.IOUTLV, K.NPREVN) &&
-         check_iterations(status, what, "THE PILE CAP", K.MAXITC) &&
-         check_iterations(status, what, "EACH PILE", K.MAXITP);
+// The controls of a load case or combination that is analysed, each named
+// by its record and item (`record5`: the record of the output level and
+// node step, 5 of a load case and of a combination alike).
+bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K, const CaseLines& at) {
+  return check_increments(status, what + ", RECORD 2, ITEM 3", K.FINCR, at.record2) &&
+         check_node_step(status, what + ", RECORD 5, ITEM 2", K.IOUTLV, K.NPREVN, at.record5) &&
+         check_iterations(status, what + ", RECORD 1, ITEM 6", "THE PILE CAP", K.MAXITC, at.record1) &&
+         check_iterations(status, what + ", RECORD 1, ITEM 7", "EACH PILE", K.MAXITP, at.record1);
 }
 
 // The reports print the load factor of a stiffness-estimation point or a
@@ -110,37 +124,42 @@ bool check_controls(int32_t& status, const std::string& what, const SolutionCont
 // in place of the point's factor.
 const Format FMT_POINT_FACTOR("(F10.4)");
 
-bool check_factor(int32_t& status, const std::string& what, double factor) {
+bool check_factor(int32_t& status, const std::string& what, double factor, long line) {
   if (format_text(FMT_POINT_FACTOR, factor).find('*') == std::string::npos) return true;
   refuse_value(status, what + " " + value_text(factor),
-               "IT MUST LIE BETWEEN -9999.9999 AND 99999.9999, THE RANGE THE REPORTS PRINT");
+               "IT MUST LIE BETWEEN -9999.9999 AND 99999.9999, THE RANGE THE REPORTS PRINT", line);
   return false;
 }
 
 // The point values and pushover factors that an analysed case uses: the
 // factors of its points, and the number of trials of a target deflection,
 // printed in five columns.
-bool check_point_values(int32_t& status, const std::string& what, int c) {
+bool check_point_values(int32_t& status, const std::string& what, int c, const CaseLines& at) {
   const LCASE_T& L = LCASE;
   if (L.LCMODE(c) > 0) {
     const int32_t n = L.LCNPTV(c);
     const bool target_block = L.LCMODE(c) >= 11 && n > 12;
     const int32_t levels = target_block ? n - 12 : n;
     for (int k = 1; k <= levels; ++k) {
-      if (!check_factor(status, what + ", POINT VALUE " + std::to_string(k), L.LCPTV(c, k))) return false;
+      if (!check_factor(status, what + ", POINT VALUE " + std::to_string(k), L.LCPTV(c, k), at.point_values[k])) {
+        return false;
+      }
     }
     // The trials of a target deflection (the basis is not 0).
     const double trials = target_block ? L.LCPTV(c, levels + 10) : 0.0;
     if (target_block && L.LCPTV(c, levels + 1) != 0.0 && !(trials > -10000.0 && trials < 100000.0)) {
       refuse_value(status, what + ", POINT VALUE " + std::to_string(levels + 10) + " (TRIALS OF A TARGET) " +
                                value_text(trials),
-                   "IT MUST LIE BETWEEN -9999 AND 99999");
+                   "IT MUST LIE BETWEEN -9999 AND 99999", at.point_values[levels + 10]);
       return false;
     }
   }
   if (L.LCPUSH(c) > 0) {
     for (int k = 1; k <= L.LCNPSF(c); ++k) {
-      if (!check_factor(status, what + ", PUSHOVER FACTOR " + std::to_string(k), L.LCPSF(c, k))) return false;
+      if (!check_factor(status, what + ", PUSHOVER FACTOR " + std::to_string(k), L.LCPSF(c, k),
+                        at.pushover_factors[k])) {
+        return false;
+      }
     }
   }
   return true;
@@ -149,10 +168,14 @@ bool check_point_values(int32_t& status, const std::string& what, int c) {
 // Records 1 and 2 of a load case or combination: two stored values, then
 // the solution controls that both give.
 bool read_controls_1_2(int32_t& status, const std::string& what, int32_t& rsv1, int32_t& rsv2,
-                       SolutionControls& K) {
-  return read_rec(status, what + ", RECORD 1", rsv1, rsv2, K.NTHREQ, K.ISTATC, K.NCYCLE, K.MAXITC,
-                  K.MAXITP) &&
-         read_rec(status, what + ", RECORD 2", K.TOLCAP, K.TOLPIL, K.FINCR, K.FINCMN);
+                       SolutionControls& K, CaseLines& at) {
+  if (!read_rec(status, what + ", RECORD 1", rsv1, rsv2, K.NTHREQ, K.ISTATC, K.NCYCLE, K.MAXITC, K.MAXITP)) {
+    return false;
+  }
+  at.record1 = input_first_line();
+  if (!read_rec(status, what + ", RECORD 2", K.TOLCAP, K.TOLPIL, K.FINCR, K.FINCMN)) return false;
+  at.record2 = input_first_line();
+  return true;
 }
 
 bool read_case(int32_t& status, int c) {
@@ -160,7 +183,8 @@ bool read_case(int32_t& status, int c) {
   CASEBC_T& B = CASEBC;
   SolutionControls& K = L.LCCTL(c);
   const std::string what = "LOAD CASE " + std::to_string(c);
-  if (!read_controls_1_2(status, what, L.LCRSV1(c), L.LCRSV2(c), K)) return false;
+  CaseLines at;
+  if (!read_controls_1_2(status, what, L.LCRSV1(c), L.LCRSV2(c), K, at)) return false;
   if (!read_line80(status, what + ", NAME", L.LCNAME(c))) return false;
   if (!read_rec(status, what + ", RECORD 4", L.LCTYPE(c), L.LCMODE(c), L.LCCSE1(c), L.LCCSE2(c),
                 L.LCRSV3(c), L.LCRSV4(c), L.LCDLOP(c), L.LCSPEC(c))) {
@@ -170,6 +194,7 @@ bool read_case(int32_t& status, int c) {
                 K.TOLCAR, K.IAXVAR, L.LCSKIP(c), K.IEIPRV, L.LCPUSH(c), L.LCNPSF(c))) {
     return false;
   }
+  at.record5 = input_first_line();
   if (!read_rec(status, what + ", RECORD 6", L.LCRSV5(c))) return false;
   if (!read_print_switches(status, what + ", PRINT SWITCHES", L.LCPRSW, c)) return false;
 
@@ -191,6 +216,7 @@ bool read_case(int32_t& status, int c) {
   if (!check_count(status, what + ", POINT VALUES", L.LCNPTV(c), MXPTV)) return false;
   for (int k = 1; k <= L.LCNPTV(c); ++k) {
     if (!read_rec(status, what + ", POINT VALUE " + std::to_string(k), L.LCPTV(c, k))) return false;
+    at.point_values[k] = input_first_line();
   }
 
   if (L.LCSPEC(c) == 1) {
@@ -212,6 +238,7 @@ bool read_case(int32_t& status, int c) {
   if (!check_count(status, what + ", PUSHOVER FACTORS", L.LCNPSF(c), MXPSF)) return false;
   for (int k = 1; k <= L.LCNPSF(c); ++k) {
     if (!read_rec(status, what + ", PUSHOVER FACTOR " + std::to_string(k), L.LCPSF(c, k))) return false;
+    at.pushover_factors[k] = input_first_line();
   }
   if (L.LCNPSF(c) > 0 && !read_ints(status, what + ", PUSHOVER KEEP FLAGS", &L.LCKEEP(c, 1), 8)) {
     return false;
@@ -227,7 +254,9 @@ bool read_case(int32_t& status, int c) {
                  "10 LEVELS AT MOST, OR THE LEVELS AND THE 12 STIFFNESS PARAMETERS");
     return false;
   }
-  if (L.LCSKIP(c) != 1 && !(check_controls(status, what, K) && check_point_values(status, what, c))) return false;
+  if (L.LCSKIP(c) != 1 && !(check_controls(status, what, K, at) && check_point_values(status, what, c, at))) {
+    return false;
+  }
   return true;
 }
 
@@ -235,13 +264,15 @@ bool read_combination(int32_t& status, int b) {
   LCOMB_T& C = LCOMB;
   SolutionControls& K = C.CBCTL(b);
   const std::string what = "LOAD COMBINATION " + std::to_string(b);
-  if (!read_controls_1_2(status, what, C.CBRSV1(b), C.CBRSV2(b), K)) return false;
+  CaseLines at;
+  if (!read_controls_1_2(status, what, C.CBRSV1(b), C.CBRSV2(b), K, at)) return false;
   if (!read_line80(status, what + ", NAME", C.CBNAME(b))) return false;
   if (!read_rec(status, what + ", RECORD 4", C.CBRFB(b), C.CBRFS(b), C.CBNMEM(b))) return false;
   if (!read_rec(status, what + ", RECORD 5", K.IOUTLV, K.NPREVN, K.IALTOL, K.TOLCAD, K.TOLCAR,
                 K.IAXVAR, C.CBSKIP(b), K.IEIPRV)) {
     return false;
   }
+  at.record5 = input_first_line();
   if (!read_rec(status, what + ", RECORD 6", C.CBRSV3(b))) return false;
   if (!read_print_switches(status, what + ", PRINT SWITCHES", C.CBPRSW, b)) return false;
   // The member count is read again; this value governs.
@@ -252,7 +283,7 @@ bool read_combination(int32_t& status, int b) {
       return false;
     }
   }
-  if (C.CBSKIP(b) != 1 && !check_controls(status, what, K)) return false;
+  if (C.CBSKIP(b) != 1 && !check_controls(status, what, K, at)) return false;
   return true;
 }
 
@@ -267,10 +298,11 @@ void read_load_cases(int32_t& status) {
                 unused)) {
     return;
   }
+  const long counts = input_first_line();
   if (!check_count(status, "LOAD CASES", LCASE.NLCASE, MXCASE)) return;
   if (E.IENVLC > 0) {
     if (!read_ints(status, "LOAD CASE ENVELOPE, PRINT SWITCHES", &E.ENVSW(1, 1), NPRSWI)) return;
-    if (!check_node_step(status, "LOAD CASE ENVELOPE", E.ENVOLC, E.ENVNPC)) return;
+    if (!check_node_step(status, "LOAD CASE ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLC, E.ENVNPC, counts)) return;
   }
   for (int c = 1; c <= LCASE.NLCASE; ++c) {
     if (!read_case(status, c)) return;
@@ -286,10 +318,11 @@ void read_load_combinations(int32_t& status) {
                 E.ENVNPB, unused)) {
     return;
   }
+  const long counts = input_first_line();
   if (!check_count(status, "LOAD COMBINATIONS", LCOMB.NLCOMB, MXCOMB)) return;
   if (E.IENVLB > 0) {
     if (!read_ints(status, "COMBINATION ENVELOPE, PRINT SWITCHES", &E.ENVSW(2, 1), NPRSWI)) return;
-    if (!check_node_step(status, "COMBINATION ENVELOPE", E.ENVOLB, E.ENVNPB)) return;
+    if (!check_node_step(status, "COMBINATION ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLB, E.ENVNPB, counts)) return;
   }
   for (int b = 1; b <= LCOMB.NLCOMB; ++b) {
     if (!read_combination(status, b)) return;

@@ -158,8 +158,8 @@ void warn_value(std::string_view what, std::string_view why, long line) {
   warn(where(line > 0 ? line : input_line()) + ":", std::string(what) + ": " + std::string(why));
 }
 
-void refuse_value(int32_t& status, std::string_view what, std::string_view why) {
-  refuse_at(status, status::BAD_CONTROL, input_line(), what, why);
+void refuse_value(int32_t& status, std::string_view what, std::string_view why, long line) {
+  refuse_at(status, status::BAD_CONTROL, line > 0 ? line : input_line(), what, why);
 }
 
 void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why) {

@@ -109,8 +109,9 @@ bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t 
 // file and, at the end of the run, on standard error. The run goes on.
 void warn_value(std::string_view what, std::string_view why, long line = 0);
 
-// Refuses a control value that has no meaning (status 46, with the message).
-void refuse_value(int32_t& status, std::string_view what, std::string_view why);
+// Refuses a control value that has no meaning (status 46, with the message)
+// at `line`, or at the line of the last record read when `line` is 0.
+void refuse_value(int32_t& status, std::string_view what, std::string_view why, long line = 0);
 // Refuses an item that a check after the whole file has been read finds
 // wrong, with the run status `code`: a reference to an item that the input
 // does not define (status 45), a cross section whose stiffness cannot be

@@ -122,6 +122,7 @@ struct TipSoil {
   double CU = 0.0;    // cohesion at the tip
   double PHIT = 0.0;  // friction angle at the tip, radians
   double QMAX = 0.0;  // end bearing (force)
+  double QTIP = 0.0;  // tip resistance entered (per unit of area), where the rule reads it
 };
 
 // The layer that holds a tip at xt: the first layer whose bottom lies below

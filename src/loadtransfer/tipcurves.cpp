@@ -77,11 +77,18 @@ void no_bearing_detail(const TipSoil& tip, double area, int32_t status) {
   const bool friction = !listed && !(tip.PHIT < double(1.0e-4f));
   const std::string cohesion = value_text(tip.CU) + (si() ? " KPA" : " PSI");
   const std::string angle = value_text(tip.PHIT * 180.0 / MODCOM.PI) + " DEGREES";
-  // Whether the soil gives the tip a bearing per unit of area at all.
-  const bool soil_bears = listed ? tip.CU > 0.0 : cohesive && !friction;
+  // Whether the soil gives the tip a bearing per unit of area at all: the
+  // tip resistance entered (which the torque curve in clay does not read),
+  // or 9 c where the rule takes it.
+  const bool entered = tip.QTIP > 0.0 && !cohesion_alone;
+  const bool soil_bears = entered || (listed ? tip.CU > 0.0 : cohesive && !friction);
   if (soil_bears && !(area > 0.0)) {
-    add_error_detail("  THE TIP HAS NO END BEARING THERE: IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS " +
-                     value_text(area));
+    const std::string per_area =
+        entered ? "THE TIP RESISTANCE ENTERED (VALUE 9 OF THE LAYER'S RECORDS) IS " + value_text(tip.QTIP) +
+                      (si() ? " KPA" : " PSI")
+                : "ITS 9 C COMES FROM THE COHESION THERE (VALUE 2), " + cohesion;
+    add_error_detail("  THE TIP HAS NO END BEARING THERE: " + per_area +
+                     ", BUT IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS " + value_text(area));
     add_error_detail("  GIVE THE CROSS SECTION AT THE TIP ITS AREA");
   } else if (cohesion_alone) {
     add_error_detail("  THE TIP HAS NO END BEARING THERE: THE TIP OF A TORQUE CURVE IN CLAY TAKES 9 C, AND THE "
@@ -151,7 +158,8 @@ void tip_soil(int32_t pile, int32_t set, double area, TipSoil& tip, int32_t& sta
   tip.CU = COHES(tip.XT, status, warn);
   if (status != 0) return;
   if (tip.E50 <= 0.0) E50CLAY(tip.CU, tip.E50, tip.CODE, run_units());
-  const double qp = TIPMX(tip.XT, status, warn) * area;
+  tip.QTIP = TIPMX(tip.XT, status, warn);
+  const double qp = tip.QTIP * area;
   if (status != 0) return;
   tip.PHIT = PHICUR(tip.XT, status, warn);
   if (status != 0) return;

@@ -154,7 +154,8 @@ void tip_checks(int32_t pile, int32_t set, int32_t pass, double Lv, TipSoil& tip
       GAMAVG(xt, status, warn);
       if (status != 0) return;
       if (code == soiltype::VUGGY_LIMESTONE || code == soiltype::WEAK_ROCK) {
-        q = TIPMX(xt, status, warn) * area;
+        tip.QTIP = TIPMX(xt, status, warn);
+        q = tip.QTIP * area;
         if (status != 0) return;
         if (q < double(1.0e-10f)) q = 9.0 * c * area;
       }

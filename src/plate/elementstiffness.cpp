@@ -214,15 +214,19 @@ bool pile_terms_finite(int32_t p, const double Kp[36], const CapVector& force, c
                    ", THE HEAD DISPLACED BY " + at + " (STRUCTURE AXES X, Y, Z, ABOUT X, Y, Z):");
   add_error_detail("  " + term + ", NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS; THE PILE, "
                    "SECTION OR SOIL VALUES IT IS DERIVED FROM ARE OUT OF RANGE");
-  // The multipliers of the input row, where the group option does not form them.
+  // The multipliers of the input row, where the group option does not form
+  // them: one of 0, or one so small (1E-300) that the secant moduli it
+  // gives leave the range of numbers as 0 does.
   if (RUNCTL.IGRPRF == 1 || RUNCTL.IGRPRF == 3) return false;
+  constexpr double AS_ZERO = 1.0e-100;
   for (const int k : {pil3r::Y_MULTIPLIER_Y, pil3r::Y_MULTIPLIER_Z}) {
-    if (PILROW.PIL3R(p, k) != 0.0) continue;
+    const double y = PILROW.PIL3R(p, k);
+    if (!(std::fabs(y) < AS_ZERO)) continue;
     const InputColumn& c = pil3r::COLUMNS[k - 1];
     add_error_detail("  INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT] + ", PILE ARRANGEMENT, ROW " +
                      std::to_string(p) + ", " + std::string(c.record) + ", ITEM " + std::to_string(c.item) + " (" +
-                     std::string(c.name) + ") IS 0, WHICH PUTS EVERY POINT OF THE PILE'S P-Y CURVES AT NO "
-                     "DEFLECTION");
+                     std::string(c.name) + ") IS " + (y == 0.0 ? std::string("0") : value_text(y) + ", AS GOOD AS 0") +
+                     ", WHICH PUTS EVERY POINT OF THE PILE'S P-Y CURVES AT NO DEFLECTION");
     break;
   }
   return false;
@@ -337,10 +341,11 @@ void write_pile_heading() {
   for (const std::string& l : lines) write_list(unit::PLTRACE, ListRecord() << l);
 }
 
+
 // Whether the stiffness K of element e (material `mat`), its geometry being
-// finite, is: a material or springs too large for the range of numbers give
-// none, and the run is refused naming the element, its material and the
-// value, before the plate's elimination meets it.
+// finite, is: a material or springs too large or too small for the range
+// of numbers give none, and the run is refused naming the element, its
+// material and the value, before the plate's elimination meets it.
 bool element_stiffness_finite(int32_t e, int32_t mat, const std::vector<double>& K, int32_t& status) {
   const auto bad = std::find_if(K.begin(), K.end(), [](double v) { return !std::isfinite(v); });
   if (bad == K.end()) return true;
@@ -350,11 +355,13 @@ bool element_stiffness_finite(int32_t e, int32_t mat, const std::vector<double>&
                                       std::to_string(m.ELLAB[std::size_t(e - 1)]) + "), MATERIAL " +
                                       std::to_string(mat)) +
                    ":");
+  const std::string values = "THE MATERIAL'S YOUNG'S MODULUS " + value_text(PLMOD.PROP(mat, 1)) +
+                             ", POISSON'S RATIO " + value_text(PLMOD.PROP(mat, 2)) + " AND THICKNESS " +
+                             value_text(PLMOD.PROP(mat, 3));
   add_error_detail("  ITS STIFFNESS IS " + value_text(*bad) +
-                   ", NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS: THE MATERIAL'S YOUNG'S MODULUS " +
-                   value_text(PLMOD.PROP(mat, 1)) + ", POISSON'S RATIO " + value_text(PLMOD.PROP(mat, 2)) +
-                   " AND THICKNESS " + value_text(PLMOD.PROP(mat, 3)) +
-                   ", OR THE ELEMENT'S SPRINGS, ARE TOO LARGE FOR THE RANGE OF NUMBERS");
+                   ", NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS: " + values +
+                   (material_stiffness_extreme(mat) < 0 ? " ARE TOO SMALL FOR THE RANGE OF NUMBERS"
+                                                         : ", OR THE ELEMENT'S SPRINGS, ARE TOO LARGE FOR THE RANGE OF NUMBERS"));
   return false;
 }
 
@@ -380,6 +387,16 @@ void side_point(int32_t c, double xi, double& s, double& t, double& ds, double& 
 }
 
 }  // namespace
+
+int32_t material_stiffness_extreme(int32_t m) {
+  // Far beyond the moduli and thicknesses of any cap in either units.
+  constexpr double LARGE = 1.0e100, SMALL = 1.0e-100;
+  const double E = std::fabs(PLMOD.PROP(m, 1)), t = std::fabs(PLMOD.PROP(m, 3));
+  const double membrane = E * t, bending = E * t * t * t;
+  if (std::max(membrane, bending) >= LARGE) return 1;
+  if (std::min(membrane, bending) <= SMALL) return -1;
+  return 0;
+}
 
 // Integrates a value that varies along side c of the current element
 // (first corner, second corner, mid-side) and hands each slot of the side

@@ -1,5 +1,7 @@
 // The flexible-cap dispatch: the case's plate model is written, and in the
 // solving modes solved, in place of the rigid-cap solution.
+#include <sys/stat.h>
+
 #include <string>
 
 #include "common/envtables.h"
@@ -24,6 +26,30 @@ const Format FMT_MODEL("(/,5X,'PLATE MODEL ',A,1X,A,A)");
 const Format FMT_WHERE("(5X,'PLATE RESULTS IN ',A,' (REPORT), ',A,' (STEP BLOCKS) AND ',A,' (STEPS)')");
 const Format FMT_FORCES("(5X,'FORCES OF THE PILES ON THE CAP IN ',A,' (LINES FFF, STRUCTURE AXES)')");
 const Format FMT_NO_FORCES("(5X,'NO PLATE STEP CONVERGED: ',A,' HOLDS NO FORCES OF THE PILES OF THIS CASE')");
+const Format FMT_MODEL_KEPT("(/,5X,'PLATE MODEL ',A,' LEFT AS IT STOOD: IT HOLDS THE MODEL OF THIS INPUT')");
+
+// What tells whether the run wrote a file: the file under the name, its
+// size and the time of its last change; none where no file stands.
+struct FileMark {
+  bool exists = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+  off_t size = 0;
+  timespec changed{};
+};
+
+FileMark file_mark(const std::string& name) {
+  struct stat st{};
+  FileMark m;
+  if (::stat(name.c_str(), &st) != 0) return m;
+  m = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+  return m;
+}
+
+bool same_mark(const FileMark& a, const FileMark& b) {
+  return a.exists && b.exists && a.dev == b.dev && a.ino == b.ino && a.size == b.size &&
+         a.changed.tv_sec == b.changed.tv_sec && a.changed.tv_nsec == b.changed.tv_nsec;
+}
 
 }  // namespace
 
@@ -43,6 +69,9 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
   const PlateFiles f = plate_file_names();
   const PlateModelOrigin origin = plate_model_origin(P, true, status);
   if (status != 0) return;
+  // A model that already holds the bytes of this input is left as it
+  // stands: the runtime file says it was written only where it was.
+  const FileMark before = file_mark(f.model);
   if (origin == PlateModelOrigin::input) {
     SLABWR(P, status);
   } else {
@@ -53,7 +82,12 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
   const std::string whose = origin == PlateModelOrigin::edited    ? ", AS EDITED AFTER THIS INPUT WROTE IT"
                             : origin == PlateModelOrigin::foreign ? ", NOT WRITTEN BY THIS INPUT"
                                                                   : "";
-  for (int u : {unit::RUNTIME, unit::RESULTS, unit::SUMMARY}) write_formatted(u, FMT_MODEL, how, f.model, whose);
+  for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, FMT_MODEL, how, f.model, whose);
+  if (origin == PlateModelOrigin::input && same_mark(before, file_mark(f.model))) {
+    write_formatted(unit::RUNTIME, FMT_MODEL_KEPT, f.model);
+  } else {
+    write_formatted(unit::RUNTIME, FMT_MODEL, how, f.model, whose);
+  }
   flush_unit(unit::RUNTIME);
   for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, FMT_WHERE, f.report, f.results, f.log);
   // The group reduction factors of the case's own load (the plate has no

@@ -20,6 +20,20 @@ namespace korva {
 
 namespace {
 
+// What left the elimination's range of numbers: a material of the plate
+// far too soft beside its springs and piles (the first such material
+// named), else stiffnesses too large for it.
+std::string stiffnesses_beyond_range() {
+  for (int32_t m = 1; m <= PLCTL.NMATS; ++m) {
+    if (material_stiffness_extreme(m) < 0) {
+      return "THE STIFFNESS OF THE PLATE'S MATERIAL " + std::to_string(m) + " (YOUNG'S MODULUS " +
+             value_text(PLMOD.PROP(m, 1)) + ", THICKNESS " + value_text(PLMOD.PROP(m, 3)) +
+             ") IS TOO SMALL BESIDE ITS SPRINGS AND PILES FOR IT";
+    }
+  }
+  return "THE STIFFNESSES OF THE PLATE'S MATERIALS, SPRINGS OR PILES ARE TOO LARGE FOR IT";
+}
+
 const Format FMT_PIVOT("(4X,'NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO. ',I4,' OF VALUE ',E17.6)");
 
 constexpr double TINY = double(1.0e-30f);
@@ -137,11 +151,12 @@ void PLFRNT(int32_t& status) {
         } else {
           // The element matrices and the piles' terms are finite: the
           // elimination itself left the range of numbers, which stiffnesses
-          // beyond any plate (a Young's modulus of 1E300) do.
+          // beyond any plate do: a Young's modulus of 1E300, or one of
+          // 1E-200 beside the piles' stiffnesses.
           status = status::PLATE_MODEL;
           add_error_detail("PLATE EQUATIONS: THE PIVOT FOR " + variable + " IS " + value_text(pivot) +
-                           ", NO FINITE NUMBER: THE ELIMINATION LEFT THE RANGE OF NUMBERS THERE; THE STIFFNESSES "
-                           "OF THE PLATE'S MATERIALS, SPRINGS OR PILES ARE TOO LARGE FOR IT");
+                           ", NO FINITE NUMBER: THE ELIMINATION LEFT THE RANGE OF NUMBERS THERE; " +
+                           stiffnesses_beyond_range());
         }
         return;
       }

@@ -167,6 +167,12 @@ void integrate_side(int32_t c, const double q[3], const std::function<void(int32
 // be used, named here.
 void scratch_failure(int unit, const std::string& what, int32_t& status);
 
+// Whether the stiffness of material m (its Young's modulus over its
+// thickness, membrane and bending alike) lies beyond any plate: +1 too
+// large, -1 too small, 0 neither. It tells which way the range of numbers
+// was left where a stiffness or a pivot is no finite number.
+int32_t material_stiffness_extreme(int32_t m);
+
 // ---- frontal solver ----
 void PLFRNT(int32_t& status);
 

@@ -446,7 +446,7 @@ TEST(Runner, ARunThatEndedAtItsStartListsNoReport) {
       {5, "missing.inp", status::FILE_OPEN, "IS MISSING: 'missing.inp'", "ITS MESSAGE STANDS IN " + dir.file("m.run")},
       {10, "nodir/m.run", status::FILE_OPEN, "CANNOT BE OPENED: 'nodir/m.run'", "ITS MESSAGE IS ON STANDARD ERROR"},
       {22, "m.out", status::NAMES_FILE, "NAME ONE FILE: 'm.out'", "ITS MESSAGE IS ON STANDARD ERROR"},
-      {5, "bad.inp", status::BAD_VALUE, "A VALUE OF THE INPUT DATA FILE CANNOT BE READ", ""},
+      {5, "bad.inp", status::BAD_VALUE, "A VALUE OF THE INPUT DATA FILE, OR ONE FORMED FROM ITS VALUES, CANNOT BE READ OR USED", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1283,7 +1283,8 @@ TEST(Runner, AModelTheUserMadeReadOnlyIsSolvedAndNeverReplaced) {
     int exit;
     std::string said;
   } const cases[] = {
-      {"the input's own model", [](const TempDir&) {}, 0, "PLATE MODEL WRITTEN TO flexcap-case1.dat"},
+      {"the input's own model", [](const TempDir&) {}, 0,
+       "PLATE MODEL flexcap-case1.dat LEFT AS IT STOOD: IT HOLDS THE MODEL OF THIS INPUT"},
       {"an edit",
        [](const TempDir& dir) {
          write_file(dir.file("flexcap-case1.dat"),
@@ -1375,7 +1376,7 @@ TEST(Runner, AReplacedModelKeepsWhatTheUserSetOnIt) {
   EXPECT_EQ(attributes(model), kept);
   EXPECT_EQ(attributes(record), kept);
   EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
-  EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL WRITTEN TO flexcap-case1.dat")) << out;
+  EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL flexcap-case1.dat LEFT AS IT STOOD")) << out;
 }
 
 // A flexible-cap input run again in a folder its user may not write, where

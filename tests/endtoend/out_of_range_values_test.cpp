@@ -209,7 +209,7 @@ TEST(OutOfRangeValues, CurveFactorsThatTakeAPrintedOrExportedCurveOutOfRangeAreR
     EXPECT_EQ(run.status, status::BAD_VALUE);
     const std::vector<std::string> message = run.end_message();
     ASSERT_GE(message.size(), 2u + c.message.size());
-    EXPECT_EQ(message[1], "     A VALUE OF THE INPUT DATA FILE CANNOT BE READ");
+    EXPECT_EQ(message[1], "     A VALUE OF THE INPUT DATA FILE, OR ONE FORMED FROM ITS VALUES, CANNOT BE READ OR USED");
     for (std::size_t k = 0; k < c.message.size(); ++k) EXPECT_EQ(message[2 + k], c.message[k]);
     // The echo, the plot output file and the curve export file.
     for (int record : {6, 9, 24}) {

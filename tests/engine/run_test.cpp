@@ -208,7 +208,7 @@ TEST(Run, ARefusedRunShowsNoTableOfAnEarlierRun) {
 // absent or the refused run's own: each file of the first run gets a marker
 // line at its end (an empty one gets only the marker), and no file keeps
 // it. The status file holds the refusal alone, the code and the line of its
-// message: "    42 A VALUE OF THE INPUT DATA FILE CANNOT BE READ". The files
+// message: "    42 A VALUE OF THE INPUT DATA FILE, OR ONE FORMED FROM ITS VALUES, CANNOT BE READ OR USED". The files
 // the run only reads keep their bytes, and so does a file that a written
 // name reaches through a symbolic link.
 TEST(Run, ARefusedRunLeavesNoFileOfAnEarlierRun) {
@@ -249,7 +249,7 @@ TEST(Run, ARefusedRunLeavesNoFileOfAnEarlierRun) {
     EXPECT_EQ(read_file(name).find(marker), std::string::npos) << "record " << rec;
   }
   EXPECT_EQ(read_file(run_file(dir, STATUS_REC)),
-            "    42 A VALUE OF THE INPUT DATA FILE CANNOT BE READ\n");
+            "    42 A VALUE OF THE INPUT DATA FILE, OR ONE FORMED FROM ITS VALUES, CANNOT BE READ OR USED\n");
   EXPECT_EQ(read_file(run_file(dir, INPUT_REC)), refused);
   EXPECT_EQ(read_file(run_file(dir, STOP_REC)), stop);
   EXPECT_EQ(read_file(run_file(dir, MPHI_REC)), mphi);

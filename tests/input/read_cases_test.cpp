@@ -340,46 +340,46 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
        "LOAD COMBINATION 1, MEMBER CASES: 101 GIVEN, THE PROGRAM TAKES AT MOST 100"},
       {"zero increment", &Input::cases,
        plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.0 0.001"),
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, LOAD INCREMENT FACTOR 0.00000: IT MUST BE ABOVE ZERO"},
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 10:",
+       "LOAD CASE 1, RECORD 2, ITEM 3, LOAD INCREMENT FACTOR 0.00000: IT MUST BE ABOVE ZERO"},
       // Ten thousand steps of 0.00009 reach 0.9 of the load.
       {"increment too small to reach the load", &Input::cases,
        plain_case(" 0 0 0 1 0 100 100", " 0.00001 0.00001 0.00009 0.00001"),
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, LOAD INCREMENT FACTOR 9.000000E-05: IT MUST BE AT LEAST 1/10000: A SOLVE APPLIES ITS "
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 10:",
+       "LOAD CASE 1, RECORD 2, ITEM 3, LOAD INCREMENT FACTOR 9.000000E-05: IT MUST BE AT LEAST 1/10000: A SOLVE APPLIES ITS "
        "LOAD IN AT MOST 10000 STEPS"},
       // The warnings of a step or pile that does not close print the limit
       // in five columns.
       {"cap iterations beyond five digits", &Input::cases,
        plain_case(" 0 0 0 1 0 100000 100", " 0.00001 0.00001 0.1 0.001"),
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 100000: IT MUST BE 1 TO 99999"},
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 9:",
+       "LOAD CASE 1, RECORD 1, ITEM 6, MAXIMUM ITERATIONS OF THE PILE CAP 100000: IT MUST BE 1 TO 99999"},
       // The factor of a point or a pushover step is printed as F10.4.
       {"flexibility factor beyond its printed field", &Input::cases,
        case_head_mode(1) + case_mid + " 0\n 0\n 2\n 1.0\n -2147483648\n 0\n 0\n", status::BAD_CONTROL,
-       "SECTION 3 (LOAD CASES)",
+       "SECTION 3 (LOAD CASES), LINE 20:",
        "LOAD CASE 1, POINT VALUE 2 -2.147484E+09: IT MUST LIE BETWEEN -9999.9999 AND 99999.9999"},
       {"pushover factor beyond its printed field", &Input::cases,
        case_head + " 2 1 1.0 0 0.0 0.0 0 0 0 1 1\n 0\n 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
            " 0\n 0\n 0\n 1\n 1.0E30\n 1 0 0 0 0 0 0 0\n 0\n",
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 20:",
        "LOAD CASE 1, PUSHOVER FACTOR 1 1.000000E+30: IT MUST LIE BETWEEN -9999.9999 AND 99999.9999"},
       // One load level, then the target block: basis 1, DOF 1, six
       // targets, tolerance 5 %, 1E30 trials, no axial terms, whole load.
       {"trials of a target beyond five digits", &Input::cases,
        case_head_mode(11) + case_mid + " 0\n 0\n 13\n 0.5\n 1\n 1\n 0.1\n 0\n 0\n 0\n 0\n 0\n 5.0\n 1E30\n 0\n 0\n"
            " 0\n 0\n",
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 29:",
        "LOAD CASE 1, POINT VALUE 11 (TRIALS OF A TARGET) 1.000000E+30: IT MUST LIE BETWEEN -9999 AND 99999"},
       // A limit of iterations below 1 lets no solution be made.
       {"no cap iterations", &Input::cases,
        plain_case(" 0 0 0 1 0 0 100", " 0.00001 0.00001 0.1 0.001"),
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, MAXIMUM ITERATIONS OF THE PILE CAP 0: IT MUST BE 1 TO 99999"},
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 9:",
+       "LOAD CASE 1, RECORD 1, ITEM 6, MAXIMUM ITERATIONS OF THE PILE CAP 0: IT MUST BE 1 TO 99999"},
       {"negative pile iterations", &Input::cases,
        plain_case(" 0 0 0 1 0 100 -2147483648", " 0.00001 0.00001 0.1 0.001"),
-       status::BAD_CONTROL, "SECTION 3 (LOAD CASES)",
-       "LOAD CASE 1, MAXIMUM ITERATIONS OF EACH PILE -2147483648: IT MUST BE 1 TO 99999"},
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 9:",
+       "LOAD CASE 1, RECORD 1, ITEM 7, MAXIMUM ITERATIONS OF EACH PILE -2147483648: IT MUST BE 1 TO 99999"},
   };
   for (const Case& c : cases) {
     Input in;

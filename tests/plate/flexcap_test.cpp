@@ -577,6 +577,16 @@ struct Workdir {
   bool reports(const std::string& text, const std::string& base) const {
     return has_line(10, text, base) && has_line(7, text, base) && has_line(8, text, base);
   }
+  // The input's own model solved: the results and summary files say it was
+  // written to the model file, and so does the runtime file where the run
+  // wrote it; where the model already held it (`stood`), the runtime file
+  // says it was left as it stood.
+  bool reports_own_model(const std::string& base, bool stood) const {
+    const std::string written = "     PLATE MODEL WRITTEN TO flexcap-case1.dat";
+    const std::string kept = "     PLATE MODEL flexcap-case1.dat LEFT AS IT STOOD: IT HOLDS THE MODEL OF THIS INPUT";
+    return has_line(7, written, base) && has_line(8, written, base) && has_line(10, stood ? kept : written, base) &&
+           !has_line(10, stood ? written : kept, base);
+  }
   // The vertical load that the piles take from the cap (the trace gives the
   // piles' forces on the cap, the vertical X pointing down).
   double pile_load() const {
@@ -875,9 +885,10 @@ TEST(FlexibleCap, ADamagedRecordIsRemovedOrReplacedAsItsMessageSays) {
     ASSERT_EQ(w.run(vertical_load(800000.0), "b"), 0);
     EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "b"));
     expect_pile_load(w, 800000.0);
-    // The record is b.inp's now: the same input again solves its model.
+    // The record is b.inp's now: the same input again solves its model,
+    // which it leaves as it stands.
     ASSERT_EQ(w.run("b"), 0);
-    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "b"));
+    EXPECT_TRUE(w.reports_own_model("b", true));
   }
   {
     SolvedA w;
@@ -1096,9 +1107,11 @@ TEST(FlexibleCap, AModelCutShortLeavesNoPartOfItself) {
     const std::optional<std::string> cut_model = left(w.file("flexcap-case1.dat")), cut_record = left(w.origin());
     EXPECT_TRUE(new_files(w).empty());
 
-    // Either input solves its own model from what the cut run left.
+    // Either input solves its own model from what the cut run left (a
+    // model that already holds a.inp's is left as it stands).
+    const bool a_stood = c.held && cut_model == w.model;
     ASSERT_EQ(w.run("a"), 0);
-    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+    EXPECT_TRUE(w.reports_own_model("a", a_stood));
     expect_pile_load(w, 400000.0);
     const auto restore = [](const std::string& name, const std::optional<std::string>& text) {
       if (text) test::write_file(name, *text);
@@ -1107,7 +1120,7 @@ TEST(FlexibleCap, AModelCutShortLeavesNoPartOfItself) {
     restore(w.file("flexcap-case1.dat"), cut_model);
     restore(w.origin(), cut_record);
     ASSERT_EQ(w.run("b"), 0);
-    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "b"));
+    EXPECT_TRUE(w.reports_own_model("b", false));
     expect_pile_load(w, 800000.0);
     const std::string b_record = test::read_file(w.origin());
     EXPECT_EQ(test::split_lines(b_record).size(), 3u);
@@ -1172,7 +1185,7 @@ TEST(FlexibleCap, AModelAndItsRecordChangeAsOne) {
       test::write_file(w.file("flexcap-case1.origin"), st.record);
       for (const auto& [name, text] : kept) test::write_file(w.file(name), text);
       ASSERT_EQ(w.run(b ? "b" : "a"), 0);
-      EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", b ? "b" : "a"));
+      EXPECT_TRUE(w.reports_own_model(b ? "b" : "a", st.model == (b ? b_model : a.model)));
       expect_pile_load(w, b ? 800000.0 : 400000.0);
       EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), b ? b_model : a.model);
       EXPECT_EQ(test::read_file(w.file("flexcap-case1.origin")), b ? b_record : a.record);
@@ -1286,7 +1299,7 @@ TEST(FlexibleCap, AModelAndRecordThatStandAreNotWrittenAgain) {
   fs::permissions(model, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::permissions(w.origin(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   ASSERT_EQ(w.run("a"), 0);
-  EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+  EXPECT_TRUE(w.reports_own_model("a", true));
   expect_pile_load(w, 400000.0);
   EXPECT_EQ(identity(model), model_before);
   EXPECT_EQ(identity(w.origin()), record_before);
@@ -1402,7 +1415,7 @@ TEST(FlexibleCap, TheRecordOfTheWriterIsWrittenAsAFileOfItsOwn) {
     EXPECT_EQ(test::read_file(w.origin()), w.record);
     EXPECT_EQ(fs::hard_link_count(w.file("flexcap-case1.dat")), 1u);
     ASSERT_EQ(w.run("a"), 0);
-    EXPECT_TRUE(w.reports("     PLATE MODEL WRITTEN TO flexcap-case1.dat", "a"));
+    EXPECT_TRUE(w.reports_own_model("a", true));
     EXPECT_EQ(test::read_file(w.file("flexcap-case1.dat")), w.model);
   }
   {
