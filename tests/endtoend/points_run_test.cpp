@@ -32,9 +32,16 @@ std::string model(int mode, const std::vector<double>& values, const std::vector
   t += " 2 1 1.0 0 0.0 0.0 0 0 0 " + std::string(factors.empty() ? "0" : "1") + " 0\n 0\n";
   for (int k = 0; k < 25; ++k) t += " 1";
   t += "\n 1\n" + load + "\n 0\n " + std::to_string(values.size()) + "\n";
-  for (double v : values) t += " " + std::to_string(v) + "\n";
-  t += " " + std::to_string(factors.size()) + "\n";
-  for (double f : factors) t += " " + std::to_string(f) + "\n";
+  // Appended piece by piece: g++ 12 sees a false overlap in the chained form
+  // once this helper is inlined.
+  const auto append_value = [&t](const std::string& v) {
+    t += ' ';
+    t += v;
+    t += '\n';
+  };
+  for (double v : values) append_value(std::to_string(v));
+  append_value(std::to_string(factors.size()));
+  for (double f : factors) append_value(std::to_string(f));
   if (!factors.empty()) t += " 0 0 0 0 0 0 0 0\n";
   t += " 0\nLOAD COMBINATIONS\n 0 0 0 0 0\n";
   return base.substr(0, base.find("LOAD CASES\n")) + t + base.substr(base.find("DISTRIBUTED LOAD SETS\n"));
@@ -398,31 +405,40 @@ TEST(PointsRun, ATargetDeflectionIsReachedInEitherDirection) {
 }
 
 // A target of 0 with the whole load scaled (value 12 = 0) is met at once by
-// the first trial, the unloaded cap at the factor 0. The run says so for the
-// point, on the runtime file and on standard error, with the value of the
-// block it read: in two dimensions the rotation's target is value 8 (the
-// rotation about Z) whether value 2 is 3 or 6, so a target entered in value
-// 5 (along Z) is not read. A target that is read and not 0, or one under
-// value 12 = 1 (the other loads then move the cap at the factor 0), draws
-// no warning.
+// the first trial, the unloaded cap at the factor 0; with only the targeted
+// component scaled (value 12 = 1) the other loads move the cap, and no
+// deflection but exactly 0 lies within a per cent of 0. Either way the run
+// says so for the point before its search, on the runtime file and on
+// standard error, with the value of the block it read: in two dimensions
+// the rotation's target is value 8 (the rotation about Z) whether value 2
+// is 3 or 6, so a target entered in value 5 (along Z) is not read. A target
+// that is read and not 0 draws no warning.
 TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
+  const std::string rotation_8 =
+      "VALUE 8 OF THE TARGET BLOCK (POINT VALUE 9 OF THE CASE), THE TARGET ROTATION ABOUT Z, IS 0 "
+      "(IN TWO DIMENSIONS THE ROTATION'S TARGET IS VALUE 8, WHETHER VALUE 2 IS 3 OR 6)";
   struct Case {
     bool plane;
     std::vector<double> block;  // the target block after the one level of 1.0
     std::string said;           // "": no warning
   } const cases[] = {
-      {true, {1, 3, 0, 0, 0.001, 0, 0, 0, 2, 8, 0, 0},
-       "AT THE FACTOR 0: VALUE 8 OF THE TARGET BLOCK (POINT VALUE 9 OF THE CASE), THE TARGET ROTATION ABOUT Z, IS 0 "
-       "(IN TWO DIMENSIONS THE ROTATION'S TARGET IS VALUE 8, WHETHER VALUE 2 IS 3 OR 6)"},
+      {true, {1, 3, 0, 0, 0.001, 0, 0, 0, 2, 8, 0, 0}, "AT THE FACTOR 0: " + rotation_8},
       {true, {1, 3, 0, 0, 0, 0, 0, 0.0001, 2, 8, 0, 0}, ""},
-      {true, {1, 6, 0, 0, 0.001, 0, 0, 0, 2, 8, 0, 1}, ""},
+      {true, {1, 6, 0, 0, 0.001, 0, 0, 0, 2, 8, 0, 1},
+       rotation_8 + "; ENTER A SMALL TARGET OF THE SIGN WANTED INSTEAD, ONE THAT COUNTS AS NO DEFLECTION"},
+      {true, {1, 6, 0, 0, 0, 0, 0, 0.0001, 2, 8, 0, 1}, ""},
       {false, {1, 2, 0, 0, 0, 0, 0, 0, 2, 8, 0, 0},
        "AT THE FACTOR 0: VALUE 4 OF THE TARGET BLOCK (POINT VALUE 5 OF THE CASE), THE TARGET DEFLECTION ALONG Y, IS 0"},
   };
-  const std::string first = "LOAD CASE 1, STIFFNESS ESTIMATION POINT 1: ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED "
+  const std::string whole = "LOAD CASE 1, STIFFNESS ESTIMATION POINT 1: ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED "
                             "(VALUE 12 IS 0), SO THE UNLOADED CAP MEETS IT";
+  const std::string single = "LOAD CASE 1, STIFFNESS ESTIMATION POINT 1: ITS TARGET IS 0 AND ONLY THE TARGETED LOAD IS "
+                             "SCALED (VALUE 12 IS 1): NO DEFLECTION BUT EXACTLY 0 LIES WITHIN A PER CENT OF 0, SO THE "
+                             "SEARCH CANNOT MEET IT";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said.empty() ? "no warning" : c.said);
+    const bool scaled_alone = c.block.back() == 1.0;
+    const std::string& first = scaled_alone ? single : whole;
     std::vector<double> values = {1.0};
     values.insert(values.end(), c.block.begin(), c.block.end());
     testing::internal::CaptureStderr();
@@ -432,12 +448,15 @@ TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
     const std::size_t at = find_line(run.runtime, "** WARNING **  " + first);
     if (c.said.empty()) {
       EXPECT_EQ(at, run.runtime.size());
-      EXPECT_EQ(console.find(first), std::string::npos) << console;
+      EXPECT_EQ(console.find("ITS TARGET IS 0"), std::string::npos) << console;
       continue;
     }
     ASSERT_LT(at + 1, run.runtime.size());
     EXPECT_EQ(run.runtime[at + 1], "                    " + c.said);
     EXPECT_NE(console.find("** WARNING **  " + first + "\n  " + c.said + "\n"), std::string::npos) << console;
+    // Before the search: ahead of the point's first trial.
+    EXPECT_LT(at, find_line(run.runtime, "STIFFNESS ESTIMATION, ITER :"));
+    if (scaled_alone) continue;
     // The unloaded cap meets it: the first trial, at the factor 0, ends the point.
     const auto stat = read_lines(run_file(run.dir, STATUS_REC));
     const std::size_t trial = find_line(stat, "STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000");
@@ -601,6 +620,114 @@ TEST(PointsRun, AFailedPointsStateStandsUnderItsOwnHeadingOnTheSummary) {
   ASSERT_LT(note, sum.size());
   EXPECT_LT(heading, state);
   EXPECT_LT(state, note);
+}
+
+// The trials of one stiffness point of a target search, as the status file
+// gives them: each trial's factor and the coded line that follows it, and
+// the point's verdict, its last coded line.
+struct Trial {
+  double factor = 0.0;
+  std::string outcome;
+};
+struct PointTrials {
+  std::vector<Trial> trials;
+  std::string verdict;
+};
+std::vector<PointTrials> point_trials(const std::vector<std::string>& stat, int case_number) {
+  std::vector<PointTrials> points;
+  const std::string number = std::to_string(case_number);
+  std::string heading = "LOAD CASE :";
+  heading.append(6 - number.size(), ' ');
+  heading += number;
+  std::size_t k = find_line(stat, heading);
+  for (++k; k < stat.size() && stat[k].rfind("LOAD C", 0) != 0; ++k) {
+    const std::string& line = stat[k];
+    if (line.find("ANALYSIS DUE TO TOTAL LOAD") != std::string::npos) break;
+    if (line.find("STIFFNESS ESTIMATION, POINT :") != std::string::npos) {
+      points.emplace_back();
+    } else if (line.find("STIFFNESS ESTIMATION, ITER :") != std::string::npos &&
+               line.find("APPLIED") == std::string::npos && !points.empty()) {
+      points.back().trials.push_back({std::stod(line.substr(line.find("FACTOR :") + 8)), ""});
+    } else if (line.size() > 5 && line.rfind("    ", 0) == 0 && std::isdigit(static_cast<unsigned char>(line[4])) != 0 &&
+               !points.empty()) {
+      PointTrials& p = points.back();
+      if (!p.trials.empty() && p.trials.back().outcome.empty()) p.trials.back().outcome = line;
+      p.verdict = line;
+    }
+  }
+  return points;
+}
+
+// The factor of a verdict's trial that stopped short ("AT nn.nn % OF THE
+// LOAD OF TRIAL FACTOR f"); 0 where it names none.
+double verdict_factor(const std::string& verdict) {
+  const std::string key = "OF THE LOAD OF TRIAL FACTOR ";
+  const std::size_t at = verdict.find(key);
+  return at == std::string::npos ? 0.0 : std::stod(verdict.substr(at + key.size()));
+}
+
+// Six 508 mm piles on an axial curve of 2000 kN at 10 mm and 3000 kN at
+// 20 mm, kept at 3000 kN beyond: the group carries 18000 kN (6 x 3000) and
+// no more, at a settlement of 20 mm. Case 1 scales the vertical load of
+// 1000 kN alone (value 12 = 1) for 0.02 m at the levels 0.5, 1 and 2, with
+// 50 kN across and 30 kN m held at their full values; case 2 scales the
+// whole load for 0.03 m, beyond what the group carries, at the same levels.
+TEST(PointsRun, ATargetSearchWhereTheGroupGivesOutMeetsNoTargetOnAStateItDidNotAskFor) {
+  test::InputRun run(test::fixture("target-beyond-capacity-2d-si.inp"));
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto stat = read_lines(run_file(run.dir, STATUS_REC));
+  for (const int c : {1, 2}) {
+    SCOPED_TRACE("load case " + std::to_string(c));
+    const auto points = point_trials(stat, c);
+    ASSERT_EQ(points.size(), 3u);
+    for (std::size_t p = 0; p < points.size(); ++p) {
+      SCOPED_TRACE("point " + std::to_string(p + 1));
+      const auto& trials = points[p].trials;
+      // No factor is tried twice in a point.
+      for (std::size_t i = 0; i < trials.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j) EXPECT_NE(trials[i].factor, trials[j].factor) << i << " " << j;
+      // With the vertical load alone scaled, a trial that stopped short
+      // carried the held loads at its share too: it never meets the target.
+      if (c == 1 && points[p].verdict == "    1 ANALYSIS COMPLETED") {
+        ASSERT_FALSE(trials.empty());
+        EXPECT_EQ(trials.back().outcome, "    1 ANALYSIS COMPLETED");
+      }
+    }
+  }
+  const auto points1 = point_trials(stat, 1), points2 = point_trials(stat, 2);
+  // Case 1, point 2 (level 1: 0.02 m) is met within 1 %: 20 mm is where the
+  // curve reaches 3000 kN, so the vertical load lies within about 1 % of
+  // 18000 kN (100 kN per mm a pile below it); across and the moment stand
+  // at their full values, 50 kN and 30 kN m.
+  EXPECT_EQ(points1[1].verdict, "    1 ANALYSIS COMPLETED");
+  const auto res = read_lines(run_file(run.dir, RESULTS_REC));
+  const std::size_t row = find_line(res, "   LOAD", find_line(res, "       N:    2  FACTOR :    1.0000"));
+  ASSERT_LT(row, res.size());
+  const auto load = numbers(res[row].substr(7));
+  ASSERT_EQ(load.size(), 3u) << res[row];
+  EXPECT_NEAR(load[0], 18000.0, 0.012 * 18000.0);
+  EXPECT_LE(load[0], 18000.0 * (1.0 + 1.0e-9));
+  EXPECT_EQ(load[1], 50.0);
+  EXPECT_EQ(load[2], 30.0);
+  // Point 3 (level 2, 0.04 m at 2000 kN) and case 2's point 2 (0.03 m)
+  // lie beyond the 18000 kN: their searches end before the trial limit of
+  // 12 where the trials stop short, saying where: case 1 above the factor
+  // 9 (18000 / 2000), case 2 above 18 (18000 / 1000).
+  const struct {
+    const PointTrials& point;
+    double capacity_factor;
+  } beyond[] = {{points1[2], 9.0}, {points2[1], 18.0}};
+  for (const auto& b : beyond) {
+    SCOPED_TRACE(b.point.verdict);
+    EXPECT_EQ(b.point.verdict.rfind("    10 TARGET NOT MET, ERROR ", 0), 0u);
+    EXPECT_NE(b.point.verdict.find(" % OF THE TARGET: TRIALS STOP SHORT AT "), std::string::npos);
+    EXPECT_NE(b.point.verdict.find(", THE TARGET LIES BEYOND WHAT THE GROUP CARRIED"), std::string::npos);
+    EXPECT_LT(b.point.trials.size(), 12u);
+    const double stopped = verdict_factor(b.point.verdict);
+    EXPECT_GT(stopped, b.capacity_factor);
+    EXPECT_TRUE(std::any_of(b.point.trials.begin(), b.point.trials.end(),
+                            [stopped](const Trial& t) { return std::fabs(t.factor - stopped) < 1.0e-5; }));
+  }
 }
 
 }  // namespace

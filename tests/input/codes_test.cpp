@@ -321,5 +321,33 @@ TEST(InputCodes, ATorqueCurveRefusedInClayAsksForTheCohesionAlone) {
   EXPECT_EQ(lines[at + 2], "       ENTER THE LAYER'S COHESION (VALUE 2)");
 }
 
+// A tip resistance entered acts on the section's area at the tip: where the
+// cross section there has no area (a cohesion of 0 leaving no 9 c either),
+// the tip has no end bearing for want of the area, and the refusal says so
+// and asks for the area, never for the tip resistance that is entered
+// (1000 psf = 6.94444 psi). With its area the same layer passes the tip.
+TEST(InputCodes, ATipWithoutAreaIsRefusedForItsAreaNotForAValueEntered) {
+  const std::string sand = " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
+  const std::string clay = " 57.6 0.0 0.0 0.0 0.0 0.01 0.0 400.0 1000.0\n";
+  const std::string area = " 11.2E6 36.91 2549.4", no_area = " 11.2E6 0.0 2549.4";
+  for (const int code : {1, 6, 15}) {
+    SCOPED_TRACE("soil type code " + std::to_string(code));
+    const std::string input = replaced(
+        replaced(replaced(test::example_input("minimal.inp"), "\n 1 4\n", "\n 1 " + std::to_string(code) + "\n"),
+                 sand, clay),
+        sand, clay);
+    const WholeRun run(replaced(input, area, no_area));
+    EXPECT_EQ(run.status, status::TIP_COHESION);
+    const auto lines = test::split_lines(run.file(RUNTIME_REC));
+    const std::size_t at = test::find_line(lines, "    GENERATED AXIAL CURVE 1 OF PILE 1 ");
+    ASSERT_LT(at + 2, lines.size());
+    EXPECT_EQ(lines[at + 1],
+              "       THE TIP HAS NO END BEARING THERE: THE TIP RESISTANCE ENTERED (VALUE 9 OF THE LAYER'S RECORDS) IS "
+              "6.94444 PSI, BUT IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS 0.00000");
+    EXPECT_EQ(lines[at + 2], "       GIVE THE CROSS SECTION AT THE TIP ITS AREA");
+    EXPECT_NE(WholeRun(input).status, status::TIP_COHESION);
+  }
+}
+
 }  // namespace
 }  // namespace korva

@@ -1918,5 +1918,40 @@ TEST(FlexibleCap, ANumberThatIsNotFiniteIsNamedWhereItReachesThePlate) {
   }
 }
 
+// A plate far too soft beside its piles leaves the range of numbers too:
+// the message says the stiffness is too small, where one far too stiff is
+// too large (the two-pile cap of 3.0E7 kPa and 1 m in SI units, its
+// modulus or thickness changed in the input's flexible-cap records). A
+// y-multiplier as good as 0 (1E-300) is named as one of 0 is.
+TEST(FlexibleCap, APlateTooSoftOrTooStiffForTheRangeOfNumbersIsSaidToBeSo) {
+  const std::string input = test::fixture("flexcap-two-piles-si.inp");
+  const std::string material = "\n 0.0 0.0 2 1 3.0E7 0.2\n", cap = "\n 4.0 2.0 1.0 0.0 0.0 0\n";
+  const std::string pile_2 = "\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 1.0 0.0 0.0 90.0";
+  const struct {
+    std::string from, to, said, not_said;
+    int32_t status;
+  } cases[] = {
+      {material, "\n 0.0 0.0 2 1 1.0E-300 0.2\n", ") IS TOO SMALL BESIDE ITS SPRINGS AND PILES FOR IT", "TOO LARGE",
+       status::PLATE_MODEL},
+      {cap, "\n 4.0 2.0 1.0E-200 0.0 0.0 0\n", ") IS TOO SMALL BESIDE ITS SPRINGS AND PILES FOR IT", "TOO LARGE",
+       status::PLATE_MODEL},
+      {cap, "\n 4.0 2.0 4.9E-324 0.0 0.0 0\n", " ARE TOO SMALL FOR THE RANGE OF NUMBERS", "TOO LARGE",
+       status::PLATE_MODEL},
+      {material, "\n 0.0 0.0 2 1 1.0E+300 0.2\n", "ARE TOO LARGE FOR IT", "TOO SMALL", status::PLATE_MODEL},
+      {pile_2, "\n 0.0 0.0 1.0 1.0E-300 1.0 1.0 1.0\n 0.0 1.0 0.0 0.0 90.0",
+       "PILE ARRANGEMENT, ROW 2, RECORD 2, ITEM 4 (Y-MULTIPLIER ALONG Y) IS 1.000000-300, AS GOOD AS 0, WHICH PUTS EVERY "
+       "POINT OF THE PILE'S P-Y CURVES AT NO DEFLECTION",
+       "PIVOT", status::BAD_VALUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    Workdir w;
+    EXPECT_EQ(w.run(test::replaced(input, c.from, c.to), "run"), c.status);
+    EXPECT_TRUE(w.says(c.said, "run"));
+    EXPECT_TRUE(w.says("NO FINITE NUMBER", "run"));
+    EXPECT_FALSE(w.says(c.not_said, "run"));
+  }
+}
+
 }  // namespace
 }  // namespace korva
