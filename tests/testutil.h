@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korva::test {
@@ -135,6 +136,16 @@ inline std::string input_manual() { return read_file(std::string(KORVA_TEST_DATA
 // its line breaks and runs of blanks taken as single blanks; empty when the
 // text does not read so.
 std::vector<double> stated_numbers(const std::string& text, const std::string& pattern);
+
+}  // namespace korva::test
+
+namespace korva::test {
+
+// User moment-curvature set s (section 17) of the given curves, each an
+// axial load and its points (moment, curvature); the count of sets grows to
+// hold it.
+using MomentCurvaturePoints = std::vector<std::pair<double, double>>;
+void user_moment_curvature_set(int s, const std::vector<std::pair<double, MomentCurvaturePoints>>& curves);
 
 }  // namespace korva::test
 

@@ -630,13 +630,14 @@ void nonlinear_section(int c) {
     derived_line(EQ_YOUNG, eq.modulus, Kind::stress);
   }
   if (type == 10) {
-    // A user-defined EI section gives its values as an elastic one does.
-    value_line(EQ_DIAMETER, eq.diameter, Kind::length);
+    // A user-defined EI section: its external diameter, and the modulus that
+    // gives the circle of that diameter its set's rigidity.
+    value_line(EQ_DIAMETER, column(c, xndim::EXTERNAL_DIAMETER));
     // With a moment-curvature set of the first axis the modulus is shown
     // only in three dimensions and only when the second axis has no set.
     const bool modulus =
         X.XNFLG(c, xnflg::MPHI_SET_Z) == 0 || (three_d() && X.XNFLG(c, xnflg::MPHI_SET_Y) == 0);
-    if (modulus) value_line(YOUNG, eq.modulus, Kind::stress);
+    if (modulus) derived_line(YOUNG, eq.modulus, Kind::stress);
   }
 }
 

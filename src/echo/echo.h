@@ -34,12 +34,20 @@ struct CrossSectionValues {
 };
 CrossSectionValues cross_section_values(int c, int end);
 
-// A nonlinear cross section of types 1 to 9 (concrete, prestressed, cased
-// and steel piles) has its equivalent values derived from its shape,
-// dimensions and materials (equivalent_section.cpp states the rules); a
-// user-defined EI section (type 10) takes them as an elastic one does.
+// A nonlinear cross section (concrete, prestressed, cased and steel piles,
+// and a user-defined EI section) has its equivalent values derived from its
+// shape, dimensions and materials, or for a user-defined EI section from its
+// external diameter and moment-curvature sets (equivalent_section.cpp states
+// the rules).
 bool derives_equivalent_values(int c);
 CrossSectionValues nonlinear_section_values(int c);
+// Whether ms names a user moment-curvature set (section 17); the set's
+// flexural rigidity at zero curvature (M / phi of the first point off the
+// origin of its curve at zero axial load, linear between the two curves
+// that bracket it; 0 without such a point) and its largest moment there.
+bool user_set_defined(int32_t ms);
+double user_set_rigidity(int32_t ms);
+double user_set_capacity(int32_t ms);
 // The modulus of concrete of strength fc (internal units).
 double concrete_modulus(double fc);
 // The nominal moment capacity of bending axis 1 (first) or 2 (second) of

@@ -23,6 +23,14 @@
 //   section. The depth of a rectangular pile or an I or H section lies along
 //   y, its width along z.
 // - Perimeters: of the outline; of an I or H section, the box around it.
+// - A user-defined EI section (type 10) is a round pile of its external
+//   diameter (area and perimeter of that circle) whose flexural rigidity is
+//   the initial slope M / phi of its moment-curvature set (section 17, the
+//   first point off the origin of the curve at zero axial load): the
+//   modulus gives the circle's second moment that rigidity, the second axis
+//   takes its own set's or the first axis's, GJ is the circle's with the
+//   shear modulus of concrete, and Mn is the set's largest moment at zero
+//   axial load.
 // - Torsional constants: polar moment of a circle or ring; the series form
 //   a b^3 (1/3 - 0.21 (b/a)(1 - b^4 / (12 a^4))) of a rectangle (a >= b, a
 //   square pile's chamfers neglected); Saint-Venant's A^4 / (4 pi^2 Ip) of a
@@ -178,14 +186,83 @@ double section_moment_capacity(int c, int axis) {
   return z.at_zero(m1, largest_moment(c, axis, z.l2));
 }
 
+namespace {
+
+// A value of user moment-curvature set ms (section 17) at zero axial load:
+// value(l) of the curve that bracket it, linear between two.
+template <class Value>
+double user_set_at_zero_load(int ms, Value value) {
+  MPHI_T& M = MPHI;  // read only (its accessors are not const)
+  const int m = std::clamp(int(M.MPNCRV(ms)), 0, MXMCRV);
+  if (m == 0) return 0.0;
+  const ZeroLoadCurves z = zero_load_curves(m, [&](int l) { return M.MPAXL(ms, l); });
+  const double v1 = value(z.l1);
+  if (z.l1 == z.l2) return v1;
+  return z.at_zero(v1, value(z.l2));
+}
+
+// The values of a user-defined EI section: a round pile of its external
+// diameter, bending as its moment-curvature sets say.
+CrossSectionValues user_ei_section_values(int c) {
+  const XSECIN_T& X = XSECIN;
+  CrossSectionValues v;
+  const double d = X.XNDIM(c, xndim::EXTERNAL_DIAMETER);
+  const Shape solid = disc(d);
+  v.diameter = d;
+  v.area = solid.area;
+  v.perimeter = PI * d;
+  const int32_t sz = X.XNFLG(c, xnflg::MPHI_SET_Z), sy = X.XNFLG(c, xnflg::MPHI_SET_Y);
+  const bool three_d = RUNCTL.IANTYP == 3;
+  const bool own_y = three_d && user_set_defined(sy);
+  const double eiz = user_set_defined(sz) ? user_set_rigidity(sz) : 0.0;
+  const double eiy = own_y ? user_set_rigidity(sy) : eiz;
+  // The modulus that gives a solid round section of the diameter the first
+  // axis's rigidity; the second axis's is its own set's, or the first's.
+  if (solid.iz > 0.0 && eiz > 0.0) {
+    v.modulus = eiz / solid.iz;
+    v.iz = solid.iz;
+    v.iy = eiy / v.modulus;
+    v.gj = v.modulus * CONCRETE_SHEAR * solid.j;
+  }
+  if (user_set_defined(sz)) v.mz = user_set_capacity(sz);
+  if (three_d) v.my = own_y ? user_set_capacity(sy) : v.mz;
+  return v;
+}
+
+}  // namespace
+
+bool user_set_defined(int32_t ms) { return ms >= 1 && ms <= std::min(int(MPHI.NMPHI), MXMPHI); }
+
+double user_set_rigidity(int32_t ms) {
+  MPHI_T& M = MPHI;  // read only (its accessors are not const)
+  return user_set_at_zero_load(ms, [&](int l) {
+    const int n = std::clamp(int(M.MPNPT(ms, l)), 0, MXMPTS);
+    for (int k = 1; k <= n; ++k) {
+      if (M.MPCURV(ms, l, k) != 0.0) return M.MPMOM(ms, l, k) / M.MPCURV(ms, l, k);
+    }
+    return 0.0;
+  });
+}
+
+double user_set_capacity(int32_t ms) {
+  MPHI_T& M = MPHI;  // read only (its accessors are not const)
+  return user_set_at_zero_load(ms, [&](int l) {
+    const int n = std::clamp(int(M.MPNPT(ms, l)), 0, MXMPTS);
+    double m = 0.0;
+    for (int k = 1; k <= n; ++k) m = std::max(m, std::fabs(M.MPMOM(ms, l, k)));
+    return m;
+  });
+}
+
 bool derives_equivalent_values(int c) {
   const XSECIN_T& X = XSECIN;
-  return X.XSKIND(c) != 0 && X.XNTYP(c) >= 1 && X.XNTYP(c) <= 9;
+  return X.XSKIND(c) != 0 && X.XNTYP(c) >= 1 && X.XNTYP(c) <= 10;
 }
 
 CrossSectionValues nonlinear_section_values(int c) {
   const XSECIN_T& X = XSECIN;
   const int32_t type = X.XNTYP(c);
+  if (type == 10) return user_ei_section_values(c);
   const double ec = concrete_modulus(X.XNMAT(c, xnmat::FC));
   const double gc = ec * CONCRETE_SHEAR;
   const double es = X.XNMAT(c, xnmat::STEEL_ES);

@@ -41,10 +41,9 @@ namespace korva {
 //   SVNZ <- SHEAR_CAPACITY_Z, SMNY <- XEVAL2,
 //   SVNY <- XEVAL3, ISHAPE <- XETAPR, IEPP <- XEOPT, INOSTR <- XSKIND;
 //   SMN, SVN, SEIZ, SEIY, SYCRZ, SYCRY are formed from them.
-// A nonlinear cross section of a concrete, prestressed, cased or steel pile
-// has its equivalent values derived from its geometry and materials (the
-// same at both ends); a user-defined EI section takes them from the same
-// places as an elastic one. The moment-curvature set numbers of a nonlinear
+// A nonlinear cross section has its equivalent values derived from its
+// geometry and materials, or a user-defined EI section from its external
+// diameter and moment-curvature sets (the same at both ends). The moment-curvature set numbers of a nonlinear
 // section are the third and fourth values of its switch record, XNFLG 3
 // and 4.
 CrossSectionValues cross_section_values(int c, int end) {

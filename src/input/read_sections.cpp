@@ -328,9 +328,9 @@ std::vector<NeededValue> needed_values(int c) {
   }
 }
 
-// The diameter of a section given by its values (elastic, or user-defined
-// EI), at its top and at its bottom: the width of the pile against the soil.
-// A tapered section may narrow to 0 at one end.
+// The diameter of an elastic section, at its top and at its bottom: the
+// width of the pile against the soil. A tapered section may narrow to 0 at
+// one end.
 bool check_diameter(int32_t& status, int c) {
   const XSECIN_T& X = XSECIN;
   const std::string row = "CROSS SECTION " + std::to_string(c) + " (" + std::string(trim_right(X.XSNAME(c))) + ")";
@@ -339,6 +339,55 @@ bool check_diameter(int32_t& status, int c) {
   const std::string need = "THE WIDTH OF THE PILE AGAINST THE SOIL";
   return check_sign(status, column_place(row + ", TOP", d), X.XETOP(c, xetop::DIAMETER), unit, false, need) &&
          check_sign(status, column_place(row + ", BOTTOM", d), X.XEBOT(c, xetop::DIAMETER), unit, false, need);
+}
+
+// A user-defined EI section is a round pile of its external diameter, the
+// width of the pile against the soil, and bends as its moment-curvature
+// sets of section 17 say: the first axis's set is needed, the second
+// axis's (three dimensions) may be 0, taking the first's; each set given
+// has a point off the origin on each curve, from which its rigidity at
+// zero curvature is taken.
+bool check_user_ei(int32_t& status, int c, const std::string& what) {
+  const XSECIN_T& X = XSECIN;
+  MPHI_T& M = MPHI;  // read only (its accessors are not const)
+  const double d = X.XNDIM(c, xndim::EXTERNAL_DIAMETER);
+  if (!(d > 0.0)) {
+    refuse_after_reading(status, status::SECTION_VALUES,
+                         column_place(what, xndim::COLUMNS[xndim::EXTERNAL_DIAMETER - 1]),
+                         value_text(d) + " " + std::string(trim(UNITLB.ULENS2())) +
+                             " GIVEN; A USER-DEFINED EI SECTION NEEDS ITS EXTERNAL DIAMETER ABOVE 0,"
+                             " THE WIDTH OF THE PILE AGAINST THE SOIL");
+    return false;
+  }
+  const int32_t sets = std::clamp(M.NMPHI, 0, MXMPHI);
+  for (const xnflg::Column k : {xnflg::MPHI_SET_Z, xnflg::MPHI_SET_Y}) {
+    const int32_t ms = X.XNFLG(c, k);
+    const std::string place = column_place(what, xnflg::COLUMNS[k - 1]);
+    if (k == xnflg::MPHI_SET_Y && (RUNCTL.IANTYP != 3 || ms == 0)) continue;
+    if (ms < 1 || ms > sets) {
+      const Items defined{sets, "MOMENT-CURVATURE SET", "MOMENT-CURVATURE SETS"};
+      refuse_after_reading(status, status::SECTION_VALUES, place,
+                           "SET " + std::to_string(ms) +
+                               " GIVEN; A USER-DEFINED EI SECTION BENDS AS A SET OF SECTION 17 SAYS (" +
+                               there_are(defined) + ")");
+      return false;
+    }
+    const int32_t curves = std::clamp(M.MPNCRV(ms), 0, MXMCRV);
+    std::string lacking = curves == 0 ? " HAS NO CURVE" : "";
+    for (int l = 1; l <= curves && lacking.empty(); ++l) {
+      const int32_t n = std::clamp(M.MPNPT(ms, l), 0, MXMPTS);
+      bool off_origin = false;
+      for (int j = 1; j <= n && !off_origin; ++j) off_origin = M.MPCURV(ms, l, j) != 0.0;
+      if (!off_origin) lacking = ", CURVE " + std::to_string(l) + ", HAS NO POINT OFF THE ORIGIN";
+    }
+    if (!lacking.empty()) {
+      refuse_after_reading(status, status::SECTION_VALUES, place,
+                           "SET " + std::to_string(ms) + lacking +
+                               "; A USER-DEFINED EI SECTION TAKES ITS RIGIDITY FROM ITS SET");
+      return false;
+    }
+  }
+  return true;
 }
 
 // Every cross section that a pile property uses has a diameter of 0 or
@@ -358,8 +407,7 @@ bool check_section_values(int32_t& status) {
     }
     const std::string what = "CROSS SECTION " + std::to_string(c) + " (" + std::string(trim_right(X.XSNAME(c))) +
                              "), NONLINEAR TYPE " + std::to_string(X.XNTYP(c));
-    // A user-defined EI section gives its diameter where an elastic one does.
-    if (X.XNTYP(c) == 10 && !check_diameter(status, c)) return false;
+    if (X.XNTYP(c) == 10 && !check_user_ei(status, c, what)) return false;
     for (const NeededValue& v : needed_values(c)) {
       if (v.value > 0.0) continue;
       refuse_after_reading(status, status::SECTION_VALUES, what,

@@ -256,9 +256,11 @@ TEST_F(EchoCrossSections, OptionalLinesByKind) {
        [](int c) { XSECIN.XNTYP(c) = 10; XSECIN.XNFLG(c, 3) = 1; },
        {T(" CROSS SECTION TYPE  : USER DEFINED EI            "), V(" EQUIVALENT DIAMETER : ", "0.00000", "MM")},
        {" YOUNG MODULUS"}},
+      // Without a set it has no rigidity (a pile property that uses it is
+      // refused at input): its modulus prints 0.
       {"user-defined EI without sets", 1, 3,
-       [](int c) { XSECIN.XNTYP(c) = 10; XSECIN.XETOP(c, 17) = 3.0e7; },
-       {V(" YOUNG MODULUS       : ", "3.00000E+07", " KN/ M**2")}, {}},
+       [](int c) { XSECIN.XNTYP(c) = 10; XSECIN.XNDIM(c, 3) = 0.6; },
+       {V(" EQUIVALENT DIAMETER : ", "600.000", "MM"), V(" YOUNG MODULUS       : ", "0.00000", " KN/ M**2")}, {}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -436,14 +438,16 @@ TEST_F(EchoCrossSections, NonlinearPropertyTable) {
     const int shaft = add_section(1, "SHAFT");
     XSECIN.XNTYP(shaft) = 2;
     XSECIN.XETOP(shaft, 11) = 5000.0;  // a second moment that the table does not show
+    // A round pile of 14 in bending as user set 2 says: M / phi = 3.6E4 /
+    // 0.001 = 3.6E7 lb-in2 at zero curvature, Mn = 3.6E4 lb-in. Its circle:
+    // perimeter 43.982, area 153.94, I = pi 14^4 / 64 = 1885.7 (shown for
+    // the second axis, which has no set), GJ = E / 2.4 x 2 I = 3.6E7 / 1.2.
     const int user = add_section(1, "USER EI");
     XSECIN.XNTYP(user) = 10;
     XSECIN.XNFLG(user, 3) = 2;
     XSECIN.XNFLG(user, 4) = 0;
-    XSECIN.XETOP(user, 11) = 340.0;
-    XSECIN.XETOP(user, 12) = 123.0;
-    XSECIN.XETOP(user, 1) = 14.0;
-    XSECIN.XETOP(user, 15) = 3.6e4;  // plastic moment, lb-in
+    XSECIN.XNDIM(user, 3) = 14.0;
+    test::user_moment_curvature_set(2, {{0.0, {{0.0, 0.0}, {3.6e4, 0.001}}}});
     const int elastic_only_in_description = add_section(2, "FLAG 2");  // described, not tabled
     XSECIN.XNTYP(elastic_only_in_description) = 7;
     const auto lines = run();
@@ -457,14 +461,15 @@ TEST_F(EchoCrossSections, NonlinearPropertyTable) {
       const std::string z11 = r(11, "0.0000");
       EXPECT_EQ(table[3], b(2) + "    1" + b(1) + z11 + z11 + z11 + z11 + z11 + b(2) + z11 + b(2) + "    0" + b(4) +
                               "    0" + b(4) + z11 + z11 + " ");
-      EXPECT_EQ(table[4], b(2) + "    2" + b(1) + r(11, "14.000") + z11 + z11 + z11 + r(11, "123.00") + b(2) + z11 +
-                              b(2) + "    2" + b(4) + "    0" + b(4) + r(11, "3.6000E+04") + z11 + " ");
+      EXPECT_EQ(table[4], b(2) + "    2" + b(1) + r(11, "14.000") + r(11, "43.982") + r(11, "153.94") + z11 +
+                              r(11, "1885.7") + b(2) + r(11, "3.0000E+07") + b(2) + "    2" + b(4) + "    0" + b(4) +
+                              r(11, "3.6000E+04") + z11 + " ");
     } else {
       EXPECT_EQ(table[2], b(5) + "  SECT" + b(11) + "DIAM,IN" + b(5) + "PERIM,IN" + b(4) + "AREA,IN**2" + b(4) +
                               "  I,IN**4" + b(4) + " EI INDEX " + b(4) + " Mn,LBS-IN" + b(5) + " Vn,LBS");
       const std::string z14 = r(14, "0.00000");
-      EXPECT_EQ(table[4], b(5) + "    2" + b(6) + r(14, "14.0000") + z14 + z14 + z14 + b(5) + "    2" +
-                              r(14, "36000.0") + z14 + " ");
+      EXPECT_EQ(table[4], b(5) + "    2" + b(6) + r(14, "14.0000") + r(14, "43.9823") + r(14, "153.938") + z14 +
+                              b(5) + "    2" + r(14, "36000.0") + z14 + " ");
     }
   }
 }

@@ -6,6 +6,7 @@
 // (written out in each row's comment), in internal units.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -150,17 +151,50 @@ TEST_F(EquivalentSection, GrossSectionOfEachShape) {
   }
 }
 
-// A user-defined EI section and an elastic section keep the values given.
-TEST_F(EquivalentSection, UserDefinedEiAndElasticSectionsAreNotDerived) {
+// A user-defined EI section is a round pile of its external diameter (14 in)
+// that bends as its sets say: the rigidity at zero curvature is M / phi of
+// the first point off the origin at zero axial load. Set 1: curves at -100
+// and 300 (first points 400 / 0.0001 = 4E6 and 800 / 0.0001 = 8E6), at zero
+// load 4E6 + 100 x 4E6 / 400 = 5E6; their largest moments 900 and 1300 give
+// 900 + 100 x 400 / 400 = 1000. Set 2, one curve: 3000 / 0.0002 = 1.5E7,
+// largest moment 3500. The modulus gives the circle's pi D^4 / 64 the first
+// axis's rigidity; GJ is the circle's pi D^4 / 32 with G = E / 2.4. An
+// elastic section keeps its values as given.
+TEST_F(EquivalentSection, UserDefinedEiSectionIsARoundPileOfItsSets) {
   RUNCTL.IUNITS = ENGLISH;
+  test::user_moment_curvature_set(1, {{-100.0, {{0.0, 0.0}, {400.0, 1.0e-4}, {900.0, 1.0e-3}}},
+                   {300.0, {{0.0, 0.0}, {800.0, 1.0e-4}, {1300.0, 1.0e-3}}}});
+  test::user_moment_curvature_set(2, {{0.0, {{3000.0, 2.0e-4}, {3500.0, 1.0e-3}}}});
   const int user = add_section(10);
-  XSECIN.XETOP(user, 1) = 14.0;
+  XSECIN.XNDIM(user, 3) = 14.0;
+  XSECIN.XNFLG(user, 3) = 1;
+  const double pi = 3.141592653589793, d4 = 14.0 * 14.0 * 14.0 * 14.0;
+  const double i = pi * d4 / 64.0, e = 5.0e6 / i;
+  for (const int antyp : {2, 3}) {
+    SCOPED_TRACE(antyp);
+    RUNCTL.IANTYP = antyp;
+    for (const int32_t y_set : {0, 2}) {
+      XSECIN.XNFLG(user, 4) = y_set;
+      EXPECT_TRUE(derives_equivalent_values(user));
+      const CrossSectionValues v = cross_section_values(user, 1);
+      near(v.diameter, 14.0, "diameter");
+      near(v.area, pi * 49.0, "area");
+      near(v.perimeter, 14.0 * pi, "perimeter");
+      near(v.modulus, e, "modulus");
+      near(v.iz, i, "Iz");
+      // The second axis: its own set in 3D, else the first axis's rigidity.
+      const bool own = antyp == 3 && y_set == 2;
+      near(v.iy * v.modulus, own ? 1.5e7 : 5.0e6, "EIy");
+      near(v.gj, e / 2.4 * pi * d4 / 32.0, "GJ");
+      near(v.mz, 1000.0, "Mn, first axis");
+      near(v.my, antyp == 3 ? (own ? 3500.0 : 1000.0) : 0.0, "Mn, second axis");
+    }
+  }
+
   const int elastic = add_section(2);
   XSECIN.XSKIND(elastic) = 0;
   XSECIN.XETOP(elastic, 1) = 24.0;
-  EXPECT_FALSE(derives_equivalent_values(user));
   EXPECT_FALSE(derives_equivalent_values(elastic));
-  EXPECT_EQ(cross_section_values(user, 1).diameter, 14.0);
   EXPECT_EQ(cross_section_values(elastic, 1).diameter, 24.0);
 }
 

@@ -80,17 +80,7 @@ class MomentCurvatureStep : public ::testing::Test {
 
   // User set s with curves of (axial load, points).
   static void user_set(int s, const std::vector<std::pair<double, Points>>& curves) {
-    MPHI.NMPHI = std::max(MPHI.NMPHI, s);
-    MPHI.MPNCRV(s) = int32_t(curves.size());
-    for (int m = 1; m <= MPHI.MPNCRV(s); ++m) {
-      const auto& [load, points] = curves[std::size_t(m - 1)];
-      MPHI.MPAXL(s, m) = load;
-      MPHI.MPNPT(s, m) = int32_t(points.size());
-      for (int k = 1; k <= MPHI.MPNPT(s, m); ++k) {
-        MPHI.MPMOM(s, m, k) = points[std::size_t(k - 1)].first;
-        MPHI.MPCURV(s, m, k) = points[std::size_t(k - 1)].second;
-      }
-    }
+    test::user_moment_curvature_set(s, curves);
   }
   // Curve c of entry i, axis a: the first family's load and points.
   static void family1(int i, int a, int c, double load, const Points& points) {

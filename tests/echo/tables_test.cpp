@@ -452,7 +452,7 @@ std::string nonlinear_section(int type, int z, int y) {
 
 // Seven cross sections: 3 (type 2), 5 (type 10, user sets 1 and 2) and 7
 // (type 1) nonlinear; property set 1 has one section of each; two user
-// moment-curvature sets.
+// moment-curvature sets of one curve each.
 std::string seven_sections(const std::string& base) {
   std::string sections = " 7\n" + elastic_section() + elastic_section() +
                          nonlinear_section(2, 9, 9) + elastic_section() +
@@ -467,8 +467,10 @@ std::string seven_sections(const std::string& base) {
   sets += "\n 2 1\n 60 60.0 2\n 0.0 60.0 1";
   std::string text = with_section(base, "PILE PROPERTIES", "CROSS SECTIONS", sets);
   text = with_section(text, "CROSS SECTIONS", "SOIL LAYERS", sections);
+  // Each user set has a curve with a point off the origin, from which the
+  // user-defined EI section takes its rigidity.
   return with_section(text, "MOMENT-CURVATURE SETS", "SECTION CURVE SETS, FIRST FAMILY",
-                      " 2\n 1 0\n 2 0");
+                      " 2\n 1 1\n 0.0\n 1 2\n 0.0 0.0\n 1000.0 0.001\n 2 1\n 0.0\n 1 2\n 0.0 0.0\n 1000.0 0.001");
 }
 
 TEST_F(EchoTables, MomentCurvatureSetsOfTheNonlinearSections) {

@@ -869,6 +869,26 @@ TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
        {{"CROSS SECTIONS", 12, " 4 0.0 0.0 36.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 4: VOID DIAMETER 36.0000 IS NOT SMALLER THAN THE "
        "EXTERNAL DIAMETER 36.0000"},
+      // A user-defined EI section needs its width against the soil and a
+      // moment-curvature set of section 17 (the file has one, whose curves
+      // have points off the origin).
+      {"user-defined EI section without its external diameter", F3,
+       {{"CROSS SECTIONS", 12, " 10 36.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+        {"CROSS SECTIONS", 24, " 0 0 1 0 0 0 0 1 0.0 0.008 0.09 0 1.25 0.2 28500.0 3"}},
+       SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 10, TYPE AND DIMENSIONS, ITEM 4 (EXTERNAL DIAMETER): 0.00000 IN "
+       "GIVEN; A USER-DEFINED EI SECTION NEEDS ITS EXTERNAL DIAMETER ABOVE 0, THE WIDTH OF THE PILE AGAINST THE SOIL"},
+      {"user-defined EI section without its set", F3,
+       {{"CROSS SECTIONS", 12, " 10 0.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 10, SWITCHES AND STRAIN VALUES, ITEM 3 (MOMENT-CURVATURE SET, "
+       "FIRST AXIS): SET 0 GIVEN; A USER-DEFINED EI SECTION BENDS AS A SET OF SECTION 17 SAYS (THERE IS 1 "
+       "MOMENT-CURVATURE SET)"},
+      {"user-defined EI section naming a set that is not there", F3,
+       {{"CROSS SECTIONS", 12, " 10 0.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+        {"CROSS SECTIONS", 24, " 0 0 1 2 0 0 0 1 0.0 0.008 0.09 0 1.25 0.2 28500.0 3"}},
+       SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 10, SWITCHES AND STRAIN VALUES, ITEM 4 (MOMENT-CURVATURE SET, "
+       "SECOND AXIS): SET 2 GIVEN"},
   };
   for (const Malformed& m : cases) expect_refused(m);
 }
