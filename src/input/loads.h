@@ -62,6 +62,9 @@ void SMSTEP(double f);
 // pile's own row.
 void SMFACT(int32_t icase);
 void SMJ2P(int32_t p);
+// The current TABLE J2 movements, which SMJ2P places on the piles: the
+// case's factored movements (SMFACT) times the load-step factor f.
+void step_table_j2(double f);
 
 // Value of distributed-load set s (or soil-movement set) at coordinate x
 // along the pile: linear between its points, 0 outside them.

@@ -1,5 +1,6 @@
 // Distributed loads and soil movements of the current case placed on the
 // nodes of every pile.
+#include <algorithm>
 #include <cmath>
 
 #include "common/constants.h"
@@ -242,6 +243,15 @@ void SMFACT(int32_t i) {
   for (int k = 1; k <= J.NSMJ2; ++k) {
     J.SMJFCY(k) = J.SMJRDY(k) * a;
     J.SMJFCZ(k) = J.SMJRDZ(k) * a;
+  }
+}
+
+void step_table_j2(double f) {
+  SMOVPRF_T& J = SMOVPRF;
+  const int npts = std::min(J.NSMJ2, MXSMJ2);
+  for (int k = 1; k <= npts; ++k) {
+    J.SMJMVY(k) = J.SMJFCY(k) * f;
+    J.SMJMVZ(k) = J.SMJFCZ(k) * f;
   }
 }
 

@@ -288,6 +288,8 @@ void pile_points(int32_t e, int32_t& status) {
     pile_force(p, force, g, status);
     if (status != 0) return;
     if (!pile_terms_finite(p, Kp, force, g, status)) return;
+    PLCTL.CARRYF += std::hypot(force[0], force[1], force[2]);
+    PLCTL.CARRYM += std::hypot(force[3], force[4], force[5]);
     AMUL6N(f, PLTURN, force.data(), 1);
 
     for (std::size_t k = 0; k < blocks.size(); ++k) {
@@ -371,6 +373,7 @@ void diagonal_spring(int32_t e, double* K, double* F, int32_t s, int32_t d, doub
   const int32_t ii = 6 * (s - 1) + d;
   K[std::size_t((ii - 1) * nv + ii - 1)] += k;
   const double f = k * current(PLMOD.CON(e, s), d);
+  (d <= 3 ? PLCTL.CARRYF : PLCTL.CARRYM) += std::fabs(f);
   F[ii - 1] -= f;
   PLMOD.ESPRF[std::size_t(nv * (e - 1) + ii - 1)] -= f;
 }
@@ -433,8 +436,9 @@ void element_geometry(int32_t e) {
   }
 }
 
-void PLPILE(int32_t& status) {
+void PLPILE(std::vector<int32_t>& unclosed, int32_t& status) {
   const PLCTL_T& c = PLCTL;
+  unclosed.clear();
   if (c.IPILSP <= 0 || c.NCTSTI <= 0) return;
   write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER);
   write_pile_heading();
@@ -452,7 +456,14 @@ void PLPILE(int32_t& status) {
     write_list(unit::PLTRACE, ListRecord() << p);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(u, 6));
     write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g.data(), 6));
+    // Whether this evaluation, the one the forces below come from, closed
+    // the pile's lateral analysis (warnings of earlier iterations do not
+    // count: they were of other displacements).
+    const int32_t kept = RUNCTL.IPILER;
+    RUNCTL.IPILER = 0;
     pile_force(p, force, g, status);
+    if (RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5) unclosed.push_back(p);
+    RUNCTL.IPILER = merge_pile_error(kept, RUNCTL.IPILER);
     if (status != 0) return;
     // The force of the pile on the cap at the final displacement (structure axes).
     write_formatted(unit::PLTRACE, FMT_FFF, std::span<const double>(force.data(), 6));
@@ -581,6 +592,7 @@ void PLSTIF(int32_t& status) {
   const int32_t n = c.NNODE, nv = c.NEVAB, ng = c.NGAUS;
   std::vector<double> K(static_cast<std::size_t>(nv * nv));
   double KM[18][18], KB[27][27];
+  PLCTL.CARRYF = PLCTL.CARRYM = 0.0;
 
   for (int32_t e = 1; e <= c.NELEM; ++e) {
     element_geometry(e);

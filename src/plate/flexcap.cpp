@@ -2,7 +2,9 @@
 // solving modes solved, in place of the rigid-cap solution.
 #include <sys/stat.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "common/envtables.h"
 #include "common/fileunits.h"
@@ -10,6 +12,7 @@
 #include "common/listdirected.h"
 #include "common/runctl.h"
 #include "common/unitnumbers.h"
+#include "input/loads.h"
 #include "plate/plate.h"
 #include "plate/platemodel.h"
 #include "report/report.h"
@@ -26,6 +29,10 @@ const Format FMT_MODEL("(/,5X,'PLATE MODEL ',A,1X,A,A)");
 const Format FMT_WHERE("(5X,'PLATE RESULTS IN ',A,' (REPORT), ',A,' (STEP BLOCKS) AND ',A,' (STEPS)')");
 const Format FMT_FORCES("(5X,'FORCES OF THE PILES ON THE CAP IN ',A,' (LINES FFF, STRUCTURE AXES)')");
 const Format FMT_NO_FORCES("(5X,'NO PLATE STEP CONVERGED: ',A,' HOLDS NO FORCES OF THE PILES OF THIS CASE')");
+const Format FMT_UNCLOSED(
+    "(5X,'PILES NOT CLOSED AT THE FINAL PLATE DISPLACEMENT (THEIR LATERAL ANALYSIS FAILED THERE):',/,"
+    "(5X,15I6))");
+const Format FMT_NO_SOLUTION("(5X,'THEIR FORCES IN ',A,' ARE NO SOLUTION: THE CASE IS NOT SOLVED')");
 const Format FMT_MODEL_KEPT("(/,5X,'PLATE MODEL ',A,' LEFT AS IT STOOD: IT HOLDS THE MODEL OF THIS INPUT')");
 
 // What tells whether the run wrote a file: the file under the name, its
@@ -96,12 +103,27 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
     REDFDIR(CapVector{}, P, 1, 0);
     write_reduction_factors();
   }
+  // The piles take the case's soil-movement profile of TABLE J2 at its
+  // full value, times the case's scale factor, as they take its other
+  // movements and distributed loads: the plate steps its own loads only.
+  step_table_j2(1.0);
   double fraction = 0.0;
-  PLSOLV(fraction, status);
+  std::vector<int32_t> unclosed;
+  PLSOLV(fraction, unclosed, status);
   // The piles are evaluated, on the trace, at the last converged step only.
   const bool forces = status == 0 && fraction > 0.0;
   for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, forces ? FMT_FORCES : FMT_NO_FORCES, PLATE_TRACE);
-  if (status == 0) flexible_cap_outcome(fraction);
+  // A pile that did not close where the plate stopped gives a force that
+  // balances nothing: the case has no solution to report, whatever the
+  // plate's own convergence said.
+  if (status == 0 && !unclosed.empty()) {
+    for (int u : {unit::RUNTIME, unit::RESULTS, unit::SUMMARY}) {
+      write_formatted(u, FMT_UNCLOSED, std::span<const int32_t>(unclosed));
+      write_formatted(u, FMT_NO_SOLUTION, PLATE_TRACE);
+    }
+    flush_unit(unit::RUNTIME);
+  }
+  if (status == 0) flexible_cap_outcome(unclosed.empty() ? fraction : 0.0);
 }
 
 }  // namespace korva

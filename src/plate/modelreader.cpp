@@ -206,7 +206,8 @@ void PLGAUS() {
 }
 
 // A point is taken in the first element, in element order, whose natural
-// coordinates for it come out inside the closed square -1..1. The model file
+// coordinates for it come out inside the closed square -1..1, whatever they
+// are there (0 on a centre line, +-1 on a side or a corner). The model file
 // keeps the coordinates to four decimals, so a point on a side or a corner
 // shared by two elements can come out a rounding beyond +-1 in both: failing
 // an element that holds it exactly, it goes to the element that it misses by
@@ -248,14 +249,15 @@ void PLLOCP(int32_t n, std::vector<double>& XY, std::vector<int32_t>& ELEM) {
         if (a == 0.0 || d == 0.0) break;
         const double deta = (a * (Y - y) - b * (X - x)) / (a * d - b * cc);
         const double dxi = ((X - x) - cc * deta) / a;
-        const double xi0 = xi, eta0 = eta;
         xi += dxi;
         eta += deta;
         ++c.ITER;
         if (c.ITER == 1) continue;
-        const double cx = xi0 != 0.0 ? dxi / xi0 : dxi;
-        const double ce = eta0 != 0.0 ? deta / eta0 : deta;
-        if (std::fabs(cx) < SMALL10 && std::fabs(ce) < SMALL10) {
+        // The natural coordinates are of the order of 1 inside the element,
+        // so their changes are measured as they stand: a change relative to
+        // the coordinate never settles where it comes out a rounding from 0
+        // (a point on an element's centre line).
+        if (std::fabs(dxi) < SMALL10 && std::fabs(deta) < SMALL10) {
           const double excess = std::max(std::fabs(xi), std::fabs(eta)) - 1.0;
           Near& best = near[std::size_t(k - 1)];
           if (excess <= 0.0) {

@@ -46,6 +46,11 @@ struct PLCTL_T {
   int32_t NFRMAX = 60;
   double GAUSSP[3] = {}, GAUSSW[3] = {};
   int32_t PLERR[25] = {};  // PLERR[1..24]
+  // What the piles and springs carry at the displacement of the latest
+  // element routine, in magnitude: the sum of their forces and the sum of
+  // their moments, each taken whole (the measure of the plate's balance
+  // where its loads are small or none).
+  double CARRYF = 0.0, CARRYM = 0.0;
   std::string MODNAM;      // the plate model file, as kslab.dat names it
 };
 extern PLCTL_T PLCTL;
@@ -147,8 +152,11 @@ struct ElementRecord {
 // for a force (6 x 6 by columns).
 extern const double PLTURN[36];
 void PLSTIF(int32_t& status);
-// The piles at the final plate displacement, on the plate trace file.
-void PLPILE(int32_t& status);
+// The piles at the final plate displacement, on the plate trace file;
+// `unclosed` receives, in pile order, the piles whose lateral analysis did
+// not close there (or whose p-y curves do not reach a node), so that the
+// forces written for them are no solution.
+void PLPILE(std::vector<int32_t>& unclosed, int32_t& status);
 // Places points on the perimeter of every pile's section in the mesh, over
 // which the pile's twist follows the plate's in-plane rotation.
 void locate_pile_perimeters(int32_t& status);
@@ -195,8 +203,9 @@ void PLREAD(int32_t& status);
 void PLLOAD(int32_t& status);
 void PLNORM(const std::vector<double>& v, double& tnorm, double& rnorm);
 // Outcome of a plate solution: the load fraction of the last converged step
-// (0 when none converged).
-void PLSOLV(double& fraction, int32_t& status);
+// (0 when none converged) and the piles that did not close at its
+// displacement (see PLPILE).
+void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status);
 
 // ---- reports ----
 void PLDISP();

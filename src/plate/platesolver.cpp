@@ -231,36 +231,46 @@ void resultant(const std::vector<double>& f, double R[6]) {
 // iteration's out-of-balance `out`: the loads, the forces of the piles and
 // of the springs, and the supports, which take what reaches their
 // restrained degrees of freedom. The forces may miss by BALANCE_TOL of the
-// loads' resultant force, the moments by that share of the loads' resultant
-// moment plus their force over the plate's extent. Small changes of the
-// displacements do not show that the piles carry the load: a plate far
-// stiffer than its piles moves by rounding alone.
+// larger of the loads' resultant force and the forces that the piles,
+// springs and supports carry (each taken whole, summed), the moments by
+// that share of the larger of the loads' resultant moment plus their force
+// over the plate's extent and the moments carried plus the forces carried
+// over that extent. A load that is small or none beside what the piles
+// carry (a soil movement that the piles resist against each other) is thus
+// balanced to the piles' own forces, a measure that does not vanish. Small
+// changes of the displacements do not show that the piles carry the load: a
+// plate far stiffer than its piles moves by rounding alone.
 bool balanced(const std::vector<double>& out, double extent) {
   const PLCTL_T& c = PLCTL;
   const PLMOD_T& m = PLMOD;
   std::vector<double> loads(out.size()), rest(out.size());
   assemble(m.ELDEXT, loads);
   assemble(m.ESPRF, rest);
+  double carried_force = c.CARRYF, carried_moment = c.CARRYM;
   for (int32_t r = 1; r <= c.NVFIX; ++r)
     for (int d = 1; d <= 6; ++d) {
       if (m.RSTCOD[std::size_t(6 * (r - 1) + d - 1)] == 0) continue;
       const std::size_t k = std::size_t(6 * (m.RSTNOD[std::size_t(r - 1)] - 1) + d - 1);
-      if (k < rest.size()) rest[k] -= out[k];
+      if (k >= rest.size()) continue;
+      rest[k] -= out[k];
+      (d <= 3 ? carried_force : carried_moment) += std::fabs(out[k]);
     }
   double L[6], P[6];
   resultant(loads, L);
   resultant(rest, P);
   const double load_force = std::sqrt(L[0] * L[0] + L[1] * L[1] + L[2] * L[2]);
   const double load_moment = std::sqrt(L[3] * L[3] + L[4] * L[4] + L[5] * L[5]) + load_force * extent;
+  const double force_scale = std::max(load_force, carried_force);
+  const double moment_scale = std::max(load_moment, carried_moment + carried_force * extent);
   double miss[6];
   for (int i = 0; i < 6; ++i) miss[i] = L[i] + P[i];
   const double force = std::sqrt(miss[0] * miss[0] + miss[1] * miss[1] + miss[2] * miss[2]);
   const double moment = std::sqrt(miss[3] * miss[3] + miss[4] * miss[4] + miss[5] * miss[5]);
-  if (force <= std::max(BALANCE_TOL * load_force, SMALL10) &&
-      moment <= std::max(BALANCE_TOL * load_moment, SMALL10))
+  if (force <= std::max(BALANCE_TOL * force_scale, SMALL10) &&
+      moment <= std::max(BALANCE_TOL * moment_scale, SMALL10))
     return true;
   for (int u : {unit::PLLOG, unit::PLTRACE})
-    write_formatted(u, FMT_UNBALANCED, c.ITER, force, load_force, moment, load_moment);
+    write_formatted(u, FMT_UNBALANCED, c.ITER, force, force_scale, moment, moment_scale);
   return false;
 }
 
@@ -443,10 +453,11 @@ void PLLOAD(int32_t& status) {
   }
 }
 
-void PLSOLV(double& fraction, int32_t& status) {
+void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status) {
   PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   fraction = 0.0;
+  unclosed.clear();
   c = PLCTL_T{};
   if (!open_plate_files(status)) {
     close_plate_files();
@@ -503,7 +514,7 @@ void PLSOLV(double& fraction, int32_t& status) {
     }
     if (status == 0 && c.ISTEP > 1) {
       fraction = c.TEND == c.TINI ? 1.0 : (converged_at - c.TINI) / (c.TEND - c.TINI);
-      PLPILE(status);
+      PLPILE(unclosed, status);
     }
     write_record(unit::PLRES, "END_STEP_DATA");
   }

@@ -243,11 +243,7 @@ bool increment_factor_usable(int32_t combination, int32_t& status) {
 // Distributed loads follow the fraction of the step; soil movements are
 // ramped from the last converged fraction over the first iterations.
 void apply_load_fraction(double TCUR, double last_fraction, int32_t iteration) {
-  const int npts = std::min(SMOVPRF.NSMJ2, MXSMJ2);
-  for (int k = 1; k <= npts; ++k) {
-    SMOVPRF.SMJMVY(k) = SMOVPRF.SMJFCY(k) * TCUR;
-    SMOVPRF.SMJMVZ(k) = SMOVPRF.SMJFCZ(k) * TCUR;
-  }
+  step_table_j2(TCUR);
   const double ramp = iteration <= RAMP_ITERATIONS
                           ? last_fraction + iteration * (TCUR - last_fraction) / RAMP_ITERATIONS
                           : TCUR;

@@ -17,6 +17,8 @@
 #include <optional>
 #include <sstream>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "common/status.h"
 #include "testutil.h"
@@ -1951,6 +1953,186 @@ TEST(FlexibleCap, APlateTooSoftOrTooStiffForTheRangeOfNumbersIsSaidToBeSo) {
     EXPECT_TRUE(w.says("NO FINITE NUMBER", "run"));
     EXPECT_FALSE(w.says(c.not_said, "run"));
   }
+}
+
+// The forces of two solutions of one group, pile by pile, to `share` of the
+// largest force and of the largest moment of the first.
+void expect_same_forces(const Piles& a, const Piles& b, double share) {
+  ASSERT_EQ(a.force.size(), b.force.size());
+  double F = 0.0, M = 0.0;
+  for (const auto& p : a.force) {
+    ASSERT_EQ(p.size(), 6u);
+    for (int k = 0; k < 3; ++k) F = std::max(F, std::fabs(p[std::size_t(k)]));
+    for (int k = 3; k < 6; ++k) M = std::max(M, std::fabs(p[std::size_t(k)]));
+  }
+  for (std::size_t p = 0; p < a.force.size(); ++p)
+    for (std::size_t k = 0; k < 6; ++k)
+      EXPECT_NEAR(b.force[p][k], a.force[p][k], share * (k < 3 ? F : M))
+          << "pile " << p + 1 << ", component " << k + 1;
+}
+
+// The centre-line fixture of tests/data (a 2.4 m cap of 6 x 6 elements of
+// 0.4 m, piles at Y = +-0.6 m and Z = +-0.7 m), or the same group's load on
+// a 3 m cap of 5 x 5 elements of 0.6 m with three piles at (Y, Z) = (-0.9,
+// 0.9), (0.9, 0.9) and (0, -1.2) m, every pile moved by `off` m along Y and
+// along Z.
+std::string centre_line_input(bool three_m, double off) {
+  std::string t = test::fixture("flexcap-centre-lines-si.inp");
+  std::vector<std::pair<double, double>> piles = {{-0.6, -0.7}, {0.6, -0.7}, {-0.6, 0.7}, {0.6, 0.7}};
+  if (three_m) {
+    t = test::replaced(t, "\n 2.4 2.4 1.0 0.0 0.0 0\n 0.0 0.0 6 6 3.0E7 0.2\n",
+                       "\n 3.0 3.0 1.0 0.0 0.0 0\n 0.0 0.0 5 5 3.0E7 0.2\n");
+    piles = {{-0.9, 0.9}, {0.9, 0.9}, {0.0, -1.2}};
+  }
+  std::ostringstream block;
+  block.precision(12);
+  block << "PILE ARRANGEMENT\n " << piles.size() << "\n";
+  for (const auto& [y, z] : piles)
+    block << " 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 " << y + off << " " << z + off
+          << " 0.0 90.0 0.0 0.0\n";
+  const auto from = t.find("PILE ARRANGEMENT"), to = t.find("PILE PROPERTIES");
+  return t.substr(0, from) + block.str() + t.substr(to);
+}
+
+// Piles on the centre lines of the plate's elements, where a pile's natural
+// coordinate is 0, and 1E-6 m off them (which the model file's five digits
+// put back on them), are located and solved: their forces are those of the
+// piles moved 1E-5 m, to 1E-3 of the largest.
+TEST(FlexibleCap, PilesOnTheCentreLinesOfElementsAreSolved) {
+  for (bool three_m : {false, true}) {
+    SCOPED_TRACE(three_m ? "3 m cap, 5 x 5" : "2.4 m cap, 6 x 6");
+    const test::InputRun moved(centre_line_input(three_m, 1.0e-5));
+    ASSERT_EQ(moved.status, 0) << moved.end_message().front();
+    const Piles reference = flexible_piles(moved);
+    ASSERT_EQ(reference.force.size(), three_m ? 3u : 4u);
+    for (double off : {0.0, 1.0e-6}) {
+      SCOPED_TRACE(off);
+      const test::InputRun run(centre_line_input(three_m, off));
+      ASSERT_EQ(run.status, 0) << run.end_message().front();
+      EXPECT_EQ(test::read_lines(test::run_file(run.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+      expect_same_forces(reference, flexible_piles(run), 1.0e-3);
+    }
+  }
+}
+
+// The soil-movement fixture of tests/data, after the flexible-cap example:
+// its profile of section 21 (0.5 in along Y and 0.2 in along Z at the ground
+// line, none from 12.5 ft down) alone in case 1, and with 150 kips down, 10
+// kips along Y and 5 kips along Z in cases 2 and 3, the profile and the load
+// scaled by 2.0 in case 2 and by 0.5 in case 3 (equal scaled loads). With
+// a plate of Young's modulus E (psi), or the rigid cap for E = 0.
+std::string profile_input(double E) {
+  std::string t = test::fixture("flexcap-soil-movement.inp");
+  const std::string plate = "\n 0.0 0.0 4 4 3.6E6 0.2 ";
+  if (E > 0.0) {
+    std::ostringstream e;
+    e << "\n 0.0 0.0 4 4 " << E << " 0.2 ";
+    return test::replaced(t, plate, e.str());
+  }
+  t = test::replaced(t, " 1 3 0 1 0 ", " 1 3 0 0 0 ");
+  const auto at = t.find(plate);
+  return t.erase(at, t.find('\n', at + 1) - at);
+}
+
+// The piles of case `c` (1 to 3) of the fixture's four.
+Piles case_piles(const Piles& all, int c) {
+  Piles p;
+  for (int k = 4 * (c - 1); k < 4 * c; ++k) {
+    p.disp.push_back(all.disp[std::size_t(k)]);
+    p.force.push_back(all.force[std::size_t(k)]);
+  }
+  return p;
+}
+
+// A case loaded by a soil movement alone: the piles resist the movement
+// against each other and the plate balances their forces, which sum to
+// nothing (forces and moments about the cap origin, the heads at Y, Z =
+// +-36 in), to 1E-3 of what they carry. So does the rigid cap.
+TEST(FlexibleCap, ASoilMovementAloneIsCarriedInBalance) {
+  const test::InputRun rigid(profile_input(0.0));
+  ASSERT_EQ(rigid.status, 0);
+  const test::InputRun flex(profile_input(3.6e6));
+  ASSERT_EQ(flex.status, 0) << flex.end_message().front();
+  for (const test::InputRun* run : {&rigid, &flex}) {
+    const auto status = test::read_lines(test::run_file(run->dir, 11));
+    EXPECT_EQ(std::count(status.begin(), status.end(), "    1 ANALYSIS COMPLETED"), 3);
+  }
+  const Piles all = flexible_piles(flex);
+  ASSERT_EQ(all.force.size(), 12u);
+  const Piles alone = case_piles(all, 1);
+  const double Y[4] = {-36.0, 36.0, -36.0, 36.0}, Z[4] = {-36.0, -36.0, 36.0, 36.0};
+  double sum[6] = {}, forces = 0.0, moments = 0.0;
+  for (std::size_t p = 0; p < 4; ++p) {
+    const auto& f = alone.force[p];
+    for (int k = 0; k < 6; ++k) sum[k] += f[std::size_t(k)];
+    // The moments of the forces about the origin: r x f, r = (0, Y, Z).
+    sum[3] += Y[p] * f[2] - Z[p] * f[1];
+    sum[4] += Z[p] * f[0];
+    sum[5] += -Y[p] * f[0];
+    forces += std::hypot(f[0], f[1], f[2]);
+    moments += std::hypot(f[3], f[4], f[5]);
+  }
+  // The movement pushes every pile: several kips in all.
+  EXPECT_GT(forces, 5000.0);
+  for (int k = 0; k < 3; ++k) EXPECT_NEAR(sum[k], 0.0, 1.0e-3 * forces) << "force " << k + 1;
+  for (int k = 3; k < 6; ++k) EXPECT_NEAR(sum[k], 0.0, 1.0e-3 * (moments + 144.0 * forces)) << "moment " << k - 2;
+}
+
+// The case's load scale factor scales its section-21 soil movement on the
+// flexible cap as on the rigid cap: a very stiff plate gives every case the
+// rigid cap's forces (to 1E-3 of the largest), so cases 2 and 3, of equal
+// scaled loads but movements of 1.0 and 0.25 in along Y at the ground line,
+// differ as the rigid cap's do.
+TEST(FlexibleCap, TheCaseScaleFactorScalesTheSoilMovementProfile) {
+  const test::InputRun rigid(profile_input(0.0));
+  ASSERT_EQ(rigid.status, 0);
+  const test::InputRun flex(profile_input(3.6e11));
+  ASSERT_EQ(flex.status, 0) << flex.end_message().front();
+  const Piles r = rigid_piles(rigid), f = flexible_piles(flex);
+  ASSERT_EQ(r.force.size(), 12u);
+  ASSERT_EQ(f.force.size(), 12u);
+  for (int c = 1; c <= 3; ++c) {
+    SCOPED_TRACE(c);
+    expect_forces_close(case_piles(r, c), case_piles(f, c), 1.0e-3);
+  }
+  // The movements differ, so the forces do: pile 1's along Y by more than
+  // a tenth of its largest.
+  const Piles r2 = case_piles(r, 2), r3 = case_piles(r, 3), f2 = case_piles(f, 2), f3 = case_piles(f, 3);
+  EXPECT_GT(std::fabs(r2.force[0][1] - r3.force[0][1]), 0.1 * std::max(std::fabs(r2.force[0][1]), std::fabs(r3.force[0][1])));
+  EXPECT_GT(std::fabs(f2.force[0][1] - f3.force[0][1]), 0.1 * std::max(std::fabs(f2.force[0][1]), std::fabs(f3.force[0][1])));
+}
+
+// A case whose piles did not close at the plate's final displacement has
+// no solution to report: the flexible-cap example with pile 2's
+// y-multiplier along Y 1E-20 (its p-y curves as good as rigid, so its
+// lateral analysis never closes) ends short, and the runtime, results and
+// summary files name pile 2 and say its forces are no solution. The
+// example as it stands keeps its verdicts.
+TEST(FlexibleCap, ACaseWhosePilesDidNotCloseEndsShort) {
+  const std::string example = test::example_input("flexible-cap.inp");
+  const std::string pile_2 = " 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 3.0 -3.0 0.0 90.0";
+  const test::InputRun stiff(test::replaced(example, pile_2, " 0.0 0.0 1.0 1E-20 1.0 1.0 1.0\n 0.0 3.0 -3.0 0.0 90.0"));
+  ASSERT_EQ(stiff.status, 0);
+  const auto status = test::read_lines(test::run_file(stiff.dir, 11));
+  EXPECT_EQ(std::count(status.begin(), status.end(), "    1 ANALYSIS COMPLETED"), 0);
+  EXPECT_EQ(std::count(status.begin(), status.end(), "    3 NO CONVERGENCE ON PILE CAP"), 2);
+  for (int rec : {7, 8, 10}) {
+    SCOPED_TRACE(rec);
+    const auto lines = test::read_lines(test::run_file(stiff.dir, rec));
+    std::vector<std::string> named;
+    for (std::size_t k = 0; k + 2 < lines.size(); ++k)
+      if (lines[k] == "     PILES NOT CLOSED AT THE FINAL PLATE DISPLACEMENT (THEIR LATERAL ANALYSIS FAILED THERE):") {
+        named.push_back(lines[k + 1]);
+        EXPECT_EQ(lines[k + 2], "     THEIR FORCES IN fort.9 ARE NO SOLUTION: THE CASE IS NOT SOLVED");
+      }
+    EXPECT_EQ(named, (std::vector<std::string>{"          2", "          2"}));
+  }
+  const test::InputRun as_is(example);
+  ASSERT_EQ(as_is.status, 0);
+  const auto verdicts = test::read_lines(test::run_file(as_is.dir, 11));
+  EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), "    1 ANALYSIS COMPLETED"), 2);
+  EXPECT_FALSE(std::any_of(as_is.runtime.begin(), as_is.runtime.end(),
+                           [](const std::string& l) { return l.find("NOT CLOSED") != std::string::npos; }));
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ struct Solve {
     }
     {
       test::InDirectory here(dir);
-      PLSOLV(fraction, status);
+      std::vector<int32_t> unclosed;
+      PLSOLV(fraction, unclosed, status);
       close_unit(unit::PLTRACE);
     }
     report = test::read_lines(dir.file("plate.rep"));
@@ -296,7 +297,8 @@ TEST(PlateSolver, MissingFileListOrModelFile) {
   double f = 0.0;
   {
     test::InDirectory here(dir);
-    PLSOLV(f, status);
+    std::vector<int32_t> unclosed;
+    PLSOLV(f, unclosed, status);
   }
   EXPECT_EQ(status, status::FILE_OPEN);
   EXPECT_NE(RUNCTL.ERRDET.find("PLATE MODEL FILE missing.dat: CANNOT BE OPENED"), std::string::npos);

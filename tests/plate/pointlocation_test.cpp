@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/format.h"
 #include "plate/platemodel.h"
@@ -113,6 +115,49 @@ TEST(PlatePointLocation, PilesOnTheCornerNodesOfEveryMeshAreFound) {
       EXPECT_NEAR(y, given[std::size_t(2 * k + 1)], 1.0e-4);
     }
     EXPECT_EQ(missing, 0);
+  }
+}
+
+// A point on an element's centre line has the natural coordinate 0 there,
+// which the location's iteration meets a rounding away from 0: every such
+// point is found, in the element that holds it, at its own position. The
+// caps of 2.4 m in 6 x 6 elements (centre lines at +-0.2, +-0.6, +-1.0 m)
+// and of 3 m in 5 x 5 (at 0, +-0.6, +-1.2 m), with points on centre lines
+// in both directions, on one and on a side or a corner in the other.
+TEST(PlatePointLocation, PointsOnTheCentreLinesOfElementsAreFound) {
+  struct Case {
+    int32_t NX;
+    double L;
+    std::vector<double> along;  // positions on the centre lines of one direction
+    std::vector<double> across; // positions of the other: centre lines, sides, corners
+  };
+  for (const Case& k : {Case{6, 2.4, {-1.0, -0.6, -0.2, 0.2, 0.6, 1.0}, {-0.7, -0.6, -0.4, 0.0, 0.7, 1.2}},
+                        Case{5, 3.0, {-1.2, -0.6, 0.0, 0.6, 1.2}, {-1.2, -0.9, -0.3, 0.0, 0.3, 1.5}}}) {
+    SCOPED_TRACE(k.NX);
+    const CapMesh mesh(k.NX, k.L);
+    std::vector<double> xy;
+    for (double a : k.along)
+      for (double b : k.across) {
+        for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+          xy.push_back(read_back(FMT_POINT, x));
+          xy.push_back(read_back(FMT_POINT, y));
+        }
+      }
+    const std::vector<double> given = xy;
+    const int32_t n = int32_t(xy.size() / 2);
+    std::vector<int32_t> el(std::size_t(n), -1);
+    PLLOCP(n, xy, el);
+    for (int32_t j = 0; j < n; ++j) {
+      SCOPED_TRACE(std::to_string(given[std::size_t(2 * j)]) + ", " + std::to_string(given[std::size_t(2 * j + 1)]));
+      ASSERT_GE(el[std::size_t(j)], 1);
+      const double s = xy[std::size_t(2 * j)], t = xy[std::size_t(2 * j + 1)];
+      EXPECT_LE(std::fabs(s), 1.0);
+      EXPECT_LE(std::fabs(t), 1.0);
+      double x, y;
+      position(el[std::size_t(j)], s, t, x, y);
+      EXPECT_NEAR(x, given[std::size_t(2 * j)], 1.0e-9);
+      EXPECT_NEAR(y, given[std::size_t(2 * j + 1)], 1.0e-9);
+    }
   }
 }
 
