@@ -2082,7 +2082,7 @@ TEST(FlexibleCap, ASoilMovementAloneIsCarriedInBalance) {
 // flexible cap as on the rigid cap: a very stiff plate gives every case the
 // rigid cap's forces (to 1E-3 of the largest), so cases 2 and 3, of equal
 // scaled loads but movements of 1.0 and 0.25 in along Y at the ground line,
-// differ as the rigid cap's do.
+// differ as the rigid cap's do. The fixture prints pounds, as the trace.
 TEST(FlexibleCap, TheCaseScaleFactorScalesTheSoilMovementProfile) {
   const test::InputRun rigid(profile_input(0.0));
   ASSERT_EQ(rigid.status, 0);
@@ -2095,11 +2095,12 @@ TEST(FlexibleCap, TheCaseScaleFactorScalesTheSoilMovementProfile) {
     SCOPED_TRACE(c);
     expect_forces_close(case_piles(r, c), case_piles(f, c), 1.0e-3);
   }
-  // The movements differ, so the forces do: pile 1's along Y by more than
-  // a tenth of its largest.
-  const Piles r2 = case_piles(r, 2), r3 = case_piles(r, 3), f2 = case_piles(f, 2), f3 = case_piles(f, 3);
-  EXPECT_GT(std::fabs(r2.force[0][1] - r3.force[0][1]), 0.1 * std::max(std::fabs(r2.force[0][1]), std::fabs(r3.force[0][1])));
-  EXPECT_GT(std::fabs(f2.force[0][1] - f3.force[0][1]), 0.1 * std::max(std::fabs(f2.force[0][1]), std::fabs(f3.force[0][1])));
+  // The movements differ, so the forces do: pile 1's moment about Z (the
+  // fixed head's resistance to the movement along Y) by more than a third.
+  for (const Piles* p : {&r, &f}) {
+    const double m2 = p->force[4][5], m3 = p->force[8][5];
+    EXPECT_GT(std::fabs(m2 - m3), std::max(std::fabs(m2), std::fabs(m3)) / 3.0);
+  }
 }
 
 // A case whose piles did not close at the plate's final displacement has
