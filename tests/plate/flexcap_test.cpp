@@ -209,20 +209,27 @@ std::string si_input(const SiCap& c) {
   return t;
 }
 
-// Every pile's six forces of the flexible cap against the rigid cap's, to
-// `share` of the largest force and of the largest moment of the group.
-void expect_forces_close(const Piles& rigid, const Piles& flex, double share) {
-  ASSERT_EQ(rigid.force.size(), flex.force.size());
+// Every pile's six forces of `b`, times `sign`, against those of `a`, to
+// `share` of the largest force and of the largest moment of `a`.
+void expect_forces_match(const Piles& a, const Piles& b, double sign, double share) {
+  ASSERT_EQ(a.force.size(), b.force.size());
   double F = 0.0, M = 0.0;
-  for (const auto& p : rigid.force) {
+  for (const auto& p : a.force) {
     ASSERT_EQ(p.size(), 6u);
     for (int k = 0; k < 3; ++k) F = std::max(F, std::fabs(p[std::size_t(k)]));
     for (int k = 3; k < 6; ++k) M = std::max(M, std::fabs(p[std::size_t(k)]));
   }
-  for (std::size_t p = 0; p < rigid.force.size(); ++p)
+  for (std::size_t p = 0; p < a.force.size(); ++p)
     for (std::size_t k = 0; k < 6; ++k)
-      EXPECT_NEAR(-flex.force[p][k], rigid.force[p][k], share * (k < 3 ? F : M))
+      EXPECT_NEAR(sign * b.force[p][k], a.force[p][k], share * (k < 3 ? F : M))
           << "pile " << p + 1 << ", component " << k + 1;
+}
+
+// Every pile's six forces of the flexible cap against the rigid cap's (the
+// rigid cap's table prints the reaction on the pile, the trace the force of
+// the pile on the cap).
+void expect_forces_close(const Piles& rigid, const Piles& flex, double share) {
+  expect_forces_match(rigid, flex, -1.0, share);
 }
 
 // The case solved with the rigid cap and then with the flexible cap of
@@ -1955,22 +1962,6 @@ TEST(FlexibleCap, APlateTooSoftOrTooStiffForTheRangeOfNumbersIsSaidToBeSo) {
   }
 }
 
-// The forces of two solutions of one group, pile by pile, to `share` of the
-// largest force and of the largest moment of the first.
-void expect_same_forces(const Piles& a, const Piles& b, double share) {
-  ASSERT_EQ(a.force.size(), b.force.size());
-  double F = 0.0, M = 0.0;
-  for (const auto& p : a.force) {
-    ASSERT_EQ(p.size(), 6u);
-    for (int k = 0; k < 3; ++k) F = std::max(F, std::fabs(p[std::size_t(k)]));
-    for (int k = 3; k < 6; ++k) M = std::max(M, std::fabs(p[std::size_t(k)]));
-  }
-  for (std::size_t p = 0; p < a.force.size(); ++p)
-    for (std::size_t k = 0; k < 6; ++k)
-      EXPECT_NEAR(b.force[p][k], a.force[p][k], share * (k < 3 ? F : M))
-          << "pile " << p + 1 << ", component " << k + 1;
-}
-
 // The centre-line fixture of tests/data (a 2.4 m cap of 6 x 6 elements of
 // 0.4 m, piles at Y = +-0.6 m and Z = +-0.7 m), or the same group's load on
 // a 3 m cap of 5 x 5 elements of 0.6 m with three piles at (Y, Z) = (-0.9,
@@ -2010,7 +2001,7 @@ TEST(FlexibleCap, PilesOnTheCentreLinesOfElementsAreSolved) {
       const test::InputRun run(centre_line_input(three_m, off));
       ASSERT_EQ(run.status, 0) << run.end_message().front();
       EXPECT_EQ(test::read_lines(test::run_file(run.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
-      expect_same_forces(reference, flexible_piles(run), 1.0e-3);
+      expect_forces_match(reference, flexible_piles(run), 1.0, 1.0e-3);
     }
   }
 }

@@ -81,6 +81,32 @@ void position(int32_t e, double s, double t, double& x, double& y) {
   }
 }
 
+// Locates the points xy (x, y pairs) in the mesh and checks that each point
+// found lies in its element's closed square at its own position, to `tol`;
+// returns the number of points not found.
+int32_t locate_at_their_positions(std::vector<double> xy, double tol) {
+  const std::vector<double> given = xy;
+  const int32_t n = int32_t(xy.size() / 2);
+  std::vector<int32_t> el(std::size_t(n), -1);
+  PLLOCP(n, xy, el);
+  int32_t missing = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    SCOPED_TRACE(std::to_string(given[std::size_t(2 * k)]) + ", " + std::to_string(given[std::size_t(2 * k + 1)]));
+    if (el[std::size_t(k)] < 1) {
+      ++missing;
+      continue;
+    }
+    const double s = xy[std::size_t(2 * k)], t = xy[std::size_t(2 * k + 1)];
+    EXPECT_LE(std::fabs(s), 1.0);
+    EXPECT_LE(std::fabs(t), 1.0);
+    double x, y;
+    position(el[std::size_t(k)], s, t, x, y);
+    EXPECT_NEAR(x, given[std::size_t(2 * k)], tol);
+    EXPECT_NEAR(y, given[std::size_t(2 * k + 1)], tol);
+  }
+  return missing;
+}
+
 TEST(PlatePointLocation, PilesOnTheCornerNodesOfEveryMeshAreFound) {
   const double L = 4.0;  // m
   for (int32_t NX = 2; NX <= 32; ++NX) {
@@ -88,33 +114,15 @@ TEST(PlatePointLocation, PilesOnTheCornerNodesOfEveryMeshAreFound) {
     const CapMesh mesh(NX, L);
     // A pile on every element corner, its position as the pile record
     // (E13.5) keeps it.
-    std::vector<double> xy, given;
+    std::vector<double> xy;
     for (int32_t i = 0; i <= NX; ++i)
       for (int32_t j = 0; j <= NX; ++j) {
         xy.push_back(read_back(FMT_POINT, -L / 2.0 + i * L / NX));
         xy.push_back(read_back(FMT_POINT, -L / 2.0 + j * L / NX));
       }
-    given = xy;
-    const int32_t n = int32_t(xy.size() / 2);
-    std::vector<int32_t> el(std::size_t(n), -1);
-    PLLOCP(n, xy, el);
-    int32_t missing = 0;
-    for (int32_t k = 0; k < n; ++k) {
-      if (el[std::size_t(k)] < 1) {
-        ++missing;
-        continue;
-      }
-      const double s = xy[std::size_t(2 * k)], t = xy[std::size_t(2 * k + 1)];
-      EXPECT_LE(std::fabs(s), 1.0);
-      EXPECT_LE(std::fabs(t), 1.0);
-      // The natural point found is the pile's position, to the rounding of
-      // the model file (half a unit of the fourth decimal).
-      double x, y;
-      position(el[std::size_t(k)], s, t, x, y);
-      EXPECT_NEAR(x, given[std::size_t(2 * k)], 1.0e-4);
-      EXPECT_NEAR(y, given[std::size_t(2 * k + 1)], 1.0e-4);
-    }
-    EXPECT_EQ(missing, 0);
+    // The natural point found is the pile's position, to the rounding of
+    // the model file (half a unit of the fourth decimal).
+    EXPECT_EQ(locate_at_their_positions(xy, 1.0e-4), 0);
   }
 }
 
@@ -143,21 +151,7 @@ TEST(PlatePointLocation, PointsOnTheCentreLinesOfElementsAreFound) {
           xy.push_back(read_back(FMT_POINT, y));
         }
       }
-    const std::vector<double> given = xy;
-    const int32_t n = int32_t(xy.size() / 2);
-    std::vector<int32_t> el(std::size_t(n), -1);
-    PLLOCP(n, xy, el);
-    for (int32_t j = 0; j < n; ++j) {
-      SCOPED_TRACE(std::to_string(given[std::size_t(2 * j)]) + ", " + std::to_string(given[std::size_t(2 * j + 1)]));
-      ASSERT_GE(el[std::size_t(j)], 1);
-      const double s = xy[std::size_t(2 * j)], t = xy[std::size_t(2 * j + 1)];
-      EXPECT_LE(std::fabs(s), 1.0);
-      EXPECT_LE(std::fabs(t), 1.0);
-      double x, y;
-      position(el[std::size_t(j)], s, t, x, y);
-      EXPECT_NEAR(x, given[std::size_t(2 * j)], 1.0e-9);
-      EXPECT_NEAR(y, given[std::size_t(2 * j + 1)], 1.0e-9);
-    }
+    EXPECT_EQ(locate_at_their_positions(xy, 1.0e-9), 0);
   }
 }
 
