@@ -43,7 +43,7 @@ const Format FMT_ENV_NO_TABLE("(5X,'NO ',A,' WITH THE RIGID CAP: NO ENVELOPE TAB
 // Under the envelope's cap table: the cases or combinations that fell
 // short of their load and whose results, at the share reached, stand in it.
 const Format FMT_ENV_SHORT(
-    "(/,5X,'** WARNING **  ','  THE ENVELOPE TAKES VALUES FROM ',A,' THAT FELL SHORT OF THEIR LOAD:')");
+    "(/,5X,'** WARNING **  ','  THE ENVELOPE INCLUDES THE RESULTS OF ',A,' THAT FELL SHORT OF THEIR LOAD:')");
 const Format FMT_ENV_SHORT_ONE("(5X,'               ','  ',A,I4,': RESULTS FOR ',F8.2,'% OF ITS LOAD')");
 
 
