@@ -172,6 +172,7 @@ void series_headings(const char* title) {
   write_on({unit::REPORT2, unit::STATUS}, FMT_TEXT, title);
   ENVRES.NCASEA = 1;
   ENVRES.NFLEXA = 0;
+  ENVRES.SHORTA.clear();
   if (two_d()) {
     ENVINIT2D();
   } else {

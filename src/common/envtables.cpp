@@ -14,6 +14,16 @@ void reset_envelope_tables() {
   renew(CURCTL);
 }
 
+void note_envelope_entry(double percent) {
+  static_assert(MXCOMB <= MXCASE, "one row per combination");
+  ENVRES_T& e = ENVRES;
+  if (e.NCASEA == 1) e.SHORTA.clear();
+  const int32_t k = CURCTL.ICASE;
+  if (k < 1 || k > MXCASE || !(percent < 100.0)) return;
+  double& share = e.SHORTA(k);
+  if (share == 0.0 || percent < share) share = percent;
+}
+
 void copy_case_controls(int32_t c) {
   CURCTL_T& k = CURCTL;
   k.CTL = LCASE.LCCTL(c);

@@ -37,6 +37,10 @@ struct ENVRES_T {
   // Cases of the current series handed to the flexible cap: their piles'
   // results stay in the plate files, and the envelopes leave them out.
   int32_t NFLEXA = 0;
+  // Per case or combination of the current series, the share of its load
+  // (percent) at which it fell short where its results entered the
+  // envelopes; 0 where it carried its whole load or entered none.
+  FixedTable<double, MXCASE> SHORTA;
   // The solver's copies of the output level and the node print step of the
   // case being written (IOUTLV, NPREVN of the current case controls).
   int32_t IOUTLW = 0;
@@ -78,5 +82,10 @@ void copy_combination_controls(int32_t b);
 // Puts the envelope state and the case cells back to their state before a
 // run.
 void reset_envelope_tables();
+
+// The results of the current case or combination enter the envelopes (as
+// they do while NCASEA is 1, in place of what the envelopes held), at
+// `percent` of its load: a share below 100 is kept for the envelope's note.
+void note_envelope_entry(double percent);
 
 }  // namespace korva

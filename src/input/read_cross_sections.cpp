@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "input/input.h"
 #include "input/reader.h"
@@ -55,6 +57,28 @@ void zero_real_rows(int n) {
   zero_rows(X.XNPS, n);
 }
 
+// The moment option of an elastic section makes it elastic-perfectly
+// plastic at its moment capacity only where the flexural rigidity is
+// nonlinear (control item 9 above 0); with item 9 = 0 every section stays
+// elastic whatever its moment, and a section that asks for the option is
+// named with its capacities and what would use them.
+void warn_unused_moment_option(const std::string& what, int s) {
+  const XSECIN_T& X = XSECIN;
+  if (RUNCTL.INLEI > 0 || X.XEOPT(s) == 0) return;
+  const auto item = [](const InputColumn& c, double v) {
+    return "ITEM " + std::to_string(c.item) + " (" + std::string(c.name) + ") " + value_text(v);
+  };
+  std::string capacities = item(xetop::COLUMNS[xetop::PLASTIC_MOMENT_Z - 1], X.XETOP(s, xetop::PLASTIC_MOMENT_Z));
+  if (RUNCTL.IANTYP == 3) capacities += " AND " + item(xecells::COLUMNS[xecells::PLASTIC_MOMENT_Y - 1], X.XEVAL2(s));
+  const InputColumn& option = xecells::COLUMNS[xecells::MOMENT_FLAG - 1];
+  warn_value(what, "ITEM " + std::to_string(option.item) + " (" + std::string(option.name) + ") " +
+                       std::to_string(X.XEOPT(s)) + ", WITH " + capacities +
+                       ", NOT USED: WITH CONTROL ITEM 9 (NONLINEAR FLEXURAL RIGIDITY) = 0 EVERY SECTION STAYS "
+                       "ELASTIC WHATEVER ITS MOMENT; CONTROL ITEM 9 ABOVE 0 WOULD HOLD THE SECTION'S MOMENT AT "
+                       "ITS CAPACITY (THE DEMAND OVER CAPACITY OF MOMENT READS THE CAPACITY EITHER WAY)",
+             input_first_line());
+}
+
 bool read_elastic(int32_t& status, const std::string& what, int s) {
   XSECIN_T& X = XSECIN;
   const auto top = [&](int k) -> auto& { return X.XETOP(s, k); };
@@ -74,6 +98,7 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
            .read(status, values("TOP", second) + " AND OPTIONS")) {
     return false;
   }
+  warn_unused_moment_option(values("TOP", second) + " AND OPTIONS", s);
   if (X.XETAPR(s) > 0) {
     if (!RecordItems().columns(xetop::COLUMNS, first, bottom).read(status, values("BOTTOM", first))) {
       return false;

@@ -11,6 +11,7 @@
 #include "common/capdata.h"
 #include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/soiltype.h"
@@ -70,11 +71,12 @@ std::vector<std::string_view> records_of(std::initializer_list<std::span<const I
 
 // The rows of the pile arrangement: the count, then per pile its record of
 // integers and its two records of real values, each record holding the
-// columns that the tables' definitions give it.
-template <class Ints, class Reals>
+// columns that the tables' definitions give it. `after_record` sees each
+// record as soon as it is read (pile, record, what it is called).
+template <class Ints, class Reals, class AfterRecord>
 bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
                     std::span<const InputColumn> int_columns, Ints& ints,
-                    std::span<const InputColumn> real_columns, Reals& reals) {
+                    std::span<const InputColumn> real_columns, Reals& reals, AfterRecord after_record) {
   if (!read_rec(status, std::string(what_row) + "S, COUNT", n)) return false;
   if (!check_pile_count(status, std::string(what_row) + "S", n)) return false;
   for (int p = 1; p <= n; ++p) {
@@ -89,6 +91,7 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
                .read(status, what + ", " + std::string(record))) {
         return false;
       }
+      after_record(p, record, what + ", " + std::string(record));
     }
   }
   return true;
@@ -96,12 +99,38 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
 
 bool read_rows_2d(int32_t& status) {
   return read_pile_rows(status, "PILE ROW", INPCNT.NPIL2D, pil2i::COLUMNS, PILROW.PIL2I, pil2r::COLUMNS,
-                        PILROW.PIL2R);
+                        PILROW.PIL2R, [](int, std::string_view, const std::string&) {});
+}
+
+// Without group reduction factors (control item 8 = 0) a three-dimensional
+// analysis gives every pile's p-y curves its multipliers along Y, whatever
+// the direction of movement: a multiplier along Z other than 1 is named,
+// with the options that would use it.
+void warn_unused_z_multipliers(int p, const std::string& what) {
+  if (RUNCTL.IGRPRF != 0) return;
+  std::string unused;
+  for (const int k : {pil3r::P_MULTIPLIER_Z, pil3r::Y_MULTIPLIER_Z}) {
+    const double v = PILROW.PIL3R(p, k);
+    if (v == 1.0) continue;
+    const InputColumn& c = pil3r::COLUMNS[k - 1];
+    unused += (unused.empty() ? "" : ", ") + std::string("ITEM ") + std::to_string(c.item) + " (" +
+              std::string(c.name) + ") " + value_text(v);
+  }
+  if (unused.empty()) return;
+  warn_value(what, unused +
+                       " NOT USED: WITH CONTROL ITEM 8 (GROUP REDUCTION FACTORS) = 0 THE P-Y CURVES TAKE THE "
+                       "MULTIPLIERS ALONG Y (ITEMS 3 AND 4) IN EVERY DIRECTION; CONTROL ITEM 8 = 2 (OR 4, WITH "
+                       "ITS DIRECTION RECORD) WOULD COMBINE THOSE ALONG Y AND Z FOR THE DIRECTION OF MOVEMENT",
+             input_first_line());
 }
 
 bool read_rows_3d(int32_t& status) {
   return read_pile_rows(status, "PILE", INPCNT.NPIL3D, pil3i::COLUMNS, PILROW.PIL3I, pil3r::COLUMNS,
-                        PILROW.PIL3R);
+                        PILROW.PIL3R, [](int p, std::string_view record, const std::string& what) {
+                          if (record == pil3r::COLUMNS[pil3r::P_MULTIPLIER_Z - 1].record) {
+                            warn_unused_z_multipliers(p, what);
+                          }
+                        });
 }
 
 bool read_property(int32_t& status, int p) {

@@ -173,6 +173,15 @@ void generate(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& statu
     tip_refusal_detail("GENERATED AXIAL CURVE", k, pile, set, tip, area, status);
   }
   if (status != 0) return;
+  // A tip resistance entered acts on the section's area at the tip: where
+  // that area is none, the tip has no end bearing whatever the rule of its
+  // soil, and the curve is refused for want of the area, as a clay tip's is
+  // (the sand-like rules would go on to a load transfer through no area).
+  if (pass == 2 && tip.QTIP > 0.0 && !(area > 0.0)) {
+    status = status::TIP_COHESION;
+    tip_refusal_detail("GENERATED AXIAL CURVE", k, pile, set, tip, area, status);
+    return;
+  }
   if (pass == 2) list_qw_curve(k, w.QW);
 
   // The nine tip movements.

@@ -290,6 +290,9 @@ void pile_points(int32_t e, int32_t& status) {
     if (!pile_terms_finite(p, Kp, force, g, status)) return;
     PLCTL.CARRYF += std::hypot(force[0], force[1], force[2]);
     PLCTL.CARRYM += std::hypot(force[3], force[4], force[5]);
+    for (int d = 0; d < 3; ++d) {
+      if (std::fabs(Kp[7 * d]) > m.PILSTF) m.PILSTF = std::fabs(Kp[7 * d]), m.PILSTP = p;
+    }
     AMUL6N(f, PLTURN, force.data(), 1);
 
     for (std::size_t k = 0; k < blocks.size(); ++k) {
@@ -365,6 +368,45 @@ bool element_stiffness_finite(int32_t e, int32_t mat, const std::vector<double>&
                    (material_stiffness_extreme(mat) < 0 ? " ARE TOO SMALL FOR THE RANGE OF NUMBERS"
                                                          : ", OR THE ELEMENT'S SPRINGS, ARE TOO LARGE FOR THE RANGE OF NUMBERS"));
   return false;
+}
+
+// The stiffness that material m gives an element of area A, a force per
+// length as a pile's head stiffness: its membrane stiffness E t, or its
+// bending stiffness over the element, of the order E t³ / A, where that is
+// the smaller, over 1 - ν². A product below the range of numbers is 0.
+double material_stiffness(int32_t m, double A) {
+  const double E = std::fabs(PLMOD.PROP(m, 1)), nu = PLMOD.PROP(m, 2), t = std::fabs(PLMOD.PROP(m, 3));
+  const double bending = A > 0.0 ? std::min(1.0, t * t / A) : 1.0;
+  return E * t * bending / std::fabs(1.0 - nu * nu);
+}
+
+// A plate far too soft beside its piles: where the stiffness of a material
+// of the plate is below PLATE_SOFT_SHARE of the largest translational head
+// stiffness of a pile, the run is refused naming the material, its values
+// and the share, before the plate's elimination meets it as a pivot of 0
+// or none, or its iterations as a load they cannot carry. A plate held by
+// no pile is left to its elimination. The piles' stiffness is that of the
+// iteration: the caller checks at rest, where it is the model's own and not
+// that of a state the iterations reached.
+bool plate_stiff_enough(int32_t& status) {
+  PLMOD_T& m = PLMOD;
+  if (!(m.PILSTF > 0.0)) return true;
+  for (int32_t mat = 1; mat <= int32_t(m.MATSTF.size()); ++mat) {
+    const double k = m.MATSTF[std::size_t(mat - 1)];
+    if (k < 0.0 || !(k < PLATE_SOFT_SHARE * m.PILSTF)) continue;
+    status = status::PLATE_MODEL;
+    add_error_detail(model_place(0, "MATERIAL " + std::to_string(mat)) + ":");
+    add_error_detail("  THE PLATE IS FAR TOO SOFT BESIDE ITS PILES: ITS STIFFNESS E T MIN(1, T2 / A) / (1 - NU2), "
+                     "WITH YOUNG'S MODULUS " + value_text(m.PROP(mat, 1)) + ", POISSON'S RATIO " +
+                     value_text(m.PROP(mat, 2)) + ", THICKNESS " + value_text(m.PROP(mat, 3)) +
+                     " AND A THE AREA OF AN ELEMENT, IS " + value_text(k) + ", " + value_text(k / m.PILSTF) +
+                     " OF THE HEAD STIFFNESS " + value_text(m.PILSTF) + " OF PILE " + std::to_string(m.PILSTP) +
+                     ": BELOW 1E-12 OF IT THE PLATE'S TERMS ARE LOST IN THE ROUNDING OF THE PILES', AND THE "
+                     "MATERIAL'S STIFFNESS IS TOO SMALL");
+    add_error_detail("  GIVE THE MATERIAL THE YOUNG'S MODULUS AND THICKNESS OF THE CAP");
+    return false;
+  }
+  return true;
 }
 
 // A spring of value k on degree of freedom d of slot s of element e.
@@ -593,6 +635,9 @@ void PLSTIF(int32_t& status) {
   std::vector<double> K(static_cast<std::size_t>(nv * nv));
   double KM[18][18], KB[27][27];
   PLCTL.CARRYF = PLCTL.CARRYM = 0.0;
+  m.MATSTF.assign(std::size_t(std::max(c.NMATS, 0)), -1.0);
+  m.PILSTF = 0.0;
+  m.PILSTP = 0;
 
   for (int32_t e = 1; e <= c.NELEM; ++e) {
     element_geometry(e);
@@ -611,7 +656,7 @@ void PLSTIF(int32_t& status) {
     PLDBND(mat);
     PLDMEM(mat);
 
-    double polar = 0.0;
+    double polar = 0.0, area = 0.0;
     int32_t k = 0;
     for (int32_t i = 0; i < ng; ++i) {
       for (int32_t j = 0; j < ng; ++j) {
@@ -644,11 +689,16 @@ void PLSTIF(int32_t& status) {
           for (int r = 0; r < 3; ++r) PRODS.memb[k - 1][col][r] = PLWORK.DBMEM[r][col];
         const double dx = PLWORK.GPCOD[k - 1][0] - xc, dy = PLWORK.GPCOD[k - 1][1] - yc;
         polar += dA * (dx * dx + dy * dy);
+        area += dA;
       }
     }
     if (!std::isfinite(polar)) {
       refuse_element_geometry(e, "ITS POLAR MOMENT OF AREA", polar, status);
       return;
+    }
+    if (mat >= 1 && mat <= c.NMATS) {
+      double& most = m.MATSTF[std::size_t(mat - 1)];
+      most = std::max(most, material_stiffness(mat, area));
     }
     // Drilling stiffness, shared equally by the element's nodes.
     const double kz = polar * (E / (2.0 * (1.0 + nu))) / t;
@@ -743,6 +793,9 @@ void PLSTIF(int32_t& status) {
       if (status != 0) return;
     }
   for (int32_t& node : m.NSNOD) node = std::abs(node);
+  // The plate beside its piles as the model gives them, at rest: the first
+  // iteration of the first step, before any displacement.
+  if (c.ISTEP == 1 && c.ITER == 0) plate_stiff_enough(status);
 }
 
 }  // namespace korva

@@ -90,6 +90,13 @@ struct PLMOD_T {
   // loads (NEVAB x NELEM each).
   std::vector<double> ESPRF, ELDEXT;
   std::vector<double> ESTIF;           // NEVAB x NEVAB x NELEM, row by row
+  // What the plate's material and its piles give the equations in the
+  // current iteration: per material the largest stiffness of its elements,
+  // E t min(1, t² / A) / (1 - ν²) (negative: no element), and the largest
+  // translational head stiffness of a pile, with that pile.
+  std::vector<double> MATSTF;
+  double PILSTF = 0.0;
+  int32_t PILSTP = 0;
   std::vector<double> STRSUM, WGTSUM;  // 8 x NPOIN, NPOIN
 
   double& X(int32_t n, int32_t i) { return PCOORD[std::size_t(2 * (n - 1) + i - 1)]; }
@@ -180,6 +187,14 @@ void scratch_failure(int unit, const std::string& what, int32_t& status);
 // large, -1 too small, 0 neither. It tells which way the range of numbers
 // was left where a stiffness or a pivot is no finite number.
 int32_t material_stiffness_extreme(int32_t m);
+
+// A plate far too soft beside its piles: below this share of the largest
+// translational head stiffness of a pile, the stiffness of a material
+// (PLMOD.MATSTF) leaves the plate's terms within the rounding of the
+// piles' terms (double precision resolves some 2E-16 of a term, 2E-4 of
+// the plate's at this share) and its deflection between the piles some
+// 1E12 times theirs: no answer of it means anything.
+inline constexpr double PLATE_SOFT_SHARE = 1.0e-12;
 
 // ---- frontal solver ----
 void PLFRNT(int32_t& status);

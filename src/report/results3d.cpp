@@ -40,6 +40,11 @@ const Format FMT_ENV_STATUS("(A,A,/,6X,A,/,'    1 CALCULATED AND PRINTED')");
 const Format FMT_ENV_FLEXIBLE("(/,5X,'THE ENVELOPE LEAVES OUT ',I0,' FLEXIBLE-CAP ',A,"
                               "': THEIR RESULTS ARE IN THEIR PLATE FILES')");
 const Format FMT_ENV_NO_TABLE("(5X,'NO ',A,' WITH THE RIGID CAP: NO ENVELOPE TABLE')");
+// Under the envelope's cap table: the cases or combinations that fell
+// short of their load and whose results, at the share reached, stand in it.
+const Format FMT_ENV_SHORT(
+    "(/,5X,'** WARNING **  ','  THE ENVELOPE INCLUDES THE RESULTS OF ',A,' THAT FELL SHORT OF THEIR LOAD:')");
+const Format FMT_ENV_SHORT_ONE("(5X,'               ','  ',A,I4,': RESULTS FOR ',F8.2,'% OF ITS LOAD')");
 
 
 // Second report file, one pile.
@@ -113,6 +118,20 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
   along_pile_table(s, call);
 }
 
+// The cases (KIND 1) or combinations of the envelope that fell short of
+// their load, each with the share it reached, under the cap table on unit u.
+void envelope_shortfalls(int u, int32_t KIND) {
+  const int32_t n = KIND == 1 ? LCASE.NLCASE : LCOMB.NLCOMB;
+  bool any = false;
+  for (int32_t k = 1; k <= n && k <= MXCASE; ++k) {
+    const double share = ENVRES.SHORTA(k);
+    if (share == 0.0) continue;
+    if (!any) write_formatted(u, FMT_ENV_SHORT, KIND == 1 ? "LOAD CASES" : "LOAD COMBINATIONS");
+    any = true;
+    write_formatted(u, FMT_ENV_SHORT_ONE, KIND == 1 ? "LOAD CASE" : "LOAD COMBINATION", k, share);
+  }
+}
+
 // The envelope headings on the output results, output summary, second
 // report and status files (KIND 1 load cases, else combinations; MM 1
 // minimum, else maximum), then the cap table of the envelope from CAPENVA
@@ -150,8 +169,10 @@ bool envelope_headings(int32_t KIND, int32_t MM, int32_t n) {
   }
   write_table_l_heading(unit::RESULTS);
   write_cap_table(unit::RESULTS, CapTable::envelope_results, n, L, D);
+  envelope_shortfalls(unit::RESULTS, KIND);
   write_table_l_heading(unit::SUMMARY);
   write_cap_table(unit::SUMMARY, CapTable::envelope_summary, n, L, D);
+  envelope_shortfalls(unit::SUMMARY, KIND);
   write_table_m_headings();
   write_table_l_heading(unit::REPORT2);
   write_cap_table(unit::REPORT2, CapTable::report2, n, L, D);

@@ -315,14 +315,15 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
   write_table_l_heading(unit::REPORT2);
   write_cap_table(unit::REPORT2, CapTable::report2, n, P, s.U.data());
 
+  const bool partial = falls_short(s);
+  const double percent = 100.0 * f;
+  note_envelope_entry(partial ? percent : 100.0);
   if (plane) {
     CAPENV2D(P, s.U.data());
   } else {
     CAPENV(P, s.U.data());
   }
 
-  const bool partial = falls_short(s);
-  const double percent = 100.0 * f;
   if (partial) {
     write_partial_warning(percent);
     follow_reported_load(s);
@@ -480,9 +481,10 @@ void pushover_step(const SolveState& s, int32_t& status) {
   give_back(s, P);
   const bool partial = falls_short(s);
   if (partial) follow_reported_load(s);
+  const double percent = 100.0 * s.last_fraction;
+  note_envelope_entry(partial ? percent : 100.0);
   results_pass(s, 1, status);
   if (status != 0) return;
-  const double percent = 100.0 * s.last_fraction;
   write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
   const double* load = s.load_out != nullptr ? s.load_out : P;
   PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U.data());

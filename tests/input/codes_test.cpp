@@ -325,17 +325,23 @@ TEST(InputCodes, ATorqueCurveRefusedInClayAsksForTheCohesionAlone) {
 // cross section there has no area (a cohesion of 0 leaving no 9 c either),
 // the tip has no end bearing for want of the area, and the refusal says so
 // and asks for the area, never for the tip resistance that is entered
-// (1000 psf = 6.94444 psi). With its area the same layer passes the tip.
+// (1000 psf = 6.94444 psi). So for every tip rule that reads the tip
+// resistance: the clay-like tips (1, 6, 15), and the sand-like ones (4 sand,
+// 8 API sand, 11 liquefied sand, with the layer's friction angle of 35
+// degrees), whose rules would go on to carry the tip through no area. With
+// its area the same layer passes the tip.
 TEST(InputCodes, ATipWithoutAreaIsRefusedForItsAreaNotForAValueEntered) {
   const std::string sand = " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 0.0\n";
   const std::string clay = " 57.6 0.0 0.0 0.0 0.0 0.01 0.0 400.0 1000.0\n";
+  const std::string sand_tip = " 57.6 0.0 35.0 90.0 0.0 0.0 0.0 0.0 1000.0\n";
   const std::string area = " 11.2E6 36.91 2549.4", no_area = " 11.2E6 0.0 2549.4";
-  for (const int code : {1, 6, 15}) {
+  for (const int code : {1, 6, 15, 4, 8, 11}) {
     SCOPED_TRACE("soil type code " + std::to_string(code));
+    const std::string& layer = code == 1 || code == 6 || code == 15 ? clay : sand_tip;
     const std::string input = replaced(
         replaced(replaced(test::example_input("minimal.inp"), "\n 1 4\n", "\n 1 " + std::to_string(code) + "\n"),
-                 sand, clay),
-        sand, clay);
+                 sand, layer),
+        sand, layer);
     const WholeRun run(replaced(input, area, no_area));
     EXPECT_EQ(run.status, status::TIP_COHESION);
     const auto lines = test::split_lines(run.file(RUNTIME_REC));

@@ -995,5 +995,71 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
   }
 }
 
+
+// A value that the run does not use, entered where the guide says it is
+// unused, draws one warning on the runtime file naming the value and what
+// would use it: the multipliers along Z of a three-dimensional pile row
+// without group reduction factors (control item 8 = 0), and the moment
+// option of an elastic section, with its moment capacities, where the
+// flexural rigidity stays elastic (control item 9 = 0). The same values
+// where the run uses them draw none.
+TEST(ReadSectionsRun, EnteredValuesThatTheRunDoesNotUseAreNamed) {
+  const std::string control = "\n 1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  const auto control_with = [](const char* item8, const char* item9) {
+    return std::string("\n 1 3 0 0 0 0 0 ") + item8 + " " + item9 + " 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  };
+  const std::string row = "\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n";
+  const std::string section = " 75.40 0 9.942E6 3.99E5 0\n";
+  const std::string z_why =
+      " NOT USED: WITH CONTROL ITEM 8 (GROUP REDUCTION FACTORS) = 0 THE P-Y CURVES TAKE THE MULTIPLIERS ALONG Y "
+      "(ITEMS 3 AND 4) IN EVERY DIRECTION; CONTROL ITEM 8 = 2 (OR 4, WITH ITS DIRECTION RECORD) WOULD COMBINE THOSE "
+      "ALONG Y AND Z FOR THE DIRECTION OF MOVEMENT";
+  const std::string option_why =
+      ", NOT USED: WITH CONTROL ITEM 9 (NONLINEAR FLEXURAL RIGIDITY) = 0 EVERY SECTION STAYS ELASTIC WHATEVER ITS "
+      "MOMENT; CONTROL ITEM 9 ABOVE 0 WOULD HOLD THE SECTION'S MOMENT AT ITS CAPACITY (THE DEMAND OVER CAPACITY OF "
+      "MOMENT READS THE CAPACITY EITHER WAY)";
+  const std::string pile_at = "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 7 (PILE ARRANGEMENT), LINE 31:\n" +
+                              std::string(20, ' ') + "PILE 1, RECORD 2: ";
+  const std::string section_at = "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 9 (CROSS SECTIONS), LINE 43:\n" +
+                                 std::string(20, ' ') + "CROSS SECTION 1, TOP VALUES 9 TO 18 AND OPTIONS: ";
+  struct Case {
+    const char* name;
+    std::string control, row, section;
+    std::string warning;  // "" for none
+  };
+  const Case cases[] = {
+      {"multipliers along Z without group factors", control_with("0", "0"), "\n 0.0 0.0 1.0 1.0 0.8 1.25 1.0\n",
+       section, pile_at + "ITEM 5 (P-MULTIPLIER ALONG Z) 0.800000, ITEM 6 (Y-MULTIPLIER ALONG Z) 1.25000" + z_why},
+      {"a y-multiplier along Z alone", control_with("0", "0"), "\n 0.0 0.0 0.5 0.5 1.0 0.0 1.0\n", section,
+       pile_at + "ITEM 6 (Y-MULTIPLIER ALONG Z) 0.00000" + z_why},
+      {"multipliers along Z of 1", control_with("0", "0"), row, section, ""},
+      {"multipliers along Z combined (item 8 = 2)", control_with("2", "0"), "\n 0.0 0.0 1.0 1.0 0.8 1.25 1.0\n",
+       section, ""},
+      {"the moment option of an elastic section", control_with("0", "0"), row, " 75.40 1 9.942E6 3.99E5 0\n",
+       section_at + "ITEM 12 (XEOPT, SPECIFIED MOMENT CAPACITY) 1, WITH ITEM 7 (PLASTIC MOMENT, FIRST AXIS) "
+                    "9.942000E+06 AND ITEM 13 (XEVAL2, PLASTIC MOMENT, SECOND AXIS) 9.942000E+06" + option_why},
+      {"the moment option with a nonlinear rigidity", control_with("0", "1"), row, " 75.40 1 9.942E6 3.99E5 0\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = test::replaced(
+        test::replaced(test::replaced(test::example_input("minimal.inp"), control, c.control), row, c.row), section,
+        c.section);
+    const test::InputRun run(input);
+    EXPECT_EQ(run.status, 0) << RUNCTL.ERRDET;
+    std::vector<std::string> warnings;
+    for (std::size_t k = 0; k + 1 < run.runtime.size(); ++k) {
+      if (run.runtime[k].rfind("     ** WARNING **  INPUT DATA FILE", 0) == 0)
+        warnings.push_back(run.runtime[k] + "\n" + run.runtime[k + 1]);
+    }
+    if (c.warning.empty()) {
+      EXPECT_TRUE(warnings.empty()) << warnings.front();
+    } else {
+      EXPECT_EQ(warnings, std::vector<std::string>{c.warning});
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korva

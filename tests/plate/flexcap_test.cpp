@@ -1927,37 +1927,43 @@ TEST(FlexibleCap, ANumberThatIsNotFiniteIsNamedWhereItReachesThePlate) {
   }
 }
 
-// A plate far too soft beside its piles leaves the range of numbers too:
-// the message says the stiffness is too small, where one far too stiff is
-// too large (the two-pile cap of 3.0E7 kPa and 1 m in SI units, its
-// modulus or thickness changed in the input's flexible-cap records). A
-// y-multiplier as good as 0 (1E-300) is named as one of 0 is.
+// A plate far too soft beside its piles is refused as such before its
+// elimination (its stiffness E t min(1, t² / A) / (1 - ν²) below 1E-12 of
+// a pile's head stiffness), where one too soft for the range of numbers
+// itself gives an element stiffness that is none, and one far too stiff
+// leaves the elimination's range: each message says which way (the two-pile
+// cap of 3.0E7 kPa and 1 m in SI units, its modulus or thickness changed in
+// the input's flexible-cap records). A y-multiplier as good as 0 (1E-300)
+// is named as one of 0 is.
 TEST(FlexibleCap, APlateTooSoftOrTooStiffForTheRangeOfNumbersIsSaidToBeSo) {
   const std::string input = test::fixture("flexcap-two-piles-si.inp");
   const std::string material = "\n 0.0 0.0 2 1 3.0E7 0.2\n", cap = "\n 4.0 2.0 1.0 0.0 0.0 0\n";
   const std::string pile_2 = "\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 1.0 0.0 0.0 90.0";
+  const std::string too_soft = "THE PLATE IS FAR TOO SOFT BESIDE ITS PILES";
   const struct {
-    std::string from, to, said, not_said;
+    std::string from, to;
+    std::vector<std::string> said;
+    std::string not_said;
     int32_t status;
   } cases[] = {
-      {material, "\n 0.0 0.0 2 1 1.0E-300 0.2\n", ") IS TOO SMALL BESIDE ITS SPRINGS AND PILES FOR IT", "TOO LARGE",
+      {material, "\n 0.0 0.0 2 1 1.0E-300 0.2\n", {too_soft, "AND THE MATERIAL'S STIFFNESS IS TOO SMALL"}, "PIVOT",
        status::PLATE_MODEL},
-      {cap, "\n 4.0 2.0 1.0E-200 0.0 0.0 0\n", ") IS TOO SMALL BESIDE ITS SPRINGS AND PILES FOR IT", "TOO LARGE",
+      {cap, "\n 4.0 2.0 1.0E-200 0.0 0.0 0\n", {too_soft, "AND THE MATERIAL'S STIFFNESS IS TOO SMALL"}, "PIVOT",
        status::PLATE_MODEL},
-      {cap, "\n 4.0 2.0 4.9E-324 0.0 0.0 0\n", " ARE TOO SMALL FOR THE RANGE OF NUMBERS", "TOO LARGE",
+      {cap, "\n 4.0 2.0 4.9E-324 0.0 0.0 0\n", {"NO FINITE NUMBER", " ARE TOO SMALL FOR THE RANGE OF NUMBERS"},
+       "TOO LARGE", status::PLATE_MODEL},
+      {material, "\n 0.0 0.0 2 1 1.0E+300 0.2\n", {"NO FINITE NUMBER", "ARE TOO LARGE FOR IT"}, "TOO SMALL",
        status::PLATE_MODEL},
-      {material, "\n 0.0 0.0 2 1 1.0E+300 0.2\n", "ARE TOO LARGE FOR IT", "TOO SMALL", status::PLATE_MODEL},
       {pile_2, "\n 0.0 0.0 1.0 1.0E-300 1.0 1.0 1.0\n 0.0 1.0 0.0 0.0 90.0",
-       "PILE ARRANGEMENT, ROW 2, RECORD 2, ITEM 4 (Y-MULTIPLIER ALONG Y) IS 1.000000-300, AS GOOD AS 0, WHICH PUTS EVERY "
-       "POINT OF THE PILE'S P-Y CURVES AT NO DEFLECTION",
+       {"NO FINITE NUMBER", "PILE ARRANGEMENT, ROW 2, RECORD 2, ITEM 4 (Y-MULTIPLIER ALONG Y) IS 1.000000-300, AS "
+                            "GOOD AS 0, WHICH PUTS EVERY POINT OF THE PILE'S P-Y CURVES AT NO DEFLECTION"},
        "PIVOT", status::BAD_VALUE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
     Workdir w;
     EXPECT_EQ(w.run(test::replaced(input, c.from, c.to), "run"), c.status);
-    EXPECT_TRUE(w.says(c.said, "run"));
-    EXPECT_TRUE(w.says("NO FINITE NUMBER", "run"));
+    for (const std::string& said : c.said) EXPECT_TRUE(w.says(said, "run")) << said;
     EXPECT_FALSE(w.says(c.not_said, "run"));
   }
 }
@@ -2125,6 +2131,47 @@ TEST(FlexibleCap, ACaseWhosePilesDidNotCloseEndsShort) {
   EXPECT_EQ(std::count(verdicts.begin(), verdicts.end(), "    1 ANALYSIS COMPLETED"), 2);
   EXPECT_FALSE(std::any_of(as_is.runtime.begin(), as_is.runtime.end(),
                            [](const std::string& l) { return l.find("NOT CLOSED") != std::string::npos; }));
+}
+
+// The flexible-cap example (E = 3.6E6 psi, 36 in thick, 30 in elements, on
+// four 24 in pipe piles) with its plate far too soft: a modulus of 1E-10,
+// 1E-200, 1E-300 or 4.9E-324 psi, or a thickness of 1E-200 ft, gives the
+// plate a stiffness E t / (1 - 0.2²) (t² / A is 1.44 above 1) below 1E-12
+// of a pile's head stiffness, some 2E6 lb/in. Whichever way its elimination
+// would fail (a pivot of 0 or none) or its iterations (no convergence at
+// 1E-10), the run is refused naming the material, its values and its
+// stiffness as too small, status 49. A plate held by piles that nothing
+// makes too soft keeps its outcome (the example itself completes).
+TEST(FlexibleCap, APlateFarTooSoftBesideItsPilesIsNamedTooSmallOnTheExample) {
+  const std::string example = test::example_input("flexible-cap.inp");
+  const std::string modulus = "\n 0.0 0.0 4 4 3.6E6 0.2 ", cap = "\n 10.0 10.0 3.0 0.0 0.0 0 ";
+  const struct {
+    std::string from, to;
+    std::string stiffness;  // E t / (1 - 0.2²), lb/in, as the message prints it
+  } cases[] = {
+      {modulus, "\n 0.0 0.0 4 4 1E-10 0.2 ", "IS 3.750000E-09, "},        // 1E-10 x 36 / 0.96
+      {modulus, "\n 0.0 0.0 4 4 1E-200 0.2 ", "IS 3.750000-199, "},       // 1E-200 x 36 / 0.96
+      {modulus, "\n 0.0 0.0 4 4 1E-300 0.2 ", "IS 3.750000-299, "},       // 1E-300 x 36 / 0.96
+      {modulus, "\n 0.0 0.0 4 4 4.9E-324 0.2 ", "IS 1.877449-322, "},     // 4.94E-324 x 38 (the nearest double)
+      {cap, "\n 10.0 10.0 1E-200 0.0 0.0 0 ", "IS 0.00000, "},             // (1.2E-199)³ / 900 leaves the range
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    const test::InputRun run(test::replaced(example, c.from, c.to));
+    EXPECT_EQ(run.status, status::PLATE_MODEL);
+    const std::string text = [&] {
+      std::string t;
+      for (const std::string& l : run.runtime) t += l + "\n";
+      return t;
+    }();
+    EXPECT_NE(text.find("\n     PLATE MODEL FILE flexcap-case1.dat, MATERIAL 1:\n       THE PLATE IS FAR TOO SOFT "
+                        "BESIDE ITS PILES: ITS STIFFNESS E T MIN(1, T2 / A) / (1 - NU2)"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(c.stiffness), std::string::npos) << text;
+    EXPECT_NE(text.find("AND THE MATERIAL'S STIFFNESS IS TOO SMALL"), std::string::npos);
+    EXPECT_EQ(text.find("PIVOT"), std::string::npos);
+  }
 }
 
 }  // namespace
