@@ -498,61 +498,6 @@ TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
   }
 }
 
-// A target of 0, or one below the pile tolerance (1E-5 in here), is too
-// small for a share of it to mean anything: every trial's line gives the
-// deflection reached, the target and their difference, and a search that
-// leaves it unmet ends "10 TARGET NOT MET" with the deflection reached and
-// its difference, never an error of Infinity or NaN per cent. A target
-// far beyond what the group carries (-1E30 in) keeps the error in per cent.
-// Searched with only the targeted load scaled, so that no trial meets a
-// target of 0 at once.
-TEST(PointsRun, ATargetTooSmallForAShareOfItGivesTheDeflectionAndItsDifference) {
-  struct Case {
-    double target;
-    bool absolute;  // the miss is a difference, not a share
-    bool unmet;     // the search surely ends with its target unmet
-  } const cases[] = {{0.0, true, true}, {1.0e-12, true, false}, {-1.0e-30, true, false}, {-1.0e30, false, false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.target);
-    std::string input = model(11, target_values(2, 0.5, 1.0, 3, 1), {}, LOAD);
-    const std::string target = "\n " + std::to_string(0.5) + "\n";
-    ASSERT_NE(input.find(target), std::string::npos);
-    std::ostringstream entered;
-    entered << "\n " << c.target << "\n";
-    input.replace(input.find(target), target.size(), entered.str());
-    testing::internal::CaptureStderr();
-    const test::InputRun run(input);
-    testing::internal::GetCapturedStderr();
-    EXPECT_EQ(run.status, 0) << run.end_message().back();
-    for (const auto& entry : std::filesystem::directory_iterator(run.dir)) {
-      const std::string text = test::read_file(entry.path().string());
-      for (const char* word : {"Infinity", "INFINITY", "NaN", "-nan"})
-        EXPECT_EQ(text.find(word), std::string::npos) << entry.path() << ": " << word;
-    }
-    int trials = 0;
-    for (const std::string& line : run.runtime) {
-      const std::size_t at = line.find(" COMPUTED DEF.: ");
-      if (at == std::string::npos) continue;
-      ++trials;
-      EXPECT_EQ(line.find(" DIFFERENCE: ") != std::string::npos, c.absolute) << line;
-      EXPECT_EQ(line.find(" ERROR(%): ") != std::string::npos, !c.absolute) << line;
-      if (!c.absolute) continue;
-      // The difference is the deflection reached less the target.
-      const double computed = std::stod(line.substr(at + 16, 11));
-      const double difference = std::stod(line.substr(line.find(" DIFFERENCE: ") + 13));
-      EXPECT_NEAR(difference, computed - c.target, 1.0e-4 * std::fabs(computed) + 1.0e-15) << line;
-    }
-    EXPECT_GE(trials, 2);
-    const auto stat = read_lines(run_file(run.dir, STATUS_REC));
-    const std::size_t k = find_line(stat, "    10 TARGET NOT MET");
-    if (!c.unmet && k == stat.size()) continue;
-    ASSERT_LT(k, stat.size());
-    EXPECT_EQ(stat[k].rfind(c.absolute ? "    10 TARGET NOT MET, DEFLECTION REACHED "
-                                       : "    10 TARGET NOT MET, ERROR ", 0), 0u)
-        << stat[k];
-  }
-}
-
 // A target far below what the load gives: each trial's line on the runtime
 // file prints its error in per cent as F11.4, which holds at most
 // 999999.9999. With a target of 1E-9 in (above the pile tolerance of 1E-10
@@ -612,6 +557,61 @@ std::vector<double> target_values(int d, double target, double tolerance, int tr
                            double(single)};
   v[std::size_t(2 + d)] = target;
   return v;
+}
+
+// A target of 0, or one below the pile tolerance (1E-5 in here), is too
+// small for a share of it to mean anything: every trial's line gives the
+// deflection reached, the target and their difference, and a search that
+// leaves it unmet ends "10 TARGET NOT MET" with the deflection reached and
+// its difference, never an error of Infinity or NaN per cent. A target
+// far beyond what the group carries (-1E30 in) keeps the error in per cent.
+// Searched with only the targeted load scaled, so that no trial meets a
+// target of 0 at once.
+TEST(PointsRun, ATargetTooSmallForAShareOfItGivesTheDeflectionAndItsDifference) {
+  struct Case {
+    double target;
+    bool absolute;  // the miss is a difference, not a share
+    bool unmet;     // the search surely ends with its target unmet
+  } const cases[] = {{0.0, true, true}, {1.0e-12, true, false}, {-1.0e-30, true, false}, {-1.0e30, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string input = model(11, target_values(2, 0.5, 1.0, 3, 1), {}, LOAD);
+    const std::string target = "\n " + std::to_string(0.5) + "\n";
+    ASSERT_NE(input.find(target), std::string::npos);
+    std::ostringstream entered;
+    entered << "\n " << c.target << "\n";
+    input.replace(input.find(target), target.size(), entered.str());
+    testing::internal::CaptureStderr();
+    const test::InputRun run(input);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.status, 0) << run.end_message().back();
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path())) {
+      const std::string text = test::read_file(entry.path().string());
+      for (const char* word : {"Infinity", "INFINITY", "NaN", "-nan"})
+        EXPECT_EQ(text.find(word), std::string::npos) << entry.path() << ": " << word;
+    }
+    int trials = 0;
+    for (const std::string& line : run.runtime) {
+      const std::size_t at = line.find(" COMPUTED DEF.: ");
+      if (at == std::string::npos) continue;
+      ++trials;
+      EXPECT_EQ(line.find(" DIFFERENCE: ") != std::string::npos, c.absolute) << line;
+      EXPECT_EQ(line.find(" ERROR(%): ") != std::string::npos, !c.absolute) << line;
+      if (!c.absolute) continue;
+      // The difference is the deflection reached less the target.
+      const double computed = std::stod(line.substr(at + 16, 11));
+      const double difference = std::stod(line.substr(line.find(" DIFFERENCE: ") + 13));
+      EXPECT_NEAR(difference, computed - c.target, 1.0e-4 * std::fabs(computed) + 1.0e-15) << line;
+    }
+    EXPECT_GE(trials, 2);
+    const auto stat = read_lines(run_file(run.dir, STATUS_REC));
+    const std::size_t k = find_line(stat, "    10 TARGET NOT MET");
+    if (!c.unmet && k == stat.size()) continue;
+    ASSERT_LT(k, stat.size());
+    EXPECT_EQ(stat[k].rfind(c.absolute ? "    10 TARGET NOT MET, DEFLECTION REACHED "
+                                       : "    10 TARGET NOT MET, ERROR ", 0), 0u)
+        << stat[k];
+  }
 }
 
 TEST(PointsRun, ATargetThatNeedsANegativeFactorIsReached) {
