@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "analysis/loop.h"
 #include "capstiffness/capstiffness.h"
@@ -21,7 +22,9 @@
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitnumbers.h"
+#include "common/runtables.h"
 #include "input/loads.h"
+#include "soil/py.h"
 
 namespace korva {
 
@@ -52,6 +55,7 @@ const Format FMT_ITER_APPLIED(
     "(6X,'STIFFNESS ESTIMATION, ','ITER : ',I5,' FACTOR APPLIED : ',F12.5)");
 const Format FMT_POINT_MARK("(5X,'POINT=',I5)");
 const Format FMT_TARGET_WARNING("(/,5X,'** WARNING **  ',A,/,5X,'               ',A)");
+const Format FMT_WARNING_MORE("(5X,'               ',A)");
 
 int32_t cap_dofs() { return two_d() ? 3 : 6; }
 
@@ -139,16 +143,51 @@ void target_warning(const std::string& first, const std::string& second, bool of
   if (of_input) add_input_warning("** WARNING **  " + first + "\n  " + second);
 }
 
-// A target of 0 where the whole load is scaled is met at once by the first
-// point's first trial, the unloaded cap at the factor 0, and every later
-// point starts from that trial: the search finds nothing. Where only the
-// targeted component is scaled, the other loads move the cap, and no
-// deflection but exactly 0 lies within a per cent of 0: the search cannot
-// meet it. The warning, given before the search, names the point of load
-// case c and why its target is 0: the value of the block that holds it (in
-// two dimensions the rotation's is value 8, whether value 2 is 3 or 6), a
-// value 2 that names no degree of freedom, or the level.
-void warn_zero_target(int32_t c, int32_t ip, int32_t m, const TargetBlock& tb) {
+// What the trial at the factor 0 of a point of load case c still carries,
+// as the warning names it: the loads that no trial factor scales (the
+// point's other load components where only the targeted one is scaled, the
+// case's soil movement and distributed loads); empty where it is the
+// unloaded cap.
+std::string carried_at_factor_0(const LoopState& s, int32_t c, const TargetBlock& tb) {
+  std::vector<std::string> parts;
+  if (tb.single != 0) {
+    for (int32_t k = 1; k <= 6; ++k) {
+      if (k != tb.d && s.FLOADB[k - 1] != 0.0) {
+        parts.push_back("THE POINT'S OTHER LOADS");
+        break;
+      }
+    }
+  }
+  bool movement = SMOVPRF.NSMJ2 > 0 && LCASE.LCSCAL(c) != 0.0;
+  bool loads = false;
+  for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
+    movement = movement || PILTAB.NSMPT(p) > 0;
+    loads = loads || PILTAB.NDLPT(p) > 0;
+  }
+  if (movement) parts.push_back("THE CASE'S SOIL MOVEMENT");
+  if (loads) parts.push_back("THE CASE'S DISTRIBUTED LOADS");
+  std::string text;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (k > 0) text += k + 1 == parts.size() ? " AND " : ", ";
+    text += parts[k];
+  }
+  return text;
+}
+
+// A target of 0 where the trial at the factor 0 is the unloaded cap is met
+// at once by the first point's first trial, and every later point starts
+// from that trial: the search finds nothing. Where that trial carries loads
+// no factor scales (the other loads where only the targeted component is
+// scaled, a soil movement, distributed loads), they move the cap: scaling
+// the whole load, the search meets the target only where they leave the
+// cap where it stood; scaling the targeted component alone, no deflection
+// but exactly 0 lies within a per cent of 0, so the search cannot meet it.
+// The warning, given before the search, names the point of load case c,
+// what its trial at 0 carries and why its target is 0: the value of the
+// block that holds it (in two dimensions the rotation's is value 8,
+// whether value 2 is 3 or 6), a value 2 that names no degree of freedom,
+// or the level.
+void warn_zero_target(const LoopState& s, int32_t c, int32_t ip, int32_t m, const TargetBlock& tb) {
   static constexpr const char* TARGETS[6] = {"THE TARGET DEFLECTION ALONG X", "THE TARGET DEFLECTION ALONG Y",
                                              "THE TARGET DEFLECTION ALONG Z", "THE TARGET ROTATION ABOUT X",
                                              "THE TARGET ROTATION ABOUT Y", "THE TARGET ROTATION ABOUT Z"};
@@ -167,12 +206,19 @@ void warn_zero_target(int32_t c, int32_t ip, int32_t m, const TargetBlock& tb) {
     why = "THE POINT'S LEVEL (POINT VALUE " + std::to_string(ip) + " OF THE CASE) IS 0";
   }
   const std::string point = "LOAD CASE " + std::to_string(c) + ", STIFFNESS ESTIMATION POINT " + std::to_string(ip);
-  if (tb.single == 0) {
-    target_warning(point + ": ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED (VALUE 12 IS 0), SO THE UNLOADED CAP MEETS IT",
+  const std::string scaled = tb.single == 0 ? "THE WHOLE LOAD IS SCALED (VALUE 12 IS 0)"
+                                            : "ONLY THE TARGETED LOAD IS SCALED (VALUE 12 IS 1)";
+  const std::string carried = carried_at_factor_0(s, c, tb);
+  if (carried.empty()) {
+    target_warning(point + ": ITS TARGET IS 0 AND " + scaled + ", SO THE UNLOADED CAP MEETS IT",
                    "AT THE FACTOR 0: " + why, true);
+  } else if (tb.single == 0) {
+    target_warning(point + ": ITS TARGET IS 0 AND " + scaled + ", BUT THE TRIAL AT THE FACTOR 0 IS NOT THE UNLOADED"
+                           " CAP: IT CARRIES " + carried + ", WHICH NO TRIAL FACTOR SCALES,",
+                   "AND MEETS THE TARGET ONLY WHERE THEY LEAVE THE CAP WHERE IT STOOD: " + why, true);
   } else {
-    target_warning(point + ": ITS TARGET IS 0 AND ONLY THE TARGETED LOAD IS SCALED (VALUE 12 IS 1): NO DEFLECTION BUT"
-                           " EXACTLY 0 LIES WITHIN A PER CENT OF 0, SO THE SEARCH CANNOT MEET IT",
+    target_warning(point + ": ITS TARGET IS 0 AND " + scaled + ": THE TRIAL AT THE FACTOR 0 CARRIES " + carried +
+                       ", AND NO DEFLECTION BUT EXACTLY 0 LIES WITHIN A PER CENT OF 0, SO THE SEARCH CANNOT MEET IT",
                    why + "; ENTER A SMALL TARGET OF THE SIGN WANTED INSTEAD, ONE THAT COUNTS AS NO DEFLECTION", true);
   }
 }
@@ -347,6 +393,62 @@ bool loaded_state_trials(LoopState& s, int32_t c, const TargetBlock& tb, int32_t
   return true;
 }
 
+// The numbers of a list in increasing order, runs of three or more
+// written as "FIRST TO LAST": "1 TO 8", "2, 3", "1, 4 TO 7".
+std::string number_runs(const std::vector<int32_t>& v) {
+  std::string text;
+  for (std::size_t k = 0; k < v.size();) {
+    std::size_t e = k;
+    while (e + 1 < v.size() && v[e + 1] == v[e] + 1) ++e;
+    if (!text.empty()) text += ", ";
+    text += std::to_string(v[k]);
+    if (e >= k + 2) {
+      text += " TO " + std::to_string(v[e]);
+    } else if (e == k + 1) {
+      text += ", " + std::to_string(v[e]);
+    }
+    k = e + 1;
+  }
+  return text;
+}
+
+// After a point's stiffness matrix: the piles whose nodes that do not move
+// sideways took the modulus at zero deflection of a curve with no finite
+// slope there (the lateral pass noted them), by criterion, on the results
+// and runtime files. Their springs are the curves' secants at the smallest
+// deflection evaluated, which hold the piles nearly rigidly sideways: the
+// matrix stands as computed, and the warning says what gives a physical
+// value instead.
+void warn_unbounded_moduli(int32_t ip) {
+  std::vector<int32_t> codes;
+  for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
+    const int32_t code = EQSTIF.EQUNBC(p);
+    if (EQSTIF.EQUNB(p) != 0 && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
+  }
+  if (codes.empty()) return;
+  const std::string piles = two_d() ? "PILE ROWS " : "PILES ";
+  std::vector<std::string> lines;
+  for (const int32_t code : codes) {
+    std::vector<int32_t> of;
+    for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
+      if (EQSTIF.EQUNB(p) != 0 && EQSTIF.EQUNBC(p) == code) of.push_back(p);
+    }
+    lines.push_back(std::string(py_criterion_text(code)) + " (SOIL TYPE " + std::to_string(code) + "): " + piles +
+                    number_runs(of));
+  }
+  lines.push_back("FOR A PHYSICAL VALUE, GIVE THESE LAYERS A CRITERION WITH AN INITIAL MODULUS (SOIL TYPE 10 OR 14),");
+  lines.push_back("OR LOAD THE CAP A LITTLE SIDEWAYS, OR ESTIMATE THE STIFFNESS BY THE FLEXIBILITY OPTION (MODE 1 TO 10)");
+  for (int u : {int(unit::RESULTS), int(unit::RUNTIME)}) {
+    write_formatted(u, FMT_TARGET_WARNING,
+                    "STIFFNESS ESTIMATION POINT " + std::to_string(ip) +
+                        ": PILES THAT DO NOT MOVE SIDEWAYS TAKE THEIR P-Y CURVES' MODULUS AT ZERO DEFLECTION,",
+                    std::string("WHERE THESE CURVES HAVE NO FINITE SLOPE: THE MATRIX HOLDS THEM NEARLY RIGIDLY SIDEWAYS,"
+                                " NO PHYSICAL STIFFNESS"));
+    for (const std::string& l : lines) write_formatted(u, FMT_WARNING_MORE, l);
+  }
+  flush_unit(unit::RUNTIME);
+}
+
 // A loaded-state point of load case c (not the last point): its load level,
 // its trials and, when its solve converged, its stiffness at the cap origin.
 bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, int32_t m, const TargetBlock& tb,
@@ -404,7 +506,8 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, int32_t m, const Ta
   // anything its solve writes there: a failed point's state, as the case
   // reports give it, stands under its own heading.
   for (int u : {int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_STIFF_POINT_HEADING, ip, F);
-  if (tb.basis == 1 && t.TGTDEF == 0.0) warn_zero_target(c, ip, m, tb);
+  if (tb.basis == 1 && t.TGTDEF == 0.0) warn_zero_target(s, c, ip, m, tb);
+  for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) EQSTIF.EQUNB(p) = 0;
 
   if (!loaded_state_trials(s, c, tb, nloop, status)) return false;
 
@@ -420,7 +523,9 @@ bool loaded_state_point(LoopState& s, int32_t c, int32_t ip, int32_t m, const Ta
   const PointOutcome outcome{tb.basis == 0 ? ANCTL.PCTSHT : 0.0, t.ITGST == 0};
   double K[36] = {};
   CAPTSTF(status, tb.axial_terms, ip, F, tb.basis, tb.d, s.cap_load, s.cap_disp, outcome, K);
-  return status == 0;
+  if (status != 0) return false;
+  warn_unbounded_moduli(ip);
+  return true;
 }
 
 // One DOF of the flexibility estimation: its points solved with load

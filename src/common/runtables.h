@@ -196,6 +196,12 @@ struct EQSTIF_T {
   Table<double, MXPROW> EQKAX;              // pile-top axial stiffness
   Table<double, MXPROW> EQKTOR;             // pile-top torsional stiffness
   Table<double, MXPROW, MXNODE> EQKNOD;     // nodal lateral springs derived from them
+  // Set by the lateral pass: 1 where a node of the pile that does not move
+  // sideways takes the modulus at zero deflection of a curve with no finite
+  // slope there, with the soil type code of the first such node (from the
+  // head); 0 otherwise.
+  Table<int32_t, MXPROW> EQUNB;
+  Table<int32_t, MXPROW> EQUNBC;
 };
 
 // ---- HINGES: plastic-hinge depths of the pushover writers (pile, hinge) ----

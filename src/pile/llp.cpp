@@ -116,12 +116,14 @@ void equivalent_stiffness_pass(const LlpPile& pile, double P, double T, const Pi
     llp_zero_deflection_moduli(pile, ws, k0);
     break;
   }
+  llp_clear_unbounded_moduli(p);
   for (int32_t j = 4; j <= n; ++j) {
     const double y1 = ws.d1.y[j - 1], y2 = ws.d2.y[j - 1];
     EQSTIF.EQSNOD(p, j, 1) = (j - 4) * h;
     if (still(j)) {
       EQSTIF.EQSNOD(p, j, 2) = k0[j - 1];
       EQSTIF.EQSNOD(p, j, 3) = k0[j - 1];
+      llp_note_unbounded_modulus(p, j, k0[j - 1]);
       continue;
     }
     EQSTIF.EQSNOD(p, j, 2) = std::fabs(y1) > LLP_TINY ? ws.d1.P[j - 1] / y1 : 0.0;
@@ -420,6 +422,18 @@ void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValue
   PYGEN(py, status);
   if (status != 0) return;
   for (int32_t i = 1; i <= inc + 1; ++i) k0[i + 2] = ws.ES[i - 1];
+}
+
+void llp_clear_unbounded_moduli(int32_t p) {
+  EQSTIF.EQUNB(p) = 0;
+  EQSTIF.EQUNBC(p) = 0;
+}
+
+void llp_note_unbounded_modulus(int32_t p, int32_t j, double k0) {
+  int32_t code = 0;
+  if (EQSTIF.EQUNB(p) != 0 || !(k0 > 0.0) || !py_unbounded_initial_slope(p, j - 3, code)) return;
+  EQSTIF.EQUNB(p) = 1;
+  EQSTIF.EQUNBC(p) = code;
 }
 
 void head_rows(LlpDirection& d, double h) {

@@ -119,10 +119,12 @@ void equivalent_stiffness_pass_2d(const LlpPile& pile, double P, const PileHeadP
     llp_zero_deflection_moduli(pile, ws, k0);
     break;
   }
+  llp_clear_unbounded_moduli(p);
   for (int32_t j = 4; j <= n; ++j) {
     const double y = d.y[j - 1];
     EQSTIF.EQSNOD(p, j, 1) = (j - 4) * h;
     EQSTIF.EQSNOD(p, j, 2) = still(j) ? k0[j - 1] : d.P[j - 1] / y;
+    if (still(j)) llp_note_unbounded_modulus(p, j, k0[j - 1]);
   }
 }
 

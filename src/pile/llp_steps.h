@@ -78,6 +78,13 @@ double llp_rounding_limit(std::span<const double> head);
 // ws as scratch; the moduli ws.k stay.
 void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValues& k0);
 
+// Notes on pile p's row of EQSTIF.EQUNB and EQUNBC that the node of slot j,
+// which does not move sideways, takes the modulus k0 at zero deflection of
+// a curve with no finite slope there (the first such node of the pile, from
+// the head, names the criterion); the clearing starts the pile's pass.
+void llp_note_unbounded_modulus(int32_t p, int32_t j, double k0);
+void llp_clear_unbounded_moduli(int32_t p);
+
 // Head rows of one direction from its head condition d.head: slot 4 holds
 // the prescribed deflection yh, slot 3 the condition by the connection code:
 // 1 zero curvature, 2 the slope (y(5) - y(3)) / 2h = -th, otherwise the

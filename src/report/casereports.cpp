@@ -34,7 +34,12 @@ const Format FMT_STATUS_COMPLETED("('    1 ANALYSIS COMPLETED')");
 const Format FMT_STATUS_PARTIAL("('    2 SOLUTION AT ',F8.2,' % OF THE TOTAL LOAD')");
 const Format FMT_STATUS_NO_CONVERGENCE("('    3 NO CONVERGENCE ON PILE CAP')");
 const Format FMT_STATUS_TARGET_OPEN("('    10 ANALYSIS COMPLETED')");
-const Format FMT_STATUS_TARGET_NOT_MET("('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET')");
+const Format FMT_STATUS_TARGET_NOT_MET("('    10 TARGET NOT MET, ',A)");
+// How far the state reached lies from the target, in the lines above: a
+// share of the target, or, for a target too small for a share of it, the
+// deflection reached and its difference from the target.
+const Format FMT_MISS_SHARE("('ERROR ',F10.2,' % OF THE TARGET')");
+const Format FMT_MISS_ABSOLUTE("('DEFLECTION REACHED ',1PE12.5,', ',1PE12.5,' FROM THE TARGET')");
 // A search that ended without meeting its target, and why: its trials stop
 // short of their load (the share and factor of the one nearest the trials
 // that carried theirs), or its next factor is one it tried, whose state is
@@ -42,13 +47,13 @@ const Format FMT_STATUS_TARGET_NOT_MET("('    10 TARGET NOT MET, ERROR ',F10.2,'
 // controlled component is scaled, the point has no state of the search and
 // no stiffness.
 const Format FMT_VERDICT_BEYOND(
-    "('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET: TRIALS STOP SHORT AT ',F8.2,"
+    "('    10 TARGET NOT MET, ',A,': TRIALS STOP SHORT AT ',F8.2,"
     "' % OF THE LOAD OF TRIAL FACTOR ',F0.5,', THE TARGET LIES BEYOND WHAT THE GROUP CARRIED')");
 const Format FMT_VERDICT_LIMIT_SHORT(
-    "('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET AT THE TRIAL LIMIT; A TRIAL STOPPED "
+    "('    10 TARGET NOT MET, ',A,' AT THE TRIAL LIMIT; A TRIAL STOPPED "
     "SHORT AT ',F8.2,' % OF THE LOAD OF TRIAL FACTOR ',F0.5)");
 const Format FMT_VERDICT_TRIED(
-    "('    10 TARGET NOT MET, ERROR ',F10.2,' % OF THE TARGET: ITS NEXT TRIAL FACTOR ',F0.5,"
+    "('    10 TARGET NOT MET, ',A,': ITS NEXT TRIAL FACTOR ',F0.5,"
     "' IS ONE ALREADY TRIED')");
 const Format FMT_VERDICT_BEYOND_NO_STATE(
     "('    10 TARGET NOT MET: TRIALS STOP SHORT AT ',F8.2,' % OF THE LOAD OF TRIAL FACTOR ',F0.5,"
@@ -115,6 +120,14 @@ const Format FMT_TARGET(
 const Format FMT_TARGET_LIMIT(
     "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',F11.4,"
     "' TARGET DEF.: ',F11.4,' ERROR(%): ',F11.4)");
+// A target too small for a share of it: the deflections in the exponent
+// form that shows them, and their difference.
+const Format FMT_TARGET_ABSOLUTE(
+    "(/,5X,'STIFFNESS ESTIMATION, ',' COMPUTED DEF.: ',1PE11.4,' TARGET DEF.: ',1PE11.4,"
+    "' DIFFERENCE: ',1PE11.4)");
+const Format FMT_TARGET_LIMIT_ABSOLUTE(
+    "(/,5X,'STIFFNESS ESTIMATION, ',' MAX. ITER. REACHED, ',' COMPUTED DEF.: ',1PE11.4,"
+    "' TARGET DEF.: ',1PE11.4,' DIFFERENCE: ',1PE11.4)");
 const Format FMT_EQV_MATRIX("(5X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')");
 
 // ---- case reports ----
@@ -155,9 +168,6 @@ void write_status_line(SolveStatus s, double percent, double factor) {
     case SolveStatus::partial: write_formatted(unit::STATUS, FMT_STATUS_PARTIAL, percent); break;
     case SolveStatus::no_convergence: write_formatted(unit::STATUS, FMT_STATUS_NO_CONVERGENCE); break;
     case SolveStatus::target_open: write_formatted(unit::STATUS, FMT_STATUS_TARGET_OPEN); break;
-    case SolveStatus::target_not_met:
-      write_formatted(unit::STATUS, FMT_STATUS_TARGET_NOT_MET, percent);
-      break;
     case SolveStatus::model_written: write_formatted(unit::STATUS, FMT_STATUS_MODEL_WRITTEN); break;
     case SolveStatus::point_failed:
       if (percent > 0.0) {
@@ -172,19 +182,31 @@ void write_status_line(SolveStatus s, double percent, double factor) {
   }
 }
 
+namespace {
+
+std::string miss_text(const TargetMiss& m) {
+  if (m.absolute) return format_text(FMT_MISS_ABSOLUTE, m.computed, m.computed - m.target);
+  return format_text(FMT_MISS_SHARE, m.percent);
+}
+
+}  // namespace
+
 void write_target_verdict(const TargetVerdict& v) {
   using Ended = TGTHIST_T::Ended;
   const int u = unit::STATUS;
   if (!v.state) {
     write_formatted(u, v.limit ? FMT_VERDICT_LIMIT_NO_STATE : FMT_VERDICT_BEYOND_NO_STATE, v.share, v.factor);
-  } else if (v.why == Ended::trials_stop_short) {
-    write_formatted(u, FMT_VERDICT_BEYOND, v.error, v.share, v.factor);
+    return;
+  }
+  const std::string miss = miss_text(v.miss);
+  if (v.why == Ended::trials_stop_short) {
+    write_formatted(u, FMT_VERDICT_BEYOND, miss, v.share, v.factor);
   } else if (v.why == Ended::factor_tried) {
-    write_formatted(u, FMT_VERDICT_TRIED, v.error, v.factor);
+    write_formatted(u, FMT_VERDICT_TRIED, miss, v.factor);
   } else if (v.limit && v.share >= 0.0) {
-    write_formatted(u, FMT_VERDICT_LIMIT_SHORT, v.error, v.share, v.factor);
+    write_formatted(u, FMT_VERDICT_LIMIT_SHORT, miss, v.share, v.factor);
   } else {
-    write_status_line(SolveStatus::target_not_met, v.error);
+    write_formatted(u, FMT_STATUS_TARGET_NOT_MET, miss);
   }
 }
 
@@ -236,9 +258,13 @@ void write_step_partial(double percent) {
   write_share_reached(unit::RESULTS, percent, "STEP");
 }
 
-void write_target_line(bool limit_reached, double computed, double target, double error_percent) {
-  write_formatted(unit::RUNTIME, limit_reached ? FMT_TARGET_LIMIT : FMT_TARGET, computed, target,
-                  error_percent);
+void write_target_line(bool limit_reached, const TargetMiss& m) {
+  if (m.absolute) {
+    write_formatted(unit::RUNTIME, limit_reached ? FMT_TARGET_LIMIT_ABSOLUTE : FMT_TARGET_ABSOLUTE, m.computed,
+                    m.target, m.computed - m.target);
+  } else {
+    write_formatted(unit::RUNTIME, limit_reached ? FMT_TARGET_LIMIT : FMT_TARGET, m.computed, m.target, m.percent);
+  }
   flush_unit(unit::RUNTIME);
 }
 

@@ -61,16 +61,16 @@ void write_table_m_report2_heading();
 
 // The status-file line of a case, combination or point: "1 ANALYSIS
 // COMPLETED", the partial solution at `percent` of the load, "3 NO
-// CONVERGENCE ON PILE CAP", the open target of "10 ANALYSIS COMPLETED", a
-// target deflection left unmet by its last trial with its error of `percent`
-// per cent, "9 PLATE MODEL WRITTEN, NOT ANALYZED" of a flexible cap's
+// CONVERGENCE ON PILE CAP", the open target of "10 ANALYSIS COMPLETED"
+// (a target left unmet has its verdict, below), "9 PLATE MODEL WRITTEN, NOT
+// ANALYZED" of a flexible cap's
 // write-only case, or "11 POINT FAILED" of a loaded-state or target point
 // whose last iteration issued pile warnings (with the share of its load
 // reached at `percent` when the solve stopped short, 0 when it did not), or
 // "11 POINT FAILED" of a target trial that stopped short at `percent` of the
 // load of its trial `factor`.
 enum class SolveStatus {
-  completed, partial, no_convergence, target_open, target_not_met, model_written, point_failed,
+  completed, partial, no_convergence, target_open, model_written, point_failed,
   trial_failed
 };
 void write_status_line(SolveStatus s, double percent = 0.0, double factor = 0.0);
@@ -95,11 +95,21 @@ void write_share_reached(int u, double percent, const char* whose);
 // A pushover step that stopped short of its load: that share on the output
 // summary and output results files.
 void write_step_partial(double percent);
+// How far the deflection a target search reached lies from its target:
+// as a share of the target, or, where the target is 0 or smaller than the
+// pile tolerance so that no share of it means anything, as the deflection
+// reached and its difference from the target.
+struct TargetMiss {
+  double computed = 0.0;
+  double target = 0.0;
+  bool absolute = false;  // the target is too small for a share of it
+  double percent = 0.0;   // 100 |computed - target| / |target| (not absolute)
+};
 // The runtime line of a target-deflection point (`limit_reached`: its
 // iteration limit was reached).
-void write_target_line(bool limit_reached, double computed, double target, double error_percent);
+void write_target_line(bool limit_reached, const TargetMiss& miss);
 // The verdict of a target search that left its target unmet, on the status
-// file: the error of the state reached (`state` false for a search that
+// file: the miss of the state reached (`state` false for a search that
 // ended on a trial that is no state of it, which gives no stiffness), the
 // trial limit reached (`limit`) or what ended it earlier (`why`), and the
 // trial that stopped short of its load at `share` per cent (below 0: none)
@@ -107,7 +117,7 @@ void write_target_line(bool limit_reached, double computed, double target, doubl
 // factor).
 struct TargetVerdict {
   bool state = true;
-  double error = 0.0;
+  TargetMiss miss;
   bool limit = true;
   TGTHIST_T::Ended why = TGTHIST_T::Ended::no;
   double share = -1.0;

@@ -165,6 +165,15 @@ void PYGEN(PyPile& pile, int32_t& ISTAT);
 // curves (code 5 names its two parts in one text).
 const char* py_criterion_text(int32_t code);
 
+// True where the curve that node n of pile IPILE takes (that of the last
+// layer in order that holds the node, as PYGEN leaves it) rises from zero
+// deflection with no finite slope: the soft clay criteria without an
+// initial modulus (codes 1 and 13, and every code that PYGEN takes as soft
+// clay) and stiff clay without free water (code 3), whose modulus below the
+// smallest deflection evaluated is the secant there, a value with no
+// physical meaning. `code` receives the layer's soil type code.
+bool py_unbounded_initial_slope(int32_t IPILE, int32_t n, int32_t& code);
+
 // ---- the criteria: the nodes of the pile in soil layer L ----
 
 using PyCriterion = void (*)(PyPile& pile, int32_t L, int32_t& ISTAT);

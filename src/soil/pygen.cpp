@@ -99,6 +99,21 @@ void replay_by_node(const PyCache& c, PyPile& pile) {
 
 const char* py_criterion_text(int32_t code) { return criterion(code).text; }
 
+bool py_unbounded_initial_slope(int32_t IPILE, int32_t n, int32_t& code) {
+  bool held = false;
+  const int32_t nlayer = std::min(SOILPRF.NLAYER, int32_t(MXLAYS));
+  for (int32_t L = 1; L <= nlayer; ++L) {
+    const int32_t first = NODTAB.NDLAYF(IPILE, L), last = NODTAB.NDLAYL(IPILE, L);
+    if ((first != 0 || last != 0) && first <= n && n <= last) {
+      held = true;
+      code = SOILPRF.LAYCOD(L);
+    }
+  }
+  if (!held) return false;
+  const PyCriterion routine = criterion(code).routine;
+  return routine == PYSCLAY || routine == PYSCLJ || routine == PYSTFC;
+}
+
 void PYGEN(PyPile& pile, int32_t& ISTAT) {
   const int32_t IPILE = pile.IPILE;
   const int32_t inc = SECTAB.INC(pile.IPSET);

@@ -156,8 +156,11 @@ void add_passive_resistance(SolveState& s, const CapVector& Ukeep, int32_t& stat
   if (status != 0) return;
   for (int i = 0; i < 6; ++i) s.F[i] += s.Fp[i];
   for (int i = 0; i < 36; ++i) s.K[i] += s.Kp[i];
-  s.H[0] = std::fabs(s.Fp[1]);
-  s.H[1] = std::fabs(s.Fp[2]);
+  // The passive load is reported as the cap pushes on the soil, with the
+  // signs of the cap's movement along Y and Z: the opposite of the
+  // resisting force that joins F (and no negative zero).
+  s.H[0] = 0.0 - s.Fp[1];
+  s.H[1] = 0.0 - s.Fp[2];
   s.position = passive_position(s.Fp);
 }
 

@@ -65,7 +65,7 @@ void cap_passive(SolveState& s, const PlaneVector& U, PlaneVector& Q, bool repor
     PASTRAP2D(Q, U, H, position);
   } else if (CAPPAS.IPASMD == 1) {
     PELSUM2D(Q, U, status);
-    H = std::fabs(Q[1]);
+    H = 0.0 - Q[1];  // with the sign of the cap's movement, as the equivalent load's
     position = std::fabs(Q[1]) > 0.0 ? Q[2] / Q[1]
                                      : (RUNCTL.NPILE >= 1 ? PILTAB.XHEAD(RUNCTL.NPILE) : 0.0);
   } else {

@@ -207,7 +207,7 @@ void not_converged(const SolveState& s) {
   // here without a state.
   if (t.ITGST == 2 && t.TGTSGL != 0 && t.next_trial != nullptr) {
     if (t.next_trial(true, 0.0)) return;
-    write_target_verdict({false, 0.0, false, t.why_ended, t.stop_share, t.stop_factor});
+    write_target_verdict({false, {}, false, t.why_ended, t.stop_share, t.stop_factor});
     t.ITGST = -1;
     t.failed_on_warnings = false;
     t.stopped_short = true;
@@ -357,9 +357,17 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
 
 // The relative error of deflection uk against the target; a deflection
 // equal to the target (also both zero) has none, any other deflection of a
-// zero target an infinite one.
+// zero target an infinite one (the search's test of the target).
 double target_error(double uk, double target) {
   return uk == target ? 0.0 : std::fabs((uk - target) / target);
+}
+
+// How deflection uk misses the target, as the files state it: a target 0
+// or below the pile tolerance is too small for a share of it to mean
+// anything, and the miss is the deflection reached and its difference.
+TargetMiss target_miss(double uk, double target) {
+  const bool absolute = !(std::fabs(target) >= CURCTL.CTL.TOLPIL) || target == 0.0;
+  return {uk, target, absolute, absolute ? 0.0 : 100.0 * target_error(uk, target)};
 }
 
 // The trial of a target search that failed on the pile warnings of its last
@@ -370,7 +378,7 @@ void failed_trial_line(const SolveState& s, int32_t state) {
   const TGTHIST_T& t = TGTHIST;
   if (state != 1 && state != 2) return;
   const double uk = component(s.U, t.ITGCMP);
-  write_target_line(state == 1, uk, t.TGTDEF, 100.0 * target_error(uk, t.TGTDEF));
+  write_target_line(state == 1, target_miss(uk, t.TGTDEF));
 }
 
 // The equivalent-stiffness pass at the solution and the pile blocks of the
@@ -401,10 +409,10 @@ void equivalent_stiffness(const SolveState& s, SolveStatus line, double percent,
 // of its load while only the controlled component is scaled carried the
 // other loads at that share too: no state of the search, so the point gets
 // no stiffness (it is listed as a failed point).
-void target_unmet(const SolveState& s, bool no_state, bool limit, double error, int32_t& status) {
+void target_unmet(const SolveState& s, bool no_state, bool limit, const TargetMiss& miss, int32_t& status) {
   TGTHIST_T& t = TGTHIST;
   const bool tried = t.why_ended == TGTHIST_T::Ended::factor_tried;
-  const TargetVerdict verdict{!no_state, error, limit, t.why_ended, t.stop_share,
+  const TargetVerdict verdict{!no_state, miss, limit, t.why_ended, t.stop_share,
                               tried ? t.next_factor : t.stop_factor};
   if (no_state) {
     write_target_verdict(verdict);
@@ -428,6 +436,7 @@ void target_records(const SolveState& s, int32_t& status) {
   const double uk = component(s.U, t.ITGCMP);
   const double target = t.TGTDEF;
   const double e = target_error(uk, target);
+  const TargetMiss miss = target_miss(uk, target);
   const bool partial = falls_short(s);
   // With the controlled component alone scaled, a trial that stopped short
   // is no state of the search: it never meets the target.
@@ -436,7 +445,7 @@ void target_records(const SolveState& s, int32_t& status) {
   const double percent = 100.0 * s.last_fraction;
   SolveStatus line = partial ? SolveStatus::partial : SolveStatus::completed;
   if (t.ITGST == 2) {
-    write_target_line(false, uk, target, 100.0 * e);
+    write_target_line(false, miss);
     t.TGTCMP = uk;
     if (!met) {
       if (t.next_trial == nullptr || t.next_trial(partial, percent)) {
@@ -444,12 +453,12 @@ void target_records(const SolveState& s, int32_t& status) {
         return;
       }
       t.ITGST = 1;
-      target_unmet(s, no_state, false, 100.0 * e, status);
+      target_unmet(s, no_state, false, miss, status);
       return;
     }
     t.ITGST = 0;
   } else if (t.ITGST == 1) {
-    write_target_line(true, uk, target, 100.0 * e);
+    write_target_line(true, miss);
     t.TGTCMP = uk;
     // The last trial: the point ends here, its target met or not.
     if (met) {
@@ -459,7 +468,7 @@ void target_records(const SolveState& s, int32_t& status) {
         t.stop_factor = t.TGTCUR;
         t.stop_share = percent;
       }
-      target_unmet(s, no_state, true, 100.0 * e, status);
+      target_unmet(s, no_state, true, miss, status);
       return;
     }
   } else {

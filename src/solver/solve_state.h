@@ -81,7 +81,7 @@ struct SolveState {
 
   // ---- embedded cap ----
   CapVector Fp;            // passive force of the last iteration
-  double H[2] = {};        // |Fp2| and |Fp3|: passive force along Y and along Z
+  double H[2] = {};        // -Fp2 and -Fp3: passive load along Y and Z, signed as the cap moves
   double position = 0.0;   // vertical coordinate of its line of action
 
   // ---- point-of-definition path (zero on the other path) ----

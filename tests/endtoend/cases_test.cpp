@@ -99,6 +99,12 @@
 //   passive-position A X TOL  the line of action of the passive resistance
 //                        of an embedded cap in analysis A lies at X (internal
 //                        units) within TOL times |X|
+//   passive-along-movement A TOL  the passive resistance of an embedded cap
+//                        in analysis A is printed as the cap pushes on the
+//                        soil: its parts along Y and Z (in two dimensions
+//                        the horizontal load) are the cap's horizontal
+//                        displacement at the origin times a positive
+//                        factor, each within TOL times the load's size
 //   plane-as NAME TOL    this two-dimensional model is NAME.inp, a
 //                        three-dimensional one, in its X-Y plane: each row
 //                        of k piles here is k piles in turn there (NAME has
@@ -557,6 +563,20 @@ bool passive_of(const Analysis& a, double& size, double& position) {
   return true;
 }
 
+// "passive-along-movement": the passive load's horizontal parts point the
+// way the cap moves, with the load's size: (Y, Z) = size (uY, uZ) / |u|.
+void check_passive_along_movement(const Analysis& a, double tol) {
+  double size = 0.0, position = 0.0;
+  ASSERT_TRUE(passive_of(a, size, position)) << a.heading << ": no passive resistance";
+  const std::size_t parts = a.passive.size() - 1;
+  ASSERT_GE(a.disp.size(), 1 + parts) << a.heading;
+  const double u = parts == 2 ? std::hypot(a.disp[1], a.disp[2]) : std::abs(a.disp[1]);
+  ASSERT_GT(u, 0.0) << a.heading << ": the cap does not move sideways";
+  ASSERT_GT(size, 0.0) << a.heading << ": no passive load";
+  for (std::size_t k = 0; k < parts; ++k)
+    EXPECT_NEAR(a.passive[k], size * a.disp[1 + k] / u, tol * size) << a.heading << ", passive part " << k + 1;
+}
+
 // "turned-by": NAME is this model turned by `degrees` about X. Each triple
 // of the cap displacement (translations, rotations) and of the pile-top
 // values (translations, rotations, forces, moments) here is NAME's with its
@@ -839,6 +859,9 @@ void run_checks(const std::filesystem::path& check_file) {
         ASSERT_TRUE(passive_of(*a, size, position)) << "the analysis reports no passive resistance";
         EXPECT_NEAR(position, c.number(2), c.number(3) * std::abs(c.number(2)));
       }
+    } else if (what == "passive-along-movement" && n == 3) {
+      const Analysis* a = analysis(r, c, 1);
+      if (a != nullptr) check_passive_along_movement(*a, c.number(2));
     } else if (what == "stiffness-plane-as" && n == 3) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";

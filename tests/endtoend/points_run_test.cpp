@@ -404,6 +404,19 @@ TEST(PointsRun, ATargetDeflectionIsReachedInEitherDirection) {
   }
 }
 
+// The one-pile model of `input` with a soil movement along Y of 1 in at the
+// head, falling linearly to none at the 50 ft tip, placed on its pile by
+// its load case.
+std::string with_soil_movement(std::string input) {
+  const auto swap = [&input](const std::string& from, const std::string& to) {
+    ASSERT_NE(input.find(from), std::string::npos) << from;
+    input.replace(input.find(from), from.size(), to);
+  };
+  swap("SOIL MOVEMENT SETS\n 0\n", "SOIL MOVEMENT SETS\n 1\n 2\n 0.0 1.0\n 50.0 0.0\n");
+  swap(" 0\nLOAD COMBINATIONS", " 1\n 1 0 1 1 1 1 1.0 0 0.0\nLOAD COMBINATIONS");
+  return input;
+}
+
 // A target of 0 with the whole load scaled (value 12 = 0) is met at once by
 // the first trial, the unloaded cap at the factor 0; with only the targeted
 // component scaled (value 12 = 1) the other loads move the cap, and no
@@ -412,7 +425,9 @@ TEST(PointsRun, ATargetDeflectionIsReachedInEitherDirection) {
 // standard error, with the value of the block it read: in two dimensions
 // the rotation's target is value 8 (the rotation about Z) whether value 2
 // is 3 or 6, so a target entered in value 5 (along Z) is not read. A target
-// that is read and not 0 draws no warning.
+// that is read and not 0 draws no warning. In a case with a soil movement,
+// which no trial factor scales, the trial at 0 is not the unloaded cap: the
+// warning says what it carries, and the movement moves the cap there.
 TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
   const std::string rotation_8 =
       "VALUE 8 OF THE TARGET BLOCK (POINT VALUE 9 OF THE CASE), THE TARGET ROTATION ABOUT Z, IS 0 "
@@ -421,6 +436,7 @@ TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
     bool plane;
     std::vector<double> block;  // the target block after the one level of 1.0
     std::string said;           // "": no warning
+    bool movement = false;      // the case has a soil movement
   } const cases[] = {
       {true, {1, 3, 0, 0, 0.001, 0, 0, 0, 2, 8, 0, 0}, "AT THE FACTOR 0: " + rotation_8},
       {true, {1, 3, 0, 0, 0, 0, 0, 0.0001, 2, 8, 0, 0}, ""},
@@ -429,20 +445,29 @@ TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
       {true, {1, 6, 0, 0, 0, 0, 0, 0.0001, 2, 8, 0, 1}, ""},
       {false, {1, 2, 0, 0, 0, 0, 0, 0, 2, 8, 0, 0},
        "AT THE FACTOR 0: VALUE 4 OF THE TARGET BLOCK (POINT VALUE 5 OF THE CASE), THE TARGET DEFLECTION ALONG Y, IS 0"},
+      {false, {1, 2, 0, 0, 0, 0, 0, 0, 2, 8, 0, 0},
+       "AND MEETS THE TARGET ONLY WHERE THEY LEAVE THE CAP WHERE IT STOOD: VALUE 4 OF THE TARGET BLOCK (POINT VALUE 5 "
+       "OF THE CASE), THE TARGET DEFLECTION ALONG Y, IS 0",
+       true},
   };
   const std::string whole = "LOAD CASE 1, STIFFNESS ESTIMATION POINT 1: ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED "
                             "(VALUE 12 IS 0), SO THE UNLOADED CAP MEETS IT";
+  const std::string moved = "LOAD CASE 1, STIFFNESS ESTIMATION POINT 1: ITS TARGET IS 0 AND THE WHOLE LOAD IS SCALED "
+                            "(VALUE 12 IS 0), BUT THE TRIAL AT THE FACTOR 0 IS NOT THE UNLOADED CAP: IT CARRIES THE "
+                            "CASE'S SOIL MOVEMENT, WHICH NO TRIAL FACTOR SCALES,";
   const std::string single = "LOAD CASE 1, STIFFNESS ESTIMATION POINT 1: ITS TARGET IS 0 AND ONLY THE TARGETED LOAD IS "
-                             "SCALED (VALUE 12 IS 1): NO DEFLECTION BUT EXACTLY 0 LIES WITHIN A PER CENT OF 0, SO THE "
-                             "SEARCH CANNOT MEET IT";
+                             "SCALED (VALUE 12 IS 1): THE TRIAL AT THE FACTOR 0 CARRIES THE POINT'S OTHER LOADS, AND NO "
+                             "DEFLECTION BUT EXACTLY 0 LIES WITHIN A PER CENT OF 0, SO THE SEARCH CANNOT MEET IT";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.said.empty() ? "no warning" : c.said);
     const bool scaled_alone = c.block.back() == 1.0;
-    const std::string& first = scaled_alone ? single : whole;
+    const std::string& first = scaled_alone ? single : c.movement ? moved : whole;
     std::vector<double> values = {1.0};
     values.insert(values.end(), c.block.begin(), c.block.end());
+    std::string input = c.plane ? model_2d(11, values, LOAD, 0.0) : model(11, values, {}, LOAD);
+    if (c.movement) input = with_soil_movement(input);
     testing::internal::CaptureStderr();
-    const test::InputRun run(c.plane ? model_2d(11, values, LOAD, 0.0) : model(11, values, {}, LOAD));
+    const test::InputRun run(input);
     const std::string console = testing::internal::GetCapturedStderr();
     ASSERT_EQ(run.status, 0) << run.end_message().back();
     const std::size_t at = find_line(run.runtime, "** WARNING **  " + first);
@@ -457,10 +482,17 @@ TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
     // Before the search: ahead of the point's first trial.
     EXPECT_LT(at, find_line(run.runtime, "STIFFNESS ESTIMATION, ITER :"));
     if (scaled_alone) continue;
-    // The unloaded cap meets it: the first trial, at the factor 0, ends the point.
     const auto stat = read_lines(run_file(run.dir, STATUS_REC));
     const std::size_t trial = find_line(stat, "STIFFNESS ESTIMATION, ITER :     0 FACTOR :      0.00000");
     ASSERT_LT(trial + 2, stat.size());
+    if (c.movement) {
+      // The movement moves the cap at the factor 0: the trial misses the
+      // target, and the search goes on.
+      EXPECT_EQ(stat[trial + 1], "    10 ANALYSIS COMPLETED");
+      EXPECT_NE(stat[trial + 2].find("ITER"), std::string::npos) << stat[trial + 2];
+      continue;
+    }
+    // The unloaded cap meets it: the first trial, at the factor 0, ends the point.
     EXPECT_EQ(stat[trial + 1], "    1 ANALYSIS COMPLETED");
     EXPECT_EQ(stat[trial + 2].find("ITER"), std::string::npos) << stat[trial + 2];
   }
@@ -468,7 +500,8 @@ TEST(PointsRun, AZeroTargetWithTheWholeLoadScaledIsWarnedOf) {
 
 // A target far below what the load gives: each trial's line on the runtime
 // file prints its error in per cent as F11.4, which holds at most
-// 999999.9999. With a target of 1E-9 in, a trial that moves the cap by
+// 999999.9999. With a target of 1E-9 in (above the pile tolerance of 1E-10
+// in, so that a share of it is the error), a trial that moves the cap by
 // 0.0001 in or more (as its line shows) errs by some 1E7 per cent: the field
 // prints asterisks, on the log of the run, and the run stays sound.
 TEST(PointsRun, ATrialErrorTooWideForTheRuntimeFileLeavesTheRunSound) {
@@ -477,6 +510,7 @@ TEST(PointsRun, ATrialErrorTooWideForTheRuntimeFileLeavesTheRunSound) {
   const std::string target = "\n " + std::to_string(0.5) + "\n";
   ASSERT_NE(input.find(target), std::string::npos);
   input.replace(input.find(target), target.size(), "\n 1E-9\n");
+  input.replace(input.find(" 0.00001 0.00001 "), 17, " 0.00001 1.0E-10 ");
   test::InputRun run(input);
   EXPECT_EQ(run.status, 0) << run.end_message().back();
   int wide = 0;
@@ -523,6 +557,61 @@ std::vector<double> target_values(int d, double target, double tolerance, int tr
                            double(single)};
   v[std::size_t(2 + d)] = target;
   return v;
+}
+
+// A target of 0, or one below the pile tolerance (1E-5 in here), is too
+// small for a share of it to mean anything: every trial's line gives the
+// deflection reached, the target and their difference, and a search that
+// leaves it unmet ends "10 TARGET NOT MET" with the deflection reached and
+// its difference, never an error of Infinity or NaN per cent. A target
+// far beyond what the group carries (-1E30 in) keeps the error in per cent.
+// Searched with only the targeted load scaled, so that no trial meets a
+// target of 0 at once.
+TEST(PointsRun, ATargetTooSmallForAShareOfItGivesTheDeflectionAndItsDifference) {
+  struct Case {
+    double target;
+    bool absolute;  // the miss is a difference, not a share
+    bool unmet;     // the search surely ends with its target unmet
+  } const cases[] = {{0.0, true, true}, {1.0e-12, true, false}, {-1.0e-30, true, false}, {-1.0e30, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    std::string input = model(11, target_values(2, 0.5, 1.0, 3, 1), {}, LOAD);
+    const std::string target = "\n " + std::to_string(0.5) + "\n";
+    ASSERT_NE(input.find(target), std::string::npos);
+    std::ostringstream entered;
+    entered << "\n " << c.target << "\n";
+    input.replace(input.find(target), target.size(), entered.str());
+    testing::internal::CaptureStderr();
+    const test::InputRun run(input);
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.status, 0) << run.end_message().back();
+    for (const auto& entry : std::filesystem::directory_iterator(run.dir.path())) {
+      const std::string text = test::read_file(entry.path().string());
+      for (const char* word : {"Infinity", "INFINITY", "NaN", "-nan"})
+        EXPECT_EQ(text.find(word), std::string::npos) << entry.path() << ": " << word;
+    }
+    int trials = 0;
+    for (const std::string& line : run.runtime) {
+      const std::size_t at = line.find(" COMPUTED DEF.: ");
+      if (at == std::string::npos) continue;
+      ++trials;
+      EXPECT_EQ(line.find(" DIFFERENCE: ") != std::string::npos, c.absolute) << line;
+      EXPECT_EQ(line.find(" ERROR(%): ") != std::string::npos, !c.absolute) << line;
+      if (!c.absolute) continue;
+      // The difference is the deflection reached less the target.
+      const double computed = std::stod(line.substr(at + 16, 11));
+      const double difference = std::stod(line.substr(line.find(" DIFFERENCE: ") + 13));
+      EXPECT_NEAR(difference, computed - c.target, 1.0e-4 * std::fabs(computed) + 1.0e-15) << line;
+    }
+    EXPECT_GE(trials, 2);
+    const auto stat = read_lines(run_file(run.dir, STATUS_REC));
+    const std::size_t k = find_line(stat, "    10 TARGET NOT MET");
+    if (!c.unmet && k == stat.size()) continue;
+    ASSERT_LT(k, stat.size());
+    EXPECT_EQ(stat[k].rfind(c.absolute ? "    10 TARGET NOT MET, DEFLECTION REACHED "
+                                       : "    10 TARGET NOT MET, ERROR ", 0), 0u)
+        << stat[k];
+  }
 }
 
 TEST(PointsRun, ATargetThatNeedsANegativeFactorIsReached) {

@@ -73,6 +73,33 @@ TEST_F(PyGeneration, CodesOutsideTheTableAreSoftClay) {
   EXPECT_STREQ(py_criterion_text(14), "MOD. SOFT CLAY WITH INITIAL K VALUE CRITERIA");
 }
 
+// Where a curve rises from zero deflection with no finite slope (soft clay's
+// cube root and stiff clay's fourth root, without an initial line), its
+// modulus at zero deflection is the secant at the smallest deflection
+// evaluated: the node's layer is named; a criterion with an initial line or
+// slope is not. A node takes the criterion of its own layer.
+TEST_F(PyGeneration, CurvesWithoutAFiniteInitialSlopeAreNamedByLayer) {
+  struct Case {
+    int code;
+    bool unbounded;
+  } const cases[] = {{1, true},   {13, true},  {3, true},   {0, true},   {99, true},  {14, false},
+                     {10, false}, {2, false},  {4, false},  {8, false},  {7, false},  {9, false},
+                     {11, false}, {12, false}, {5, false}, {6, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    one_layer(c.code);
+    int32_t code = -1;
+    EXPECT_EQ(py_unbounded_initial_slope(pile_.pile, 1, code), c.unbounded);
+    EXPECT_EQ(code, c.code);
+  }
+  two_layers(14);  // soft clay to 120 in, over soft clay with the initial line
+  int32_t code = -1;
+  EXPECT_TRUE(py_unbounded_initial_slope(pile_.pile, 1, code));
+  EXPECT_EQ(code, 1);
+  EXPECT_FALSE(py_unbounded_initial_slope(pile_.pile, 21, code));
+  EXPECT_EQ(code, 14);
+}
+
 TEST_F(PyGeneration, GroundLine) {
   struct Case {
     const char* what;

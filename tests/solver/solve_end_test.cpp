@@ -603,6 +603,46 @@ TEST_F(SolveEnd, TargetDeflectionPoint) {
   }
 }
 
+// A target of 0 or below the pile tolerance is too small for a share of it
+// to mean anything: the last trial's runtime line and the verdict give the
+// deflection reached (0.0025 in) and its difference from the target. A
+// target at the tolerance keeps the error in per cent: (0.0025 - 0.00001) /
+// 0.00001 = 24900 %.
+TEST_F(SolveEnd, ATargetTooSmallForAShareOfItGivesTheDeflectionAndItsDifference) {
+  const std::string head = "     STIFFNESS ESTIMATION,  MAX. ITER. REACHED,  COMPUTED DEF.: ";
+  struct Case {
+    double target;
+    std::string runtime, status;
+  } const cases[] = {
+      {0.0, head + " 2.5000E-03 TARGET DEF.:  0.0000E+00 DIFFERENCE:  2.5000E-03",
+       "    10 TARGET NOT MET, DEFLECTION REACHED  2.50000E-03,  2.50000E-03 FROM THE TARGET"},
+      {1.0e-12, head + " 2.5000E-03 TARGET DEF.:  1.0000E-12 DIFFERENCE:  2.5000E-03",
+       "    10 TARGET NOT MET, DEFLECTION REACHED  2.50000E-03,  2.50000E-03 FROM THE TARGET"},
+      {-1.0e-6, head + " 2.5000E-03 TARGET DEF.: -1.0000E-06 DIFFERENCE:  2.5010E-03",
+       "    10 TARGET NOT MET, DEFLECTION REACHED  2.50000E-03,  2.50100E-03 FROM THE TARGET"},
+      {1.0e-5, head + "     0.0025 TARGET DEF.:      0.0000 ERROR(%):  24900.0000",
+       "    10 TARGET NOT MET, ERROR   24900.00 % OF THE TARGET"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    close_all_units();
+    test::TempDir here;
+    ASSERT_NO_FATAL_FAILURE(open_files_in(here));
+    TGTHIST.ITGSW = 1;
+    TGTHIST.ITGST = 1;
+    TGTHIST.ITGCMP = 2;
+    TGTHIST.TGTDEF = c.target;
+    TGTHIST.TGTTOL = 1.0;
+    CURCTL.CTL.TOLPIL = 1.0e-5;
+    full_load(1, 2);
+    s.U[1] = 0.0025;
+    run();
+    close_all_units();
+    EXPECT_EQ(test::read_lines(here.file("status")), (Lines{c.status}));
+    EXPECT_EQ(test::read_lines(here.file("runtime")), (Lines{"", c.runtime}));
+  }
+}
+
 TEST_F(SolveEnd, TargetPointBeforeItsLoopIsAnOrdinaryCase) {
   TGTHIST.ITGSW = 1;
   TGTHIST.ITGST = 0;
