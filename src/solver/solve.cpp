@@ -46,7 +46,8 @@ namespace korva {
 
 namespace {
 
-constexpr GroupModel ENGINE_MODEL{FVEC, STIFF, RFJAC, REDFDIR, PASTRAP, PASTJAC, PELSUM, PELJAC};
+constexpr GroupModel ENGINE_MODEL{FVEC,   STIFF,   RFJAC,  REDFDIR, PASTRAP,
+                                   PASTJAC, PELSUM, PELJAC, holdable_components};
 
 // Floors below which an increment, or the sum of the increments of a step,
 // counts as converged: the fine one always, the coarse one from the

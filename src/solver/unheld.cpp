@@ -20,6 +20,7 @@
 #include "pile/ptrans.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
+#include "solver/solver.h"
 
 namespace korva {
 
@@ -160,9 +161,17 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
   const int32_t n = s.ncap;
   const double L = rotation_length();
   if (!s.holdable_known) {
-    const std::array<bool, 6> holdable = holdable_components(n, L);
+    // The three-dimensional solver asks its group model; the plane one has
+    // the piles.
+    const std::array<bool, 6> holdable = s.model ? s.model->holdable(n, L) : holdable_components(n, L);
     std::copy(holdable.begin(), holdable.end(), s.holdable);
     s.holdable_known = true;
+  }
+  // A matrix without a term (no pile at all) leaves nothing to judge: its
+  // singularity is the stepping's to report.
+  if (std::all_of(s.K, s.K + n * n, [](double k) { return k == 0.0; })) {
+    std::fill(s.held, s.held + n, true);
+    return true;
   }
   const std::array<bool, 6> unheld = unheld_components(s.K, n, L);
   double w[6];
