@@ -10,11 +10,9 @@
 // the cap, the negative of the usual stiffness, so the increment is
 // dU = K^-1 R with the out-of-balance force R = -(P + F).
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "common/anctl.h"
 #include "common/capdata.h"
@@ -25,13 +23,9 @@
 #include "common/listdirected.h"
 #include "common/numeric.h"
 #include "common/pywhole.h"
-#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
-#include "common/sectab.h"
 #include "common/soilprf.h"
-#include "common/status.h"
-#include "common/text.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
@@ -46,8 +40,9 @@ namespace korva {
 
 namespace {
 
-constexpr GroupModel ENGINE_MODEL{FVEC,   STIFF,   RFJAC,  REDFDIR, PASTRAP,
-                                   PASTJAC, PELSUM, PELJAC, holdable_components};
+constexpr GroupModel ENGINE_MODEL{FVEC,    STIFF,  RFJAC,  REDFDIR,
+                                  PASTRAP, PASTJAC, PELSUM, PELJAC,
+                                  holdable_components};
 
 // Floors below which an increment, or the sum of the increments of a step,
 // counts as converged: the fine one always, the coarse one from the
