@@ -10,11 +10,9 @@
 // the cap, the negative of the usual stiffness, so the increment is
 // dU = K^-1 R with the out-of-balance force R = -(P + F).
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <span>
-#include <string>
 
 #include "common/anctl.h"
 #include "common/capdata.h"
@@ -25,13 +23,9 @@
 #include "common/listdirected.h"
 #include "common/numeric.h"
 #include "common/pywhole.h"
-#include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
-#include "common/sectab.h"
 #include "common/soilprf.h"
-#include "common/status.h"
-#include "common/text.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
@@ -40,12 +34,15 @@
 #include "solver/group.h"
 #include "solver/solve_state.h"
 #include "solver/solver.h"
+#include "solver/unheld.h"
 
 namespace korva {
 
 namespace {
 
-constexpr GroupModel ENGINE_MODEL{FVEC, STIFF, RFJAC, REDFDIR, PASTRAP, PASTJAC, PELSUM, PELJAC};
+constexpr GroupModel ENGINE_MODEL{FVEC,    STIFF,  RFJAC,  REDFDIR,
+                                  PASTRAP, PASTJAC, PELSUM, PELJAC,
+                                  holdable_components};
 
 // Floors below which an increment, or the sum of the increments of a step,
 // counts as converged: the fine one always, the coarse one from the
@@ -164,99 +161,6 @@ void add_passive_resistance(SolveState& s, const CapVector& Ukeep, int32_t& stat
   s.position = passive_position(s.Fp);
 }
 
-// ---- cap degrees of freedom that nothing holds ----
-
-// Share of the matrix's largest term below which a row and column are
-// rounding: a degree of freedom that no pile, spring or element resists.
-constexpr double UNHELD_SHARE = 1.0e-9;
-
-// The length that makes a rotation's terms comparable with a translation's:
-// the farthest pile head from the origin, or the widest head where that is
-// more (1 where the group has neither).
-double rotation_length() {
-  double L = 0.0;
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
-  for (int32_t p = 1; p <= npile; ++p) {
-    const PILTAB_T& T = PILTAB;
-    L = std::max(L, std::sqrt(T.XHEAD(p) * T.XHEAD(p) + T.YHEAD(p) * T.YHEAD(p) + T.ZHEAD(p) * T.ZHEAD(p)));
-    const int32_t set = T.IPROP(p);
-    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
-  }
-  return L > 0.0 && std::isfinite(L) ? L : 1.0;
-}
-
-// The components of the Newton matrix K (by columns) whose row and column
-// are rounding beside its largest term, each term divided by the length `L`
-// once per rotation it joins (a rotation θ moves a point θ L).
-std::array<bool, 6> unheld_components(const double K[36], double L) {
-  const double w[6] = {1.0, 1.0, 1.0, 1.0 / L, 1.0 / L, 1.0 / L};
-  double largest = 0.0;
-  for (int j = 0; j < 6; ++j)
-    for (int i = 0; i < 6; ++i) largest = std::max(largest, std::fabs(K[6 * j + i]) * w[i] * w[j]);
-  std::array<bool, 6> unheld{};
-  if (!(largest > 0.0)) return unheld;
-  for (int i = 0; i < 6; ++i) {
-    double own = 0.0;
-    for (int j = 0; j < 6; ++j)
-      own = std::max({own, std::fabs(K[6 * j + i]) * w[i] * w[j], std::fabs(K[6 * i + j]) * w[i] * w[j]});
-    unheld[std::size_t(i)] = own <= UNHELD_SHARE * largest;
-  }
-  return unheld;
-}
-
-constexpr const char* COMPONENT[6] = {"FORCE ALONG X",     "FORCE ALONG Y",     "FORCE ALONG Z",
-                                      "MOMENT ABOUT X", "MOMENT ABOUT Y", "MOMENT ABOUT Z"};
-constexpr const char* MOVEMENT[6] = {"TRANSLATION ALONG X", "TRANSLATION ALONG Y", "TRANSLATION ALONG Z",
-                                     "ROTATION ABOUT X",    "ROTATION ABOUT Y",    "ROTATION ABOUT Z"};
-// What gives the cap stiffness in each of its movements.
-constexpr const char* HOLDERS[6] = {
-    "PILES WITH AXIAL LOAD-DISPLACEMENT CURVES (SECTION 7, RECORD 1)",
-    "PILES WITH LATERAL RESISTANCE (P-Y CURVES)",
-    "PILES WITH LATERAL RESISTANCE (P-Y CURVES)",
-    "A TORQUE CURVE FOR A PILE (SECTION 7, RECORD 1: USER OR GENERATED TORQUE CURVE), OR PILES AWAY FROM "
-    "THE ORIGIN IN PLAN, WHOSE LATERAL RESISTANCE HOLDS THE TWIST",
-    "PILE HEADS FIXED OR ON ROTATIONAL SPRINGS (SECTION 7, RECORD 1), OR PILES AWAY FROM THE ORIGIN, WHOSE "
-    "AXIAL RESISTANCE HOLDS THE ROTATION",
-    "PILE HEADS FIXED OR ON ROTATIONAL SPRINGS (SECTION 7, RECORD 1), OR PILES AWAY FROM THE ORIGIN, WHOSE "
-    "AXIAL RESISTANCE HOLDS THE ROTATION"};
-
-// A cap movement that nothing holds is held still where no load drives it:
-// its row and column of K become a plain diagonal term and its
-// out-of-balance force (rounding) is dropped, so that the increment leaves
-// it at zero. A load on it is refused: no state of the cap can carry it.
-// A movement counts as held from the first iteration whose matrix shows it
-// stiffness on: piles that yield later (an axial capacity reached) still
-// hold it, and their failure stays the stepping's to report.
-bool hold_unheld_components(SolveState& s, int32_t& status) {
-  const double L = rotation_length();
-  const std::array<bool, 6> unheld = unheld_components(s.K, L);
-  const double w[6] = {1.0, 1.0, 1.0, 1.0 / L, 1.0 / L, 1.0 / L};
-  double load = 0.0, diagonal = 0.0;
-  for (int i = 0; i < 6; ++i) {
-    load = std::max(load, std::fabs(s.P0[i]) * w[i]);
-    diagonal = std::max(diagonal, std::fabs(s.K[7 * i]) * w[i] * w[i]);
-    if (!unheld[std::size_t(i)]) s.held[i] = true;
-  }
-  for (int i = 0; i < 6; ++i) {
-    if (s.held[i]) continue;
-    if (std::fabs(s.P0[i]) * w[i] > UNHELD_SHARE * load) {
-      status = status::NOT_WITH_OPTION;
-      const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
-      add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
-                       std::to_string(CURCTL.ICASE) + ": ITS " + COMPONENT[i] + " AT THE CAP ORIGIN, " +
-                       value_text(s.P0[i]) + " " + (i < 3 ? F : F + "-" + Lb) + ", ACTS ON THE CAP'S " +
-                       MOVEMENT[i] + ", WHICH NOTHING HOLDS (NO PILE, SPRING OR ELEMENT GIVES IT STIFFNESS)");
-      add_error_detail(std::string("  WHAT WOULD HOLD IT: ") + HOLDERS[i]);
-      return false;
-    }
-    for (int j = 0; j < 6; ++j) s.K[6 * j + i] = s.K[6 * i + j] = 0.0;
-    // The Newton matrix is the negative of a stiffness.
-    s.K[7 * i] = -diagonal / (w[i] * w[i]);
-    s.R[i] = 0.0;
-  }
-  return true;
-}
-
 // Solves the cap system for the increment dU: a stiffness-column point moves
 // only cap component IPOINT; the point-of-definition path solves the
 // augmented system, the others K dU = R. False when the matrix is singular.
@@ -333,7 +237,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   if (!all_finite(s.K, 36) || !all_finite(s.R.data(), 6)) return IterationEnd::diverged;
   if (ANCTL.ISTFLP != 1 && s.pd_path == 0) {
     std::copy_n(s.K, 36, s.Kassembled);
-    if (!hold_unheld_components(s, status)) return IterationEnd::leave;
+    if (!hold_unheld_components(s, -1.0, status)) return IterationEnd::leave;
   }
 
   // The out-of-balance load in the sense of the applied load.

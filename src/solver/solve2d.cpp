@@ -26,6 +26,7 @@
 #include "solver/group.h"
 #include "solver/solve_state.h"
 #include "solver/solver.h"
+#include "solver/unheld.h"
 
 namespace korva {
 
@@ -119,7 +120,8 @@ bool invert3(const double K[9], double inv[9]) {
 bool solve_increment(SolveState& s, double Kinv[9]) {
   const int32_t it = s.iteration;
   const ColMatrix K{s.K, 3};
-  std::copy_n(s.K, 9, s.Kcopy);
+  // The matrix as assembled, before a movement that nothing holds was held.
+  std::copy_n(s.pd_path == 0 ? s.Kassembled : s.K, 9, s.Kcopy);
   s.trace_stage = 2;
   if (it == 1) symmetrise(K, 3);
   if (s.pd_path == 1) {
@@ -215,6 +217,10 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
   if (!all_finite(s.K, 9) || !all_finite(s.R.data(), 3)) return IterationEnd::diverged;
+  if (s.pd_path == 0) {
+    std::copy_n(s.K, 9, s.Kassembled);
+    if (!hold_unheld_components(s, 1.0, status)) return IterationEnd::leave;
+  }
 
   // A singular matrix, or one whose increment works against the
   // out-of-balance load, gives way to the last matrix that moved the cap

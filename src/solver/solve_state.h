@@ -78,6 +78,8 @@ struct SolveState {
   double Kcopy[36] = {};
   double Kassembled[36] = {};  // K before the movements nothing holds are held
   bool held[6] = {};           // the cap movements some iteration showed stiffness in
+  bool holdable[6] = {};       // the cap movements some pile's connection or position can hold
+  bool holdable_known = false; // holdable is set (once per solve)
 
   // ---- embedded cap ----
   CapVector Fp;            // passive force of the last iteration

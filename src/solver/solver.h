@@ -1,5 +1,6 @@
 // Three-dimensional solver of one load case, combination or point.
 #pragma once
+#include <array>
 #include <cstdint>
 
 #include "common/vectors.h"
@@ -28,9 +29,15 @@ struct GroupModel {
   void (*cap_element)(CapVector& Fp, const CapVector& U, int32_t& status);
   void (*cap_element_jacobian)(double Kp[36], CapVector& U, const CapVector& dU,
                                int32_t iteration, int32_t flag, int32_t& status);
+  // The cap components (the first n) that the group's connections and
+  // positions can hold, for the rotation length L (solver/unheld.h): a
+  // movement outside them is held still whatever stiffness of rounding size
+  // the matrix shows.
+  std::array<bool, 6> (*holdable)(int32_t n, double L);
 };
 
-// FVEC, STIFF, RFJAC, REDFDIR, PASTRAP, PASTJAC, PELSUM, PELJAC.
+// FVEC, STIFF, RFJAC, REDFDIR, PASTRAP, PASTJAC, PELSUM, PELJAC and the
+// components the piles' head connections and positions can hold.
 const GroupModel& engine_group_model();
 
 // Finds the cap displacement at the origin of a three-dimensional case by

@@ -72,6 +72,14 @@
 //                        TOL as above, and the same passive resistance of
 //                        an embedded cap (each value within TOL times the
 //                        largest), where either run reports one
+//   same-translations-as NAME TOL  the run of NAME.inp beside this input
+//                        gives the same status and, in every analysis, the
+//                        same translations of the cap at the origin and of
+//                        every pile top (X, Y, Z; in two dimensions X, Y),
+//                        each within TOL times the largest translation of
+//                        its kind here (rotations are not compared: a pinned
+//                        head and a head fixed into a cap free to turn move
+//                        alike and turn differently)
 //   iterations-within NAME N  the run takes at most N Newton iterations of
 //                        the cap more than the run of NAME.inp (the iteration
 //                        lines of the runtime files, over all load steps)
@@ -552,6 +560,34 @@ void check_same_answer(const CaseRun& r, const CaseRun& other, double tol) {
   }
 }
 
+// "same-translations-as": the translations of the cap and of every pile top.
+void check_same_translations(const CaseRun& r, const CaseRun& other, double tol) {
+  ASSERT_EQ(other.run->status, r.run->status);
+  ASSERT_EQ(other.results.size(), r.results.size());
+  for (std::size_t a = 0; a < r.results.size(); ++a) {
+    const Analysis& mine = r.results[a];
+    const Analysis& theirs = other.results[a];
+    const std::size_t n = mine.disp.size() == 3 ? 2 : 3;  // translations of a vector
+    const auto compare = [&](const std::vector<double>& v, const std::vector<double>& w, double largest,
+                             const std::string& what) {
+      ASSERT_TRUE(v.size() >= n && w.size() >= n) << mine.heading << ", " << what;
+      for (std::size_t k = 0; k < n; ++k)
+        EXPECT_NEAR(w[k], v[k], tol * largest + 1.0e-12) << mine.heading << ", " << what << ", value " << k + 1;
+    };
+    double cap = 0.0;
+    for (std::size_t k = 0; k < n && k < mine.disp.size(); ++k) cap = std::max(cap, std::abs(mine.disp[k]));
+    compare(mine.disp, theirs.disp, cap, "the cap at the origin");
+    ASSERT_EQ(theirs.top.size(), mine.top.size()) << mine.heading;
+    double top = 0.0;
+    for (const auto& [p, v] : mine.top)
+      for (std::size_t k = 0; k < n && k < v.size(); ++k) top = std::max(top, std::abs(v[k]));
+    for (const auto& [p, v] : mine.top) {
+      ASSERT_EQ(theirs.top.count(p), 1u) << "pile " << p;
+      compare(v, theirs.top.at(p), top, "pile " + std::to_string(p));
+    }
+  }
+}
+
 // The passive resistance of an embedded cap as its size (the Y and Z parts
 // combined; in two dimensions the horizontal load) and position; false when
 // the analysis reports none.
@@ -843,6 +879,10 @@ void run_checks(const std::filesystem::path& check_file) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
       check_same_answer(r, run_case(other), c.number(2));
+    } else if (what == "same-translations-as" && n == 3) {
+      const std::string other = beside(c.words[1]);
+      ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
+      check_same_translations(r, run_case(other), c.number(2));
     } else if ((what == "turned" || what == "plane-as") && n == 3) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";

@@ -162,8 +162,12 @@ void passive_element_jacobian(double Kp[36], CapVector& U, const CapVector& dU, 
   passive_jacobian(Kp, U, dU, it, f, status);
 }
 
+// Springs of known stiffness: their matrix alone says what they hold.
+std::array<bool, 6> every_component_holdable(int32_t, double) { return {true, true, true, true, true, true}; }
+
 const GroupModel SPRINGS{spring_force,   spring_stiffness, factor_jacobian,  factor_direction,
-                         passive_load,   passive_jacobian, passive_element,  passive_element_jacobian};
+                         passive_load,   passive_jacobian, passive_element,  passive_element_jacobian,
+                         every_component_holdable};
 
 // ---- the fixture ----
 

@@ -1,0 +1,45 @@
+// Cap movements that nothing holds, alike for the three-dimensional cap (six
+// components) and the two-dimensional one (vertical and horizontal
+// translation, rotation about Z): such a movement is held still where no
+// load drives it, and a load on it is refused.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace korva {
+
+struct SolveState;
+
+// The length that makes a rotation's terms comparable with a translation's:
+// the farthest pile head from the origin, or the widest head where that is
+// more (1 where the group has neither).
+double rotation_length();
+
+// The cap components (the first `n`, 6 or 3) that some pile, or the embedded
+// cap's passive resistance, can hold, decided from the piles' head
+// connections and their geometry alone: a component is holdable when a unit
+// movement of it (a rotation taken as the movement it gives at length L)
+// moves some pile's head along a direction the pile resists (its axis, its
+// two lateral directions, its twist where neither head direction is pinned,
+// a bending rotation whose head is fixed or on a spring) by more than a
+// millionth. Rounding of the pile's direction cosines never makes a movement
+// holdable.
+std::array<bool, 6> holdable_components(int32_t n, double L);
+
+// The components of the n x n Newton matrix K (by columns) whose row and
+// column are rounding beside its largest term, each term divided by the
+// length L once per rotation it joins.
+std::array<bool, 6> unheld_components(const double* K, int32_t n, double L);
+
+// Holds the cap movements of s (s.ncap components) that nothing holds: a
+// movement is held once it is holdable and some iteration's matrix shows it
+// stiffness; every other one gets a plain diagonal term of the sign `sense`
+// (-1 where the Newton matrix is the derivative of the force on the cap, +1
+// where it is the stiffness) and no out-of-balance force, so that the
+// increment leaves it at zero. A load on such a movement cannot be carried:
+// the status becomes 56 with the component, its value and what would hold
+// it, and the result is false.
+bool hold_unheld_components(SolveState& s, double sense, int32_t& status);
+
+}  // namespace korva
