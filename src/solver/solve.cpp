@@ -104,15 +104,6 @@ void write_trace(const SolveState& s, IterationEnd end) {
   write_formatted(unit::DEBUG, FMT_VECTOR6, "RV   ", std::span<const double>(s.F.data(), 6));
 }
 
-// One half (translations or rotations) of the convergence test.
-bool part_converged(double err, double inc, double tot, double largest, double alt_tol,
-                    int32_t iteration) {
-  if (err <= CURCTL.CTL.TOLCAP) return true;
-  if (inc <= FLOOR_FINE || tot <= FLOOR_FINE) return true;
-  if (iteration > LAST_FINE_ITERATION && (inc <= FLOOR_COARSE || tot <= FLOOR_COARSE)) return true;
-  return CURCTL.CTL.IALTOL == 1 && largest <= alt_tol;
-}
-
 // Before the force that collects the warnings: the reduction factors follow
 // the current direction of the cap movement, and the loads follow the
 // iteration's fraction.
@@ -166,21 +157,6 @@ void add_passive_resistance(SolveState& s, const CapVector& Ukeep, int32_t& stat
 // Share of the matrix's largest term below which a row and column are
 // rounding: a degree of freedom that no pile, spring or element resists.
 constexpr double UNHELD_SHARE = 1.0e-9;
-
-// The length that makes a rotation's terms comparable with a translation's:
-// the farthest pile head from the origin, or the widest head where that is
-// more (1 where the group has neither).
-double rotation_length() {
-  double L = 0.0;
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
-  for (int32_t p = 1; p <= npile; ++p) {
-    const PILTAB_T& T = PILTAB;
-    L = std::max(L, std::sqrt(T.XHEAD(p) * T.XHEAD(p) + T.YHEAD(p) * T.YHEAD(p) + T.ZHEAD(p) * T.ZHEAD(p)));
-    const int32_t set = T.IPROP(p);
-    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
-  }
-  return L > 0.0 && std::isfinite(L) ? L : 1.0;
-}
 
 // The components of the Newton matrix K (by columns) whose row and column
 // are rounding beside its largest term, each term divided by the length `L`
@@ -291,10 +267,11 @@ bool solve_increment(SolveState& s) {
 
 // Whether the increments are bounded by the guard of the stepping: on the
 // ordinary path (not a stiffness-column point, no point of definition, whose
-// increments follow prescribed values) and without soil movement (whose ramp
-// changes the pile forces between iterations whatever the cap does).
+// increments follow prescribed values) and, with soil movement, once its
+// ramp has ended (until then the pile forces change between iterations
+// whatever the cap does).
 bool increment_guarded(const SolveState& s) {
-  return ANCTL.ISTFLP != 1 && s.pd_path == 0 && s.soil_movement == 0;
+  return ANCTL.ISTFLP != 1 && s.pd_path == 0 && movement_settled(s.soil_movement, s.iteration);
 }
 
 // The Newton iteration after the force that collected the warnings: the
@@ -352,13 +329,26 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   const bool augmented = ANCTL.ISTFLP != 1 && s.pd_path == 1;
   if (!all_finite(s.dU.data(), 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
-  take_increment(s, augmented);
 
+  // The test reads the iterate before the increment and the whole Newton
+  // correction, before the guard took its share.
+  CapVector correction = s.dU;
+  if (guarded)
+    for (double& v : correction) v /= s.guard.factor;
+  CapIterate at;
+  at.n = 6;
+  at.R = s.R.data();
+  at.P = s.P_iter.data();
+  at.F = s.F.data();
+  at.K = s.Kcopy;
+  at.dU = correction.data();
+  at.U = s.U.data();
+  at.balance = ANCTL.ISTFLP != 1 && s.pd_path == 0;
+  at.floor = it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE;
+  const bool converged = cap_converged(at);
+
+  take_increment(s, augmented);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
-  const CapMeasures& c = s.measures;
-  const bool converged =
-      part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD, it) &&
-      part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.CTL.TOLCAR, it);
   return iteration_verdict(it, s.soil_movement, converged);
 }
 

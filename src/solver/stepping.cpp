@@ -16,6 +16,8 @@
 #include "common/inputtables.h"
 #include "common/progress.h"
 #include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
 
@@ -72,6 +74,73 @@ CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t nd
 bool measures_finite(const CapMeasures& m) {
   const double v[8] = {m.ErrDsp, m.IncDsp, m.TotDsp, m.ErrRot, m.IncRot, m.TotRot, m.MaxDsp, m.MaxRot};
   return all_finite(v, 8);
+}
+
+double rotation_length() {
+  double L = 0.0;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t p = 1; p <= npile; ++p) {
+    const PILTAB_T& T = PILTAB;
+    L = std::max(L, std::sqrt(T.XHEAD(p) * T.XHEAD(p) + T.YHEAD(p) * T.YHEAD(p) + T.ZHEAD(p) * T.ZHEAD(p)));
+    const int32_t set = T.IPROP(p);
+    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
+  }
+  return L > 0.0 && std::isfinite(L) ? L : 1.0;
+}
+
+namespace {
+
+// Whether component i of a cap vector of n components is a rotation.
+bool is_rotation(int32_t i, int32_t n) { return n == 3 ? i == 2 : i >= 3; }
+
+// The Euclidean norm of the translations (rotations false) or of the
+// rotations of a cap vector.
+double half_norm(const double* v, int32_t n, bool rotations) {
+  double s = 0.0;
+  for (int32_t i = 0; i < n; ++i)
+    if (is_rotation(i, n) == rotations) s += v[i] * v[i];
+  return std::sqrt(s);
+}
+
+double half_largest(const double* v, int32_t n, bool rotations) {
+  double m = 0.0;
+  for (int32_t i = 0; i < n; ++i)
+    if (is_rotation(i, n) == rotations) m = std::max(m, std::fabs(v[i]));
+  return m;
+}
+
+}  // namespace
+
+bool cap_converged(const CapIterate& c) {
+  const int32_t n = c.n;
+  const double L = rotation_length();
+  const double tol = CURCTL.CTL.TOLCAP;
+  const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
+  double resolved[6] = {}, floor_load[6] = {};
+  for (int32_t j = 0; j < n; ++j) resolved[j] = is_rotation(j, n) ? pile_tol / L : pile_tol;
+  if (c.balance) {
+    for (int32_t i = 0; i < n; ++i)
+      for (int32_t j = 0; j < n; ++j) floor_load[i] += std::fabs(c.K[n * j + i]) * resolved[j];
+  }
+  const double force_carried = std::max(half_norm(c.P, n, false), half_norm(c.F, n, false));
+  for (const bool rot : {false, true}) {
+    if (c.balance) {
+      double carried = force_carried;
+      if (rot) carried = std::max({half_norm(c.P, n, true), half_norm(c.F, n, true), L * force_carried});
+      const double out = half_norm(c.R, n, rot);
+      if (!(out <= std::max(tol * carried, half_norm(floor_load, n, rot)))) return false;
+    }
+    const double inc = half_norm(c.dU, n, rot);
+    const double alt = rot ? CURCTL.CTL.TOLCAR : CURCTL.CTL.TOLCAD;
+    const bool settled = inc <= tol * half_norm(c.U, n, rot) || inc <= (rot ? pile_tol / L : pile_tol) ||
+                         inc <= c.floor || (CURCTL.CTL.IALTOL == 1 && half_largest(c.dU, n, rot) <= alt);
+    if (!settled) return false;
+  }
+  return true;
+}
+
+bool movement_settled(int32_t soil_movement, int32_t iteration) {
+  return soil_movement == 0 || iteration > LAST_UNTESTED_WITH_MOVEMENT;
 }
 
 IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged) {
