@@ -335,6 +335,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   CapVector correction = s.dU;
   if (guarded)
     for (double& v : correction) v /= s.guard.factor;
+  if (it == 1) s.correction = CapVector{};
   CapIterate at;
   at.n = 6;
   at.R = s.R.data();
@@ -345,7 +346,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   at.U = s.U.data();
   at.balance = ANCTL.ISTFLP != 1 && s.pd_path == 0;
   at.floor = it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE;
+  at.previous = it > 1 ? s.correction.data() : nullptr;
   const bool converged = cap_converged(at);
+  s.correction = correction;
 
   take_increment(s, augmented);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);

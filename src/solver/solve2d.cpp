@@ -236,7 +236,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   at.U = s.U.data();
   at.balance = s.pd_path == 0;
   at.floor = FLOOR;
+  at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
   const bool converged = cap_converged(at);
+  std::copy_n(correction, 3, s.correction.data());
 
   take_increment(s, s.pd_path == 1);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);

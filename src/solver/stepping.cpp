@@ -116,25 +116,38 @@ bool cap_converged(const CapIterate& c) {
   const double L = rotation_length();
   const double tol = CURCTL.CTL.TOLCAP;
   const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
-  double resolved[6] = {}, floor_load[6] = {};
-  for (int32_t j = 0; j < n; ++j) resolved[j] = is_rotation(j, n) ? pile_tol / L : pile_tol;
-  if (c.balance) {
-    for (int32_t i = 0; i < n; ++i)
-      for (int32_t j = 0; j < n; ++j) floor_load[i] += std::fabs(c.K[n * j + i]) * resolved[j];
-  }
   const double force_carried = std::max(half_norm(c.P, n, false), half_norm(c.F, n, false));
   for (const bool rot : {false, true}) {
-    if (c.balance) {
-      double carried = force_carried;
-      if (rot) carried = std::max({half_norm(c.P, n, true), half_norm(c.F, n, true), L * force_carried});
-      const double out = half_norm(c.R, n, rot);
-      if (!(out <= std::max(tol * carried, half_norm(floor_load, n, rot)))) return false;
-    }
+    // The alternative tolerances bound the largest component of the
+    // correction instead, as the user asked.
+    if (CURCTL.CTL.IALTOL == 1 && half_largest(c.dU, n, rot) <= (rot ? CURCTL.CTL.TOLCAR : CURCTL.CTL.TOLCAD))
+      continue;
     const double inc = half_norm(c.dU, n, rot);
-    const double alt = rot ? CURCTL.CTL.TOLCAR : CURCTL.CTL.TOLCAD;
-    const bool settled = inc <= tol * half_norm(c.U, n, rot) || inc <= (rot ? pile_tol / L : pile_tol) ||
-                         inc <= c.floor || (CURCTL.CTL.IALTOL == 1 && half_largest(c.dU, n, rot) <= alt);
-    if (!settled) return false;
+    // A correction that turns back on the one before without shrinking to
+    // half of it: the iteration cycles on the piles' rounding, and the
+    // balance lies between the iterate and its corrected state.
+    bool cycling = false;
+    if (c.previous != nullptr) {
+      double dot = 0.0;
+      for (int32_t i = 0; i < n; ++i)
+        if (is_rotation(i, n) == rot) dot += c.dU[i] * c.previous[i];
+      cycling = dot < 0.0 && inc >= 0.5 * half_norm(c.previous, n, rot);
+    }
+    const double resolved = cycling ? (rot ? pile_tol / L : pile_tol) : 0.0;
+    if (!(inc <= tol * half_norm(c.U, n, rot) || inc <= std::max(c.floor, resolved))) return false;
+    if (!c.balance) continue;
+    // The out-of-balance load that a cap movement of the floor (and, while
+    // the iteration cycles, of the pile tolerance) brings.
+    double floor_load[6] = {};
+    for (int32_t i = 0; i < n; ++i) {
+      for (int32_t j = 0; j < n; ++j) {
+        const double d = std::max(c.floor, cycling ? (is_rotation(j, n) ? pile_tol / L : pile_tol) : 0.0);
+        floor_load[i] += std::fabs(c.K[n * j + i]) * d;
+      }
+    }
+    double carried = force_carried;
+    if (rot) carried = std::max({half_norm(c.P, n, true), half_norm(c.F, n, true), L * force_carried});
+    if (!(half_norm(c.R, n, rot) <= std::max(tol * carried, half_norm(floor_load, n, rot)))) return false;
   }
   return true;
 }

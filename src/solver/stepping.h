@@ -65,6 +65,9 @@ struct CapIterate {
   bool balance = true;
   // The solver's floor below which a correction counts as converged.
   double floor = 0.0;
+  // The Newton correction of the step's iteration before (none at its
+  // first).
+  const double* previous = nullptr;
 };
 
 // The length that makes a rotation comparable with a translation: the
@@ -76,12 +79,19 @@ double rotation_length();
 // - balanced: the out-of-balance force is at most TOLCAP times the force the
 //   piles carry (or the load applied, the larger), the out-of-balance moment
 //   at most TOLCAP times the moment carried or that force times the
-//   rotation length; never asked finer than the change of the pile forces
-//   that a cap movement of the pile tolerance TOLPIL (TOLPIL / length in a
-//   rotation) brings, the most the piles' own solutions resolve;
+//   rotation length;
 // - settled: the Newton correction is at most TOLCAP times the cap's whole
-//   movement, or TOLPIL (TOLPIL / length), or the alternative tolerances
-//   TOLCAD and TOLCAR where they are on, or one of the fine floors.
+//   movement.
+// Neither asks finer than the quantities are computed: the solver's floor
+// of the correction (and the out-of-balance it brings) always; and where
+// the correction turns back on the one before without shrinking to half of
+// it (the iteration cycles on the piles' rounding, the balance lies between
+// the iterate and its corrected state), the pile tolerance TOLPIL
+// (TOLPIL / length in a rotation) and the out-of-balance a cap movement of
+// that size brings, the most piles solved to TOLPIL resolve.
+// With the alternative tolerances on, a half whose largest correction is
+// within TOLCAD (translations) or TOLCAR (rotations) has converged, as the
+// user asked in movement.
 // Both are measured against the state of the case, never against the
 // step's own movement, so a smaller step never makes the test harder; and a
 // cap whose piles cannot carry the load stays out of balance however far it
