@@ -101,15 +101,6 @@ void write_trace(const SolveState& s, IterationEnd end) {
   write_formatted(unit::DEBUG, FMT_VECTOR6, "RV   ", std::span<const double>(s.F.data(), 6));
 }
 
-// One half (translations or rotations) of the convergence test.
-bool part_converged(double err, double inc, double tot, double largest, double alt_tol,
-                    int32_t iteration) {
-  if (err <= CURCTL.CTL.TOLCAP) return true;
-  if (inc <= FLOOR_FINE || tot <= FLOOR_FINE) return true;
-  if (iteration > LAST_FINE_ITERATION && (inc <= FLOOR_COARSE || tot <= FLOOR_COARSE)) return true;
-  return CURCTL.CTL.IALTOL == 1 && largest <= alt_tol;
-}
-
 // Before the force that collects the warnings: the reduction factors follow
 // the current direction of the cap movement, and the loads follow the
 // iteration's fraction.
@@ -198,10 +189,11 @@ bool solve_increment(SolveState& s) {
 
 // Whether the increments are bounded by the guard of the stepping: on the
 // ordinary path (not a stiffness-column point, no point of definition, whose
-// increments follow prescribed values) and without soil movement (whose ramp
-// changes the pile forces between iterations whatever the cap does).
+// increments follow prescribed values) and, with soil movement, once its
+// ramp has ended (until then the pile forces change between iterations
+// whatever the cap does).
 bool increment_guarded(const SolveState& s) {
-  return ANCTL.ISTFLP != 1 && s.pd_path == 0 && s.soil_movement == 0;
+  return ANCTL.ISTFLP != 1 && s.pd_path == 0 && movement_settled(s.soil_movement, s.iteration);
 }
 
 // The Newton iteration after the force that collected the warnings: the
@@ -259,13 +251,29 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   const bool augmented = ANCTL.ISTFLP != 1 && s.pd_path == 1;
   if (!all_finite(s.dU.data(), 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
-  take_increment(s, augmented);
 
+  // The test reads the iterate before the increment and the whole Newton
+  // correction, before the guard took its share.
+  CapVector correction = s.dU;
+  if (guarded)
+    for (double& v : correction) v /= s.guard.factor;
+  if (it == 1) s.correction = CapVector{};
+  CapIterate at;
+  at.n = 6;
+  at.R = s.R.data();
+  at.P = s.P_iter.data();
+  at.F = s.F.data();
+  at.K = s.Kcopy;
+  at.dU = correction.data();
+  at.U = s.U.data();
+  at.balance = ANCTL.ISTFLP != 1 && s.pd_path == 0;
+  at.floor = it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE;
+  at.previous = it > 1 ? s.correction.data() : nullptr;
+  const bool converged = cap_converged(at);
+  s.correction = correction;
+
+  take_increment(s, augmented);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
-  const CapMeasures& c = s.measures;
-  const bool converged =
-      part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD, it) &&
-      part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.CTL.TOLCAR, it);
   return iteration_verdict(it, s.soil_movement, converged);
 }
 

@@ -154,14 +154,7 @@ bool solve_increment(SolveState& s, double Kinv[9]) {
 // a kink of the piles' response or within their own tolerance, and the
 // guard bounds it.
 bool increment_guarded(const SolveState& s) {
-  return s.pd_path == 0 && s.soil_movement == 0 && s.iteration >= GUARD_FROM;
-}
-
-// One half (translations or rotation) of the convergence test.
-bool part_converged(double err, double inc, double tot, double largest, double alt_tol) {
-  if (err <= CURCTL.CTL.TOLCAP) return true;
-  if (inc <= FLOOR || tot <= FLOOR) return true;
-  return CURCTL.CTL.IALTOL == 1 && largest <= alt_tol;
+  return s.pd_path == 0 && movement_settled(s.soil_movement, s.iteration) && s.iteration >= GUARD_FROM;
 }
 
 // The Newton iteration after the force that collected the warnings.
@@ -234,12 +227,27 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   }
 
   if (!all_finite(s.dU.data(), 3) || (s.pd_path == 1 && !all_finite(s.y, 6))) return IterationEnd::diverged;
-  take_increment(s, s.pd_path == 1);
 
+  // The test reads the iterate before the increment and the whole Newton
+  // correction, before the guard took its share.
+  double correction[3];
+  for (int i = 0; i < 3; ++i) correction[i] = guarded ? s.dU[i] / s.guard.factor : s.dU[i];
+  CapIterate at;
+  at.n = 3;
+  at.R = s.R.data();
+  at.P = s.P_iter.data();
+  at.F = s.F.data();
+  at.K = s.Kcopy;
+  at.dU = correction;
+  at.U = s.U.data();
+  at.balance = s.pd_path == 0;
+  at.floor = FLOOR;
+  at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
+  const bool converged = cap_converged(at);
+  std::copy_n(correction, 3, s.correction.data());
+
+  take_increment(s, s.pd_path == 1);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
-  const CapMeasures& c = s.measures;
-  const bool converged = part_converged(c.ErrDsp, c.IncDsp, c.TotDsp, c.MaxDsp, CURCTL.CTL.TOLCAD) &&
-                         part_converged(c.ErrRot, c.IncRot, c.TotRot, c.MaxRot, CURCTL.CTL.TOLCAR);
   return iteration_verdict(s.iteration, s.soil_movement, converged);
 }
 

@@ -72,6 +72,7 @@ struct SolveState {
 
   // ---- convergence measures of the last iteration ----
   CapMeasures measures;
+  CapVector correction;  // Newton correction of the last iteration (zero at a step's start)
 
   // Newton matrix as assembled in the last iteration that reached the solve,
   // before the first-iteration symmetrising and limits.

@@ -16,6 +16,8 @@
 #include "common/inputtables.h"
 #include "common/progress.h"
 #include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
 
@@ -72,6 +74,86 @@ CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t nd
 bool measures_finite(const CapMeasures& m) {
   const double v[8] = {m.ErrDsp, m.IncDsp, m.TotDsp, m.ErrRot, m.IncRot, m.TotRot, m.MaxDsp, m.MaxRot};
   return all_finite(v, 8);
+}
+
+double rotation_length() {
+  double L = 0.0;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t p = 1; p <= npile; ++p) {
+    const PILTAB_T& T = PILTAB;
+    L = std::max(L, std::sqrt(T.XHEAD(p) * T.XHEAD(p) + T.YHEAD(p) * T.YHEAD(p) + T.ZHEAD(p) * T.ZHEAD(p)));
+    const int32_t set = T.IPROP(p);
+    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
+  }
+  return L > 0.0 && std::isfinite(L) ? L : 1.0;
+}
+
+namespace {
+
+// Whether component i of a cap vector of n components is a rotation.
+bool is_rotation(int32_t i, int32_t n) { return n == 3 ? i == 2 : i >= 3; }
+
+// The Euclidean norm of the translations (rotations false) or of the
+// rotations of a cap vector.
+double half_norm(const double* v, int32_t n, bool rotations) {
+  double s = 0.0;
+  for (int32_t i = 0; i < n; ++i)
+    if (is_rotation(i, n) == rotations) s += v[i] * v[i];
+  return std::sqrt(s);
+}
+
+double half_largest(const double* v, int32_t n, bool rotations) {
+  double m = 0.0;
+  for (int32_t i = 0; i < n; ++i)
+    if (is_rotation(i, n) == rotations) m = std::max(m, std::fabs(v[i]));
+  return m;
+}
+
+}  // namespace
+
+bool cap_converged(const CapIterate& c) {
+  const int32_t n = c.n;
+  const double L = rotation_length();
+  const double tol = CURCTL.CTL.TOLCAP;
+  const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
+  const double force_carried = std::max(half_norm(c.P, n, false), half_norm(c.F, n, false));
+  for (const bool rot : {false, true}) {
+    // The alternative tolerances bound the largest component of the
+    // correction instead, as the user asked.
+    if (CURCTL.CTL.IALTOL == 1 && half_largest(c.dU, n, rot) <= (rot ? CURCTL.CTL.TOLCAR : CURCTL.CTL.TOLCAD))
+      continue;
+    const double inc = half_norm(c.dU, n, rot);
+    // A correction that turns back on the one before without shrinking to
+    // half of it: the iteration cycles on the piles' rounding, and the
+    // balance lies between the iterate and its corrected state.
+    bool cycling = false;
+    if (c.previous != nullptr) {
+      double dot = 0.0;
+      for (int32_t i = 0; i < n; ++i)
+        if (is_rotation(i, n) == rot) dot += c.dU[i] * c.previous[i];
+      cycling = dot < 0.0 && inc >= 0.5 * half_norm(c.previous, n, rot);
+    }
+    const double resolved = cycling ? (rot ? pile_tol / L : pile_tol) : 0.0;
+    if (!(inc <= tol * half_norm(c.U, n, rot) || inc <= std::max(c.floor, resolved))) return false;
+    if (!c.balance) continue;
+    // The out-of-balance load that a cap movement of the floor (and, while
+    // the iteration cycles, of the pile tolerance) brings.
+    double floor_load[6] = {};
+    for (int32_t i = 0; i < n; ++i) {
+      for (int32_t j = 0; j < n; ++j) {
+        const double d = std::max(c.floor, cycling ? (is_rotation(j, n) ? pile_tol / L : pile_tol) : 0.0);
+        floor_load[i] += std::fabs(c.K[n * j + i]) * d;
+      }
+    }
+    double carried = force_carried;
+    if (rot) carried = std::max({half_norm(c.P, n, true), half_norm(c.F, n, true), L * force_carried});
+    if (!(half_norm(c.R, n, rot) <= std::max(tol * carried, half_norm(floor_load, n, rot)))) return false;
+  }
+  return true;
+}
+
+bool movement_settled(int32_t soil_movement, int32_t iteration) {
+  return soil_movement == 0 || iteration > LAST_UNTESTED_WITH_MOVEMENT;
 }
 
 IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged) {

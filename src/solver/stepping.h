@@ -47,6 +47,57 @@ struct CapMeasures {
 // translations and the rotation). A zero step sum leaves Err at Inc.
 CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t ndof);
 
+// What the convergence test of a step reads after an iteration. The
+// out-of-balance load R, the applied load P and the force of the piles F are
+// those of the iterate U the iteration started from; K is the Newton matrix
+// assembled there (n x n by columns) and dU the Newton correction it gave.
+struct CapIterate {
+  int32_t n = 6;                  // 6 (translations X, Y, Z, rotations) or 3 (X, Y, rotation)
+  const double* R = nullptr;
+  const double* P = nullptr;
+  const double* F = nullptr;
+  const double* K = nullptr;
+  const double* dU = nullptr;
+  const double* U = nullptr;
+  // False where R also holds the reactions of prescribed cap movements (a
+  // point of definition, a stiffness-column point): the correction alone is
+  // tested there.
+  bool balance = true;
+  // The solver's floor below which a correction counts as converged.
+  double floor = 0.0;
+  // The Newton correction of the step's iteration before (none at its
+  // first).
+  const double* previous = nullptr;
+};
+
+// The length that makes a rotation comparable with a translation: the
+// farthest pile head from the cap origin, or the widest pile where that is
+// more (1 where the group has neither).
+double rotation_length();
+
+// Whether the cap has converged, for translations and for rotations alike:
+// - balanced: the out-of-balance force is at most TOLCAP times the force the
+//   piles carry (or the load applied, the larger), the out-of-balance moment
+//   at most TOLCAP times the moment carried or that force times the
+//   rotation length;
+// - settled: the Newton correction is at most TOLCAP times the cap's whole
+//   movement.
+// Neither asks finer than the quantities are computed: the solver's floor
+// of the correction (and the out-of-balance it brings) always; and where
+// the correction turns back on the one before without shrinking to half of
+// it (the iteration cycles on the piles' rounding, the balance lies between
+// the iterate and its corrected state), the pile tolerance TOLPIL
+// (TOLPIL / length in a rotation) and the out-of-balance a cap movement of
+// that size brings, the most piles solved to TOLPIL resolve.
+// With the alternative tolerances on, a half whose largest correction is
+// within TOLCAD (translations) or TOLCAR (rotations) has converged, as the
+// user asked in movement.
+// Both are measured against the state of the case, never against the
+// step's own movement, so a smaller step never makes the test harder; and a
+// cap whose piles cannot carry the load stays out of balance however far it
+// moves.
+bool cap_converged(const CapIterate& c);
+
 // How one Newton iteration ended.
 enum class IterationEnd {
   converged,     // the step has converged
@@ -190,6 +241,11 @@ void halve_increment(IncrementGuard& g, double* U, double* dUstep, double* dU, i
 // yet).
 bool guard_increment(IncrementGuard& g, bool solved, const double* Kinv, const double* R,
                      const double* Q, double* dU, int32_t n);
+
+// Whether the increments of a step may be guarded from this iteration on:
+// without soil movement always, with it once the movement's ramp has ended
+// (until then the pile forces change whatever the cap does).
+bool movement_settled(int32_t soil_movement, int32_t iteration);
 
 // Whether the convergence measures are all finite numbers: an increment or
 // step sum that overflowed or holds NaN has none.

@@ -21,6 +21,7 @@
 #include "solver/group.h"
 #include "solver/solve_state.h"
 #include "solver/solver.h"
+#include "solver/stepping.h"
 
 namespace korva {
 
@@ -97,18 +98,6 @@ double resisted_movement(int32_t p, int32_t n, const CapVector& U, double L) {
 }
 
 }  // namespace
-
-double rotation_length() {
-  double L = 0.0;
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
-  for (int32_t p = 1; p <= npile; ++p) {
-    const PILTAB_T& T = PILTAB;
-    L = std::max(L, std::sqrt(T.XHEAD(p) * T.XHEAD(p) + T.YHEAD(p) * T.YHEAD(p) + T.ZHEAD(p) * T.ZHEAD(p)));
-    const int32_t set = T.IPROP(p);
-    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
-  }
-  return L > 0.0 && std::isfinite(L) ? L : 1.0;
-}
 
 std::array<bool, 6> holdable_components(int32_t n, double L) {
   std::array<bool, 6> holdable{};

@@ -11,11 +11,6 @@ namespace korva {
 
 struct SolveState;
 
-// The length that makes a rotation's terms comparable with a translation's:
-// the farthest pile head from the origin, or the widest head where that is
-// more (1 where the group has neither).
-double rotation_length();
-
 // The cap components (the first `n`, 6 or 3) that some pile, or the embedded
 // cap's passive resistance, can hold, decided from the piles' head
 // connections and their geometry alone: a component is holdable when a unit

@@ -330,3 +330,58 @@ TEST(IncrementGuard, HalvingsOfAStepAreBounded) {
 
 }  // namespace
 }  // namespace korva
+
+namespace korva {
+namespace {
+
+// The test that ends a step, on a plane cap (vertical and horizontal
+// translation, rotation) at the origin without piles (rotation length 1),
+// a horizontal stiffness of 1000 and a cap tolerance of 1E-5 or 1E-3 with a
+// pile tolerance of 1E-5.
+TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
+  struct Case {
+    const char* what;
+    double tolcap, P, F, K, dU, U, previous;
+    bool converged;
+  };
+  const Case cases[] = {
+      // Out of balance by 0.05 of 100 (5E-4), corrected by 5E-5 of 0.1 (5E-4).
+      {"balanced and settled within 1E-3", 1.0e-3, 100.0, 99.95, 1000.0, 5.0e-5, 0.1, 1.0e-3, true},
+      {"the same asks more of 1E-5", 1.0e-5, 100.0, 99.95, 1000.0, 5.0e-5, 0.1, 1.0e-3, false},
+      // Piles at their capacity carry 95 of 100: a matrix stiff from
+      // rounding gives a tiny correction of a cap that ran far; it is no
+      // solution, whatever its movement.
+      {"past capacity", 1.0e-3, 100.0, 95.0, 1.0e9, 5.0e-9, 10.0, 4.0e-9, false},
+      // Cycling between two states 3E-6 apart, out of balance by the
+      // force of that movement: within what piles solved to 1E-5 resolve.
+      {"cycling within the pile tolerance", 1.0e-5, 100.0, 100.003, 1000.0, -3.0e-6, 0.1, 3.0e-6, true},
+      {"creeping the same way", 1.0e-5, 100.0, 100.003, 1000.0, -3.0e-6, 0.1, -3.0e-6, false},
+      {"cycling wider than the pile tolerance", 1.0e-5, 100.0, 100.03, 1000.0, -3.0e-5, 0.1, 3.0e-5, false},
+  };
+  reset_run_control();
+  RUNCTL.NPILE = 0;
+  CURCTL.CTL.TOLPIL = 1.0e-5;
+  CURCTL.CTL.IALTOL = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CURCTL.CTL.TOLCAP = c.tolcap;
+    const double P[3] = {0.0, c.P, 0.0}, F[3] = {0.0, c.F, 0.0}, R[3] = {0.0, c.P - c.F, 0.0};
+    const double K[9] = {1000.0, 0.0, 0.0, 0.0, c.K, 0.0, 0.0, 0.0, 1.0e5};
+    const double dU[3] = {0.0, c.dU, 0.0}, U[3] = {0.0, c.U, 0.0}, previous[3] = {0.0, c.previous, 0.0};
+    CapIterate at;
+    at.n = 3;
+    at.R = R;
+    at.P = P;
+    at.F = F;
+    at.K = K;
+    at.dU = dU;
+    at.U = U;
+    at.previous = previous;
+    at.floor = 1.0e-10;
+    EXPECT_EQ(cap_converged(at), c.converged);
+  }
+  reset_run_control();
+}
+
+}  // namespace
+}  // namespace korva

@@ -1,6 +1,7 @@
 // The cap movements that a group's head connections and positions can hold,
 // decided from geometry alone, and the movements whose rows of the Newton
 // matrix are rounding.
+#include "solver/stepping.h"
 #include "solver/unheld.h"
 
 #include <gtest/gtest.h>
