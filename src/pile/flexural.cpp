@@ -106,9 +106,9 @@ bool plastic_curve_secant(int ms, int l, double phi, double& value) {
       2, [&](int k) { return M[k - 1]; }, [&](int k) { return F[k - 1]; }, phi, value);
 }
 
-// The curves of set ms that an axial force P takes: curve l, and with the
-// weight w the curve l + 1 (linear in the axial force between the two
-// curves that bracket P; w = 0: curve l alone).
+// The curves of set ms that an axial force P takes: curve l alone, or
+// (`between`) curves l and l + 1, which bracket P, linear in the axial
+// force between them.
 struct LoadLevels {
   int l = 1;
   bool between = false;
