@@ -1009,9 +1009,11 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   }
   // The plate files that a flexible-cap run wrote: fort.9 holds the forces
   // of the piles on the cap.
-  for (const auto& [name, now] : plate_files()) {
+  for (const auto& file : plate_files()) {
+    const std::string& name = file.first;
+    const FileState& now = file.second;
     const auto was = std::find_if(plate_before.begin(), plate_before.end(),
-                                  [&](const auto& f) { return f.first == name; });
+                                  [&name](const auto& f) { return f.first == name; });
     // A file the run emptied (a refused flexible-cap run empties the plate
     // results of an earlier one) holds nothing to read.
     if (!heading || now.size == 0 || now == (was != plate_before.end() ? was->second : FileState{})) continue;

@@ -52,23 +52,48 @@ bool non_symmetric() { return RUNCTL.INSYM == 1; }
 
 // ---- building ----
 
-// A curve of an elastic-perfectly-plastic set: origin, yield point and an
-// end of the same moment (3 points); for non-symmetric sections a negative
-// end and yield point of one moment, the origin in the middle, and a
-// positive yield point and end of one moment (5 points).
-bool elastic_plastic_curve(int ms, int l) {
+// The points of curve l of set ms that make it elastic-perfectly-plastic,
+// as its yield table takes them: the origin, the yield point and the last
+// point (for non-symmetric sections the first point, the negative yield
+// point, the origin, the positive yield point and the last point). Such a
+// curve runs from the origin to its yield point and keeps the yield moment
+// in every later point: at least one point after the yield point (for
+// non-symmetric sections the origin between two such branches, at least
+// one point beyond each yield point). How many points the plateau has is a
+// matter of writing: the curve is read the same.
+bool elastic_plastic_curve(int ms, int l, int (&table)[MXEPPT], int& count) {
   const MPHSEC_T& T = MPHSEC;
   const int n = T.MPNPT(ms, l);
+  auto origin = [&](int k) { return T.MPM(ms, l, k) == 0.0 && T.MPPHI(ms, l, k) == 0.0; };
+  // Points first .. last all of the moment of point `yield`.
+  auto plateau = [&](int yield, int first, int last) {
+    for (int k = first; k <= last; ++k)
+      if (T.MPM(ms, l, k) != T.MPM(ms, l, yield)) return false;
+    return true;
+  };
   if (!non_symmetric()) {
-    return n == 3 && T.MPM(ms, l, 1) == 0.0 && T.MPPHI(ms, l, 1) == 0.0 &&
-           T.MPM(ms, l, 2) == T.MPM(ms, l, 3);
+    if (n < 3 || !origin(1) || !plateau(2, 3, n)) return false;
+    count = 3;
+    table[0] = 1;
+    table[1] = 2;
+    table[2] = n;
+    return true;
   }
-  return n == 5 && T.MPM(ms, l, 3) == 0.0 && T.MPPHI(ms, l, 3) == 0.0 &&
-         T.MPM(ms, l, 1) == T.MPM(ms, l, 2) && T.MPM(ms, l, 4) == T.MPM(ms, l, 5);
+  // The origin: the first point at the origin between two such branches.
+  int o = 3;
+  while (o <= n - 2 && !(origin(o) && plateau(o - 1, 1, o - 2) && plateau(o + 1, o + 2, n))) ++o;
+  if (o > n - 2) return false;
+  count = 5;
+  table[0] = 1;
+  table[1] = o - 1;
+  table[2] = o;
+  table[3] = o + 1;
+  table[4] = n;
+  return true;
 }
 
-// The user sets, each classified; an elastic-perfectly-plastic set keeps its
-// curves as its yield tables too.
+// The user sets, each classified; an elastic-perfectly-plastic set keeps
+// per curve its yield table.
 void user_sets() {
   MPHSEC_T& T = MPHSEC;
   const MPHI_T& U = MPHI;
@@ -82,15 +107,16 @@ void user_sets() {
         T.MPPHI(ms, l, k) = U.MPCURV(ms, l, k);
       }
     }
+    int table[MXMCRV + 1][MXEPPT] = {}, count[MXMCRV + 1] = {};
     bool plastic = true;
-    for (int l = 1; l <= T.MPNC(ms) && plastic; ++l) plastic = elastic_plastic_curve(ms, l);
+    for (int l = 1; l <= T.MPNC(ms) && plastic; ++l) plastic = elastic_plastic_curve(ms, l, table[l], count[l]);
     T.MPEPP(ms) = plastic ? 1 : 0;
     if (!plastic) continue;
     for (int l = 1; l <= T.MPNC(ms); ++l) {
-      T.MPENPT(ms, l) = T.MPNPT(ms, l);  // 3 or 5 by the test above
-      for (int k = 1; k <= T.MPENPT(ms, l); ++k) {
-        T.MPEM(ms, l, k) = T.MPM(ms, l, k);
-        T.MPEPH(ms, l, k) = T.MPPHI(ms, l, k);
+      T.MPENPT(ms, l) = count[l];
+      for (int k = 1; k <= count[l]; ++k) {
+        T.MPEM(ms, l, k) = T.MPM(ms, l, table[l][k - 1]);
+        T.MPEPH(ms, l, k) = T.MPPHI(ms, l, table[l][k - 1]);
       }
     }
   }

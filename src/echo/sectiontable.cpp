@@ -130,7 +130,12 @@ SectionSets moment_curvature_sets() {
     if (X.XSKIND(c) != 1) continue;
     sets.z[c] = X.XNFLG(c, xnflg::MPHI_SET_Z);
     sets.y[c] = X.XNFLG(c, xnflg::MPHI_SET_Y);
-    if (X.XNTYP(c) == 10) continue;
+    if (X.XNTYP(c) == 10) {
+      // In three dimensions a section without a set of its own for the
+      // second axis bends about it as about the first.
+      if (three_d && sets.y[c] == 0) sets.y[c] = sets.z[c];
+      continue;
+    }
     sets.z[c] = ++n;
     if (three_d) sets.y[c] = ++n;
   }

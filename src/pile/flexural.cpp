@@ -7,7 +7,6 @@
 #include "common/runctl.h"
 #include "common/sectab.h"
 #include "common/sections.h"
-#include "common/zeroload.h"
 
 namespace korva {
 
@@ -28,17 +27,15 @@ int load_level(int ms, int m, double P) {
   return 1;
 }
 
-// The secant moment over curvature of curve l of set ms at curvature phi:
-// the moment interpolated linearly between the points, the last moment kept
-// beyond the last point, the first segment's slope at and below a first
-// point at the origin. False when the curve gives no finite value (no
-// points, or no segment from the origin).
-bool curve_secant(int ms, int l, double phi, double& value) {
-  const MPHSEC_T& T = MPHSEC;
-  const int n = std::min(int(T.MPNPT(ms, l)), MXMPTS);
+// The secant moment over curvature at curvature phi of a curve of n points
+// (moment M(k), curvature F(k), k = 1 .. n): the moment interpolated
+// linearly between the points, the last moment kept beyond the last point,
+// the first segment's slope at and below a first point at the origin. False
+// when the curve gives no finite value (no points, or no segment from the
+// origin).
+template <class Moment, class Curvature>
+bool points_secant(int n, Moment M, Curvature F, double phi, double& value) {
   if (n <= 0) return false;
-  auto M = [&](int k) { return T.MPM(ms, l, k); };
-  auto F = [&](int k) { return T.MPPHI(ms, l, k); };
   if (phi <= F(1)) {
     if (F(1) == 0.0) {
       if (n < 2 || F(2) == 0.0) return false;
@@ -71,21 +68,83 @@ bool curve_secant(int ms, int l, double phi, double& value) {
   return true;
 }
 
-// EI of a node from the moment-curvature curves of set ms (not
-// elastic-perfectly-plastic), linear in the axial force between the two
-// curves that bracket P.
-void curves_rigidity(int ms, double P, double phi, double& EI) {
+// The secant of curve l of set ms at curvature phi, from its points.
+bool curve_secant(int ms, int l, double phi, double& value) {
   const MPHSEC_T& T = MPHSEC;
-  const int m = std::min(int(T.MPNC(ms)), MXMCRV);
+  return points_secant(
+      std::min(int(T.MPNPT(ms, l)), MXMPTS), [&](int k) { return T.MPM(ms, l, k); },
+      [&](int k) { return T.MPPHI(ms, l, k); }, phi, value);
+}
+
+// The yield pair of curve l of the elastic-perfectly-plastic set ms that
+// governs curvature phi: point 2 of its yield table, or for non-symmetric
+// sections point 2 at negative curvatures and point 4 at the others.
+struct YieldPair {
+  double My = 0.0, phiy = 0.0;
+  bool negative = false;  // the pair of negative curvatures
+};
+YieldPair yield_pair(int ms, int l, double phi) {
+  const MPHSEC_T& T = MPHSEC;
+  YieldPair y;
+  y.negative = RUNCTL.INSYM != 0 && phi < 0.0;
+  const int k = RUNCTL.INSYM != 0 && phi >= 0.0 ? 4 : 2;
+  y.My = T.MPEM(ms, l, k);
+  y.phiy = T.MPEPH(ms, l, k);
+  return y;
+}
+
+// The secant of curve l of the elastic-perfectly-plastic set ms at
+// curvature phi: the curve from the origin to its yield pair, the yield
+// moment kept beyond it (on the side of negative curvatures, from the yield
+// pair to the origin). Read by the same rule as any curve, so that the
+// curve gives what its points written out with a plateau give.
+bool plastic_curve_secant(int ms, int l, double phi, double& value) {
+  const YieldPair y = yield_pair(ms, l, phi);
+  const double M[2] = {y.negative ? y.My : 0.0, y.negative ? 0.0 : y.My};
+  const double F[2] = {y.negative ? y.phiy : 0.0, y.negative ? 0.0 : y.phiy};
+  return points_secant(
+      2, [&](int k) { return M[k - 1]; }, [&](int k) { return F[k - 1]; }, phi, value);
+}
+
+// The curves of set ms that an axial force P takes: curve l alone, or
+// (`between`) curves l and l + 1, which bracket P, linear in the axial
+// force between them.
+struct LoadLevels {
+  int l = 1;
+  bool between = false;
+  double P = 0.0;  // the axial force
+};
+LoadLevels load_levels(int ms, int m, double P) {
+  const MPHSEC_T& T = MPHSEC;
+  LoadLevels v;
+  v.l = load_level(ms, m, P);
+  v.between = v.l < m && P > T.MPLOAD(ms, v.l);
+  v.P = P;
+  return v;
+}
+
+// A value of curve l + 1 and l combined linearly in the axial force.
+double between_levels(int ms, const LoadLevels& v, double E1, double E2) {
+  const MPHSEC_T& T = MPHSEC;
+  const double span = T.MPLOAD(ms, v.l + 1) - T.MPLOAD(ms, v.l);
+  return span != 0.0 ? E2 - (T.MPLOAD(ms, v.l + 1) - v.P) * (E2 - E1) / span : E1;
+}
+
+// EI of a node from the curves of set ms, linear in the axial force between
+// the two curves that bracket P, each curve read by `secant` (a curve
+// without a value gives the node's rigidity, the upper curve of a pair the
+// lower curve's value).
+template <class Secant>
+void rigidity_between_curves(int ms, double P, double phi, double& EI, Secant secant) {
+  const int m = std::min(int(MPHSEC.MPNC(ms)), MXMCRV);
   if (m <= 0) return;
-  const int l = load_level(ms, m, P);
+  const LoadLevels v = load_levels(ms, m, P);
   double E1 = EI;
-  if (!curve_secant(ms, l, phi, E1)) E1 = EI;
-  if (l < m && P > T.MPLOAD(ms, l)) {
+  if (!secant(ms, v.l, phi, E1)) E1 = EI;
+  if (v.between) {
     double E2 = E1;
-    if (!curve_secant(ms, l + 1, phi, E2)) E2 = E1;
-    const double span = T.MPLOAD(ms, l + 1) - T.MPLOAD(ms, l);
-    EI = span != 0.0 ? E2 - (T.MPLOAD(ms, l + 1) - P) * (E2 - E1) / span : E1;
+    if (!secant(ms, v.l + 1, phi, E2)) E2 = E1;
+    EI = between_levels(ms, v, E1, E2);
   } else {
     EI = E1;
   }
@@ -118,9 +177,9 @@ void node_rigidity(int32_t p, int32_t s, double x, bool first, double P, double 
       section_rule(PYCURY(p, s, x), PMNY(p, s, x), phi, EI, yielded);
     }
   } else if (MPHSEC.MPEPP(ms) == 1) {
-    EIEPP(ms, phi, EI, yielded);
+    EIEPP(ms, P, phi, EI, yielded);
   } else {
-    curves_rigidity(ms, P, phi, EI);
+    rigidity_between_curves(ms, P, phi, EI, curve_secant);
   }
 }
 
@@ -166,21 +225,17 @@ bool pile_nodes(int32_t p, PileNodes& n) {
 
 }  // namespace
 
-void EIEPP(int32_t ms, double phi, double& EI, int32_t& yielded) {
-  const MPHSEC_T& T = MPHSEC;
-  const int m = std::min(int(T.MPNC(ms)), MXMCRV);
-  // The curves that bracket zero axial load.
-  const ZeroLoadCurves z = zero_load_curves(m, [&](int l) { return T.MPLOAD(ms, l); });
-  // The yield pair: point 2, or for non-symmetric sections point 2 at
-  // negative curvatures and point 4 at the others.
-  const bool negative_pair = RUNCTL.INSYM != 0 && phi < 0.0;
-  const int k = RUNCTL.INSYM != 0 && phi >= 0.0 ? 4 : 2;
-  const double My = z.at_zero(T.MPEM(ms, z.l1, k), T.MPEM(ms, z.l2, k));
-  const double phiy = z.at_zero(T.MPEPH(ms, z.l1, k), T.MPEPH(ms, z.l2, k));
-  const bool elastic = negative_pair ? phi > phiy : phiy > phi;
+void EIEPP(int32_t ms, double P, double phi, double& EI, int32_t& yielded) {
+  const int m = std::min(int(MPHSEC.MPNC(ms)), MXMCRV);
+  if (m <= 0) return;
+  rigidity_between_curves(ms, P, phi, EI, plastic_curve_secant);
+  // Yielded once the curvature reaches the yield curvature at the axial
+  // force, linear between the curves as the rigidity.
+  const LoadLevels v = load_levels(ms, m, P);
+  const YieldPair y1 = yield_pair(ms, v.l, phi);
+  const double phiy = v.between ? between_levels(ms, v, y1.phiy, yield_pair(ms, v.l + 1, phi).phiy) : y1.phiy;
+  const bool elastic = y1.negative ? phi > phiy : phiy > phi;
   yielded = elastic ? 0 : 1;
-  const double divisor = elastic ? phiy : phi;
-  if (divisor != 0.0) EI = My / divisor;
 }
 
 void EIPILE(int32_t p, int32_t axis, double P, std::span<double, MXNODE> EI,

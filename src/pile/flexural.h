@@ -47,8 +47,15 @@ void EIPILE_BIAXIAL(int32_t p, double P, std::span<double, MXNODE> EI1,
                     std::span<int32_t, MXNODE> yielded2);
 
 // The secant EI and the yield flag of the elastic-perfectly-plastic
-// moment-curvature set ms at curvature phi, from its yield pair at zero
-// axial load. EI is left as it was where the quotient has a zero divisor.
-void EIEPP(int32_t ms, double phi, double& EI, int32_t& yielded);
+// moment-curvature set ms at curvature phi under the axial force P. Each
+// curve is elastic up to its yield pair and keeps the yield moment beyond
+// it, read as the same curve written out with a point on its plateau is
+// read (EIPILE), and EI is linear in the axial force between the two curves
+// that bracket P (the first curve below the lowest load, the last above the
+// highest); the node has yielded once phi reaches the yield curvature at P,
+// linear between the curves alike. EI is left as it was where a curve has
+// no finite value (a zero yield curvature at zero curvature); a set without
+// curves leaves the node as it stands.
+void EIEPP(int32_t ms, double P, double phi, double& EI, int32_t& yielded);
 
 }  // namespace korva

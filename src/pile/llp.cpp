@@ -239,11 +239,15 @@ bool node_soil_movement(int32_t p, bool plane, LlpWorkspace& ws) {
 // pile in 3D where the soil moves (`components`).
 void user_moduli(const LlpPile& pile, LlpWorkspace& ws, int32_t& IPILER, SoilWarnings& warn,
                  bool components) {
-  PYUSRP(pile.p, std::span<double>(ws.yres.data(), MXNODE), std::span<double>(ws.ES.data(), MXNODE),
-         std::span<double>(ws.d1.s.data(), MXNODE), std::span<double>(ws.d2.s.data(), MXNODE),
-         std::span<double>(ws.work.data(), MXNODE), std::span<double>(ws.PS.data(), MXNODE),
-         MODCOM.CAPDEF, IPILER, warn,
-         components ? std::span<const double>(ws.yres2.data(), MXNODE) : std::span<const double>());
+  // yres, yres2 and ES hold node n in slot n + 3: handed on from slot 4, so
+  // that every array of the call holds node n at element n - 1.
+  constexpr std::size_t from = 3, nodes = MXNODE - from;
+  auto by_slot = [](SlotValues& v) { return std::span<double>(v.data() + from, nodes); };
+  PyPile py{pile.s, pile.p, pile.p, by_slot(ws.yres), by_slot(ws.ES),
+            std::span<double>(ws.d1.s.data(), MXNODE), std::span<double>(ws.d2.s.data(), MXNODE),
+            std::span<double>(ws.work.data(), MXNODE), std::span<double>(ws.PS.data(), MXNODE), warn,
+            nullptr, components ? std::span<const double>(by_slot(ws.yres2)) : std::span<const double>()};
+  PYUSRP(py, MODCOM.CAPDEF, IPILER);
   for (int32_t j = 4; j <= pile.inc + 4; ++j) ws.k[j - 1] = ws.ES[j - 1];
 }
 

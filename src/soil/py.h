@@ -265,21 +265,21 @@ void PYLIQS(PyPile& pile, int32_t L, int32_t& ISTAT);
 
 // ---- user-defined p-y curves ----
 
-// The moduli of pile IPILE from its user curve set |IPYSET(IPILE)|, for the
-// solvers in place of PYGEN: YN and ESN hold node n at element n + 3, the
-// other arrays at element n. CAPDEF is the resultant lateral displacement of
-// the pile cap (the deflection of the pile-cap pass). Curves that end above
-// a node leave their message in `warn` (written by the caller after the loop
-// over the piles) and set the pile error word IPILER to 5; the later nodes
-// keep the caller's values.
+// The moduli of pile pile.IPILE from its user curve set |IPYSET(IPILE)|,
+// for the solvers in place of PYGEN: every array of `pile` holds node n at
+// element n - 1, as for PYGEN (the solvers hand their deflections and
+// moduli from their node slot 4 on). CAPDEF is the resultant lateral
+// displacement of the pile cap (the deflection of the pile-cap pass).
+// Curves that end above a node leave their message in pile.warn (written by
+// the caller after the loop over the piles) and set the pile error word
+// IPILER to 5; the later nodes keep the caller's values.
 // Where the soil moves, the curves are read at the deflection relative to
-// the soil as PYGEN reads them; YN2 (by slot, as YN) then holds the second
-// lateral component of the deflection in 3D, YN the first (empty in the
-// plane and without movement).
-void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
-            std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn,
-            std::span<const double> YN2 = {});
+// the soil as PYGEN reads them; YN2 then holds the second lateral component
+// of the deflection in 3D, YN the first (empty in the plane and without
+// movement). The call reads neither pile.IPSET, pile.IPFROW nor pile.cache:
+// the pile's own rows give its set and multipliers, and its curves are read
+// anew at every call.
+void PYUSRP(PyPile& pile, double CAPDEF, int32_t& IPILER);
 // The same curves for the nodes of soil layer L (every array holds node n at
 // element n), and its form as a criterion of PYGEN (soil type code 5).
 void PYUSER(PyPile& pile, int32_t L, int32_t& IPILER);

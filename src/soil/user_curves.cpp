@@ -166,10 +166,8 @@ void PYUSER(PyPile& a, int32_t L, int32_t& IPILER) {
   }
 }
 
-void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
-            std::span<const double> SMN1, std::span<const double> SMN2, std::span<double> ESMN,
-            std::span<double> PN, double CAPDEF, int32_t& IPILER, SoilWarnings& warn,
-            std::span<const double> YN2) {
+void PYUSRP(PyPile& pile, double CAPDEF, int32_t& IPILER) {
+  const int32_t IPILE = pile.IPILE;
   const RUNCTL_T& R = RUNCTL;
   if (R.IPYPRT == 0 || R.IPYPRT == 1) PYLAY.GRNDX(IPILE) = PILTAB.GROUND(IPILE) + PILTAB.XOFF(IPILE);
   const UserSet u(IPILE);
@@ -187,15 +185,13 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
     const int32_t last_slot = pass == 1 ? 5 : inc + 4;
     for (int32_t slot = 4; slot <= last_slot; ++slot) {
       const int32_t n = slot - 3;  // the node
-      const std::size_t es = std::size_t(slot - 1), e = std::size_t(n - 1);
-      if (es >= YN.size() || es >= ESN.size() || e >= SMN1.size() || e >= SMN2.size() ||
-          e >= ESMN.size() || e >= PN.size() || (!YN2.empty() && es >= YN2.size()))
-        break;
+      const std::size_t e = std::size_t(n - 1);
+      if (!pile.holds(n)) break;
       const bool cap = pass == 1 && equivalent_lateral_load(R.ICAPOP);
       const double below_head = (slot - 4) * h;
       double x = xoff + below_head;
       if (x < 0.0) {
-        ESN[es] = 0.0;
+        pile.ESN[e] = 0.0;
         continue;
       }
       double pfd = 1.0, yfd = 1.0;
@@ -203,13 +199,13 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
         int32_t irf = 0;
         PYFDEP(IPILE, irf, below_head, pfd, yfd);
       }
-      const double ys = movement ? std::sqrt(SMN1[e] * SMN1[e] + SMN2[e] * SMN2[e]) : 0.0;
+      const double ys = movement ? std::sqrt(pile.SMN1[e] * pile.SMN1[e] + pile.SMN2[e] * pile.SMN2[e]) : 0.0;
       RelativeDeflection rel;
       if (movement) {
-        rel = YN2.empty() ? relative_deflection(YN[es], SMN1[e])
-                          : relative_deflection(YN[es], YN2[es], SMN1[e], SMN2[e]);
+        rel = pile.YN2.empty() ? relative_deflection(pile.YN[e], pile.SMN1[e])
+                          : relative_deflection(pile.YN[e], pile.YN2[e], pile.SMN1[e], pile.SMN2[e]);
       }
-      double y = movement ? rel.size : std::fabs(YN[es]);
+      double y = movement ? rel.size : std::fabs(pile.YN[e]);
       if (cap) {
         x = CAP_LEVEL * xoff;
         y = CAPDEF;
@@ -219,17 +215,17 @@ void PYUSRP(int32_t IPILE, std::span<const double> YN, std::span<double> ESN,
 
       Bracket b;
       if (!find_curves(u, x, j, b)) {
-        warn_short_curves(IPILE, warn);
+        warn_short_curves(IPILE, pile.warn);
         IPILER = 5;
         return;
       }
       const UserPoint r = evaluate(u, b, y, pfac, yfac, depth_factors, pfd, yfd);
       if (cap) PYLAY.PUCAP(IPILE) = r.p;
-      ESN[es] = r.es;
-      if (R.IPYPRT == 0 && movement) ESMN[e] = r.es * ys;
-      double pn = (movement ? rel.ahead : YN[es] > ys) ? -r.pj * pfac : r.pj * pfac;
+      pile.ESN[e] = r.es;
+      if (R.IPYPRT == 0 && movement) pile.ESMN[e] = r.es * ys;
+      double pn = (movement ? rel.ahead : pile.YN[e] > ys) ? -r.pj * pfac : r.pj * pfac;
       if (depth_factors) pn *= pfd;
-      PN[e] = pn;
+      pile.PN[e] = pn;
     }
   }
 }

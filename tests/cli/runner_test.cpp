@@ -188,23 +188,27 @@ TEST(Runner, HelpExplainsBothForms) {
 }
 
 // The OpenMP runtime shows its settings when it is loaded with the engine
-// and asked to: idle threads do not spin (a spin count of 0) unless the user
-// chose a policy.
+// and asked to: idle threads do not spin (a spin count of 0, or the passive
+// policy) unless the user chose a policy.
 TEST(Runner, IdleThreadsWaitPassivelyUnlessTheUserChoseAPolicy) {
+  // The policy as the OpenMP run time of g++ (libgomp) or of clang (libomp)
+  // displays it.
   struct Case {
     std::vector<std::string> env;
-    const char* spin;
+    const char* gomp;
+    const char* omp;
   };
   const Case cases[] = {
-      {{"OMP_DISPLAY_ENV=VERBOSE"}, "GOMP_SPINCOUNT = '0'"},
-      {{"OMP_DISPLAY_ENV=VERBOSE", "OMP_WAIT_POLICY=ACTIVE"}, "OMP_WAIT_POLICY = 'ACTIVE'"},
+      {{"OMP_DISPLAY_ENV=VERBOSE"}, "GOMP_SPINCOUNT = '0'", "OMP_WAIT_POLICY='PASSIVE'"},
+      {{"OMP_DISPLAY_ENV=VERBOSE", "OMP_WAIT_POLICY=ACTIVE"}, "OMP_WAIT_POLICY = 'ACTIVE'",
+       "OMP_WAIT_POLICY='ACTIVE'"},
   };
   for (const Case& c : cases) {
     TempDir dir;
     write_file(dir.file("model.inp"), test::fixture("minimal-3d.inp"));
     std::string out;
     EXPECT_EQ(run_korva({dir.file("model.inp")}, out, c.env), 0) << out;
-    EXPECT_TRUE(contains(out, c.spin)) << out;
+    EXPECT_TRUE(contains(out, c.gomp) || contains(out, c.omp)) << out;
     EXPECT_TRUE(contains(out, "ANALYSIS COMPLETED")) << out;
   }
 }

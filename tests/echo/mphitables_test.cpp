@@ -167,7 +167,8 @@ TEST_F(MomentCurvatureStep, TableJOfTheUserSets) {
   EXPECT_EQ(T.MPM(2, 1, 3), 150.0);
   EXPECT_EQ(T.MPPHI(2, 2, 2), 0.25);
   // Set 1 is elastic-perfectly-plastic and keeps its curve as yield table;
-  // set 2 has a curve of four points: an ordinary set.
+  // set 2 has a curve whose moment rises past its second point: an
+  // ordinary set.
   EXPECT_EQ(T.MPEPP(1), 1);
   EXPECT_EQ(T.MPENPT(1, 1), 3);
   EXPECT_EQ(T.MPEM(1, 1, 2), 2000.0);
@@ -186,7 +187,8 @@ TEST_F(MomentCurvatureStep, ElasticPerfectlyPlasticDetection) {
   };
   const Case cases[] = {
       {"origin, yield point, end of the same moment", 0, {{0, 0}, {50, 0.1}, {50, 0.9}}, 1},
-      {"four points", 0, {{0, 0}, {50, 0.1}, {50, 0.5}, {50, 0.9}}, 0},
+      {"more points on the plateau", 0, {{0, 0}, {50, 0.1}, {50, 0.5}, {50, 0.9}}, 1},
+      {"a point above the plateau", 0, {{0, 0}, {50, 0.1}, {55, 0.5}, {50, 0.9}}, 0},
       {"first point not the origin", 0, {{0, 0.01}, {50, 0.1}, {50, 0.9}}, 0},
       {"end of another moment", 0, {{0, 0}, {50, 0.1}, {60, 0.9}}, 0},
       {"non-symmetric, five points", 1,
@@ -196,6 +198,10 @@ TEST_F(MomentCurvatureStep, ElasticPerfectlyPlasticDetection) {
       {"non-symmetric, positive end of another moment", 1,
        {{-50, -0.9}, {-50, -0.1}, {0, 0}, {40, 0.1}, {45, 0.8}}, 0},
       {"non-symmetric, three points", 1, {{0, 0}, {50, 0.1}, {50, 0.9}}, 0},
+      {"non-symmetric, more points on both plateaus", 1,
+       {{-50, -0.9}, {-50, -0.5}, {-50, -0.1}, {0, 0}, {40, 0.1}, {40, 0.4}, {40, 0.8}}, 1},
+      {"non-symmetric, a negative point below the plateau", 1,
+       {{-50, -0.9}, {-45, -0.5}, {-50, -0.1}, {0, 0}, {40, 0.1}, {40, 0.8}}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -209,8 +215,15 @@ TEST_F(MomentCurvatureStep, ElasticPerfectlyPlasticDetection) {
     EXPECT_EQ(MPHSEC.MPEPP(1), c.epp);
     EXPECT_EQ(MPHSEC.MPEPP(2), 1);
     if (c.epp == 1) {
-      EXPECT_EQ(MPHSEC.MPENPT(1, 2), c.insym == 1 ? 5 : 3);
-      EXPECT_EQ(MPHSEC.MPEM(1, 2, 2), c.points[1].first);
+      // The yield table: the ends, the yield points and the origin.
+      const int n = int(c.points.size()), o = c.insym == 1 ? n / 2 + 1 : 1;
+      const std::vector<int> table = c.insym == 1 ? std::vector<int>{1, o - 1, o, o + 1, n}
+                                                  : std::vector<int>{1, 2, n};
+      ASSERT_EQ(MPHSEC.MPENPT(1, 2), int(table.size()));
+      for (int k = 1; k <= int(table.size()); ++k) {
+        EXPECT_EQ(MPHSEC.MPEM(1, 2, k), c.points[std::size_t(table[k - 1] - 1)].first) << k;
+        EXPECT_EQ(MPHSEC.MPEPH(1, 2, k), c.points[std::size_t(table[k - 1] - 1)].second) << k;
+      }
     }
   }
 }

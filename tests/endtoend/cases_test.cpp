@@ -83,6 +83,18 @@
 //   iterations-within NAME N  the run takes at most N Newton iterations of
 //                        the cap more than the run of NAME.inp (the iteration
 //                        lines of the runtime files, over all load steps)
+//   same-reports-as NAME  the run of NAME.inp beside this input, a model
+//                        written otherwise, writes the results, summary,
+//                        second report, status and runtime files the same,
+//                        the timing lines aside (the echo prints each input
+//                        as written)
+//   capacity-at-axial-force A K TOL L1 M1 .. Ln Mn  in analysis A, value K
+//                        (1 .. 13) of every pile is the moment M at the
+//                        pile's axial force (value 7, the force along X of a
+//                        vertical pile, compression positive) by linear
+//                        interpolation between the points (L, M) given by
+//                        ascending L, the first M below L1 and the last above
+//                        Ln, within TOL times that moment
 //   turned NAME TOL      NAME.inp is this model turned a quarter turn about
 //                        the vertical axis X, so that this model's +Z is
 //                        NAME's +Y and its +Y is NAME's -Z (piles, batters
@@ -145,6 +157,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/platform.h"
@@ -787,6 +800,34 @@ int cap_iterations(const CaseRun& r) {
   return n;
 }
 
+// The moment at axial force P from the points (L, M) of a
+// "capacity-at-axial-force" check (items 4 on): linear between the two
+// points whose loads bracket P, the end points' moments beyond them.
+double moment_at_axial_force(const Check& c, double P) {
+  std::vector<std::pair<double, double>> points;
+  for (std::size_t k = 4; k + 1 < c.words.size(); k += 2) points.emplace_back(c.number(k), c.number(k + 1));
+  if (P <= points.front().first) return points.front().second;
+  for (std::size_t k = 1; k < points.size(); ++k) {
+    const auto [L0, M0] = points[k - 1];
+    const auto [L1, M1] = points[k];
+    if (P <= L1) return M0 + (P - L0) * (M1 - M0) / (L1 - L0);
+  }
+  return points.back().second;
+}
+
+void check_capacity_at_axial_force(const CaseRun& r, const Check& c) {
+  const Analysis* a = analysis(r, c, 1);
+  const std::size_t k = std::size_t(c.integer(2));
+  ASSERT_TRUE(k >= 1 && k <= 13);
+  if (a == nullptr) return;
+  ASSERT_FALSE(a->top.empty());
+  for (const auto& [p, v] : a->top) {
+    ASSERT_GE(v.size(), std::max<std::size_t>(k, 7)) << "pile " << p;
+    const double want = moment_at_axial_force(c, v[6]);
+    EXPECT_NEAR(v[k - 1], want, c.number(3) * std::abs(want)) << "pile " << p << ", axial force " << v[6];
+  }
+}
+
 void run_checks(const std::filesystem::path& check_file) {
   std::filesystem::path input = check_file;
   input.replace_extension(".inp");
@@ -866,6 +907,16 @@ void run_checks(const std::filesystem::path& check_file) {
       for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC, ECHO_REC, RUNTIME_REC}) {
         EXPECT_EQ(without_timing(other.file(rec)), without_timing(r.file(rec))) << "Names.dat record " << rec;
       }
+    } else if (what == "same-reports-as" && n == 2) {
+      const std::string text = beside(c.words[1]);
+      ASSERT_FALSE(text.empty()) << c.words[1] << ".inp";
+      const CaseRun other = run_case(text);
+      ASSERT_EQ(other.run->status, r.run->status);
+      for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC, RUNTIME_REC}) {
+        EXPECT_EQ(without_timing(other.file(rec)), without_timing(r.file(rec))) << "Names.dat record " << rec;
+      }
+    } else if (what == "capacity-at-axial-force" && n >= 8 && n % 2 == 0) {
+      check_capacity_at_axial_force(r, c);
     } else if (what == "top" && n == 6) {
       if (const double* v = top_value(r, c)) {
         EXPECT_NEAR(*v, c.number(4), c.number(5) * std::abs(c.number(4)))

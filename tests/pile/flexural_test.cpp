@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -215,54 +216,99 @@ TEST_F(FlexuralRigidity, MomentCurvatureCurves) {
 }
 
 TEST_F(FlexuralRigidity, ElasticPerfectlyPlasticSets) {
-  // Set 5 at loads -100 and 100: the yield pair at zero load is the mean
-  // of (800, 2^-9) and (1200, 3 x 2^-9): My 1000 at 2^-8, EI 256000.
+  // Set 5 at loads -100 and 100 with the yield pairs (800, 2^-9) and
+  // (1200, 3 x 2^-9): elastic EI 409600 and 204800. Between the loads EI is
+  // linear in the axial force, as for any set, and the yield curvature too.
   plastic_set(5, {{-100.0, {{0, 0}, {800.0, P9}, {800.0, 1.0}}},
                   {100.0, {{0, 0}, {1200.0, 3 * P9}, {1200.0, 1.0}}}});
   // Set 6, non-symmetric: negative pair (-1000, -2^-8), positive pair
   // (500, 2^-9): EI 256000 both.
   plastic_set(6, {{0.0, {{-1000, -1.0}, {-1000.0, -P8}, {0, 0}, {500.0, P9}, {500.0, 1.0}}}});
-  // Set 7: a single curve away from zero load is used as it is.
+  // Set 7: a single curve away from zero load serves every axial force.
   plastic_set(7, {{50.0, {{0, 0}, {300.0, P9}, {300.0, 1.0}}}});
   struct Case {
     const char* what;
     int32_t ms, insym;
-    double phi, ei;
+    double P, phi, ei;
     int32_t yielded;
   };
   const Case cases[] = {
-      {"zero curvature", 5, 0, 0.0, 256000.0, 0},
-      {"at the yield curvature", 5, 0, P8, 256000.0, 1},
-      {"twice the yield curvature", 5, 0, 2 * P8, 128000.0, 1},
-      {"negative branch, elastic", 6, 1, -P9, 256000.0, 0},
-      {"negative branch, yielded", 6, 1, -4 * P8, 64000.0, 1},
-      {"positive branch, elastic", 6, 1, 0.0, 256000.0, 0},
-      {"positive branch, yielded", 6, 1, P8, 128000.0, 1},
-      {"single curve", 7, 0, 0.0, 300.0 * 512, 0},
+      {"zero curvature halfway: the mean", 5, 0, 0.0, 0.0, (409600.0 + 204800.0) / 2, 0},
+      {"three quarters of the way", 5, 0, 50.0, 0.0, 409600.0 - 0.75 * 204800.0, 0},
+      // Curve 1 yielded (800 / 2^-8), curve 2 elastic; the yield curvature
+      // halfway is 2^-8: yielded.
+      {"at the yield curvature halfway", 5, 0, 0.0, P8, 204800.0, 1},
+      {"just below it", 5, 0, 0.0, P8 - P10, (800.0 / (P8 - P10) + 204800.0) / 2, 0},
+      {"at the first load", 5, 0, -100.0, 2 * P8, 800.0 * 128, 1},
+      {"below the first load: the first curve", 5, 0, -500.0, P10, 409600.0, 0},
+      {"at the last load", 5, 0, 100.0, 2 * P8, 1200.0 * 128, 1},
+      {"above the last load: the last curve", 5, 0, 400.0, P8, 204800.0, 0},
+      {"negative branch, elastic", 6, 1, 0.0, -P9, 256000.0, 0},
+      {"negative branch, yielded", 6, 1, 0.0, -4 * P8, 64000.0, 1},
+      {"positive branch, elastic", 6, 1, 0.0, 0.0, 256000.0, 0},
+      {"positive branch, yielded", 6, 1, 0.0, P8, 128000.0, 1},
+      {"single curve", 7, 0, 0.0, 0.0, 300.0 * 512, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RUNCTL.INSYM = c.insym;
     double EI = 7.0;
     int32_t flag = 9;
-    EIEPP(c.ms, c.phi, EI, flag);
+    EIEPP(c.ms, c.P, c.phi, EI, flag);
     EXPECT_DOUBLE_EQ(EI, c.ei);
     EXPECT_EQ(flag, c.yielded);
   }
-  // Through the pile: the section's set decides before its own flag.
+  // Through the pile: the section's set decides before its own flag, at
+  // the pile's axial force.
   RUNCTL.INSYM = 0;
   SECTAB.MCSETZ(1, 1) = 5;
   SECTAB.IEPP(1, 1) = 1;
   run(0, 1.0e6, 2 * P8);
-  EXPECT_DOUBLE_EQ(ei(), 128000.0);
+  EXPECT_DOUBLE_EQ(ei(), 1200.0 * 128);
   EXPECT_EQ(yielded(), 1);
+}
+
+TEST_F(FlexuralRigidity, PlasticSetReadAsItsCurvesWithAPlateauPoint) {
+  // Curves at -200, 0 and 200 of yield moments 1, 2 and 3 (x 1000): set 9
+  // as elastic-perfectly-plastic curves of three points, set 10 the same
+  // curves with a fourth point on the plateau, an ordinary set. Every
+  // axial force and curvature gives both the same rigidity.
+  const double load[] = {-200.0, 0.0, 200.0}, moment[] = {1000.0, 2000.0, 3000.0},
+               yield[] = {P10, 3 * P10 / 2, 2 * P10};
+  std::vector<Curve> three, four;
+  for (int l = 0; l < 3; ++l) {
+    three.push_back({load[l], {{0, 0}, {moment[l], yield[l]}, {moment[l], 0.5}}});
+    four.push_back({load[l], {{0, 0}, {moment[l], yield[l]}, {moment[l], 0.25}, {moment[l], 0.5}}});
+  }
+  set(9, three);
+  plastic_set(9, three);
+  set(10, four);
+  RUNCTL.INSYM = 0;
+  for (const double P : {-300.0, -200.0, -150.0, -1.0, 0.0, 37.5, 199.0, 200.0, 250.0}) {
+    for (const double phi : {0.0, P10 / 3, P10, 5 * P10 / 4, 7 * P10 / 4, P8, 0.3, 0.75}) {
+      SCOPED_TRACE(testing::Message() << "P " << P << ", phi " << phi);
+      SECTAB.MCSETZ(1, 1) = 9;
+      run(0, P, phi);
+      const double plastic = ei();
+      SECTAB.MCSETZ(1, 1) = 10;
+      run(0, P, phi);
+      EXPECT_EQ(plastic, ei());
+      // Beyond every yield curvature the moment is the yield moment at the
+      // axial force, linear between the curves: 1000 + 5 (P + 200) within
+      // the loads.
+      if (phi >= P8) {
+        const double Pc = std::clamp(P, -200.0, 200.0);
+        EXPECT_NEAR(plastic * phi, 1000.0 + 5.0 * (Pc + 200.0), 1e-9) << "the moment";
+      }
+    }
+  }
 }
 
 TEST_F(FlexuralRigidity, PlasticSetWithoutCurvesKeepsTheRigidity) {
   MPHSEC.MPEPP(8) = 1;
   double EI = 7.0;
   int32_t flag = 0;
-  EIEPP(8, 0.0, EI, flag);
+  EIEPP(8, 0.0, 0.0, EI, flag);
   EXPECT_EQ(EI, 7.0);
 }
 

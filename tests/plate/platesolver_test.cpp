@@ -126,12 +126,16 @@ TEST(PlateSolver, CantileverSolvedWithItsEchoReactionsAndSteps) {
   EXPECT_NEAR(disp[7][3], -0.03315, 0.03 * 0.03315);  // node 8 at (2, 0)
   // The held edge carries the load: reactions sum to it, in force and moment.
   const auto reac = last_rows(s, "REACTIONS");
-  double fz = 0.0, my = 0.0;
+  // The load of 100 lies 4 from the held edge: the reaction moments of the
+  // edge (the two in-plane rotation components) add up to 100 x 4 = 400.
+  double fz = 0.0, m1 = 0.0, m2 = 0.0;
   for (int node : {1, 6, 9}) {
     fz += reac[std::size_t(node - 1)][3];
-    my += reac[std::size_t(node - 1)][4];
+    m1 += reac[std::size_t(node - 1)][4];
+    m2 += reac[std::size_t(node - 1)][5];
   }
   EXPECT_NEAR(fz, 100.0, 1e-6);
+  EXPECT_NEAR(std::hypot(m1, m2), 400.0, 1e-5 * 400.0);
   for (int node : {2, 3, 4, 5, 7, 8, 10, 11, 12, 13})
     for (int d = 1; d <= 6; ++d) EXPECT_EQ(reac[std::size_t(node - 1)][std::size_t(d)], 0.0);
 }

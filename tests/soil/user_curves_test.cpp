@@ -137,26 +137,22 @@ TEST_F(UserCurves, SingleCurveSetServesAloneDownToItsDepth) {
   for (int n = 1; n <= 6; ++n) EXPECT_DOUBLE_EQ(call.es(n), 100.0) << n;
 }
 
-TEST_F(UserCurves, WholePileInTheSolversSlots) {
+TEST_F(UserCurves, WholePileForTheSolvers) {
   // XOFF = -48: nodes 1 and 2 above the coordinate origin get ESN = 0.
   pile_.xoff = -48.0;
   pile_.inc = 12;  // nodes at -48 .. 240
   layer(240.0);
-  const int nodes = 13;
-  std::vector<double> YN(nodes + 3, 0.0), ESN(nodes + 3, 777.0);
-  std::vector<double> SMN1(nodes, 0.0), SMN2(nodes, 0.0), ESMN(nodes, 0.0), PN(nodes, 0.0);
-  for (int n = 1; n <= nodes; ++n) YN[std::size_t(n + 2)] = 0.5;
+  PyCall call(13, 0.5, 777.0);
   int32_t err = 0;
-  SoilWarnings warn;
-  PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err, warn);
+  PyPile py = call.of(1, 1);
+  PYUSRP(py, 0.0, err);
   EXPECT_EQ(err, 0);
-  EXPECT_EQ(ESN[3], 0.0);   // node 1, x = -48
-  EXPECT_EQ(ESN[4], 0.0);   // node 2, x = -24
-  EXPECT_DOUBLE_EQ(ESN[5], 120.0);   // node 3 at x = 0: curve 1 alone, 60 / 0.5
-  EXPECT_DOUBLE_EQ(ESN[15], 200.0);  // node 13 at x = 240: curve 2 alone
-  EXPECT_NEAR(ESN[10], 160.0, 1e-12);  // node 8 at x = 120: (120 + 200) / 2
-  EXPECT_DOUBLE_EQ(PN[7], -100.0);     // node 8: the deeper curve's resistance
-  EXPECT_EQ(ESN[0], 777.0);          // slots before the nodes untouched
+  EXPECT_EQ(call.es(1), 0.0);   // x = -48
+  EXPECT_EQ(call.es(2), 0.0);   // x = -24
+  EXPECT_DOUBLE_EQ(call.es(3), 120.0);   // x = 0: curve 1 alone, 60 / 0.5
+  EXPECT_DOUBLE_EQ(call.es(13), 200.0);  // x = 240: curve 2 alone
+  EXPECT_NEAR(call.es(8), 160.0, 1e-12);  // x = 120: (120 + 200) / 2
+  EXPECT_DOUBLE_EQ(call.pn(8), -100.0);   // the deeper curve's resistance
 }
 
 TEST_F(UserCurves, PileCapPassBeforeTheCapHasMoved) {
@@ -173,19 +169,17 @@ TEST_F(UserCurves, PileCapPassBeforeTheCapHasMoved) {
     RUNCTL.ICAPOP = icapop;
     CAPPAS.IPASMD = 0;
     PYLAY.PUCAP(1) = -1.0;
-    const int nodes = 6;
-    std::vector<double> YN(nodes + 3, 0.5), ESN(nodes + 3, 777.0);
-    std::vector<double> SMN1(nodes, 0.0), SMN2(nodes, 0.0), ESMN(nodes, 0.0), PN(nodes, 0.0);
+    PyCall call(6, 0.5, 777.0);
     int32_t err = 0;
-    SoilWarnings warn;
-    PYUSRP(1, YN, ESN, SMN1, SMN2, ESMN, PN, 0.0, err, warn);
+    PyPile py = call.of(1, 1);
+    PYUSRP(py, 0.0, err);
     RUNCTL.ICAPOP = 0;
     EXPECT_EQ(err, 0);
     const double w = (240.0 - 0.99f * 100.0) / 240.0;
     EXPECT_NEAR(PYLAY.PUCAP(1), 20.0 * w, 1e-9);
     // Pass 2 replaces the cap pass's moduli: node 1 at x = 100, y = 0.5.
     const double w1 = (240.0 - 100.0) / 240.0;
-    EXPECT_NEAR(ESN[3], 200.0 - (200.0 - 120.0) * w1, 1e-12);
+    EXPECT_NEAR(call.es(1), 200.0 - (200.0 - 120.0) * w1, 1e-12);
   }
 }
 
