@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -1377,6 +1378,90 @@ TEST(Runner, AReplacedModelKeepsWhatTheUserSetOnIt) {
   EXPECT_EQ(attributes(record), kept);
   EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
   EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL flexcap-case1.dat LEFT AS IT STOOD")) << out;
+}
+
+// The plate model files of a run in the folder `dir`, each with its bytes,
+// and the names of every file there.
+struct PlateFilesOfFolder {
+  std::map<std::string, std::string> bytes;  // flexcap-caseN.dat and .origin
+  std::set<std::string> names;
+  bool operator==(const PlateFilesOfFolder&) const = default;
+};
+PlateFilesOfFolder plate_files_of(const TempDir& dir) {
+  PlateFilesOfFolder f;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    f.names.insert(name);
+    const std::string ext = e.path().extension().string();
+    if (name.starts_with("flexcap-") && (ext == ".dat" || ext == ".origin")) f.bytes[name] = read_file(e.path());
+  }
+  return f;
+}
+
+// The files of the input run in an ordinary folder.
+PlateFilesOfFolder plate_files_written_elsewhere(const std::string& input) {
+  TempDir elsewhere;
+  write_file(elsewhere.file("cap.inp"), input);
+  std::string out;
+  EXPECT_EQ(run_korva({elsewhere.file("cap.inp")}, out), 0) << out;
+  return plate_files_of(elsewhere);
+}
+
+// A folder whose file system makes no file without a name (a network
+// share, FAT; its opening refused with each of the errors such systems
+// give): the flexible-cap example solves there, and its model and the
+// record of its writer are byte for byte what a run elsewhere writes, with
+// no other file beside them. A rerun changes nothing, not even the files'
+// times; a changed input writes its own model; the user's edit of that
+// model is then solved as the edit and keeps its bytes.
+TEST(Runner, AFolderThatMakesNoFileWithoutANameSolvesTheFlexibleCap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  const std::string input = test::example_input("flexible-cap.inp");
+  const std::string changed = test::replaced(input, " 400000.0 0.0", " 500000.0 0.0");
+  const PlateFilesOfFolder first = plate_files_written_elsewhere(input);
+  const PlateFilesOfFolder second = plate_files_written_elsewhere(changed);
+  ASSERT_EQ(first.bytes.size(), 4u);
+  ASSERT_NE(first.bytes, second.bytes);
+  const auto times = [](const TempDir& dir) {
+    std::map<std::string, std::tuple<ino_t, long, long>> t;
+    for (const auto& [name, bytes] : plate_files_of(dir).bytes) {
+      struct stat st {};
+      EXPECT_EQ(stat(dir.file(name).c_str(), &st), 0);
+      t[name] = {st.st_ino, long(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+    }
+    return t;
+  };
+  for (const char* refusal : {"EOPNOTSUPP", "EISDIR", "EINVAL"}) {
+    SCOPED_TRACE(refusal);
+    const std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_UNNAMED_FILES,
+                                          std::string("KORVA_TEST_UNNAMED_FILES=") + refusal};
+    TempDir dir;
+    write_file(dir.file("cap.inp"), input);
+    std::string out;
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_EQ(plate_files_of(dir), first);
+
+    const auto before = times(dir);
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_EQ(plate_files_of(dir), first);
+    EXPECT_EQ(times(dir), before);
+
+    write_file(dir.file("cap.inp"), changed);
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_EQ(plate_files_of(dir), second);
+
+    const std::string edit = test::replaced(read_file(dir.file("flexcap-case1.dat")), "-0.50000E+06", "-0.20000E+06");
+    write_file(dir.file("flexcap-case1.dat"), edit);
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_TRUE(contains(read_file(dir.file("cap.run")),
+                         "PLATE MODEL READ FROM flexcap-case1.dat, AS EDITED AFTER THIS INPUT WROTE IT"))
+        << out;
+    EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), edit);
+    EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), second.bytes.at("flexcap-case1.origin"));
+  }
+#endif
 }
 
 // A flexible-cap input run again in a folder its user may not write, where
