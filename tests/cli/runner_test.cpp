@@ -1226,7 +1226,8 @@ void give_to_user(const TempDir& dir) {
 
 // The runner as a user who may not write the folder. Returns -3 when that
 // user cannot run the runner at all.
-int run_korva_without_folder_write(const TempDir& dir, const std::string& input, std::string& out) {
+int run_korva_without_folder_write(const TempDir& dir, const std::string& input, std::string& out,
+                                   const std::vector<std::string>& env = {}) {
   std::vector<std::string> words = user_runner_words();
   if (words.empty()) return -3;
   words.push_back(input);
@@ -1237,7 +1238,7 @@ int run_korva_without_folder_write(const TempDir& dir, const std::string& input,
   fs::permissions(dir.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
                                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::add);
-  const int rc = finish(spawn(words), out);
+  const int rc = finish(spawn(words, env), out);
   fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
   return rc;
 }
@@ -1460,6 +1461,66 @@ TEST(Runner, AFolderThatMakesNoFileWithoutANameSolvesTheFlexibleCap) {
         << out;
     EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), edit);
     EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), second.bytes.at("flexcap-case1.origin"));
+  }
+#endif
+}
+
+// There too, a record that must give way to a new file does: one its user
+// made read-only is replaced by a new file of the same mode, and one that
+// is a symbolic link by a regular file, the file it points to keeping its
+// bytes. Where the folder takes no new file, the run ends with status 41
+// before it writes anything, naming the folder and the system's reason.
+TEST(Runner, AFolderThatMakesNoFileWithoutANameReplacesARecordThatMustGiveWay) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  namespace fs = std::filesystem;
+  const std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_UNNAMED_FILES,
+                                        "KORVA_TEST_UNNAMED_FILES=EOPNOTSUPP"};
+  const std::string input = test::example_input("flexible-cap.inp");
+  const std::string changed = test::replaced(input, " 400000.0 0.0", " 500000.0 0.0");
+  const PlateFilesOfFolder second = plate_files_written_elsewhere(changed);
+  enum Record { read_only, linked, folder_closed };
+  for (const Record set_up : {read_only, linked, folder_closed}) {
+    SCOPED_TRACE(int(set_up));
+    TempDir dir;
+    write_file(dir.file("cap.inp"), input);
+    std::string out;
+    ASSERT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    write_file(dir.file("cap.inp"), changed);
+    const std::string record = dir.file("flexcap-case1.origin");
+    write_file(dir.file("notes.txt"), "the user's notes\n");
+    if (set_up == linked) {
+      fs::remove(record);
+      fs::create_symlink("notes.txt", record);
+    } else {
+      fs::permissions(record, fs::perms(0444));
+    }
+    if (set_up == folder_closed) {
+      // Every file that Names.dat names stands, as a run in such a folder needs.
+      const std::vector<std::string> names = test::split_lines(read_file(dir.file("Names.dat")));
+      for (std::size_t k = 4; k < names.size(); ++k)
+        if (!fs::exists(dir.file(names[k]))) write_file(dir.file(names[k]), "");
+      const std::string model = read_file(dir.file("flexcap-case1.dat")), kept = read_file(record);
+      const int rc = run_korva_without_folder_write(dir, dir.file("cap.inp"), out, env);
+      if (rc == -3) GTEST_SKIP() << "no user who may not write the folder can run the runner here";
+      EXPECT_EQ(rc, status::FILE_OPEN) << out;
+      EXPECT_TRUE(contains(out, "PLATE MODEL RECORD flexcap-case1.origin: MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN "
+                                "THE FOLDER " + dir.path().string() + " TO REPLACE IT (Permission denied)"))
+          << out;
+      EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model);
+      EXPECT_EQ(read_file(record), kept);
+      continue;
+    }
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    PlateFilesOfFolder now = plate_files_of(dir);
+    now.names.erase("notes.txt");
+    EXPECT_EQ(now, second);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
+    EXPECT_EQ(read_file(dir.file("notes.txt")), "the user's notes\n");
+    if (set_up == read_only) {
+      EXPECT_EQ(std::get<0>(attributes(record)), 0444u);
+    }
   }
 #endif
 }
