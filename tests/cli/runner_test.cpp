@@ -1467,9 +1467,10 @@ TEST(Runner, AFolderThatMakesNoFileWithoutANameSolvesTheFlexibleCap) {
 
 // There too, a record that must give way to a new file does: one its user
 // made read-only is replaced by a new file of the same mode, and one that
-// is a symbolic link by a regular file, the file it points to keeping its
-// bytes. Where the folder takes no new file, the run ends with status 41
-// before it writes anything, naming the folder and the system's reason.
+// is a second name of a file of the user's by a file of its own, the
+// user's file keeping its bytes. Where the folder takes no new file, the
+// run ends with status 41 before it writes anything, naming the folder and
+// the system's reason.
 TEST(Runner, AFolderThatMakesNoFileWithoutANameReplacesARecordThatMustGiveWay) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
@@ -1488,12 +1489,11 @@ TEST(Runner, AFolderThatMakesNoFileWithoutANameReplacesARecordThatMustGiveWay) {
     std::string out;
     ASSERT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
     write_file(dir.file("cap.inp"), changed);
-    const std::string record = dir.file("flexcap-case1.origin");
-    write_file(dir.file("notes.txt"), "the user's notes\n");
+    const std::string record = dir.file("flexcap-case1.origin"), first_record = read_file(record);
     if (set_up == linked) {
-      fs::remove(record);
-      fs::create_symlink("notes.txt", record);
+      fs::create_hard_link(record, dir.file("notes.txt"));
     } else {
+      write_file(dir.file("notes.txt"), first_record);
       fs::permissions(record, fs::perms(0444));
     }
     if (set_up == folder_closed) {
@@ -1517,7 +1517,7 @@ TEST(Runner, AFolderThatMakesNoFileWithoutANameReplacesARecordThatMustGiveWay) {
     now.names.erase("notes.txt");
     EXPECT_EQ(now, second);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
-    EXPECT_EQ(read_file(dir.file("notes.txt")), "the user's notes\n");
+    EXPECT_EQ(read_file(dir.file("notes.txt")), first_record);
     if (set_up == read_only) {
       EXPECT_EQ(std::get<0>(attributes(record)), 0444u);
     }
