@@ -282,6 +282,10 @@ int finish_unit(UnitEntry& u, bool keep) {
   }
   u.open_entries.clear();
   int rc = u.way.whole ? (u.writing && !u.wbuf.empty() ? write_whole(u) : 0) : flush_writes(u);
+  // A file written whole whose earlier write or truncation failed is not
+  // written whole, whatever its last write did: its closing says so, so
+  // that what must change with it does not.
+  if (rc == 0 && keep && (u.way.whole || u.way.unnamed)) rc = u.error;
   // A file written whole through its name that could not be written whole
   // is left empty: no part of its new content reads as the whole.
   if (u.way.whole && u.regular && (rc != 0 || u.error != 0)) static_cast<void>(ftruncate(u.fd, 0));

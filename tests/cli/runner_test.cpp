@@ -1381,6 +1381,7 @@ TEST(Runner, AReplacedModelKeepsWhatTheUserSetOnIt) {
   EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL flexcap-case1.dat LEFT AS IT STOOD")) << out;
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The plate model files of a run in the folder `dir`, each with its bytes,
 // and the names of every file there.
 struct PlateFilesOfFolder {
@@ -1407,6 +1408,7 @@ PlateFilesOfFolder plate_files_written_elsewhere(const std::string& input) {
   EXPECT_EQ(run_korva({elsewhere.file("cap.inp")}, out), 0) << out;
   return plate_files_of(elsewhere);
 }
+#endif
 
 // A folder whose file system makes no file without a name (a network
 // share, FAT; its opening refused with each of the errors such systems
