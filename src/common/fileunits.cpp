@@ -11,6 +11,8 @@
 #include <cstring>
 #include <utility>
 
+#include "common/wholefile.h"
+
 namespace korva {
 
 namespace {
@@ -35,20 +37,10 @@ struct UnitEntry {
   std::string rbuf;
   long record = 0;          // records read since the start of the file
   FileAccess access = FileAccess::write;
-  // `renew`, `replace`: the unit's file is a new file without a name, given
-  // the name at the closing; `stood` tells that a file stood under the name
-  // at the opening (`stood_dev`, `stood_ino`), which goes only while it is
-  // still that file, and `cleared` that it went already.
-  bool unnamed = false;
-  bool stood = false, cleared = false;
-  dev_t stood_dev = 0;
-  ino_t stood_ino = 0;
-  // Written through the name in one write at the closing: the buffer holds
-  // the whole content until then. `over`: the length of the content that a
-  // file written anew through its name (`renew`) writes over, -1 when the
-  // file is cut at its first write instead.
-  bool whole = false;
-  off_t over = -1;
+  // `renew`, `replace`: how the unit reaches its file (wholefile.h). Written
+  // through the name (`way.whole`), the buffer holds the whole content until
+  // the closing.
+  WholeFile way;
   bool regular = true;      // a regular file (else a device: never cut)
   int error = 0;            // the first write failure of this opening
   long lines = 0;           // lines ended by writes since the opening
@@ -163,22 +155,8 @@ UnitEntry* entry(int unit) {
   return u.fd < 0 ? nullptr : &u;
 }
 
-int write_all(int fd, const char* p, std::size_t n, off_t off) {
-  while (n > 0) {
-    ssize_t k = pwrite(fd, p, n, off);
-    if (k < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    p += k;
-    n -= std::size_t(k);
-    off += k;
-  }
-  return 0;
-}
-
 int flush_writes(UnitEntry& u) {
-  if (!u.writing || u.wbuf.empty() || u.whole) return 0;
+  if (!u.writing || u.wbuf.empty() || u.way.whole) return 0;
   int rc = write_all(u.fd, u.wbuf.data(), u.wbuf.size(), u.wbuf_off);
   u.wbuf_off += off_t(u.wbuf.size());
   u.wbuf.clear();
@@ -219,7 +197,7 @@ int seek_for_reading(UnitEntry& u, off_t pos) {
 int start_writing(UnitEntry& u) {
   if (u.writing) return 0;
   off_t pos = position(u);
-  if (u.regular && u.over < 0 && ftruncate(u.fd, pos) != 0) return failed(u, errno);
+  if (u.regular && u.way.over < 0 && ftruncate(u.fd, pos) != 0) return failed(u, errno);
   u.rbuf.clear();
   u.rpos = 0;
   u.wbuf_off = pos;
@@ -282,177 +260,13 @@ int open_polled(const std::string& path) {
   return -1;
 }
 
-// The folder of `path`, where a new file for it is made.
-std::string folder_of(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-// Makes a new regular file without a name in the folder of `path`, to be
-// given the name once written whole: a run stopped before that leaves
-// nothing, as the system removes a file that has no name when it is closed.
-// Returns the descriptor, or -1 with errno set (EACCES: the folder takes no
-// new file; EOPNOTSUPP and the like: its file system makes none without a
-// name).
-int create_unnamed(const std::string& path) {
-  return ::open(folder_of(path).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
-}
-
-// Gives the name `path` to the file without a name `fd`. The name must be
-// free: a file under it is never replaced by this. Returns 0 or the error
-// (EEXIST: something took the name).
-int link_unnamed(int fd, const std::string& path) {
-  if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
-  // A user without the privilege to link a descriptor reaches the file
-  // through its entry in /proc.
-  if (errno != ENOENT && errno != EPERM) return errno;
-  const std::string entry = "/proc/self/fd/" + std::to_string(fd);
-  return linkat(AT_FDCWD, entry.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
-}
-
-// Whether the run may remove the file `old` that stands under `path`: in a
-// folder that lets only a file's owner remove it (the sticky bit of a
-// shared folder), another user's file may not be (EPERM). Returns 0 or the
-// error.
-int may_remove(const std::string& path, const struct stat& old) {
-  struct stat dir;
-  if (stat(folder_of(path).c_str(), &dir) != 0) return errno;
-  const uid_t me = geteuid();
-  return (dir.st_mode & S_ISVTX) != 0 && me != 0 && old.st_uid != me && dir.st_uid != me ? EPERM : 0;
-}
-
-// Gives the new file `fd` the mode, group and owner of the file `old` that
-// it replaces: the group and owner first, as a change of them clears the
-// set-id bits that the mode then gives back. Returns 0, or the error of the
-// first that cannot be given (EPERM: another user's file, a group the
-// run's user is not in); the others are still given.
-int take_attributes(int fd, const struct stat& old) {
-  struct stat now;
-  if (fstat(fd, &now) != 0) return errno;
-  int rc = 0;
-  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0) {
-    rc = errno;
-    // The group alone may still be given (an owner's own group).
-    if (now.st_gid != old.st_gid) static_cast<void>(fchown(fd, uid_t(-1), old.st_gid));
-  }
-  if (fchmod(fd, old.st_mode & 07777) != 0 && rc == 0) rc = errno;
-  return rc;
-}
-
-// How a unit written whole (`renew`, `replace`) reaches its file.
-struct WholeFile {
-  int fd = -1;
-  bool unnamed = false, stood = false, whole = false, created = false;
-  struct stat old {};
-  off_t over = -1;
-};
-
-// A new file without a name in the place of what stands under `path`
-// (`old`, when `stood`), given what the user set on a regular file there as
-// far as `attributes` allows: 0 when all of it, else the error of what was
-// not given. The file that stands must be one the run may remove.
-int open_unnamed(const std::string& path, WholeFile& w, int& attributes) {
-  attributes = 0;
-  w.fd = create_unnamed(path);
-  if (w.fd < 0) return errno;
-  w.unnamed = true;
-  if (w.stood && S_ISREG(w.old.st_mode)) attributes = take_attributes(w.fd, w.old);
-  const int rc = w.stood ? may_remove(path, w.old) : 0;
-  if (rc != 0) {
-    ::close(w.fd);
-    w.fd = -1;
-    w.unnamed = false;
-  }
-  return rc;
-}
-
-// Opens `path` for reading and writing, creating it when it is missing;
-// `created` tells whether this opening created it. A name that holds
-// anything, a symbolic link included, is opened as it stands.
-int create_or_open(const std::string& path, bool& created) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  created = fd >= 0;
-  if (fd >= 0 || errno != EEXIST) return fd;
-  return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-}
-
-// Opens a file to be written whole in the place of `path` (`replace`): a
-// new file without a name where the name is missing, or a regular file of
-// one link whose mode, group and owner the new file takes, and the folder
-// takes a new file; else the name itself, written in one write at the
-// closing. Returns the descriptor, or -1 with errno set.
-int open_replacing(const std::string& path, WholeFile& w) {
-  w.stood = lstat(path.c_str(), &w.old) == 0;
-  if (!w.stood && errno != ENOENT) return -1;
-  if (!w.stood || (S_ISREG(w.old.st_mode) && w.old.st_nlink == 1)) {
-    int attributes = 0;
-    if (open_unnamed(path, w, attributes) == 0 && attributes == 0) return w.fd;
-    if (w.fd >= 0) ::close(w.fd);
-    w.fd = -1;
-    w.unnamed = false;
-  }
-  w.whole = true;
-  w.fd = create_or_open(path, w.created);
-  return w.fd;
-}
-
-// Opens a file to be written anew in the place of `path` (`renew`): a
-// regular file of one link that the run's user may write is written
-// through its name, which keeps all the user set on it; anything else
-// (nothing, a link, a file the user may not write) gives way to a new
-// file without a name, given the mode, group and owner of a regular file
-// it replaces as far as the user may. Returns the descriptor, or -1 with
-// errno set.
-int open_renewed(const std::string& path, WholeFile& w) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd >= 0) {
-    struct stat st;
-    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-      w.fd = fd;
-      w.whole = true;
-      w.over = st.st_size;
-      return fd;
-    }
-    ::close(fd);
-  }
-  w.stood = lstat(path.c_str(), &w.old) == 0;
-  if (!w.stood && errno != ENOENT) return -1;
-  int attributes = 0;
-  const int rc = open_unnamed(path, w, attributes);
-  if (rc != 0) errno = rc;
-  return w.fd;
-}
-
 // Writes the whole content of a unit written through its name in one
-// write. A file written anew over its old content (`over`) holds at every
-// moment the old content or the new: where the new is shorter, a last line
-// of blanks (without a line end) makes up the difference, and the file is
-// then cut to the new length.
+// write (write_through_name).
 int write_whole(UnitEntry& u) {
-  std::string& text = u.wbuf;
-  const off_t length = off_t(text.size());
-  if (u.over > length) text.append(std::size_t(u.over - length), ' ');
-  int rc = write_all(u.fd, text.data(), text.size(), u.wbuf_off);
-  if (rc == 0 && u.over >= 0 && ftruncate(u.fd, u.wbuf_off + length) != 0) rc = errno;
+  const off_t length = off_t(u.wbuf.size());
+  const int rc = write_through_name(u.fd, u.way, u.wbuf, u.wbuf_off);
   u.wbuf_off += length;
-  text.clear();
   return failed(u, rc);
-}
-
-
-// Removes the file that stood under the name of a unit whose new file has
-// no name yet, only while it is still the file the opening found there.
-// Returns 0 or the error (EEXIST: another file took the name meanwhile).
-int remove_stood(UnitEntry& u) {
-  if (!u.stood || u.cleared) return 0;
-  struct stat now;
-  if (lstat(u.name.c_str(), &now) == 0) {
-    if (now.st_dev != u.stood_dev || now.st_ino != u.stood_ino) return EEXIST;
-    if (::unlink(u.name.c_str()) != 0 && errno != ENOENT) return errno;
-  }
-  u.cleared = true;
-  return 0;
 }
 
 // Closes the unit: what it wrote is written out (`keep`), or abandoned.
@@ -467,23 +281,22 @@ int finish_unit(UnitEntry& u, bool keep) {
     ++u.lines;
   }
   u.open_entries.clear();
-  int rc = u.whole ? (u.writing && !u.wbuf.empty() ? write_whole(u) : 0) : flush_writes(u);
+  int rc = u.way.whole ? (u.writing && !u.wbuf.empty() ? write_whole(u) : 0) : flush_writes(u);
+  // A file written whole whose earlier write or truncation failed is not
+  // written whole, whatever its last write did: its closing says so, so
+  // that what must change with it does not.
+  if (rc == 0 && keep && (u.way.whole || u.way.unnamed)) rc = u.error;
   // A file written whole through its name that could not be written whole
   // is left empty: no part of its new content reads as the whole.
-  if (u.whole && u.regular && (rc != 0 || u.error != 0)) static_cast<void>(ftruncate(u.fd, 0));
+  if (u.way.whole && u.regular && (rc != 0 || u.error != 0)) static_cast<void>(ftruncate(u.fd, 0));
   // A new file is on the disk before it takes the name, so that the name
   // never holds it cut short; it takes the name only when written whole.
-  if (u.unnamed && keep && rc == 0 && u.error == 0) {
-    if (::fsync(u.fd) != 0) rc = failed(u, errno);
-    if (rc == 0) rc = remove_stood(u);
-    if (rc == 0) rc = link_unnamed(u.fd, u.name);
-    rc = failed(u, rc);
-  }
+  if (u.way.unnamed && keep && rc == 0 && u.error == 0) rc = failed(u, name_new_file(u.way, u.fd, u.name));
   if (::close(u.fd) != 0 && rc == 0) rc = failed(u, errno);
   u.fd = -1;
   u.name.clear();
   u.writing = false;
-  u.unnamed = u.whole = false;
+  u.way = WholeFile();
   u.wbuf.clear();
   u.wbuf.shrink_to_fit();
   u.rbuf.clear();
@@ -530,13 +343,8 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   if (only_read) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   UnitEntry& u = UNITTAB.UNIT[unit];
   u.access = access;
-  u.unnamed = w.unnamed;
-  u.stood = w.unnamed && w.stood;
-  u.cleared = false;
-  u.stood_dev = w.old.st_dev;
-  u.stood_ino = w.old.st_ino;
-  u.whole = w.whole;
-  u.over = w.over;
+  u.way = w;
+  u.way.stood = w.unnamed && w.stood;
   u.regular = regular;
   u.error = 0;
   u.fd = fd;
@@ -640,16 +448,7 @@ int replace_with_host_file(std::string_view name, std::string_view text) {
   struct stat st;
   if (lstat(path.c_str(), &st) != 0) return errno;
   if (!S_ISLNK(st.st_mode) && !S_ISFIFO(st.st_mode)) return IO_NOT_REGULAR;
-  // A new file without a name, which takes the name once written whole in
-  // place of the link or the pipe itself (not of what a link points to).
-  const int fd = create_unnamed(path);
-  if (fd < 0) return errno;
-  int rc = write_all(fd, text.data(), text.size(), 0);
-  struct stat now;
-  if (rc == 0 && lstat(path.c_str(), &now) == 0 && (now.st_dev != st.st_dev || now.st_ino != st.st_ino)) rc = EEXIST;
-  if (rc == 0 && ::unlink(path.c_str()) != 0 && errno != ENOENT) rc = errno;
-  if (rc == 0) rc = link_unnamed(fd, path);
-  if (::close(fd) != 0 && rc == 0) rc = errno;
+  const int rc = replace_entry_with_file(path, st, text);
   // The run, polling the name, made a file there meanwhile: it is written.
   return rc == EEXIST ? write_host_file(name, text) : rc;
 }
@@ -663,14 +462,14 @@ int close_unit(int unit) {
 int clear_unit_name(int unit) {
   UnitEntry* u = entry(unit);
   if (u == nullptr) return EBADF;
-  if (u->unnamed) {
+  if (u->way.unnamed) {
     int rc = flush_writes(*u);
     if (rc == 0 && u->error == 0 && ::fsync(u->fd) != 0) rc = failed(*u, errno);
     if (rc == 0 && u->error != 0) rc = u->error;
-    return rc != 0 ? rc : failed(*u, remove_stood(*u));
+    return rc != 0 ? rc : failed(*u, remove_stood(u->way, u->name));
   }
   // Through the name: the file is cut (the first write did so already).
-  return u->whole && u->over < 0 ? start_writing(*u) : 0;
+  return u->way.whole && u->way.over < 0 ? start_writing(*u) : 0;
 }
 
 int discard_unit(int unit) {
@@ -678,13 +477,14 @@ int discard_unit(int unit) {
   if (u == nullptr) return 0;
   // A file written anew is abandoned: a new file without a name goes with
   // its closing, a content not yet written through the name is not
-  // written, and the name keeps what it held.
-  if (u->unnamed || u->whole) return finish_unit(*u, false);
-  const bool unused = u->created && !u->written;
+  // written, and the name keeps what it held (nothing, where the opening
+  // created the file).
+  const bool abandoned = u->way.unnamed || u->way.whole;
+  const bool unused = u->created && (abandoned || !u->written);
   const std::string name = u->name;
   struct stat opened {};
   const bool known = fstat(u->fd, &opened) == 0;
-  const int rc = close_unit(unit);
+  const int rc = abandoned ? finish_unit(*u, false) : close_unit(unit);
   if (rc != 0 || !unused || !known) return rc;
   // Still the file this opening created, and still empty: anything else
   // under the name now is not the run's to remove.
@@ -741,7 +541,7 @@ bool unit_is_regular(int unit) {
 
 bool unit_writes_through_name(int unit) {
   UnitEntry* u = entry(unit);
-  return u != nullptr && u->whole;
+  return u != nullptr && u->way.whole;
 }
 
 bool unit_written(int unit) {

@@ -76,7 +76,9 @@ enum class FileAccess {
   // new file without a name, given the mode, group and owner of a regular
   // file it replaces as far as the run's user may, which takes the name at
   // the closing when every write succeeded: a file that a second (hard) or
-  // symbolic link there shares keeps its bytes. The opening refuses a file
+  // symbolic link there shares keeps its bytes. Where the folder's file
+  // system makes no file without a name, the new file is kept in memory
+  // and made under the name at the closing, once what stood there went. The opening refuses a file
   // the folder does not let the run remove (another user's file in a
   // folder that lets only a file's owner remove it: EPERM), and a folder
   // that takes no new file (EACCES). Failures are kept as those of `write`.
@@ -90,10 +92,12 @@ enum class FileAccess {
   // a run stopped at any moment leaves no file of its own. Where the name
   // is a link (symbolic, or a file of several names), a file whose group
   // or owner the run's user cannot give (another user's file, a group the
-  // user is not in), or the folder takes no new file, written through the
-  // name: cut at the first write, its whole content written in one write
-  // at the closing; a write that fails there leaves the file empty, never
-  // a part of its new content. Failures are kept.
+  // user is not in), or the folder takes no new file or its file system
+  // makes none without a name, written through the name (created when
+  // missing): cut at the first write, its whole content written in one
+  // write at the closing; a write that fails there leaves the file empty,
+  // never a part of its new content. Failures are kept. The mechanism is
+  // that of wholefile.h.
   replace,
 };
 
@@ -148,8 +152,9 @@ bool unit_is_open(int unit);
 // by the user or another run, or written into by anyone, stays. A unit
 // written anew (`renew`, `replace`) is abandoned: its new file without a
 // name goes, a content not yet written through the name is not written,
-// and the name keeps what it held. Returns 0 or the error of the closing or
-// the removal.
+// and the name keeps what it held (a file that its opening created, to be
+// written through its name, goes as an unwritten one). Returns 0 or the
+// error of the closing or the removal.
 int discard_unit(int unit);
 // Takes the name of a unit written whole (`renew`, `replace`) away from
 // what stood there before the unit's closing gives it the new file: a new

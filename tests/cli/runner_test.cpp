@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -1229,7 +1230,8 @@ void give_to_user(const TempDir& dir) {
 
 // The runner as a user who may not write the folder. Returns -3 when that
 // user cannot run the runner at all.
-int run_korva_without_folder_write(const TempDir& dir, const std::string& input, std::string& out) {
+int run_korva_without_folder_write(const TempDir& dir, const std::string& input, std::string& out,
+                                   const std::vector<std::string>& env = {}) {
   std::vector<std::string> words = user_runner_words();
   if (words.empty()) return -3;
   words.push_back(input);
@@ -1240,7 +1242,7 @@ int run_korva_without_folder_write(const TempDir& dir, const std::string& input,
   fs::permissions(dir.path(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec |
                                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read,
                   fs::perm_options::add);
-  const int rc = finish(spawn(words), out);
+  const int rc = finish(spawn(words, env), out);
   fs::permissions(dir.path(), fs::perms::owner_write, fs::perm_options::add);
   return rc;
 }
@@ -1381,6 +1383,152 @@ TEST(Runner, AReplacedModelKeepsWhatTheUserSetOnIt) {
   EXPECT_EQ(attributes(record), kept);
   EXPECT_EQ(run_korva_as_user(dir, out), 0) << out;
   EXPECT_TRUE(contains(read_file(dir.file("cap.run")), "PLATE MODEL flexcap-case1.dat LEFT AS IT STOOD")) << out;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// The plate model files of a run in the folder `dir`, each with its bytes,
+// and the names of every file there.
+struct PlateFilesOfFolder {
+  std::map<std::string, std::string> bytes;  // flexcap-caseN.dat and .origin
+  std::set<std::string> names;
+  bool operator==(const PlateFilesOfFolder&) const = default;
+};
+PlateFilesOfFolder plate_files_of(const TempDir& dir) {
+  PlateFilesOfFolder f;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    const std::string name = e.path().filename().string();
+    f.names.insert(name);
+    const std::string ext = e.path().extension().string();
+    if (name.starts_with("flexcap-") && (ext == ".dat" || ext == ".origin")) f.bytes[name] = read_file(e.path());
+  }
+  return f;
+}
+
+// The files of the input run in an ordinary folder.
+PlateFilesOfFolder plate_files_written_elsewhere(const std::string& input) {
+  TempDir elsewhere;
+  write_file(elsewhere.file("cap.inp"), input);
+  std::string out;
+  EXPECT_EQ(run_korva({elsewhere.file("cap.inp")}, out), 0) << out;
+  return plate_files_of(elsewhere);
+}
+#endif
+
+// A folder whose file system makes no file without a name (a network
+// share, FAT; its opening refused with each of the errors such systems
+// give): the flexible-cap example solves there, and its model and the
+// record of its writer are byte for byte what a run elsewhere writes, with
+// no other file beside them. A rerun changes nothing, not even the files'
+// times; a changed input writes its own model; the user's edit of that
+// model is then solved as the edit and keeps its bytes.
+TEST(Runner, AFolderThatMakesNoFileWithoutANameSolvesTheFlexibleCap) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  const std::string input = test::example_input("flexible-cap.inp");
+  const std::string changed = test::replaced(input, " 400000.0 0.0", " 500000.0 0.0");
+  const PlateFilesOfFolder first = plate_files_written_elsewhere(input);
+  const PlateFilesOfFolder second = plate_files_written_elsewhere(changed);
+  ASSERT_EQ(first.bytes.size(), 4u);
+  ASSERT_NE(first.bytes, second.bytes);
+  const auto times = [](const TempDir& dir) {
+    std::map<std::string, std::tuple<ino_t, long, long>> t;
+    for (const auto& [name, bytes] : plate_files_of(dir).bytes) {
+      struct stat st {};
+      EXPECT_EQ(stat(dir.file(name).c_str(), &st), 0);
+      t[name] = {st.st_ino, long(st.st_mtim.tv_sec), st.st_mtim.tv_nsec};
+    }
+    return t;
+  };
+  for (const char* refusal : {"EOPNOTSUPP", "EISDIR", "EINVAL"}) {
+    SCOPED_TRACE(refusal);
+    const std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_UNNAMED_FILES,
+                                          std::string("KORVA_TEST_UNNAMED_FILES=") + refusal};
+    TempDir dir;
+    write_file(dir.file("cap.inp"), input);
+    std::string out;
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_EQ(plate_files_of(dir), first);
+
+    const auto before = times(dir);
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_EQ(plate_files_of(dir), first);
+    EXPECT_EQ(times(dir), before);
+
+    write_file(dir.file("cap.inp"), changed);
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_EQ(plate_files_of(dir), second);
+
+    const std::string edit = test::replaced(read_file(dir.file("flexcap-case1.dat")), "-0.50000E+06", "-0.20000E+06");
+    write_file(dir.file("flexcap-case1.dat"), edit);
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    EXPECT_TRUE(contains(read_file(dir.file("cap.run")),
+                         "PLATE MODEL READ FROM flexcap-case1.dat, AS EDITED AFTER THIS INPUT WROTE IT"))
+        << out;
+    EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), edit);
+    EXPECT_EQ(read_file(dir.file("flexcap-case1.origin")), second.bytes.at("flexcap-case1.origin"));
+  }
+#endif
+}
+
+// There too, a record that must give way to a new file does: one its user
+// made read-only is replaced by a new file of the same mode, and one that
+// is a second name of a file of the user's by a file of its own, the
+// user's file keeping its bytes. Where the folder takes no new file, the
+// run ends with status 41 before it writes anything, naming the folder and
+// the system's reason.
+TEST(Runner, AFolderThatMakesNoFileWithoutANameReplacesARecordThatMustGiveWay) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  namespace fs = std::filesystem;
+  const std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_UNNAMED_FILES,
+                                        "KORVA_TEST_UNNAMED_FILES=EOPNOTSUPP"};
+  const std::string input = test::example_input("flexible-cap.inp");
+  const std::string changed = test::replaced(input, " 400000.0 0.0", " 500000.0 0.0");
+  const PlateFilesOfFolder second = plate_files_written_elsewhere(changed);
+  enum Record { read_only, linked, folder_closed };
+  for (const Record set_up : {read_only, linked, folder_closed}) {
+    SCOPED_TRACE(int(set_up));
+    TempDir dir;
+    write_file(dir.file("cap.inp"), input);
+    std::string out;
+    ASSERT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    write_file(dir.file("cap.inp"), changed);
+    const std::string record = dir.file("flexcap-case1.origin"), first_record = read_file(record);
+    if (set_up == linked) {
+      fs::create_hard_link(record, dir.file("notes.txt"));
+    } else {
+      write_file(dir.file("notes.txt"), first_record);
+      fs::permissions(record, fs::perms(0444));
+    }
+    if (set_up == folder_closed) {
+      // Every file that Names.dat names stands, as a run in such a folder needs.
+      const std::vector<std::string> names = test::split_lines(read_file(dir.file("Names.dat")));
+      for (std::size_t k = 4; k < names.size(); ++k)
+        if (!fs::exists(dir.file(names[k]))) write_file(dir.file(names[k]), "");
+      const std::string model = read_file(dir.file("flexcap-case1.dat")), kept = read_file(record);
+      const int rc = run_korva_without_folder_write(dir, dir.file("cap.inp"), out, env);
+      if (rc == -3) GTEST_SKIP() << "no user who may not write the folder can run the runner here";
+      EXPECT_EQ(rc, status::FILE_OPEN) << out;
+      EXPECT_TRUE(contains(out, "PLATE MODEL RECORD flexcap-case1.origin: MUST CHANGE, BUT NO NEW FILE CAN BE MADE IN "
+                                "THE FOLDER " + dir.path().string() + " TO REPLACE IT (Permission denied)"))
+          << out;
+      EXPECT_EQ(read_file(dir.file("flexcap-case1.dat")), model);
+      EXPECT_EQ(read_file(record), kept);
+      continue;
+    }
+    EXPECT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    PlateFilesOfFolder now = plate_files_of(dir);
+    now.names.erase("notes.txt");
+    EXPECT_EQ(now, second);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(record)));
+    EXPECT_EQ(read_file(dir.file("notes.txt")), first_record);
+    if (set_up == read_only) {
+      EXPECT_EQ(std::get<0>(attributes(record)), 0444u);
+    }
+  }
+#endif
 }
 
 // A flexible-cap input run again in a folder its user may not write, where

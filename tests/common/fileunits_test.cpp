@@ -193,6 +193,30 @@ TEST(FileUnits, AFileWrittenWholeLeavesNoPartOfItWhenItsWriteFails) {
   clear_write_failures();
 }
 
+// A file written whole whose content reached the system before its closing
+// (a new file without a name takes it in blocks of 64 KiB) and failed there
+// is no whole file, though the closing's own last write has nothing left to
+// fail: the closing returns the failure, and the name is not given.
+TEST(FileUnits, AFileWrittenWholeWhoseEarlierWriteFailedIsRefusedAtItsClosing) {
+  namespace fs = std::filesystem;
+  const std::string line(1023, 'x');  // 64 lines of 1024 bytes: exactly one block
+  for (const FileAccess access : {FileAccess::renew, FileAccess::replace}) {
+    SCOPED_TRACE(int(access));
+    test::TempDir dir;
+    const std::string f = dir.file("model.dat");
+    clear_write_failures();
+    {
+      test::FileSizeLimit limit(4096, SIG_IGN);
+      ASSERT_EQ(open_unit(U, f, FileForm::formatted, access), 0);
+      for (int k = 0; k < 64; ++k) write_record(U, line);
+      EXPECT_EQ(close_unit(U), EFBIG);
+    }
+    EXPECT_EQ(write_failures().size(), 1u);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(f)));
+  }
+  clear_write_failures();
+}
+
 // A file that already holds the bytes the run would write is told apart
 // from one that does not: by content and length, through a symbolic link
 // only when asked to follow it.

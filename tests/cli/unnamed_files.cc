@@ -1,0 +1,75 @@
+// A preloaded library for the tests that stands for a file system that makes
+// no file without a name (network shares, FAT, exFAT, some user-space file
+// systems): with KORVA_TEST_UNNAMED_FILES=EOPNOTSUPP (or EISDIR, or EINVAL,
+// as such systems and older kernels answer) in the environment, every
+// opening of a file without a name (O_TMPFILE) fails with that error.
+// Without the variable every call goes through.
+// The wrappers below are the functions themselves, not the checked inline
+// forms that the headers give in their place.
+#undef _FORTIFY_SOURCE
+#include <dlfcn.h>
+#include <fcntl.h>
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The error that the opening of a file without a name fails with, 0 none.
+int refusal(int flags) {
+  if ((flags & O_TMPFILE) != O_TMPFILE) return 0;
+  const char* name = std::getenv("KORVA_TEST_UNNAMED_FILES");
+  if (name == nullptr) return 0;
+  if (std::strcmp(name, "EISDIR") == 0) return EISDIR;
+  if (std::strcmp(name, "EINVAL") == 0) return EINVAL;
+  return EOPNOTSUPP;
+}
+
+// The mode argument of an opening that creates a file.
+mode_t mode_of(int flags, va_list args) {
+  return (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(args, int)) : 0;
+}
+
+template <typename F>
+F next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
+
+using Open = int (*)(const char*, int, ...);
+using OpenAt = int (*)(int, const char*, int, ...);
+
+}  // namespace
+
+#define KORVA_OPEN(fn)                                                   \
+  extern "C" __attribute__((visibility("default"))) int fn(const char* path, int flags, ...) { \
+    va_list args;                                                        \
+    va_start(args, flags);                                               \
+    const mode_t mode = mode_of(flags, args);                            \
+    va_end(args);                                                        \
+    if (const int e = refusal(flags)) {                                  \
+      errno = e;                                                         \
+      return -1;                                                         \
+    }                                                                    \
+    static const Open real = next<Open>(#fn);                            \
+    return real(path, flags, mode);                                      \
+  }
+#define KORVA_OPENAT(fn)                                                 \
+  extern "C" __attribute__((visibility("default"))) int fn(int dir, const char* path, int flags, ...) { \
+    va_list args;                                                        \
+    va_start(args, flags);                                               \
+    const mode_t mode = mode_of(flags, args);                            \
+    va_end(args);                                                        \
+    if (const int e = refusal(flags)) {                                  \
+      errno = e;                                                         \
+      return -1;                                                         \
+    }                                                                    \
+    static const OpenAt real = next<OpenAt>(#fn);                        \
+    return real(dir, path, flags, mode);                                 \
+  }
+
+KORVA_OPEN(open)
+KORVA_OPEN(open64)
+KORVA_OPENAT(openat)
+KORVA_OPENAT(openat64)
