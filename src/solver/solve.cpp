@@ -269,6 +269,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   at.balance = ANCTL.ISTFLP != 1 && s.pd_path == 0;
   at.floor = it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE;
   at.previous = it > 1 ? s.correction.data() : nullptr;
+  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
+  at.soil_moves = s.soil_movement == 1;
   const bool converged = cap_converged(at);
   s.correction = correction;
 

@@ -123,7 +123,13 @@ bool solve_increment(SolveState& s, double Kinv[9]) {
   // The matrix as assembled, before a movement that nothing holds was held.
   std::copy_n(s.pd_path == 0 ? s.Kassembled : s.K, 9, s.Kcopy);
   s.trace_stage = 2;
-  if (it == 1) symmetrise(K, 3);
+  // In moving soil the pile heads follow the soil, and their p-y curves are
+  // read at y - s near zero, where a stiff clay's curve rises without
+  // bound: the differences of the pile forces there are of the size of the
+  // piles' own tolerance, and their asymmetry (which piles, springs on a
+  // beam, do not have) can turn the increment against the out-of-balance
+  // load. The matrix is then made symmetric at every iteration.
+  if (it == 1 || s.soil_movement == 1) symmetrise(K, 3);
   if (s.pd_path == 1) {
     if (it == 1) limit_coupling(K, 3);
     PDMAT2D(s.A, s.K, s.pd_point, s.pd_flags);
@@ -243,6 +249,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   at.balance = s.pd_path == 0;
   at.floor = FLOOR;
   at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
+  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
+  at.soil_moves = s.soil_movement == 1;
   const bool converged = cap_converged(at);
   std::copy_n(correction, 3, s.correction.data());
 

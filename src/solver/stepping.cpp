@@ -116,7 +116,21 @@ bool cap_converged(const CapIterate& c) {
   const double L = rotation_length();
   const double tol = CURCTL.CTL.TOLCAP;
   const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
-  const double force_carried = std::max(half_norm(c.P, n, false), half_norm(c.F, n, false));
+  // What the cap carries: the load applied, the force of the piles, the
+  // passive resistance of an embedded cap, and in moving soil the load of
+  // the movement, K U.
+  double KU[6] = {};
+  if (c.soil_moves)
+    for (int32_t j = 0; j < n; ++j)
+      for (int32_t i = 0; i < n; ++i) KU[i] += c.K[n * j + i] * c.U[j];
+  const double* carriers[4] = {c.P, c.F, c.passive, KU};
+  auto carried_half = [&](bool rot) {
+    double m = 0.0;
+    for (const double* v : carriers)
+      if (v != nullptr) m = std::max(m, half_norm(v, n, rot));
+    return m;
+  };
+  const double force_carried = carried_half(false);
   for (const bool rot : {false, true}) {
     // The alternative tolerances bound the largest component of the
     // correction instead, as the user asked.
@@ -146,7 +160,7 @@ bool cap_converged(const CapIterate& c) {
       }
     }
     double carried = force_carried;
-    if (rot) carried = std::max({half_norm(c.P, n, true), half_norm(c.F, n, true), L * force_carried});
+    if (rot) carried = std::max(carried_half(true), L * force_carried);
     if (!(half_norm(c.R, n, rot) <= std::max(tol * carried, half_norm(floor_load, n, rot)))) return false;
   }
   return true;

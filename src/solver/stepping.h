@@ -68,6 +68,15 @@ struct CapIterate {
   // The Newton correction of the step's iteration before (none at its
   // first).
   const double* previous = nullptr;
+  // The passive resistance of an embedded cap as it joined F (none without
+  // one): F then holds the piles' force less what the soil in front of the
+  // cap takes, and the cap carries the larger of the two.
+  const double* passive = nullptr;
+  // Whether the soil moves: the piles then carry the load that the
+  // movement puts on them, as the cap's stiffness K times its movement U,
+  // whatever load the cap carries (a free pile in moving soil carries none
+  // at its head).
+  bool soil_moves = false;
 };
 
 // The length that makes a rotation comparable with a translation: the
@@ -77,9 +86,10 @@ double rotation_length();
 
 // Whether the cap has converged, for translations and for rotations alike:
 // - balanced: the out-of-balance force is at most TOLCAP times the force the
-//   piles carry (or the load applied, the larger), the out-of-balance moment
-//   at most TOLCAP times the moment carried or that force times the
-//   rotation length;
+//   piles carry (or the load applied, the passive resistance of an embedded
+//   cap, or in moving soil the cap's stiffness times its movement: the
+//   largest), the out-of-balance moment at most TOLCAP times the moment
+//   carried or that force times the rotation length;
 // - settled: the Newton correction is at most TOLCAP times the cap's whole
 //   movement.
 // Neither asks finer than the quantities are computed: the solver's floor

@@ -31,10 +31,14 @@
 //                        origin of analysis A is within TOL of zero
 //   head P X Y Z         the head coordinates of pile P (for equilibrium)
 //   equilibrium TOL      in every analysis the pile-top reactions carried to
-//                        the origin equal the load: forces within TOL times
-//                        the largest force, moments within TOL times the
-//                        largest moment plus the largest force times the
-//                        largest head distance
+//                        the origin, with the passive resistance of an
+//                        embedded cap where the analysis reports one (the
+//                        load the soil in front of the cap takes, acting at
+//                        its line of action), equal the load: forces within
+//                        TOL times the largest force (or the passive load),
+//                        moments within TOL times the largest moment plus
+//                        that force times the largest head distance (or the
+//                        passive load's lever)
 //   mirror A P Q TOL     in analysis A, piles P and Q are mirror images about
 //                        the plane Z = 0: translations and forces keep X and
 //                        Y and change the sign of Z, rotations and moments
@@ -445,6 +449,17 @@ const double* top_value(const CaseRun& r, const Check& c) {
   return &a->top.at(p)[k - 1];
 }
 
+// The passive resistance of an embedded cap as its size (the Y and Z parts
+// combined; in two dimensions the horizontal load) and position; false when
+// the analysis reports none.
+bool passive_of(const Analysis& a, double& size, double& position) {
+  const std::vector<double>& v = a.passive;
+  if (v.size() != 2 && v.size() != 3) return false;
+  size = v.size() == 3 ? std::hypot(v[0], v[1]) : std::abs(v[0]);
+  position = v.back();
+  return true;
+}
+
 void check_equilibrium(const CaseRun& r, const Check& c, const Heads& heads) {
   const double tol = c.number(1);
   double lever = 0.0;
@@ -456,10 +471,28 @@ void check_equilibrium(const CaseRun& r, const Check& c, const Heads& heads) {
     const std::size_t forces = n == 6 ? 3 : 2;  // the moments follow the forces
     ASSERT_EQ(a.top.size(), heads.size());
     for (const auto& [p, v] : a.top) ASSERT_TRUE(heads.count(p) == 1 && v.size() >= 2 * n) << "pile " << p;
-    const auto f = group_force(a, heads);
+    auto f = group_force(a, heads);
     double pmax = 0.0, mmax = 0.0;
     for (std::size_t k = 0; k < n; ++k) (k < forces ? pmax : mmax) = std::max(k < forces ? pmax : mmax, std::abs(a.load[k]));
-    mmax += pmax * lever;
+    double arm = lever;
+    double size = 0.0, position = 0.0;
+    if (passive_of(a, size, position)) {
+      // The soil in front of the cap takes the passive load along Y (and
+      // Z), on a line at height `position` above the origin: its moment
+      // about the origin is r x H with r = (position, 0, 0).
+      const double hy = a.passive[0], hz = n == 6 ? a.passive[1] : 0.0;
+      f[1] += hy;
+      if (n == 6) {
+        f[2] += hz;
+        f[4] += -position * hz;
+        f[5] += position * hy;
+      } else {
+        f[2] += position * hy;
+      }
+      pmax = std::max(pmax, size);
+      arm = std::max(arm, std::abs(position));
+    }
+    mmax += pmax * arm;
     for (std::size_t k = 0; k < forces; ++k) EXPECT_NEAR(f[k], a.load[k], tol * pmax) << "force " << k + 1;
     for (std::size_t k = forces; k < n; ++k) EXPECT_NEAR(f[k], a.load[k], tol * mmax) << "moment " << k - forces + 1;
   }
@@ -599,17 +632,6 @@ void check_same_translations(const CaseRun& r, const CaseRun& other, double tol)
       compare(v, theirs.top.at(p), top, "pile " + std::to_string(p));
     }
   }
-}
-
-// The passive resistance of an embedded cap as its size (the Y and Z parts
-// combined; in two dimensions the horizontal load) and position; false when
-// the analysis reports none.
-bool passive_of(const Analysis& a, double& size, double& position) {
-  const std::vector<double>& v = a.passive;
-  if (v.size() != 2 && v.size() != 3) return false;
-  size = v.size() == 3 ? std::hypot(v[0], v[1]) : std::abs(v[0]);
-  position = v.back();
-  return true;
 }
 
 // "passive-along-movement": the passive load's horizontal parts point the

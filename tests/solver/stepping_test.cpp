@@ -343,6 +343,8 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
     const char* what;
     double tolcap, P, F, K, dU, U, previous;
     bool converged;
+    double passive = 0.0;     // an embedded cap's passive resistance, where given
+    bool soil_moves = false;  // the soil moves: the cap carries K U as well
   };
   const Case cases[] = {
       // Out of balance by 0.05 of 100 (5E-4), corrected by 5E-5 of 0.1 (5E-4).
@@ -357,6 +359,16 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
       {"cycling within the pile tolerance", 1.0e-5, 100.0, 100.003, 1000.0, -3.0e-6, 0.1, 3.0e-6, true},
       {"creeping the same way", 1.0e-5, 100.0, 100.003, 1000.0, -3.0e-6, 0.1, -3.0e-6, false},
       {"cycling wider than the pile tolerance", 1.0e-5, 100.0, 100.03, 1000.0, -3.0e-5, 0.1, 3.0e-5, false},
+      // A free pile that the soil moves by 0.25 carries no load at its
+      // head: out of balance by 0.002 against the 2.5E5 that holding it
+      // still would take (1E6 x 0.25), corrected by 2E-9 of 0.25.
+      {"a free pile in moving soil", 1.0e-5, 0.0, -0.002, 1.0e6, 2.0e-9, 0.25, 2.0e-9, true, 0.0, true},
+      {"the same judged by its head force alone", 1.0e-5, 0.0, -0.002, 1.0e6, 2.0e-9, 0.25, 2.0e-9, false},
+      // An unloaded embedded cap whose pile the soil drags: the face takes
+      // 5000 and the piles' force less it is 0.01.
+      {"a cap whose face takes what the piles carry", 1.0e-5, 0.0, 0.01, 1.0e6, 1.0e-8, 0.25, 1.0e-8, true,
+       5000.0},
+      {"the same judged by the force less the face's", 1.0e-5, 0.0, 0.01, 1.0e6, 1.0e-8, 0.25, 1.0e-8, false},
   };
   reset_run_control();
   RUNCTL.NPILE = 0;
@@ -368,6 +380,7 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
     const double P[3] = {0.0, c.P, 0.0}, F[3] = {0.0, c.F, 0.0}, R[3] = {0.0, c.P - c.F, 0.0};
     const double K[9] = {1000.0, 0.0, 0.0, 0.0, c.K, 0.0, 0.0, 0.0, 1.0e5};
     const double dU[3] = {0.0, c.dU, 0.0}, U[3] = {0.0, c.U, 0.0}, previous[3] = {0.0, c.previous, 0.0};
+    const double passive[3] = {0.0, c.passive, 0.0};
     CapIterate at;
     at.n = 3;
     at.R = R;
@@ -378,6 +391,8 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
     at.U = U;
     at.previous = previous;
     at.floor = 1.0e-10;
+    if (c.passive != 0.0) at.passive = passive;
+    at.soil_moves = c.soil_moves;
     EXPECT_EQ(cap_converged(at), c.converged);
   }
   reset_run_control();
