@@ -83,7 +83,6 @@ struct SolveState {
   bool holdable_known = false; // holdable is set (once per solve)
   int32_t nfree = 0;           // the movements off the cap's axes that nothing holds
   double free[36] = {};        // their directions, ncap components each (solver/unheld.h)
-  bool free_held[6] = {};      // those some iteration's matrix showed stiffness along
 
   // ---- embedded cap ----
   CapVector Fp;            // passive force of the last iteration

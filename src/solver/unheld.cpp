@@ -286,9 +286,11 @@ void refuse_free_load(const SolveState& s, const double f[6], const double w[6],
   add_error_detail("  WHAT WOULD HOLD IT: " + holders);
 }
 
-// Holds the free movements of s that no iteration has shown stiffness
-// along, after the components have been held (those held still this
-// iteration keep their rows). A load on them is refused. Otherwise what of
+// Holds the free movements of s, after the components have been held (those
+// held still this iteration keep their rows). Like a component that no
+// pile's connection or position can resist, a free movement is never taken
+// as held, whatever stiffness of rounding size the differences of the pile
+// forces show along it. A load on them is refused. Otherwise what of
 // them turns the cap is held still, so that the cap shows no rotation that
 // nothing holds and its translations carry the load, as a pinned head's
 // pile fixed into a cap free to turn would: with M the projection on the
@@ -314,12 +316,11 @@ bool hold_free_movements(SolveState& s, double sense, double diagonal, double lo
     for (int32_t i = 0; i < n; ++i) v[k][i] /= size;
     return true;
   };
-  // The free movements not held, without their parts along components held
-  // still this iteration, orthonormal.
+  // The free movements without their parts along components held still this
+  // iteration, orthonormal.
   double O[6][6];
   int32_t k = 0;
   for (int32_t j = 0; j < s.nfree; ++j) {
-    if (s.free_held[j]) continue;
     for (int32_t i = 0; i < n; ++i) O[k][i] = s.held[i] ? s.free[n * j + i] : 0.0;
     if (orthonormal(O, k)) ++k;
   }
@@ -403,7 +404,6 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     // geometry (none where the model does not say).
     s.nfree = s.model ? (s.model->free_movements ? s.model->free_movements(n, L, holdable, s.free) : 0)
                       : free_cap_movements(n, L, holdable, s.free);
-    std::fill(s.free_held, s.free_held + 6, false);
     s.holdable_known = true;
   }
   // A matrix without a term (no pile at all) leaves nothing to judge: its
@@ -422,16 +422,6 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     if (!unheld[std::size_t(i)] && s.holdable[i]) s.held[i] = true;
   }
   if (!(diagonal > 0.0) || !std::isfinite(diagonal)) diagonal = 1.0;
-  // A free movement along which the matrix shows stiffness counts as held,
-  // as a component does.
-  const double largest = largest_weighted_term(s.K, n, w);
-  for (int32_t j = 0; j < s.nfree; ++j) {
-    const double* v = s.free + n * j;
-    double along = 0.0;
-    for (int32_t b = 0; b < n; ++b)
-      for (int32_t a = 0; a < n; ++a) along += v[a] * w[a] * s.K[n * b + a] * w[b] * v[b];
-    if (std::fabs(along) > UNHELD_SHARE * largest) s.free_held[j] = true;
-  }
   for (int32_t i = 0; i < n; ++i) {
     if (s.held[i]) continue;
     const int32_t c = component_index(n, i);
