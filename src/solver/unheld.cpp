@@ -123,14 +123,6 @@ bool passive_may_hold(int32_t c) {
          (c == 1 || c == 2 || c == 4 || c == 5);
 }
 
-// The largest term of the n x n matrix K (by columns), each term weighted.
-double largest_weighted_term(const double* K, int32_t n, const double w[6]) {
-  double largest = 0.0;
-  for (int32_t j = 0; j < n; ++j)
-    for (int32_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(K[n * j + i]) * w[i] * w[j]);
-  return largest;
-}
-
 }  // namespace
 
 std::array<bool, 6> holdable_components(int32_t n, double L) {
@@ -201,7 +193,9 @@ int32_t free_cap_movements(int32_t n, double L, const std::array<bool, 6>& holda
 std::array<bool, 6> unheld_components(const double* K, int32_t n, double L) {
   double w[6];
   component_weights(n, L, w);
-  const double largest = largest_weighted_term(K, n, w);
+  double largest = 0.0;
+  for (int32_t j = 0; j < n; ++j)
+    for (int32_t i = 0; i < n; ++i) largest = std::max(largest, std::fabs(K[n * j + i]) * w[i] * w[j]);
   std::array<bool, 6> unheld{};
   if (!(largest > 0.0)) return unheld;
   for (int32_t i = 0; i < n; ++i) {
