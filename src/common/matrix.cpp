@@ -1,6 +1,7 @@
-// Matrix inversion, matrix-vector products and the cap-vector routines of
-// the solvers.
+// Matrix inversion, the eigenvalues of a small symmetric matrix,
+// matrix-vector products and the cap-vector routines of the solvers.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "common/numeric.h"
@@ -89,6 +90,77 @@ void MATINV(double* A, int32_t N, int32_t LDA, int32_t& IFLAG) {
       a(k, INDXR[l]) = a(k, INDXC[l]);
       a(k, INDXC[l]) = t;
     }
+  }
+}
+
+void symmetric_eigen(const double* A, int32_t N, int32_t LDA, double* VALUES, double* V, int32_t LDV) {
+  if (N < 1 || N > SYMMETRIC_EIGEN_MAXN || LDA < N || LDV < N) return;
+  constexpr int32_t M = SYMMETRIC_EIGEN_MAXN;
+  constexpr int32_t MAX_SWEEPS = 50;
+  // Working copies a (the block, rotated towards diagonal form) and v (the
+  // product of the rotations), both with element (i, j) at [j][i].
+  double a[M][M], v[M][M];
+  for (int32_t j = 0; j < N; ++j) {
+    for (int32_t i = 0; i < N; ++i) {
+      a[j][i] = A[std::ptrdiff_t(j) * LDA + i];
+      v[j][i] = i == j ? 1.0 : 0.0;
+    }
+  }
+  for (int32_t sweep = 1; sweep <= MAX_SWEEPS; ++sweep) {
+    double off = 0.0;
+    for (int32_t q = 1; q < N; ++q)
+      for (int32_t p = 0; p < q; ++p) off += std::fabs(a[q][p]);
+    if (off == 0.0 || !std::isfinite(off)) break;
+    for (int32_t q = 1; q < N; ++q) {
+      for (int32_t p = 0; p < q; ++p) {
+        const double apq = a[q][p];
+        if (apq == 0.0) continue;
+        const double app = a[p][p], aqq = a[q][q];
+        // A term that no longer changes either diagonal term is rounding:
+        // after the first sweeps it is dropped instead of rotated away.
+        const double g = 100.0 * std::fabs(apq);
+        if (sweep > 4 && std::fabs(app) + g == std::fabs(app) && std::fabs(aqq) + g == std::fabs(aqq)) {
+          a[q][p] = a[p][q] = 0.0;
+          continue;
+        }
+        // The rotation (c, s) that clears the term (p, q): t = tan of its
+        // angle, the smaller root of t^2 + 2 tau t - 1 = 0.
+        const double tau = (aqq - app) / (2.0 * apq);
+        const double t = (tau >= 0.0 ? 1.0 : -1.0) / (std::fabs(tau) + std::hypot(1.0, tau));
+        const double c = 1.0 / std::sqrt(1.0 + t * t), s = t * c;
+        for (int32_t k = 0; k < N; ++k) {
+          const double akp = a[p][k], akq = a[q][k];
+          a[p][k] = c * akp - s * akq;
+          a[q][k] = s * akp + c * akq;
+        }
+        for (int32_t k = 0; k < N; ++k) {
+          const double apk = a[k][p], aqk = a[k][q];
+          a[k][p] = c * apk - s * aqk;
+          a[k][q] = s * apk + c * aqk;
+        }
+        a[p][p] = app - t * apq;
+        a[q][q] = aqq + t * apq;
+        a[q][p] = a[p][q] = 0.0;
+        for (int32_t k = 0; k < N; ++k) {
+          const double vkp = v[p][k], vkq = v[q][k];
+          v[p][k] = c * vkp - s * vkq;
+          v[q][k] = s * vkp + c * vkq;
+        }
+      }
+    }
+  }
+  // Ascending order; of equal values the earlier column first.
+  int32_t order[M];
+  for (int32_t k = 0; k < N; ++k) order[k] = k;
+  for (int32_t k = 1; k < N; ++k) {
+    const int32_t o = order[k];
+    int32_t m = k;
+    for (; m > 0 && a[order[m - 1]][order[m - 1]] > a[o][o]; --m) order[m] = order[m - 1];
+    order[m] = o;
+  }
+  for (int32_t k = 0; k < N; ++k) {
+    VALUES[k] = a[order[k]][order[k]];
+    for (int32_t i = 0; i < N; ++i) V[std::ptrdiff_t(k) * LDV + i] = v[order[k]][i];
   }
 }
 

@@ -45,6 +45,18 @@ inline constexpr int32_t MATINV_MAXN = 50;
 // IFLAG 1 and A unchanged.
 void MATINV(double* A, int32_t N, int32_t LDA, int32_t& IFLAG);
 
+// Eigenvalues and eigenvectors of the symmetric leading N x N block of A
+// (leading dimension LDA, only the block read; A is not changed) by cyclic
+// Jacobi rotations: VALUES[k] is the k-th eigenvalue in ascending order and
+// column k of V (leading dimension LDV) its eigenvector, of unit length;
+// the columns are orthogonal. The sweeps end when every term off the
+// diagonal is cleared or has become rounding beside the diagonal terms it
+// couples, and after at most 50 sweeps (a few do for the solvers' sizes).
+// N from 1 to SYMMETRIC_EIGEN_MAXN; any other N, or LDA or LDV below N, does
+// nothing.
+inline constexpr int32_t SYMMETRIC_EIGEN_MAXN = 12;
+void symmetric_eigen(const double* A, int32_t N, int32_t LDA, double* VALUES, double* V, int32_t LDV);
+
 // OUT(:, j) = A * IN(:, j) for j = 1..K: A is 6 x 6, IN and OUT are 6 x K,
 // all stored by columns with leading dimension 6. Each vector of IN is read
 // before its result is written, so OUT may be the same array as IN. Nothing

@@ -42,7 +42,7 @@ namespace {
 
 constexpr GroupModel ENGINE_MODEL{FVEC,    STIFF,  RFJAC,  REDFDIR,
                                   PASTRAP, PASTJAC, PELSUM, PELJAC,
-                                  holdable_components};
+                                  holdable_components, free_cap_movements};
 
 // Floors below which an increment, or the sum of the increments of a step,
 // counts as converged: the fine one always, the coarse one from the

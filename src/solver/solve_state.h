@@ -81,6 +81,8 @@ struct SolveState {
   bool held[6] = {};           // the cap movements some iteration showed stiffness in
   bool holdable[6] = {};       // the cap movements some pile's connection or position can hold
   bool holdable_known = false; // holdable is set (once per solve)
+  int32_t nfree = 0;           // the movements off the cap's axes that nothing holds
+  double free[36] = {};        // their directions, ncap components each (solver/unheld.h)
 
   // ---- embedded cap ----
   CapVector Fp;            // passive force of the last iteration

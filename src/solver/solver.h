@@ -13,7 +13,8 @@ namespace korva {
 // factors, and the passive terms of an embedded cap (the equivalent lateral
 // load, or the passive-resistance element). SOLVE uses the engine's routines
 // unless the caller hands it another model, so that a test can put a model
-// of known response in place of the piles; every member must be set.
+// of known response in place of the piles; every member but the last must
+// be set.
 struct GroupModel {
   void (*force)(CapVector& F, const CapVector& U, int32_t& status);
   void (*stiffness)(double K[36], const CapVector& U, const CapVector& dU, int32_t iteration,
@@ -34,10 +35,14 @@ struct GroupModel {
   // movement outside them is held still whatever stiffness of rounding size
   // the matrix shows.
   std::array<bool, 6> (*holdable)(int32_t n, double L);
+  // The movements off the cap's axes that the group's connections and
+  // positions leave free (solver/unheld.h), none where not set.
+  int32_t (*free_movements)(int32_t n, double L, const std::array<bool, 6>& holdable, double V[36]) = nullptr;
 };
 
-// FVEC, STIFF, RFJAC, REDFDIR, PASTRAP, PASTJAC, PELSUM, PELJAC and the
-// components the piles' head connections and positions can hold.
+// FVEC, STIFF, RFJAC, REDFDIR, PASTRAP, PASTJAC, PELSUM, PELJAC, the
+// components the piles' head connections and positions can hold and the
+// movements they leave free.
 const GroupModel& engine_group_model();
 
 // Finds the cap displacement at the origin of a three-dimensional case by

@@ -9,6 +9,7 @@
 
 #include "common/capdata.h"
 #include "common/envtables.h"
+#include "common/numeric.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
@@ -35,6 +36,10 @@ constexpr double UNHELD_SHARE = 1.0e-9;
 // a direction: far above the rounding of direction cosines (1E-16), far
 // below any lever arm a real group has.
 constexpr double GEOMETRY_SHARE = 1.0e-6;
+
+// Distance from 0 or 1 within which a term of a projection built from unit
+// directions is rounding (1E-16 each).
+constexpr double ROUNDING_SHARE = 1.0e-12;
 
 // The place of each of the n cap components among the six of three
 // dimensions (the two-dimensional cap moves along X and Y and turns about Z).
@@ -70,31 +75,52 @@ constexpr const char* HOLDERS[6] = {
     "PILE HEADS FIXED OR ON ROTATIONAL SPRINGS (SECTION 7, RECORD 1), OR PILES AWAY FROM THE ORIGIN, WHOSE "
     "AXIAL RESISTANCE HOLDS THE ROTATION"};
 
-// The movement, weighted as the cap's components, of the directions pile p
-// resists when the cap moves by U (n components).
-double resisted_movement(int32_t p, int32_t n, const CapVector& U, double L) {
+// The movements, weighted as the cap's components, of the directions pile p
+// resists when the cap moves by U (n components): the count of them, and
+// each in m.
+int32_t resisted_movements(int32_t p, int32_t n, const CapVector& U, double L, double m[6]) {
   const PILTAB_T& T = PILTAB;
-  double sum = 0.0;
+  int32_t k = 0;
   if (n == 3) {
     double Tp[9];
     pile_transform_2d(p, Tp);
     const PileHeadPlaneVector d = head_displacement_2d(Tp, plane_of_packed(U));
-    sum = d[0] * d[0] + d[1] * d[1];
-    if (head_holds_rotation(T.IHCON(p), T.HSPRZ(p))) sum += (d[2] * L) * (d[2] * L);
-    return std::sqrt(sum);
+    m[k++] = d[0];
+    m[k++] = d[1];
+    if (head_holds_rotation(T.IHCON(p), T.HSPRZ(p))) m[k++] = d[2] * L;
+    return k;
   }
   double Tp[36], Tt[36], R[36], Rt[36];
   PTRANS(p, Tp, Tt, R, Rt);
   const PileHeadVector u = to_pile_axes(Rt, at_pile_head(Tt, U));
   // Axis, then the two lateral directions.
-  sum = u[0] * u[0] + u[1] * u[1] + u[2] * u[2];
+  m[k++] = u[0];
+  m[k++] = u[1];
+  m[k++] = u[2];
   // A head pinned in either direction transmits no torque.
-  if (T.IHCON(p) != 1 && T.IHCONY(p) != 1) sum += (u[3] * L) * (u[3] * L);
+  if (T.IHCON(p) != 1 && T.IHCONY(p) != 1) m[k++] = u[3] * L;
   // Rotation 5 bends about the pile's y axis (direction 2), rotation 6
   // about its z axis (direction 1).
-  if (head_holds_rotation(T.IHCONY(p), T.HSPRY(p))) sum += (u[4] * L) * (u[4] * L);
-  if (head_holds_rotation(T.IHCON(p), T.HSPRZ(p))) sum += (u[5] * L) * (u[5] * L);
+  if (head_holds_rotation(T.IHCONY(p), T.HSPRY(p))) m[k++] = u[4] * L;
+  if (head_holds_rotation(T.IHCON(p), T.HSPRZ(p))) m[k++] = u[5] * L;
+  return k;
+}
+
+// The size of those movements.
+double resisted_movement(int32_t p, int32_t n, const CapVector& U, double L) {
+  double m[6];
+  const int32_t k = resisted_movements(p, n, U, L, m);
+  double sum = 0.0;
+  for (int32_t i = 0; i < k; ++i) sum += m[i] * m[i];
   return std::sqrt(sum);
+}
+
+// The embedded cap's passive resistance acts on the horizontal translations
+// and the rotations that tilt the cap (component c of the six); its matrix
+// says whether it does.
+bool passive_may_hold(int32_t c) {
+  return RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1) &&
+         (c == 1 || c == 2 || c == 4 || c == 5);
 }
 
 }  // namespace
@@ -103,15 +129,7 @@ std::array<bool, 6> holdable_components(int32_t n, double L) {
   std::array<bool, 6> holdable{};
   double w[6];
   component_weights(n, L, w);
-  // The embedded cap's passive resistance acts on the horizontal
-  // translations and the rotations that tilt the cap; its matrix says
-  // whether it does.
-  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) {
-    for (int32_t i = 0; i < n; ++i) {
-      const int32_t c = component_index(n, i);
-      holdable[std::size_t(i)] = c == 1 || c == 2 || c == 4 || c == 5;
-    }
-  }
+  for (int32_t i = 0; i < n; ++i) holdable[std::size_t(i)] = passive_may_hold(component_index(n, i));
   const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
   for (int32_t i = 0; i < n; ++i) {
     CapVector U{};
@@ -122,6 +140,54 @@ std::array<bool, 6> holdable_components(int32_t n, double L) {
     }
   }
   return holdable;
+}
+
+int32_t free_cap_movements(int32_t n, double L, const std::array<bool, 6>& holdable, double V[36]) {
+  int32_t at[6], m = 0;
+  for (int32_t i = 0; i < n; ++i)
+    if (holdable[std::size_t(i)]) at[m++] = i;
+  if (m == 0) return 0;
+  double w[6];
+  component_weights(n, L, w);
+  // G = sum of g g^T over the piles and the directions each resists, g the
+  // movement along that direction for unit movements of the components:
+  // u^T G u is the sum of the squares of the resisted movements for u.
+  double G[36] = {};
+  bool any = false;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t p = 1; p <= npile; ++p) {
+    if (PILTAB.PNUM(p) == 0.0) continue;
+    any = true;
+    double g[6][6];
+    int32_t k = 0;
+    for (int32_t a = 0; a < m; ++a) {
+      CapVector U{};
+      U[std::size_t(at[a])] = w[at[a]];
+      k = resisted_movements(p, n, U, L, g[a]);
+    }
+    for (int32_t b = 0; b < m; ++b)
+      for (int32_t a = 0; a < m; ++a)
+        for (int32_t r = 0; r < k; ++r) G[m * b + a] += g[a][r] * g[b][r];
+  }
+  if (!any) return 0;
+  // A movement on which the embedded cap's passive resistance may act is
+  // not free.
+  for (int32_t a = 0; a < m; ++a)
+    if (passive_may_hold(component_index(n, at[a]))) G[(m + 1) * a] += 1.0;
+  double lambda[6], E[36];
+  symmetric_eigen(G, m, m, lambda, E, m);
+  // The eigenvalues are computed to about 1E-16 of the largest (which is at
+  // least the number of piles: every pile resists a translation whole), so
+  // a share of GEOMETRY_SHARE^2 of it lies far above their rounding for any
+  // number of piles, and far below any movement a pile resists: a pile head
+  // a thousandth of L from the line of a rotation already gives 1E-6.
+  const double limit = GEOMETRY_SHARE * GEOMETRY_SHARE * lambda[m - 1];
+  int32_t count = 0;
+  for (int32_t k = 0; k < m && lambda[k] <= limit; ++k, ++count) {
+    std::fill(V + n * count, V + n * (count + 1), 0.0);
+    for (int32_t a = 0; a < m; ++a) V[n * count + at[a]] = E[m * k + a];
+  }
+  return count;
 }
 
 std::array<bool, 6> unheld_components(const double* K, int32_t n, double L) {
@@ -141,6 +207,180 @@ std::array<bool, 6> unheld_components(const double* K, int32_t n, double L) {
   return unheld;
 }
 
+namespace {
+
+double norm3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// A value of rounding size beside `scale` shown as 0.
+double shown(double v, double scale) { return std::fabs(v) <= 1.0e-9 * scale ? 0.0 : v; }
+
+// The refusal of a load that does work on the free movement f of the cap
+// (s.ncap components, weighted). Every such movement turns the cap about a
+// line through every pile head (no head may move: each resists its three
+// translations), so it is named by that line and the load by its moment
+// about it; a translation is named by its direction, for completeness.
+void refuse_free_load(const SolveState& s, const double f[6], const double w[6], double L) {
+  const int32_t n = s.ncap;
+  double t[3] = {}, r[3] = {}, work = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t c = component_index(n, i);
+    (c < 3 ? t[c] : r[c - 3]) = f[i] * w[i];
+    work += s.P0[i] * f[i] * w[i];
+  }
+  const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
+  const double turn = norm3(r), shift = norm3(t);
+  const bool rotation = turn * L > GEOMETRY_SHARE * std::hypot(shift, turn * L);
+  // The direction of the line (or of the translation), its first cosine of
+  // more than rounding size positive.
+  double d[3];
+  const double size = rotation ? turn : shift;
+  for (int32_t i = 0; i < 3; ++i) d[i] = shown((rotation ? r[i] : t[i]) / size, 1.0);
+  const double sign = (d[0] != 0.0 ? d[0] : d[1] != 0.0 ? d[1] : d[2]) < 0.0 ? -1.0 : 1.0;
+  for (double& x : d) x = x == 0.0 ? 0.0 : sign * x;
+  const double value = sign * work / size;
+  const auto list = [n](const double v[3]) {
+    std::string text("(");
+    text += value_text(v[0]);
+    text += ", ";
+    text += value_text(v[1]);
+    if (n != 3) {
+      text += ", ";
+      text += value_text(v[2]);
+    }
+    return text += ")";
+  };
+  const std::string moment = value_text(value) + " " + F + "-" + Lb;
+  std::string what, holders;
+  if (rotation) {
+    // The point of the line nearest the origin: (r x t) / |r|^2.
+    const double foot[3] = {shown((r[1] * t[2] - r[2] * t[1]) / (turn * turn), L),
+                            shown((r[2] * t[0] - r[0] * t[2]) / (turn * turn), L),
+                            shown((r[0] * t[1] - r[1] * t[0]) / (turn * turn), L)};
+    if (n == 3) {
+      what = "MOMENT ABOUT Z AT THE POINT (X, Y) = ";
+      what += list(foot) + " " + Lb + ", " + moment + ", ACTS ON THE CAP'S ROTATION ABOUT Z AT THAT POINT";
+      holders = "PILE HEADS FIXED OR ON ROTATIONAL SPRINGS (SECTION 7, RECORD 1), OR PILES AWAY FROM THAT "
+                "POINT, WHOSE AXIAL OR LATERAL RESISTANCE HOLDS THE ROTATION";
+    } else {
+      what = "MOMENT ABOUT THE LINE THROUGH (X, Y, Z) = ";
+      what += list(foot) + " " + Lb + " WITH DIRECTION COSINES " + list(d) + ", " + moment +
+              ", ACTS ON THE CAP'S ROTATION ABOUT THAT LINE";
+      holders = "PILE HEADS FIXED OR ON ROTATIONAL SPRINGS (SECTION 7, RECORD 1), OR PILES AWAY FROM THAT "
+                "LINE, WHOSE AXIAL OR LATERAL RESISTANCE HOLDS THE ROTATION";
+    }
+  } else {
+    what = "FORCE ALONG THE DIRECTION COSINES ";
+    what += list(d) + ", " + value_text(value) + " " + F + ", ACTS ON THE CAP'S TRANSLATION ALONG THAT DIRECTION";
+    holders = "PILES WITH AXIAL LOAD-DISPLACEMENT CURVES (SECTION 7, RECORD 1) OR WITH LATERAL RESISTANCE "
+              "(P-Y CURVES)";
+  }
+  add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
+                   std::to_string(CURCTL.ICASE) + ": ITS " + what +
+                   ", WHICH NOTHING HOLDS (NO PILE, SPRING OR ELEMENT GIVES IT STIFFNESS)");
+  add_error_detail("  WHAT WOULD HOLD IT: " + holders);
+}
+
+// Holds the free movements of s, after the components have been held (those
+// held still this iteration keep their rows). Like a component that no
+// pile's connection or position can resist, a free movement is never taken
+// as held, whatever stiffness of rounding size the differences of the pile
+// forces show along it. A load on them is refused. Otherwise what of
+// them turns the cap is held still, so that the cap shows no rotation that
+// nothing holds and its translations carry the load, as a pinned head's
+// pile fixed into a cap free to turn would: with M the projection on the
+// rotations of the free movements and P = I - M, K becomes P K P plus the
+// held term along M, and R becomes P R. The pile forces do no work along a
+// free movement, so the equations kept still hold the whole balance, and
+// the increment turns the cap by nothing along M. A projection within
+// rounding of some of the cap's rotations is taken as those rotations, so
+// that they stay 0 exactly, as the components held alone do.
+bool hold_free_movements(SolveState& s, double sense, double diagonal, double load, const double w[6],
+                         double L, int32_t& status) {
+  const int32_t n = s.ncap;
+  const auto orthonormal = [n](double (*v)[6], int32_t k) {
+    for (int32_t q = 0; q < k; ++q) {
+      double dot = 0.0;
+      for (int32_t i = 0; i < n; ++i) dot += v[q][i] * v[k][i];
+      for (int32_t i = 0; i < n; ++i) v[k][i] -= dot * v[q][i];
+    }
+    double size = 0.0;
+    for (int32_t i = 0; i < n; ++i) size += v[k][i] * v[k][i];
+    size = std::sqrt(size);
+    if (size <= GEOMETRY_SHARE) return false;
+    for (int32_t i = 0; i < n; ++i) v[k][i] /= size;
+    return true;
+  };
+  // The free movements without their parts along components held still this
+  // iteration, orthonormal.
+  double O[6][6];
+  int32_t k = 0;
+  for (int32_t j = 0; j < s.nfree; ++j) {
+    for (int32_t i = 0; i < n; ++i) O[k][i] = s.held[i] ? s.free[n * j + i] : 0.0;
+    if (orthonormal(O, k)) ++k;
+  }
+  if (k == 0) return true;
+  // The load's work on them, and the movement it drives most.
+  double driven[6] = {}, work = 0.0;
+  for (int32_t q = 0; q < k; ++q) {
+    double c = 0.0;
+    for (int32_t i = 0; i < n; ++i) c += O[q][i] * s.P0[i] * w[i];
+    work += c * c;
+    for (int32_t i = 0; i < n; ++i) driven[i] += c * O[q][i];
+  }
+  if (std::sqrt(work) > UNHELD_SHARE * load) {
+    status = status::NOT_WITH_OPTION;
+    refuse_free_load(s, driven, w, L);
+    return false;
+  }
+  // Their rotations, orthonormal. A free movement that does not turn the
+  // cap cannot arise (every pile resists the three translations); it would
+  // be left as it is.
+  double E[6][6];
+  int32_t h = 0;
+  for (int32_t q = 0; q < k; ++q) {
+    for (int32_t i = 0; i < n; ++i) E[h][i] = component_index(n, i) < 3 ? 0.0 : O[q][i];
+    if (orthonormal(E, h)) ++h;
+  }
+  if (h == 0) return true;
+  // M = E E^T; the rotations share one weight, so M is the same in the
+  // cap's own components.
+  double M[36] = {};
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t i = 0; i < n; ++i) {
+      double m = 0.0;
+      for (int32_t a = 0; a < h; ++a) m += E[a][i] * E[a][j];
+      if (std::fabs(m) <= ROUNDING_SHARE) m = 0.0;
+      if (std::fabs(m - 1.0) <= ROUNDING_SHARE) m = 1.0;
+      M[n * j + i] = m;
+    }
+  }
+  // PK = K - M K, then PKP = PK - PK M, plus the held term; PR = R - M R.
+  double PK[36], R[6];
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t i = 0; i < n; ++i) {
+      double mk = 0.0;
+      for (int32_t m = 0; m < n; ++m) mk += M[n * m + i] * s.K[n * j + m];
+      PK[n * j + i] = s.K[n * j + i] - mk;
+    }
+  }
+  for (int32_t i = 0; i < n; ++i) {
+    double mr = 0.0;
+    for (int32_t m = 0; m < n; ++m) mr += M[n * m + i] * s.R[m];
+    R[i] = s.R[i] - mr;
+  }
+  for (int32_t j = 0; j < n; ++j) {
+    for (int32_t i = 0; i < n; ++i) {
+      double km = 0.0;
+      for (int32_t m = 0; m < n; ++m) km += PK[n * m + i] * M[n * j + m];
+      s.K[n * j + i] = PK[n * j + i] - km + sense * diagonal * M[n * j + i] / (w[i] * w[j]);
+    }
+    s.R[j] = R[j];
+  }
+  return true;
+}
+
+}  // namespace
+
 // A movement counts as held from the first iteration whose matrix shows it
 // stiffness on: piles that yield later (an axial capacity reached) still
 // hold it, and their failure stays the stepping's to report. A movement
@@ -154,6 +394,10 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     // the piles.
     const std::array<bool, 6> holdable = s.model ? s.model->holdable(n, L) : holdable_components(n, L);
     std::copy(holdable.begin(), holdable.end(), s.holdable);
+    // The movements off the cap's axes that nothing holds, from the same
+    // geometry (none where the model does not say).
+    s.nfree = s.model ? (s.model->free_movements ? s.model->free_movements(n, L, holdable, s.free) : 0)
+                      : free_cap_movements(n, L, holdable, s.free);
     s.holdable_known = true;
   }
   // A matrix without a term (no pile at all) leaves nothing to judge: its
@@ -189,7 +433,7 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     s.K[(n + 1) * i] = sense * diagonal / (w[i] * w[i]);
     s.R[i] = 0.0;
   }
-  return true;
+  return hold_free_movements(s, sense, diagonal, load, w, L, status);
 }
 
 }  // namespace korva

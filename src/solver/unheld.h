@@ -22,6 +22,19 @@ struct SolveState;
 // holdable.
 std::array<bool, 6> holdable_components(int32_t n, double L);
 
+// The movements of the cap that nothing holds beyond the components outside
+// `holdable` (those of holdable_components): with g the movement of a pile
+// head along a direction the pile resists, for unit movements of the
+// holdable components (weighted as there), they are the null space of the
+// sum of g g^T over the piles and their resisted directions, a component
+// the embedded cap's passive resistance may hold excluded. They are written
+// as the first columns of V (n components each, weighted: a rotation times
+// L, unit length, orthogonal), and their count is returned. A single
+// pinned-head pile off the origin leaves free the rotations about every
+// line through its head; pinned heads in a row, the rotation about the row's
+// line.
+int32_t free_cap_movements(int32_t n, double L, const std::array<bool, 6>& holdable, double V[36]);
+
 // The components of the n x n Newton matrix K (by columns) whose row and
 // column are rounding beside its largest term, each term divided by the
 // length L once per rotation it joins.

@@ -127,6 +127,65 @@ TEST(NumericMatrix, RefusedOrEmptyMatrixIsLeftAsItIs) {
   }
 }
 
+// ---- eigenvalues ----
+
+TEST(NumericMatrix, EigenvaluesOfSmallSymmetricMatrices) {
+  // Eigenpairs in closed form: the second-difference matrix of order 3 has
+  // 2 - 2 cos(k pi / 4), k = 1, 2, 3, that is 2 - sqrt(2), 2, 2 + sqrt(2),
+  // with (1, sqrt(2), 1) / 2, (1, 0, -1) / sqrt(2), (1, -sqrt(2), 1) / 2;
+  // g g^T with g = (1, 2, 2) has 9 along g and 0 twice across it.
+  const double r2 = std::sqrt(2.0);
+  struct Case {
+    const char* what;
+    int n, lda;
+    std::vector<double> matrix;  // row by row
+    std::vector<double> values;
+    std::vector<std::vector<double>> vectors;  // empty: not checked (a repeated value)
+  };
+  const Case cases[] = {
+      {"diagonal, not in order", 3, 3, {5, 0, 0, 0, -1, 0, 0, 0, 2}, {-1, 2, 5}, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+      {"two by two", 2, 2, {2, 1, 1, 2}, {1, 3}, {{1 / r2, -1 / r2}, {1 / r2, 1 / r2}}},
+      {"second differences inside a larger array", 3, 5, {2, -1, 0, -1, 2, -1, 0, -1, 2},
+       {2 - r2, 2, 2 + r2}, {{0.5, r2 / 2, 0.5}, {1 / r2, 0, -1 / r2}, {0.5, -r2 / 2, 0.5}}},
+      {"rank one", 3, 3, {1, 2, 2, 2, 4, 4, 2, 4, 4}, {0, 0, 9}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> a = by_columns(c.n, c.lda, c.matrix, 7.0);
+    const std::vector<double> before = a;
+    std::vector<double> values(c.n), v(c.n * c.n);
+    symmetric_eigen(a.data(), c.n, c.lda, values.data(), v.data(), c.n);
+    EXPECT_EQ(a, before);
+    for (int k = 0; k < c.n; ++k) {
+      EXPECT_NEAR(values[k], c.values[k], 1e-14) << k;
+      // A v = lambda v, and the columns orthonormal.
+      for (int i = 0; i < c.n; ++i) {
+        double av = 0.0;
+        for (int j = 0; j < c.n; ++j) av += c.matrix[i * c.n + j] * v[k * c.n + j];
+        EXPECT_NEAR(av, values[k] * v[k * c.n + i], 1e-14) << k << " " << i;
+      }
+      for (int m = 0; m < c.n; ++m) {
+        double dot = 0.0;
+        for (int i = 0; i < c.n; ++i) dot += v[k * c.n + i] * v[m * c.n + i];
+        EXPECT_NEAR(dot, k == m ? 1.0 : 0.0, 1e-14) << k << " " << m;
+      }
+      if (c.vectors.empty()) continue;
+      // The sign of an eigenvector is free.
+      double along = 0.0;
+      for (int i = 0; i < c.n; ++i) along += v[k * c.n + i] * c.vectors[k][i];
+      const double sign = along < 0.0 ? -1.0 : 1.0;
+      for (int i = 0; i < c.n; ++i) EXPECT_NEAR(sign * v[k * c.n + i], c.vectors[k][i], 1e-14) << k << " " << i;
+    }
+  }
+  // Orders it does not take leave the outputs alone.
+  double a[4] = {1, 0, 0, 1}, values[2] = {9, 9}, v[4] = {9, 9, 9, 9};
+  symmetric_eigen(a, 0, 2, values, v, 2);
+  symmetric_eigen(a, 2, 1, values, v, 2);
+  symmetric_eigen(a, SYMMETRIC_EIGEN_MAXN + 1, 2, values, v, 2);
+  EXPECT_EQ(values[0], 9.0);
+  EXPECT_EQ(v[3], 9.0);
+}
+
 // ---- products ----
 
 TEST(NumericMatrix, ProductsReadTheMatrixByColumns) {

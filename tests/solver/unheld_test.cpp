@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 #include "common/runctl.h"
@@ -105,6 +106,100 @@ TEST_F(Holdable, TwoDimensionsFromConnectionsAndPositions) {
     SCOPED_TRACE(c.what);
     set(c.piles);
     EXPECT_EQ(holdable_components(3, rotation_length()), c.holdable);
+  }
+}
+
+// The distance of the unit vector u from the span of `vectors` (n
+// components each), by Gram-Schmidt.
+double distance_from_span(std::vector<double> u, std::vector<std::vector<double>> vectors) {
+  const std::size_t n = u.size();
+  for (std::size_t k = 0; k < vectors.size(); ++k) {
+    std::vector<double>& b = vectors[k];
+    for (std::size_t q = 0; q < k; ++q) {
+      double dot = 0.0;
+      for (std::size_t i = 0; i < n; ++i) dot += b[i] * vectors[q][i];
+      for (std::size_t i = 0; i < n; ++i) b[i] -= dot * vectors[q][i];
+    }
+    double size = 0.0;
+    for (double x : b) size += x * x;
+    for (double& x : b) x /= std::sqrt(size);
+    double dot = 0.0;
+    for (std::size_t i = 0; i < n; ++i) dot += u[i] * b[i];
+    for (std::size_t i = 0; i < n; ++i) u[i] -= dot * b[i];
+  }
+  double size = 0.0;
+  for (double x : u) size += x * x;
+  return std::sqrt(size);
+}
+
+// The cap movements that no pile resists beyond the components the axis
+// rule finds: a pinned head resists only its three translations (two in the
+// plane), so what stays free turns the cap about a line through every
+// pinned head, the origin moving by -theta x r for a head at r; a fixed
+// head leaves nothing free. Each free movement is given here as the cap's
+// (translations, rotations), weighted as the rule weighs them (a rotation
+// times L), and compared as a space: the same number of them, each inside
+// the space of the others.
+TEST_F(Holdable, MovementsOffTheAxesThatNothingHolds) {
+  struct Case {
+    const char* what;
+    int32_t n;
+    std::vector<Pile> piles;
+    // The free movements (t, theta): the translation at the origin, the
+    // rotation (in two dimensions X, Y, rotation about Z).
+    std::vector<std::vector<double>> free;
+  };
+  const Case cases[] = {
+      // Head at r = (0, 36, 24): turning about X, Y or Z through the head,
+      // -theta x r = (0, 24, -36), (-24, 0, 0), (36, 0, 0). Among them the
+      // turning about the line from the origin to the head, (0, 3, 2) /
+      // sqrt(13), which moves nothing at the origin.
+      {"a pinned pile off both axes", 6, {{36, 24, 0, 1, 1, 0}},
+       {{0, 24, -36, 1, 0, 0}, {-24, 0, 0, 0, 1, 0}, {36, 0, 0, 0, 0, 1}}},
+      {"a battered pinned pile off both axes", 6, {{36, 24, BATTER, 1, 1, 0}},
+       {{0, 24, -36, 1, 0, 0}, {-24, 0, 0, 0, 1, 0}, {36, 0, 0, 0, 0, 1}}},
+      // Heads at +-(0, 36, 24): only the line through both.
+      {"pinned piles on a line through the origin off the axes", 6,
+       {{36, 24, 0, 1, 1, 0}, {-36, -24, -BATTER, 1, 1, 0}}, {{0, 0, 0, 0, 3, 2}}},
+      // Heads at (0, 36, +-24): the line Y = 36 along Z.
+      {"pinned piles on a line off the origin along Z", 6, {{36, 24, 0, 1, 1, 0}, {36, -24, 0, 1, 1, 0}},
+       {{36, 0, 0, 0, 0, 1}}},
+      // The line of the heads is the Y axis: its rotation is a component
+      // the axis rule already finds.
+      {"pinned piles on the Y axis", 6, {{-36, 0, -BATTER, 1, 1, 0}, {36, 0, BATTER, 1, 1, 0}}, {}},
+      {"a pinned pile at the origin", 6, {{0, 0, 0, 1, 1, 0}}, {}},
+      {"a fixed pile off both axes", 6, {{36, 24, 0, 2, 2, 0}}, {}},
+      {"pinned piles off one line", 6, {{36, 24, 0, 1, 1, 0}, {-36, 24, 0, 1, 1, 0}, {0, -24, 0, 1, 1, 0}}, {}},
+      // The plane: a pinned row at Y = 36 leaves the turning about its head,
+      // -theta e_z x (0, 36) = (36, 0).
+      {"a pinned row off the origin", 3, {{36, 0, 0, 1, 1, 0}}, {{36, 0, 1}}},
+      {"a pinned row at the origin", 3, {{0, 0, 0, 1, 1, 0}}, {}},
+      {"a fixed row off the origin", 3, {{36, 0, 0, 2, 2, 0}}, {}},
+      {"two pinned rows", 3, {{36, 0, 0, 1, 1, 0}, {-36, 0, 0, 1, 1, 0}}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set(c.piles);
+    const double L = rotation_length();
+    const auto n = std::size_t(c.n);
+    // The expected movements, weighted and of unit length.
+    std::vector<std::vector<double>> expected;
+    for (std::vector<double> f : c.free) {
+      double size = 0.0;
+      for (std::size_t i = 0; i < n; ++i) {
+        if (n == 6 ? i >= 3 : i == 2) f[i] *= L;
+        size += f[i] * f[i];
+      }
+      for (double& x : f) x /= std::sqrt(size);
+      expected.push_back(f);
+    }
+    double V[36];
+    const int32_t count = free_cap_movements(c.n, L, holdable_components(c.n, L), V);
+    ASSERT_EQ(count, int32_t(expected.size()));
+    std::vector<std::vector<double>> found;
+    for (int32_t k = 0; k < count; ++k) found.emplace_back(V + n * std::size_t(k), V + n * std::size_t(k + 1));
+    for (const auto& v : found) EXPECT_NEAR(distance_from_span(v, expected), 0.0, 1e-9);
+    for (const auto& f : expected) EXPECT_NEAR(distance_from_span(f, found), 0.0, 1e-9);
   }
 }
 
