@@ -252,27 +252,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool augmented = ANCTL.ISTFLP != 1 && s.pd_path == 1;
   if (!all_finite(s.dU.data(), 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
 
-  // The test reads the iterate before the increment and the whole Newton
-  // correction, before the guard took its share.
-  CapVector correction = s.dU;
-  if (guarded)
-    for (double& v : correction) v /= s.guard.factor;
-  if (it == 1) s.correction = CapVector{};
-  CapIterate at;
-  at.n = 6;
-  at.R = s.R.data();
-  at.P = s.P_iter.data();
-  at.F = s.F.data();
-  at.K = s.Kcopy;
-  at.dU = correction.data();
-  at.U = s.U.data();
-  at.balance = ANCTL.ISTFLP != 1 && s.pd_path == 0;
-  at.floor = it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE;
-  at.previous = it > 1 ? s.correction.data() : nullptr;
-  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
-  at.soil_moves = s.soil_movement == 1;
-  const bool converged = cap_converged(at);
-  s.correction = correction;
+  const bool converged = step_converged(s, guarded, ANCTL.ISTFLP != 1 && s.pd_path == 0,
+                                        it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE);
 
   take_increment(s, augmented);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
@@ -339,6 +320,30 @@ void take_increment(SolveState& s, bool augmented) {
     for (int i = n; i < 2 * n; ++i) s.y_step[i] = s.y[i];
     for (int i = 0; i < 2 * n; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
   }
+}
+
+bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
+  const int32_t n = s.ncap;
+  // The test reads the iterate before the increment and the whole Newton
+  // correction, before the guard took its share.
+  CapVector correction{};
+  for (int i = 0; i < n; ++i) correction[i] = guarded ? s.dU[i] / s.guard.factor : s.dU[i];
+  CapIterate at;
+  at.n = n;
+  at.R = s.R.data();
+  at.P = s.P_iter.data();
+  at.F = s.F.data();
+  at.K = s.Kcopy;
+  at.dU = correction.data();
+  at.U = s.U.data();
+  at.balance = balance;
+  at.floor = floor;
+  at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
+  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
+  at.soil_moves = s.soil_movement == 1;
+  const bool converged = cap_converged(at);
+  s.correction = correction;
+  return converged;
 }
 
 void reset_case_counters() {

@@ -234,25 +234,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   if (!all_finite(s.dU.data(), 3) || (s.pd_path == 1 && !all_finite(s.y, 6))) return IterationEnd::diverged;
 
-  // The test reads the iterate before the increment and the whole Newton
-  // correction, before the guard took its share.
-  double correction[3];
-  for (int i = 0; i < 3; ++i) correction[i] = guarded ? s.dU[i] / s.guard.factor : s.dU[i];
-  CapIterate at;
-  at.n = 3;
-  at.R = s.R.data();
-  at.P = s.P_iter.data();
-  at.F = s.F.data();
-  at.K = s.Kcopy;
-  at.dU = correction;
-  at.U = s.U.data();
-  at.balance = s.pd_path == 0;
-  at.floor = FLOOR;
-  at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
-  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
-  at.soil_moves = s.soil_movement == 1;
-  const bool converged = cap_converged(at);
-  std::copy_n(correction, 3, s.correction.data());
+  const bool converged = step_converged(s, guarded, s.pd_path == 0, FLOOR);
 
   take_increment(s, s.pd_path == 1);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);

@@ -150,4 +150,14 @@ void load_of_fraction(SolveState& s);
 // over the step (the loads are taken as they are) and over the case.
 void take_increment(SolveState& s, bool augmented);
 
+// Whether the step has converged at this iteration (cap_converged of the
+// stepping), read before the increment is applied: the iterate U, its
+// out-of-balance load R, applied load P_iter and pile force F (with the
+// passive resistance Fp of an embedded cap), the matrix as assembled Kcopy
+// and the whole Newton correction (dU before the guard, when `guarded`,
+// took its share), against the correction of the iteration before; that
+// correction is then kept for the next. `balance` false tests the
+// correction alone; `floor` is the solver's floor of a correction.
+bool step_converged(SolveState& s, bool guarded, bool balance, double floor);
+
 }  // namespace korva
