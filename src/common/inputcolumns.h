@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/soiltype.h"
@@ -75,6 +76,20 @@ struct InputColumn {
   int32_t item;             // item of that record, 1 its first
   ConvertedIn converted = ConvertedIn::EVERY_RUN;
 };
+
+// The item and name of column c as messages name it ("ITEM 2 (PPLEN, PILE
+// LENGTH)").
+inline std::string column_item(const InputColumn& c) {
+  return "ITEM " + std::to_string(c.item) + " (" + std::string(c.name) + ")";
+}
+
+// The row, record, item and name of column c of a table ("PILE PROPERTY 2,
+// RECORD 2, ITEM 2 (PPLEN, PILE LENGTH)").
+inline std::string column_place(const std::string& row, const InputColumn& c) {
+  std::string s = row;
+  if (!c.record.empty()) s += ", " + std::string(c.record);
+  return s + ", " + column_item(c);
+}
 
 // True when the unit conversion converts column `c` in a run of that kind
 // (`two_d`), for a soil layer of type `soil_type` where the column is one of

@@ -65,14 +65,11 @@ void zero_real_rows(int n) {
 void warn_unused_moment_option(const std::string& what, int s) {
   const XSECIN_T& X = XSECIN;
   if (RUNCTL.INLEI > 0 || X.XEOPT(s) == 0) return;
-  const auto item = [](const InputColumn& c, double v) {
-    return "ITEM " + std::to_string(c.item) + " (" + std::string(c.name) + ") " + value_text(v);
-  };
+  const auto item = [](const InputColumn& c, double v) { return column_item(c) + " " + value_text(v); };
   std::string capacities = item(xetop::COLUMNS[xetop::PLASTIC_MOMENT_Z - 1], X.XETOP(s, xetop::PLASTIC_MOMENT_Z));
   if (RUNCTL.IANTYP == 3) capacities += " AND " + item(xecells::COLUMNS[xecells::PLASTIC_MOMENT_Y - 1], X.XEVAL2(s));
   const InputColumn& option = xecells::COLUMNS[xecells::MOMENT_FLAG - 1];
-  warn_value(what, "ITEM " + std::to_string(option.item) + " (" + std::string(option.name) + ") " +
-                       std::to_string(X.XEOPT(s)) + ", WITH " + capacities +
+  warn_value(what, column_item(option) + " " + std::to_string(X.XEOPT(s)) + ", WITH " + capacities +
                        ", NOT USED: WITH CONTROL ITEM 9 (NONLINEAR FLEXURAL RIGIDITY) = 0 EVERY SECTION STAYS "
                        "ELASTIC WHATEVER ITS MOMENT; CONTROL ITEM 9 ABOVE 0 WOULD HOLD THE SECTION'S MOMENT AT "
                        "ITS CAPACITY (THE DEMAND OVER CAPACITY OF MOMENT READS THE CAPACITY EITHER WAY)",

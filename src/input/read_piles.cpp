@@ -113,8 +113,7 @@ void warn_unused_z_multipliers(int p, const std::string& what) {
     const double v = PILROW.PIL3R(p, k);
     if (v == 1.0) continue;
     const InputColumn& c = pil3r::COLUMNS[k - 1];
-    unused += (unused.empty() ? "" : ", ") + std::string("ITEM ") + std::to_string(c.item) + " (" +
-              std::string(c.name) + ") " + value_text(v);
+    unused += (unused.empty() ? "" : ", ") + column_item(c) + " " + value_text(v);
   }
   if (unused.empty()) return;
   warn_value(what, unused +

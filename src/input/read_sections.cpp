@@ -60,14 +60,6 @@ bool check_sign(int32_t& status, const std::string& what, double value, std::str
   return false;
 }
 
-// The row, record, item and name of column c of a table ("PILE PROPERTY 2,
-// RECORD 2, ITEM 2 (PPLEN, PILE LENGTH)").
-std::string column_place(const std::string& row, const InputColumn& c) {
-  std::string s = row;
-  if (!c.record.empty()) s += ", " + std::string(c.record);
-  return s + ", ITEM " + std::to_string(c.item) + " (" + std::string(c.name) + ")";
-}
-
 Items piles() {
   if (RUNCTL.IANTYP == 2) return {INPCNT.NPIL2D, "PILE ROW", "PILE ROWS"};
   return {INPCNT.NPIL3D, "PILE", "PILES"};

@@ -114,13 +114,16 @@ struct LoadLevels {
   bool between = false;
   double P = 0.0;  // the axial force
 };
-LoadLevels load_levels(int ms, int m, double P) {
+// The levels of set ms that P takes; false, v left alone, for a set
+// without curves.
+bool load_levels(int ms, double P, LoadLevels& v) {
   const MPHSEC_T& T = MPHSEC;
-  LoadLevels v;
+  const int m = std::min(int(T.MPNC(ms)), MXMCRV);
+  if (m <= 0) return false;
   v.l = load_level(ms, m, P);
   v.between = v.l < m && P > T.MPLOAD(ms, v.l);
   v.P = P;
-  return v;
+  return true;
 }
 
 // A value of curve l + 1 and l combined linearly in the axial force.
@@ -130,15 +133,12 @@ double between_levels(int ms, const LoadLevels& v, double E1, double E2) {
   return span != 0.0 ? E2 - (T.MPLOAD(ms, v.l + 1) - v.P) * (E2 - E1) / span : E1;
 }
 
-// EI of a node from the curves of set ms, linear in the axial force between
-// the two curves that bracket P, each curve read by `secant` (a curve
-// without a value gives the node's rigidity, the upper curve of a pair the
-// lower curve's value).
+// EI of a node from the curves of set ms that the axial force takes (v),
+// linear in the axial force between the two curves that bracket it, each
+// curve read by `secant` (a curve without a value gives the node's
+// rigidity, the upper curve of a pair the lower curve's value).
 template <class Secant>
-void rigidity_between_curves(int ms, double P, double phi, double& EI, Secant secant) {
-  const int m = std::min(int(MPHSEC.MPNC(ms)), MXMCRV);
-  if (m <= 0) return;
-  const LoadLevels v = load_levels(ms, m, P);
+void rigidity_between_curves(int ms, const LoadLevels& v, double phi, double& EI, Secant secant) {
   double E1 = EI;
   if (!secant(ms, v.l, phi, E1)) E1 = EI;
   if (v.between) {
@@ -178,8 +178,8 @@ void node_rigidity(int32_t p, int32_t s, double x, bool first, double P, double 
     }
   } else if (MPHSEC.MPEPP(ms) == 1) {
     EIEPP(ms, P, phi, EI, yielded);
-  } else {
-    rigidity_between_curves(ms, P, phi, EI, curve_secant);
+  } else if (LoadLevels v; load_levels(ms, P, v)) {
+    rigidity_between_curves(ms, v, phi, EI, curve_secant);
   }
 }
 
@@ -226,12 +226,11 @@ bool pile_nodes(int32_t p, PileNodes& n) {
 }  // namespace
 
 void EIEPP(int32_t ms, double P, double phi, double& EI, int32_t& yielded) {
-  const int m = std::min(int(MPHSEC.MPNC(ms)), MXMCRV);
-  if (m <= 0) return;
-  rigidity_between_curves(ms, P, phi, EI, plastic_curve_secant);
+  LoadLevels v;
+  if (!load_levels(ms, P, v)) return;
+  rigidity_between_curves(ms, v, phi, EI, plastic_curve_secant);
   // Yielded once the curvature reaches the yield curvature at the axial
   // force, linear between the curves as the rigidity.
-  const LoadLevels v = load_levels(ms, m, P);
   const YieldPair y1 = yield_pair(ms, v.l, phi);
   const double phiy = v.between ? between_levels(ms, v, y1.phiy, yield_pair(ms, v.l + 1, phi).phiy) : y1.phiy;
   const bool elastic = y1.negative ? phi > phiy : phiy > phi;

@@ -223,9 +223,10 @@ bool pile_terms_finite(int32_t p, const double Kp[36], const CapVector& force, c
     const double y = PILROW.PIL3R(p, k);
     if (!(std::fabs(y) < AS_ZERO)) continue;
     const InputColumn& c = pil3r::COLUMNS[k - 1];
-    add_error_detail("  INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT] + ", PILE ARRANGEMENT, ROW " +
-                     std::to_string(p) + ", " + std::string(c.record) + ", ITEM " + std::to_string(c.item) + " (" +
-                     std::string(c.name) + ") IS " + (y == 0.0 ? std::string("0") : value_text(y) + ", AS GOOD AS 0") +
+    const std::string row = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT] + ", PILE ARRANGEMENT, ROW " +
+                            std::to_string(p);
+    add_error_detail("  " + column_place(row, c) + " IS " +
+                     (y == 0.0 ? std::string("0") : value_text(y) + ", AS GOOD AS 0") +
                      ", WHICH PUTS EVERY POINT OF THE PILE'S P-Y CURVES AT NO DEFLECTION");
     break;
   }

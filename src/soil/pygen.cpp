@@ -231,9 +231,7 @@ void refuse_whole_curve_point(const WholeCurvePoint& w, int32_t& ISTAT) {
     const std::string row = file + ", PILE ARRANGEMENT, ROW " + std::to_string(w.pile);
     if (const InputColumn* c = multiplier_column(w.pile, !y_side)) {
       const double value = RUNCTL.IANTYP == 2 ? PILROW.PIL2R(w.pile, c->k) : PILROW.PIL3R(w.pile, c->k);
-      refuse(row + ", " + std::string(c->record) + ", ITEM " + std::to_string(c->item) + " (" +
-                 std::string(c->name) + ")",
-             "THE VALUE", value);
+      refuse(column_place(row, *c), "THE VALUE", value);
     } else {
       refuse(row, y_side ? "THE Y-MULTIPLIER FROM THE PILE SPACING" : "THE P-MULTIPLIER FROM THE PILE SPACING",
              y_side ? w.yfac : w.pfac);

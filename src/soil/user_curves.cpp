@@ -200,11 +200,7 @@ void PYUSRP(PyPile& pile, double CAPDEF, int32_t& IPILER) {
         PYFDEP(IPILE, irf, below_head, pfd, yfd);
       }
       const double ys = movement ? std::sqrt(pile.SMN1[e] * pile.SMN1[e] + pile.SMN2[e] * pile.SMN2[e]) : 0.0;
-      RelativeDeflection rel;
-      if (movement) {
-        rel = pile.YN2.empty() ? relative_deflection(pile.YN[e], pile.SMN1[e])
-                          : relative_deflection(pile.YN[e], pile.YN2[e], pile.SMN1[e], pile.SMN2[e]);
-      }
+      const RelativeDeflection rel = movement ? pile.relative(e) : RelativeDeflection{};
       double y = movement ? rel.size : std::fabs(pile.YN[e]);
       if (cap) {
         x = CAP_LEVEL * xoff;
