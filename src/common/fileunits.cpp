@@ -291,7 +291,7 @@ int finish_unit(UnitEntry& u, bool keep) {
   if (u.way.whole && u.regular && (rc != 0 || u.error != 0)) static_cast<void>(ftruncate(u.fd, 0));
   // A new file is on the disk before it takes the name, so that the name
   // never holds it cut short; it takes the name only when written whole.
-  if (u.way.unnamed && keep && rc == 0 && u.error == 0) rc = failed(u, name_new_file(u.way, u.fd, u.name));
+  if (u.way.unnamed && keep && rc == 0) rc = failed(u, name_new_file(u.way, u.fd, u.name));
   if (::close(u.fd) != 0 && rc == 0) rc = failed(u, errno);
   u.fd = -1;
   u.name.clear();
@@ -344,7 +344,6 @@ int open_unit(int unit, std::string_view name, FileForm form, FileAccess access)
   UnitEntry& u = UNITTAB.UNIT[unit];
   u.access = access;
   u.way = w;
-  u.way.stood = w.unnamed && w.stood;
   u.regular = regular;
   u.error = 0;
   u.fd = fd;

@@ -42,34 +42,24 @@ using OpenAt = int (*)(int, const char*, int, ...);
 
 }  // namespace
 
-#define KORVA_OPEN(fn)                                                   \
-  extern "C" __attribute__((visibility("default"))) int fn(const char* path, int flags, ...) { \
-    va_list args;                                                        \
-    va_start(args, flags);                                               \
-    const mode_t mode = mode_of(flags, args);                            \
-    va_end(args);                                                        \
-    if (const int e = refusal(flags)) {                                  \
-      errno = e;                                                         \
-      return -1;                                                         \
-    }                                                                    \
-    static const Open real = next<Open>(#fn);                            \
-    return real(path, flags, mode);                                      \
-  }
-#define KORVA_OPENAT(fn)                                                 \
-  extern "C" __attribute__((visibility("default"))) int fn(int dir, const char* path, int flags, ...) { \
-    va_list args;                                                        \
-    va_start(args, flags);                                               \
-    const mode_t mode = mode_of(flags, args);                            \
-    va_end(args);                                                        \
-    if (const int e = refusal(flags)) {                                  \
-      errno = e;                                                         \
-      return -1;                                                         \
-    }                                                                    \
-    static const OpenAt real = next<OpenAt>(#fn);                        \
-    return real(dir, path, flags, mode);                                 \
+// The opening function `fn`, of the type `Real` and the parameters
+// `params` (the flags, then the mode of a file it creates, last); the
+// arguments after `params` name those before the flags.
+#define KORVA_OPENING(fn, Real, params, ...)                                   \
+  extern "C" __attribute__((visibility("default"))) int fn params {            \
+    va_list mode_arg;                                                           \
+    va_start(mode_arg, flags);                                                  \
+    const mode_t mode = mode_of(flags, mode_arg);                               \
+    va_end(mode_arg);                                                           \
+    if (const int e = refusal(flags)) {                                         \
+      errno = e;                                                                \
+      return -1;                                                                \
+    }                                                                           \
+    static const Real real = next<Real>(#fn);                                   \
+    return real(__VA_ARGS__, flags, mode);                                      \
   }
 
-KORVA_OPEN(open)
-KORVA_OPEN(open64)
-KORVA_OPENAT(openat)
-KORVA_OPENAT(openat64)
+KORVA_OPENING(open, Open, (const char* path, int flags, ...), path)
+KORVA_OPENING(open64, Open, (const char* path, int flags, ...), path)
+KORVA_OPENING(openat, OpenAt, (int dir, const char* path, int flags, ...), dir, path)
+KORVA_OPENING(openat64, OpenAt, (int dir, const char* path, int flags, ...), dir, path)
