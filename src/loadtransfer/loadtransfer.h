@@ -54,11 +54,13 @@ struct QwCurve {
 
 // Driven pile at coordinate x with soil type `code`, depth z below the
 // ground line (taken as 1.0 below 1.0E-10): alpha c_u for clay, 0.1 c_u for
-// rock, 0.8 gamma z tan(phi - 0.087) for sand (with the batter term when
-// `batter_term`), both terms for silt; a code without a rule keeps `tp`.
+// rock, 0.8 gamma z tan(phi - 0.087) for sand, both terms for silt; a code
+// without a rule keeps `tp`. With `batter_term` sand takes
+// 0.8 gamma z tan(phi - 0.087) cos(i) + gamma z tan(phi - 0.087) sin(i), i
+// the pile's `inclination` from the vertical (radians, 0 or more).
 // GAMAVG, PHICUR and COHES are read for every code.
-double driven_skin_friction(int32_t code, double x, double zg, bool batter_term, double batter,
-                            double tp, int32_t& status, SoilWarnings& warn);
+double driven_skin_friction(int32_t code, double x, double zg, bool batter_term,
+                            double inclination, double tp, int32_t& status, SoilWarnings& warn);
 // Drilled shaft: 0.55 c_u for clay, 0.1 c_u for rock, beta gamma z_g for
 // sand, both for silt; beta = 1.5 - 0.135 sqrt(z_ft) held in [0.25, 1.2],
 // z_ft the depth `zft_depth` in feet (at least 1.0E-7); a code without a rule

@@ -78,8 +78,8 @@ double sand_stiffness(double phi) {
 
 }  // namespace
 
-double driven_skin_friction(int32_t code, double x, double zg, bool batter_term, double batter,
-                            double tp, int32_t& status, SoilWarnings& warn) {
+double driven_skin_friction(int32_t code, double x, double zg, bool batter_term,
+                            double inclination, double tp, int32_t& status, SoilWarnings& warn) {
   const double gamma = GAMAVG(x, status, warn);
   if (status != 0) return 0.0;
   const double phi = PHICUR(x, status, warn);
@@ -104,8 +104,8 @@ double driven_skin_friction(int32_t code, double x, double zg, bool batter_term,
   if (rock_code(code)) return double(0.1f) * cu;
   if (sand_code(code)) {
     if (!batter_term) return friction;
-    return friction * std::cos(batter) +
-           gamma * z * std::tan(phi - double(0.087f)) * std::sin(batter);
+    return friction * std::cos(inclination) +
+           gamma * z * std::tan(phi - double(0.087f)) * std::sin(inclination);
   }
   if (code == soiltype::SILT) return friction + alpha * cu;
   return tp;
@@ -152,8 +152,13 @@ double tz_skin_max(int32_t pile, int32_t iptype, int32_t& code, double x, double
     if (code == soiltype::USER_CURVES || code == soiltype::ELASTIC_SUBGRADE) return tp;
     return drilled_skin_friction(code, x, zg, zft_depth, tp, status, warn);
   }
-  const double t = driven_skin_friction(code, x, zg, RUNCTL.IBATAD == 1, PILTAB.BATTER(pile), tp,
-                                        status, warn);
+  // The batter term takes the pile's inclination from the vertical, which
+  // way it leans does not matter: BATTER is pi/2 - BETA in three dimensions
+  // (negative for BETA above 90) and the signed slope in two, so a pile and
+  // its mirror image differ only in its sign.
+  const double inclination = std::fabs(PILTAB.BATTER(pile));
+  const double t =
+      driven_skin_friction(code, x, zg, RUNCTL.IBATAD == 1, inclination, tp, status, warn);
   return (code == soiltype::USER_CURVES || code == soiltype::ELASTIC_SUBGRADE) ? tp : t;
 }
 

@@ -92,6 +92,12 @@
 //                        second report, status and runtime files the same,
 //                        the timing lines aside (the echo prints each input
 //                        as written)
+//   same-curves-as NAME  the run of NAME.inp beside this input, the same
+//                        piles written otherwise, writes the same generated
+//                        axial and torque-rotation curves: the plot output
+//                        file, the curve listing file, the axial
+//                        distribution file and the generated t-z curve file
+//                        are the same
 //   capacity-at-axial-force A K TOL L1 M1 .. Ln Mn  in analysis A, value K
 //                        (1 .. 13) of every pile is the moment M at the
 //                        pile's axial force (value 7, the force along X of a
@@ -176,7 +182,8 @@ using test::run_file;
 
 // Names.dat records of the reports that the checks read.
 constexpr int ECHO_REC = 6, RESULTS_REC = 7, SUMMARY_REC = 8, PLOT_REC = 9, RUNTIME_REC = 10, STATUS_REC = 11,
-              REPORT2_REC = 12, STIFFNESS_REC = 20, EXPORT_REC = 24;
+              REPORT2_REC = 12, CURVES_REC = 14, STIFFNESS_REC = 20, AXIAL_DIST_REC = 23, EXPORT_REC = 24,
+              NODE_TZ_REC = 28;
 
 // ---- the check file ----
 
@@ -936,6 +943,15 @@ void run_checks(const std::filesystem::path& check_file) {
       ASSERT_EQ(other.run->status, r.run->status);
       for (int rec : {RESULTS_REC, SUMMARY_REC, REPORT2_REC, STATUS_REC, RUNTIME_REC}) {
         EXPECT_EQ(without_timing(other.file(rec)), without_timing(r.file(rec))) << "Names.dat record " << rec;
+      }
+    } else if (what == "same-curves-as" && n == 2) {
+      const std::string text = beside(c.words[1]);
+      ASSERT_FALSE(text.empty()) << c.words[1] << ".inp";
+      const CaseRun other = run_case(text);
+      ASSERT_EQ(other.run->status, r.run->status);
+      for (int rec : {PLOT_REC, CURVES_REC, AXIAL_DIST_REC, NODE_TZ_REC}) {
+        EXPECT_FALSE(r.file(rec).empty()) << "Names.dat record " << rec;
+        EXPECT_EQ(other.file(rec), r.file(rec)) << "Names.dat record " << rec;
       }
     } else if (what == "capacity-at-axial-force" && n >= 8 && n % 2 == 0) {
       check_capacity_at_axial_force(r, c);

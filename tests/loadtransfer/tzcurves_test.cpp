@@ -210,18 +210,27 @@ TEST_F(TzCurves, DrivenPileSkinFriction) {
   }
 }
 
+// The batter term takes the pile's inclination from the vertical: a pile
+// leaning 0.2 rad one way (BATTER 0.2: BETA below 90, or a positive 2D slope)
+// and its mirror image (BATTER -0.2: BETA above 90, or a negative slope) carry
+// the same skin friction. By hand, at z = 100 in with gamma 0.05 pci and phi
+// 0.6 rad: f = 0.05 x 100 x tan(0.6 - 0.087) = 5 x 0.56330 = 2.81652 psi;
+// 0.8 f cos 0.2 + f sin 0.2 = 2.20830 + 0.55956 = 2.76786 psi (the signed
+// angle would give 1.64875 psi to the mirror image).
 TEST_F(TzCurves, BatterTermOfDrivenSand) {
   RUNCTL.IBATAD = 1;
-  PILTAB.BATTER(1) = 0.2;
-  test::set_profile({uniform_layer(4, 0.0, 1200.0, 0.05, 0.0, 0.6)});
-  int32_t code = 4, status = 0;
-  SoilWarnings warn;
-  const double f = 0.05 * 100.0 * std::tan(0.6 - F(0.087f));
-  EXPECT_NEAR(tz_skin_max(1, 1, code, 100.0, 100.0, status, warn),
-              F(0.8f) * f * std::cos(0.2) + f * std::sin(0.2), 1e-12);
-  code = 7;  // silt has no batter term
-  test::set_profile({uniform_layer(7, 0.0, 1200.0, 0.05, 5.0, 0.6)});
-  EXPECT_NEAR(tz_skin_max(1, 1, code, 100.0, 100.0, status, warn), F(0.8f) * f + 2.5, 1e-12);
+  for (const double batter : {0.2, -0.2}) {
+    SCOPED_TRACE(batter);
+    PILTAB.BATTER(1) = batter;
+    test::set_profile({uniform_layer(4, 0.0, 1200.0, 0.05, 0.0, 0.6)});
+    int32_t code = 4, status = 0;
+    SoilWarnings warn;
+    EXPECT_NEAR(tz_skin_max(1, 1, code, 100.0, 100.0, status, warn), 2.76786, 1e-5);
+    const double f = 0.05 * 100.0 * std::tan(0.6 - F(0.087f));
+    code = 7;  // silt has no batter term
+    test::set_profile({uniform_layer(7, 0.0, 1200.0, 0.05, 5.0, 0.6)});
+    EXPECT_NEAR(tz_skin_max(1, 1, code, 100.0, 100.0, status, warn), F(0.8f) * f + 2.5, 1e-12);
+  }
 }
 
 TEST_F(TzCurves, DrilledShaftSkinFriction) {
