@@ -142,24 +142,17 @@ void results_pass(const LlpInput& in, const LlpHeadForces& head, bool movement, 
          Fl);
 
   const bool axial_from_head = CURCTL.CTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
+  if (movement) {
+    moving_soil_reactions(d1, ws.k, n);
+    moving_soil_reactions(d2, ws.k, n);
+  }
   for (int32_t j = 4; j <= n; ++j) {
-    const int32_t i = j - 3;  // node
     d1.M[j - 1] = -d1.M[j - 1];
     d2.M[j - 1] = -d2.M[j - 1];
-    const double s1 = d1.s[i - 1], s2 = d2.s[i - 1];
-    if (movement && (s1 != 0.0 || s2 != 0.0)) {
-      // The reaction of the p-y curve acts along the pile's deflection
-      // relative to the soil, y - s.
-      const double r1 = d1.y[j - 1] - s1, r2 = d2.y[j - 1] - s2;
-      const double rl = std::sqrt(r1 * r1 + r2 * r2);
-      const double p = std::fabs(ws.PS[i - 1]);
-      d1.P[j - 1] = rl > 0.0 ? p * r1 / rl : 0.0;
-      d2.P[j - 1] = rl > 0.0 ? p * r2 / rl : 0.0;
-    }
     ws.Ry[j - 1] = VLEN2(d1.y[j - 1], d2.y[j - 1]);
     ws.RM[j - 1] = VLEN2(d1.M[j - 1], d2.M[j - 1]);
     ws.RV[j - 1] = VLEN2(d1.V[j - 1], d2.V[j - 1]);
-    ws.RP[j - 1] = movement ? ws.PS[i - 1] : VLEN2(d1.P[j - 1], d2.P[j - 1]);
+    ws.RP[j - 1] = VLEN2(d1.P[j - 1], d2.P[j - 1]);
     if (axial_from_head) {
       ws.AXU[j - 1] = 0.0;
       ws.AXN[j - 1] = P;
@@ -531,6 +524,10 @@ double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues&
     sum += w * (d.P[j - 1] - d.W[j - 1]);
   }
   return h * sum;
+}
+
+void moving_soil_reactions(LlpDirection& d, const SlotValues& k, int32_t n) {
+  for (int32_t j = 4; j <= n; ++j) d.P[j - 1] = k[j - 1] * (d.y[j - 1] - d.s[j - 4]);
 }
 
 

@@ -57,11 +57,9 @@ void results_pass_2d(const Llp2dInput& in, double V, bool movement, LlpWorkspace
 
   const bool axial_from_head = CURCTL.CTL.IAXVAR == 0 || PILTAB.ILSCRV(p) > 0;
   const double ca = std::cos(PILTAB.ALPHA(p)), sa = std::sin(PILTAB.ALPHA(p));
+  if (movement) moving_soil_reactions(d, ws.k, n);
   for (int32_t j = 4; j <= n; ++j) {
     d.M[j - 1] = -d.M[j - 1];
-    // The p-y curve's reaction, negative where the pile is ahead of the
-    // soil, is stored as the pile's equation has it, k (y - s).
-    if (movement) d.P[j - 1] = 0.0 - ws.PS[j - 4];
     if (axial_from_head) {
       ws.AXN[j - 1] = P;
       ws.AXU[j - 1] = 0.0;

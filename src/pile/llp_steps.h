@@ -109,4 +109,10 @@ Closure llp_iterate(const LlpPile& pile, double P, bool movement, LlpWorkspace& 
 double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues& Q, int32_t n,
                          double h);
 
+// The soil reactions of a solved direction in moving soil, slots 4 .. n: the
+// spring of the last solution acting on the deflection relative to the
+// soil, k (y - s). They are the reactions the solution balances: with the
+// distributed load they integrate to the head shear and moment.
+void moving_soil_reactions(LlpDirection& d, const SlotValues& k, int32_t n);
+
 }  // namespace korva

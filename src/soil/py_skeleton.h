@@ -309,13 +309,14 @@ bool node_points(const C& curve, PyPile& a, const Multipliers& m, int32_t pass, 
   const bool relative = R.IPYPRT == 0 && movement;
   const RelativeDeflection rel = relative ? a.relative(e) : RelativeDeflection{};
   for (int k = 1; k <= run.npts; ++k) {
-    double y = std::fabs(a.YN[e]);
-    if (whole) {
+    // A curve read through the y-multiplier reads the deflection relative
+    // to the soil through it too.
+    double y = relative ? rel.size : std::fabs(a.YN[e]);
+    if (whole && !relative) {
       y = point_deflection(curve, k);
-    } else if (K.deflection_over_yfac) {
+    } else if (!whole && K.deflection_over_yfac) {
       y /= m.yfac;
     }
-    if (relative) y = rel.size;
     const PyPoint pt = evaluate_point(curve, y, m);
     a.ESN[e] = pt.es;
     if (pass == 1 && pt.cap_resistance && equivalent_lateral_load(R.ICAPOP)) {

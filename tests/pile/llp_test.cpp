@@ -712,10 +712,11 @@ TEST_F(LlpSoftClay, ParallelPilesMatchTheSerialLoop) {
 }
 
 
-// With soil movement the stored reactions are the p-y curves' reactions
-// laid along the deflection relative to the soil (here, the pile held at
-// its head, against the movement), the resultant column their signed size,
-// and the load column shows the distributed load alone.
+// With soil movement the stored reaction of a node is its curve's p at the
+// deflection relative to the soil, r = y - s, laid along r (here, the pile
+// held at its head, against the movement); the resultant column is the
+// resultant of the two; the reactions sum to the head shears; and the load
+// column shows the distributed load alone.
 TEST_F(LlpSoftClay, ResultsWithSoilMovement) {
   PILTAB.NSMPT(1) = 2;
   LDPROF.SMDEP(1, 1) = 0.0;
@@ -727,21 +728,25 @@ TEST_F(LlpSoftClay, ResultsWithSoilMovement) {
   run(0.0, 0.0, 0.0, 0.0);
   ASSERT_EQ(status, 0);
   ASSERT_EQ(ipiler, 0);
-  for (int j = 5; j <= 24; ++j) {
-    const double ps = ws->PS[j - 4];
+  double sum1 = 0.0, sum2 = 0.0;
+  for (int j = 4; j <= 24; ++j) {
+    const double p1 = ALPRES.ALPC(1, j, 15), p2 = ALPRES.ALPC(1, j, 16);
+    const double w = (j == 4 || j == 24) ? 12.0 : 24.0;  // trapezoid over 24 in
+    sum1 += w * p1;
+    sum2 += w * p2;
     EXPECT_EQ(ALPRES.ALPC(1, j, 22), 0.0);
     EXPECT_EQ(ALPRES.ALPC(1, j, 23), 0.0);
-    EXPECT_EQ(ALPRES.ALPC(1, j, 17), ps);
-    // Along y - s, the movement less the pile's deflection: against the
-    // movement where the pile lags the soil (ps > 0), along it where the
-    // pile is ahead.
+    EXPECT_NEAR(ALPRES.ALPC(1, j, 17), std::hypot(p1, p2), 1e-12 * std::hypot(p1, p2));
     const double r1 = ws->d1.y[j - 1] - 0.6, r2 = ws->d2.y[j - 1] - 0.8;
     const double r = std::hypot(r1, r2);
-    EXPECT_NEAR(ALPRES.ALPC(1, j, 15), std::fabs(ps) * r1 / r, 1e-12 * std::fabs(ps) + 1e-300);
-    EXPECT_NEAR(ALPRES.ALPC(1, j, 16), std::fabs(ps) * r2 / r, 1e-12 * std::fabs(ps) + 1e-300);
-    EXPECT_NEAR(ALPRES.ALPC(1, j, 15), -ps * 0.6, 1e-6 * std::fabs(ps) + 1e-300);
-    EXPECT_NEAR(ALPRES.ALPC(1, j, 16), -ps * 0.8, 1e-6 * std::fabs(ps) + 1e-300);
+    if (j == 4 || r < 1e-3) continue;
+    const double p = p_soft((j - 4) * 24.0, r);
+    EXPECT_NEAR(p1, p * r1 / r, 1e-6 * p) << "slot " << j;
+    EXPECT_NEAR(p2, p * r2 / r, 1e-6 * p) << "slot " << j;
   }
+  // The results table holds single-precision values.
+  EXPECT_NEAR(sum1, V1, 1e-6 * std::fabs(V1));
+  EXPECT_NEAR(sum2, V2, 1e-6 * std::fabs(V2));
   // The soil drags the pile along the movement: both head shears resist it.
   EXPECT_LT(V1, 0.0);
   EXPECT_NEAR(V2 / V1, 0.8 / 0.6, 1e-6);

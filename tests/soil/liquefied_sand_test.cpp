@@ -109,6 +109,32 @@ TEST_F(LiquefiedSand, CurveAgreesWithAnIndependentEvaluation) {
   }
 }
 
+// Where the soil moves, the curve is read at the deflection relative to the
+// soil through the y-multiplier, (y - s) / YFAC, as it is read at y / YFAC
+// where the soil is still: the same modulus at the same y - s, whatever
+// part of it the soil's movement is.
+TEST_F(LiquefiedSand, MovingSoilReadsTheRelativeDeflectionThroughTheYMultiplier) {
+  english();
+  PILTAB.PFAC(1) = 3.0;
+  PILTAB.YFAC(1) = 2.0;
+  for (const double r : {0.02, 0.4, -4.0}) {
+    PyCall still(21, r);
+    still.run(pile_);
+    PILTAB.NSMPT(1) = 2;
+    PyCall moving(21, r + 0.5);
+    std::fill(moving.SMN1.begin(), moving.SMN1.end(), 0.5);
+    moving.run(pile_);
+    PILTAB.NSMPT(1) = 0;
+    for (const int node : {2, 9, 21}) {
+      const double z = (node - 1) * 24.0;
+      const LiqRef ref{true, INCH_M * z, 24.0};
+      const double pf = 3.0 * ref.p(std::fabs(r) / 2.0);
+      EXPECT_NEAR(still.es(node), pf / std::fabs(r), 1e-6 * pf / std::fabs(r)) << r << " node " << node;
+      EXPECT_NEAR(moving.es(node), still.es(node), 1e-12 * still.es(node)) << r << " node " << node;
+    }
+  }
+}
+
 TEST_F(LiquefiedSand, DiameterFactorAtTheReferenceDiameter) {
   struct Case {
     double D, Pd, tol;
