@@ -33,6 +33,11 @@ struct CAPELM_T {
 };
 extern CAPELM_T CAPELM;
 
+// Elements of the flexible cap's plate, whether the run writes its mesh or
+// reads a model file: the element matrices of all elements stay in memory
+// (2500 elements of 9 nodes take 58 MB).
+inline constexpr int32_t MXPLEL = 2500;
+
 // The flexible-cap record: mesh origin, elements along the length and across
 // the width, Young's modulus and Poisson's ratio of the plate.
 struct CAPDAT_T {

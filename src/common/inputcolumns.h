@@ -73,14 +73,17 @@ struct InputColumn {
   InputUnit unit;           // the kind of the value as given
   int32_t section;          // section of the input data file
   std::string_view record;  // the record of the row, as messages name it ("" for the row's one record)
-  int32_t item;             // item of that record, 1 its first
+  int32_t item;             // the number the input manual gives it in that record; 0 where it names it only
   ConvertedIn converted = ConvertedIn::EVERY_RUN;
+  std::string_view word = "ITEM";  // what the input manual calls the numbered values of the record
 };
 
-// The item and name of column c as messages name it ("ITEM 2 (PPLEN, PILE
-// LENGTH)").
+// The number and name of column c as messages and the input manual name it
+// ("ITEM 2 (PILE LENGTH)", "VALUE 15 (MOMENT CAPACITY ABOUT Z)"), or its
+// name alone where the manual gives it no number ("MOMENT OPTION").
 inline std::string column_item(const InputColumn& c) {
-  return "ITEM " + std::to_string(c.item) + " (" + std::string(c.name) + ")";
+  if (c.item == 0) return std::string(c.name);
+  return std::string(c.word) + " " + std::to_string(c.item) + " (" + std::string(c.name) + ")";
 }
 
 // The row, record, item and name of column c of a table ("PILE PROPERTY 2,
@@ -120,11 +123,11 @@ enum Column : int { LENGTH = 1, WIDTH, THICKNESS, EQUIVALENT_DIAMETER, STORED };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {LENGTH, "LENGTH ALONG Y", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 1},
-    {WIDTH, "WIDTH ALONG Z", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 2},
-    {THICKNESS, "THICKNESS ALONG X", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 3},
-    {EQUIVALENT_DIAMETER, "EQUIVALENT DIAMETER", GEOMETRY_LENGTH, 2, "PILE-CAP RECORD", 4},
-    {STORED, "STORED, NOT USED", NOT_USED, 2, "PILE-CAP RECORD", 5},
+    {LENGTH, "LENGTH ALONG Y", GEOMETRY_LENGTH, 2, "RECORD 1", 1},
+    {WIDTH, "WIDTH ALONG Z", GEOMETRY_LENGTH, 2, "RECORD 1", 2},
+    {THICKNESS, "THICKNESS ALONG X", GEOMETRY_LENGTH, 2, "RECORD 1", 3},
+    {EQUIVALENT_DIAMETER, "EQUIVALENT DIAMETER", GEOMETRY_LENGTH, 2, "RECORD 1", 4},
+    {STORED, "NOT USED", NOT_USED, 2, "RECORD 1", 5},
 };
 }  // namespace capdim
 
@@ -135,12 +138,12 @@ enum Column : int { PLATE_X = 1, PLATE_Y, ELEMENTS_X, ELEMENTS_Y, MODULUS, POISS
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {PLATE_X, "CAPXO, PLACE OF THE PLATE ALONG X", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 1},
-    {PLATE_Y, "CAPYO, PLACE OF THE PLATE ALONG Y", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 2},
-    {ELEMENTS_X, "NXCAP, ELEMENTS ALONG X", CODE, 2, "FLEXIBLE-CAP RECORD", 3},
-    {ELEMENTS_Y, "NYCAP, ELEMENTS ALONG Y", CODE, 2, "FLEXIBLE-CAP RECORD", 4},
-    {MODULUS, "ECAP, MODULUS OF THE CAP", STRESS, 2, "FLEXIBLE-CAP RECORD", 5},
-    {POISSON, "PRCAP, POISSON'S RATIO OF THE CAP", FACTOR, 2, "FLEXIBLE-CAP RECORD", 6},
+    {PLATE_X, "Y OF THE MESH CENTRE", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 1},
+    {PLATE_Y, "Z OF THE MESH CENTRE", GEOMETRY_LENGTH, 2, "FLEXIBLE-CAP RECORD", 2},
+    {ELEMENTS_X, "ELEMENTS ALONG THE LENGTH", CODE, 2, "FLEXIBLE-CAP RECORD", 3},
+    {ELEMENTS_Y, "ELEMENTS ACROSS THE WIDTH", CODE, 2, "FLEXIBLE-CAP RECORD", 4},
+    {MODULUS, "YOUNG'S MODULUS OF THE CAP", STRESS, 2, "FLEXIBLE-CAP RECORD", 5},
+    {POISSON, "POISSON'S RATIO OF THE CAP", FACTOR, 2, "FLEXIBLE-CAP RECORD", 6},
 };
 }  // namespace flexcap
 
@@ -269,7 +272,7 @@ inline constexpr InputColumn COLUMNS[] = {
     {AXIAL_CURVE, "LOAD-SETTLEMENT CURVE", CODE, 7, "RECORD 1", 5},
     {TORQUE_CURVE, "TORQUE-ROTATION CURVE", CODE, 7, "RECORD 1", 6},
     {DEPTH_FACTOR_SET, "DEPTH-FACTOR SET", CODE, 7, "RECORD 1", 7},
-    {STORED, "STORED, NOT USED", NOT_USED, 7, "RECORD 1", 8},
+    {STORED, "NOT USED", NOT_USED, 7, "RECORD 1", 8},
     {GENERATED_AXIAL_CURVE, "GENERATED AXIAL CURVE", CODE, 7, "RECORD 1", 9},
     {GENERATED_TORQUE_CURVE, "GENERATED TORQUE CURVE", CODE, 7, "RECORD 1", 10},
 };
@@ -318,9 +321,9 @@ enum Column : int { INCREMENTS = 1, LENGTH, TYPE };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {INCREMENTS, "PPINC, INCREMENTS", CODE, 8, "RECORD 2", 1},
-    {LENGTH, "PPLEN, PILE LENGTH", GEOMETRY_LENGTH, 8, "RECORD 2", 2},
-    {TYPE, "PPTYPE, PILE TYPE", CODE, 8, "RECORD 2", 3},
+    {INCREMENTS, "NUMBER OF INCREMENTS", CODE, 8, "RECORD 2", 1},
+    {LENGTH, "PILE LENGTH", GEOMETRY_LENGTH, 8, "RECORD 2", 2},
+    {TYPE, "PILE TYPE", CODE, 8, "RECORD 2", 3},
 };
 }  // namespace pilprp
 namespace ppsec {
@@ -328,15 +331,16 @@ enum Column : int { FROM = 1, TO, CROSS_SECTION };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {FROM, "PPFROM, START OF THE SECTION", GEOMETRY_LENGTH, 8, "", 1},
-    {TO, "PPTO, END OF THE SECTION", GEOMETRY_LENGTH, 8, "", 2},
-    {CROSS_SECTION, "PPXSEC, CROSS SECTION", CODE, 8, "", 3},
+    {FROM, "FROM", GEOMETRY_LENGTH, 8, "", 1},
+    {TO, "TO", GEOMETRY_LENGTH, 8, "", 2},
+    {CROSS_SECTION, "CROSS SECTION", CODE, 8, "", 3},
 };
 }  // namespace ppsec
 
 // ---- Section 9: an elastic cross section, XSECIN.XETOP(s, k) from its
-// records 1 and 2 of top values and XSECIN.XEBOT(s, k) in the same places
-// of its records 3 and 4 of bottom values (the perimeter and the further
+// records 1 and 2 of top values (values 1 to 8 and 9 to 18, numbered as the
+// input manual numbers them) and XSECIN.XEBOT(s, k) in the same places of
+// its records 3 and 4 of bottom values (the perimeter and the further
 // values that follow in records 2 and 4 are cells of their own) ----
 namespace xetop {
 enum Column : int {
@@ -362,39 +366,40 @@ enum Column : int {
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {DIAMETER, "DIAMETER", SECTION_LENGTH, 9, "VALUES 1 TO 8", 1},
-    {INTERNAL_DIAMETER, "INTERNAL DIAMETER", SECTION_LENGTH, 9, "VALUES 1 TO 8", 2},
-    {EXTERNAL_WIDTH, "EXTERNAL WIDTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 3},
-    {EXTERNAL_DEPTH, "EXTERNAL DEPTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 4},
-    {INTERNAL_WIDTH, "INTERNAL WIDTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 5},
-    {INTERNAL_DEPTH, "INTERNAL DEPTH", SECTION_LENGTH, 9, "VALUES 1 TO 8", 6},
-    {FLANGE_THICKNESS, "FLANGE THICKNESS", SECTION_LENGTH, 9, "VALUES 1 TO 8", 7},
-    {WEB_THICKNESS, "WEB THICKNESS", SECTION_LENGTH, 9, "VALUES 1 TO 8", 8},
-    {SHEAR_MODULUS, "SHEAR MODULUS", STRESS, 9, "VALUES 9 TO 18", 1},
-    {AREA, "AREA", SECTION_AREA, 9, "VALUES 9 TO 18", 2},
-    {IZ, "IZ", SECOND_MOMENT, 9, "VALUES 9 TO 18", 3},
-    {IY, "IY", SECOND_MOMENT, 9, "VALUES 9 TO 18", 4, RUN_3D},
-    {VALUE_13, "STORED, NOT USED", NOT_USED, 9, "VALUES 9 TO 18", 5},
-    {GJ, "GJ", TORSIONAL_STIFFNESS, 9, "VALUES 9 TO 18", 6},
-    {PLASTIC_MOMENT_Z, "PLASTIC MOMENT, FIRST AXIS", MOMENT, 9, "VALUES 9 TO 18", 7},
-    {SHEAR_CAPACITY_Z, "SHEAR CAPACITY, FIRST AXIS", FORCE, 9, "VALUES 9 TO 18", 8},
-    {ELASTIC_MODULUS, "MODULUS OF ELASTICITY", STRESS, 9, "VALUES 9 TO 18", 9},
-    {VALUE_18, "STORED, NOT USED", NOT_USED, 9, "VALUES 9 TO 18", 10},
+    {DIAMETER, "DIAMETER", SECTION_LENGTH, 9, "RECORD 1", 1, EVERY_RUN, "VALUE"},
+    {INTERNAL_DIAMETER, "INTERNAL DIAMETER", SECTION_LENGTH, 9, "RECORD 1", 2, EVERY_RUN, "VALUE"},
+    {EXTERNAL_WIDTH, "EXTERNAL WIDTH", SECTION_LENGTH, 9, "RECORD 1", 3, EVERY_RUN, "VALUE"},
+    {EXTERNAL_DEPTH, "EXTERNAL DEPTH", SECTION_LENGTH, 9, "RECORD 1", 4, EVERY_RUN, "VALUE"},
+    {INTERNAL_WIDTH, "INTERNAL WIDTH", SECTION_LENGTH, 9, "RECORD 1", 5, EVERY_RUN, "VALUE"},
+    {INTERNAL_DEPTH, "INTERNAL DEPTH", SECTION_LENGTH, 9, "RECORD 1", 6, EVERY_RUN, "VALUE"},
+    {FLANGE_THICKNESS, "FLANGE THICKNESS", SECTION_LENGTH, 9, "RECORD 1", 7, EVERY_RUN, "VALUE"},
+    {WEB_THICKNESS, "WEB THICKNESS", SECTION_LENGTH, 9, "RECORD 1", 8, EVERY_RUN, "VALUE"},
+    {SHEAR_MODULUS, "SHEAR MODULUS G", STRESS, 9, "RECORD 2", 9, EVERY_RUN, "VALUE"},
+    {AREA, "AREA", SECTION_AREA, 9, "RECORD 2", 10, EVERY_RUN, "VALUE"},
+    {IZ, "IZ", SECOND_MOMENT, 9, "RECORD 2", 11, EVERY_RUN, "VALUE"},
+    {IY, "IY", SECOND_MOMENT, 9, "RECORD 2", 12, RUN_3D, "VALUE"},
+    {VALUE_13, "NOT USED", NOT_USED, 9, "RECORD 2", 13, EVERY_RUN, "VALUE"},
+    {GJ, "TORSIONAL RIGIDITY GJ", TORSIONAL_STIFFNESS, 9, "RECORD 2", 14, EVERY_RUN, "VALUE"},
+    {PLASTIC_MOMENT_Z, "MOMENT CAPACITY ABOUT Z", MOMENT, 9, "RECORD 2", 15, EVERY_RUN, "VALUE"},
+    {SHEAR_CAPACITY_Z, "SHEAR CAPACITY ALONG Y", FORCE, 9, "RECORD 2", 16, EVERY_RUN, "VALUE"},
+    {ELASTIC_MODULUS, "YOUNG'S MODULUS E", STRESS, 9, "RECORD 2", 17, EVERY_RUN, "VALUE"},
+    {VALUE_18, "NOT USED", NOT_USED, 9, "RECORD 2", 18, EVERY_RUN, "VALUE"},
 };
 }  // namespace xetop
-// The cells of an elastic section that follow its columns in its record of
-// values 9 to 18, read by name: at the top all five, at the bottom (XEBPER,
-// XEBVL2, XEBVL3) the first and the third and fourth.
+// The cells of an elastic section that follow its columns in its record 2,
+// values 9 to 18, read by name (the input manual names them without a
+// number): at the top all five, at the bottom (XEBPER, XEBVL2, XEBVL3) the
+// first and the third and fourth.
 namespace xecells {
 enum Column : int { PERIMETER = 1, MOMENT_FLAG, PLASTIC_MOMENT_Y, SHEAR_CAPACITY_Y, TAPER };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {PERIMETER, "XEPER, PERIMETER", SECTION_LENGTH, 9, "VALUES 9 TO 18", 11},
-    {MOMENT_FLAG, "XEOPT, SPECIFIED MOMENT CAPACITY", CODE, 9, "VALUES 9 TO 18", 12},
-    {PLASTIC_MOMENT_Y, "XEVAL2, PLASTIC MOMENT, SECOND AXIS", MOMENT, 9, "VALUES 9 TO 18", 13},
-    {SHEAR_CAPACITY_Y, "XEVAL3, SHEAR CAPACITY, SECOND AXIS", FORCE, 9, "VALUES 9 TO 18", 14},
-    {TAPER, "XETAPR, TAPER INDICATOR", CODE, 9, "VALUES 9 TO 18", 15},
+    {PERIMETER, "PERIMETER", SECTION_LENGTH, 9, "RECORD 2", 0},
+    {MOMENT_FLAG, "MOMENT OPTION", CODE, 9, "RECORD 2", 0},
+    {PLASTIC_MOMENT_Y, "MOMENT CAPACITY ABOUT Y", MOMENT, 9, "RECORD 2", 0},
+    {SHEAR_CAPACITY_Y, "SHEAR CAPACITY ALONG Z", FORCE, 9, "RECORD 2", 0},
+    {TAPER, "TAPER FLAG", CODE, 9, "RECORD 2", 0},
 };
 }  // namespace xecells
 
@@ -640,8 +645,8 @@ enum Column : int { PILE = 1, DEPTH };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {PILE, "PRPILE, PILE", CODE, 11, "PILE AND DEPTH", 1},
-    {DEPTH, "PRDEPT, DEPTH", GEOMETRY_LENGTH, 11, "PILE AND DEPTH", 2},
+    {PILE, "PILE NUMBER", CODE, 11, "PILE AND DEPTH", 1},
+    {DEPTH, "DEPTH X OF THE CURVE", GEOMETRY_LENGTH, 11, "PILE AND DEPTH", 2},
 };
 }  // namespace pyreq
 
@@ -652,9 +657,9 @@ enum Column : int { X = 1, P, Y };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {X, "PUXCRV, X COORDINATE OF THE CURVE", GEOMETRY_LENGTH, 12, "X COORDINATE", 1},
-    {P, "PUP, SOIL RESISTANCE", FORCE_PER_LENGTH, 12, "POINT", 1},
-    {Y, "PUY, DEFLECTION", DISPLACEMENT, 12, "POINT", 2},
+    {X, "X ALONG THE PILE WHERE THE CURVE APPLIES", GEOMETRY_LENGTH, 12, "X COORDINATE", 1},
+    {P, "P", FORCE_PER_LENGTH, 12, "POINT", 1},
+    {Y, "Y", DISPLACEMENT, 12, "POINT", 2},
 };
 }  // namespace pyusr
 
@@ -664,9 +669,9 @@ enum Column : int { DEPTH = 1, P_MULTIPLIER, Y_MULTIPLIER };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {DEPTH, "DRDEP, DEPTH", GEOMETRY_LENGTH, 20, "", 1},
-    {P_MULTIPLIER, "DRPF, P-MULTIPLIER", FACTOR, 20, "", 2},
-    {Y_MULTIPLIER, "DRYF, Y-MULTIPLIER", FACTOR, 20, "", 3},
+    {DEPTH, "DEPTH", GEOMETRY_LENGTH, 20, "", 1},
+    {P_MULTIPLIER, "P-MULTIPLIER", FACTOR, 20, "", 2},
+    {Y_MULTIPLIER, "Y-MULTIPLIER", FACTOR, 20, "", 3},
 };
 }  // namespace deprf
 
@@ -676,9 +681,9 @@ enum Column : int { DEPTH = 1, MOVEMENT_Y, MOVEMENT_Z };
 using enum InputUnit;
 using enum ConvertedIn;
 inline constexpr InputColumn COLUMNS[] = {
-    {DEPTH, "SMJDEP, DEPTH", GEOMETRY_LENGTH, 21, "", 1},
-    {MOVEMENT_Y, "SMJMVY, MOVEMENT ALONG Y", DISPLACEMENT, 21, "", 2},
-    {MOVEMENT_Z, "SMJMVZ, MOVEMENT ALONG Z", DISPLACEMENT, 21, "", 3},
+    {DEPTH, "DEPTH", GEOMETRY_LENGTH, 21, "", 1},
+    {MOVEMENT_Y, "FREE-FIELD SOIL MOVEMENT ALONG Y", DISPLACEMENT, 21, "", 2},
+    {MOVEMENT_Z, "FREE-FIELD SOIL MOVEMENT ALONG Z", DISPLACEMENT, 21, "", 3},
 };
 }  // namespace smovprf
 

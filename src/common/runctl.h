@@ -82,6 +82,11 @@ struct RUNCTL_T {
   // Lines that name what failed (file, section, record, value expected),
   // written by the end-of-run report under the message of an engine code.
   std::string ERRDET;
+  // The line that says what failed, where the routine that failed names it
+  // more closely than the message of its code (a tip refused for want of the
+  // section's area under the code of a tip without cohesion); empty: the
+  // code's own message.
+  std::string ERRHED;
 
   // Warnings of the input (a value that the run uses as the input's rules
   // take it, but that likely is not what the input means; a plate model

@@ -211,6 +211,10 @@ void write_refused_status(int32_t status) {
 // The message lines of the status and then the lines of what failed.
 std::vector<std::string> end_message(int32_t status) {
   std::vector<std::string> lines = status_message(status);
+  if (!RUNCTL.ERRHED.empty() && lines.size() > 1) {
+    lines.resize(1);
+    lines.push_back(RUNCTL.ERRHED);
+  }
   std::size_t at = 0;
   const std::string& detail = RUNCTL.ERRDET;
   while (at < detail.size()) {

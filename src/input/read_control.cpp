@@ -1,5 +1,8 @@
 // Sections 1 and 2 of the input data file: the control record, the
 // reduction factors of the group, and the pile cap.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -7,6 +10,7 @@
 #include "common/constants.h"
 #include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/inputcolumns.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitnumbers.h"
@@ -99,11 +103,32 @@ void read_control_section(int32_t& status) {
   COLLBL(c.IANTYP);
 }
 
+namespace {
+
+// The plate of the flexible cap has at least one element each way and at
+// most MXPLEL in all; only a three-dimensional analysis builds it (a
+// two-dimensional one ignores the flexible cap).
+bool check_plate_elements(int32_t& status) {
+  const CAPDAT_T& f = CAPDAT;
+  if (RUNCTL.IANTYP != 3) return true;
+  const std::string what = "FLEXIBLE-CAP RECORD, " + column_item(flexcap::COLUMNS[flexcap::ELEMENTS_X - 1]) +
+                           " AND " + column_item(flexcap::COLUMNS[flexcap::ELEMENTS_Y - 1]);
+  const std::string mesh = std::to_string(f.NXCAP) + " BY " + std::to_string(f.NYCAP) + " ELEMENTS";
+  if (f.NXCAP < 1 || f.NYCAP < 1) {
+    refuse_value(status, what, mesh + " GIVEN; THE PLATE NEEDS AT LEAST 1 ELEMENT EACH WAY");
+    return false;
+  }
+  const int64_t n = int64_t(f.NXCAP) * f.NYCAP;
+  return check_count(status, what + ", " + mesh, int32_t(std::min<int64_t>(n, INT32_MAX)), MXPLEL);
+}
+
+}  // namespace
+
 void read_pile_cap_section(int32_t& status) {
   begin_section(2);
   if (!read_section_header(status)) return;
   RUNCTL_T& c = RUNCTL;
-  const std::string_view record = "PILE-CAP RECORD";
+  const std::string_view record = "RECORD 1";
   if (!RecordItems()
            .columns(capdim::COLUMNS, record, [&](int k) -> auto& { return c.CAPDIM[k]; })
            .add(c.ICAPLS)
@@ -136,6 +161,7 @@ void read_pile_cap_section(int32_t& status) {
                   f.PRCAP)) {
       return;
     }
+    if (!check_plate_elements(status)) return;
   }
 }
 

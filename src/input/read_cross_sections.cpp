@@ -61,18 +61,20 @@ void zero_real_rows(int n) {
 // plastic at its moment capacity only where the flexural rigidity is
 // nonlinear (control item 9 above 0); with item 9 = 0 every section stays
 // elastic whatever its moment, and a section that asks for the option is
-// named with its capacities and what would use them.
-void warn_unused_moment_option(const std::string& what, int s) {
+// named with its capacities and what would use them, as the input manual
+// names them in the section's record 2.
+void warn_unused_moment_option(int s) {
   const XSECIN_T& X = XSECIN;
   if (RUNCTL.INLEI > 0 || X.XEOPT(s) == 0) return;
   const auto item = [](const InputColumn& c, double v) { return column_item(c) + " " + value_text(v); };
   std::string capacities = item(xetop::COLUMNS[xetop::PLASTIC_MOMENT_Z - 1], X.XETOP(s, xetop::PLASTIC_MOMENT_Z));
   if (RUNCTL.IANTYP == 3) capacities += " AND " + item(xecells::COLUMNS[xecells::PLASTIC_MOMENT_Y - 1], X.XEVAL2(s));
   const InputColumn& option = xecells::COLUMNS[xecells::MOMENT_FLAG - 1];
-  warn_value(what, column_item(option) + " " + std::to_string(X.XEOPT(s)) + ", WITH " + capacities +
-                       ", NOT USED: WITH CONTROL ITEM 9 (NONLINEAR FLEXURAL RIGIDITY) = 0 EVERY SECTION STAYS "
-                       "ELASTIC WHATEVER ITS MOMENT; CONTROL ITEM 9 ABOVE 0 WOULD HOLD THE SECTION'S MOMENT AT "
-                       "ITS CAPACITY (THE DEMAND OVER CAPACITY OF MOMENT READS THE CAPACITY EITHER WAY)",
+  warn_value("CROSS SECTION " + std::to_string(s) + ", " + std::string(option.record),
+             column_item(option) + " " + std::to_string(X.XEOPT(s)) + ", WITH " + capacities +
+                 ", NOT USED: WITH CONTROL ITEM 9 (NONLINEAR FLEXURAL RIGIDITY) = 0 EVERY SECTION STAYS "
+                 "ELASTIC WHATEVER ITS MOMENT; CONTROL ITEM 9 ABOVE 0 WOULD HOLD THE SECTION'S MOMENT AT "
+                 "ITS CAPACITY (THE DEMAND OVER CAPACITY OF MOMENT READS THE CAPACITY EITHER WAY)",
              input_first_line());
 }
 
@@ -80,9 +82,10 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
   XSECIN_T& X = XSECIN;
   const auto top = [&](int k) -> auto& { return X.XETOP(s, k); };
   const auto bottom = [&](int k) -> auto& { return X.XEBOT(s, k); };
-  const std::string_view first = "VALUES 1 TO 8", second = "VALUES 9 TO 18";
+  // Records 1 and 2 (3 and 4 at the bottom) hold values 1 to 8 and 9 to 18.
+  const std::string_view first = "RECORD 1", second = "RECORD 2";
   const auto values = [&](std::string_view end, std::string_view record) {
-    return what + ", " + std::string(end) + " " + std::string(record);
+    return what + ", " + std::string(end) + (record == first ? " VALUES 1 TO 8" : " VALUES 9 TO 18");
   };
   if (!RecordItems().columns(xetop::COLUMNS, first, top).read(status, values("TOP", first))) return false;
   if (!RecordItems()
@@ -95,7 +98,7 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
            .read(status, values("TOP", second) + " AND OPTIONS")) {
     return false;
   }
-  warn_unused_moment_option(values("TOP", second) + " AND OPTIONS", s);
+  warn_unused_moment_option(s);
   if (X.XETAPR(s) > 0) {
     if (!RecordItems().columns(xetop::COLUMNS, first, bottom).read(status, values("BOTTOM", first))) {
       return false;

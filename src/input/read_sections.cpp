@@ -286,20 +286,23 @@ bool check_properties(int32_t& status) {
   return true;
 }
 
-// A value of a nonlinear cross section that its stiffness needs.
+// A value of a nonlinear cross section that its stiffness needs, and the
+// column it is given in.
 struct NeededValue {
-  std::string_view name;
+  const InputColumn* column;
   double value;
 };
 
 // The dimensions and materials from which the stiffness of a nonlinear cross
 // section of a concrete, prestressed, cased or steel pile is formed; a
-// user-defined EI section (type 10) needs none of them.
+// user-defined EI section (type 10) needs none of them. A named steel shape
+// (type 9, or embedded in a type 3 shaft) is built from its dimensions, its
+// designation being only a label.
 std::vector<NeededValue> needed_values(int c) {
   const XSECIN_T& X = XSECIN;
-  // A dimension or a material, under the name of its column.
-  const auto dim = [&](xndim::Column k) { return NeededValue{xndim::COLUMNS[k - 1].name, X.XNDIM(c, k)}; };
-  const auto mat = [&](xnmat::Column k) { return NeededValue{xnmat::COLUMNS[k - 1].name, X.XNMAT(c, k)}; };
+  // A dimension or a material, with its column.
+  const auto dim = [&](xndim::Column k) { return NeededValue{&xndim::COLUMNS[k - 1], X.XNDIM(c, k)}; };
+  const auto mat = [&](xnmat::Column k) { return NeededValue{&xnmat::COLUMNS[k - 1], X.XNMAT(c, k)}; };
   const NeededValue fc = mat(xnmat::FC);
   const NeededValue es = mat(xnmat::STEEL_ES);
   const std::vector<NeededValue> pipe = {dim(xndim::STEEL_DIAMETER), mat(xnmat::STEEL_THICKNESS), es};
@@ -309,8 +312,16 @@ std::vector<NeededValue> needed_values(int c) {
     case 1: return {dim(xndim::EXTERNAL_WIDTH), dim(xndim::EXTERNAL_DEPTH), fc};
     case 2:
     case 4: return {dim(xndim::EXTERNAL_DIAMETER), fc};
-    // The external diameter of a cased pile is the diameter of its concrete.
-    case 3: return {{"CONCRETE DIAMETER", X.XNDIM(c, xndim::EXTERNAL_DIAMETER)}, fc};
+    // The external diameter of a cased pile is the diameter of its concrete;
+    // an embedded named shape is built as a type 9 pile's.
+    case 3: {
+      std::vector<NeededValue> v = {dim(xndim::EXTERNAL_DIAMETER), fc};
+      if (X.XNOPT(c, xnopt::EMBEDDED_STEEL) == 3) {
+        const std::vector<NeededValue>& steel = steel_shape_is_pipe(c) ? pipe : ih;
+        v.insert(v.end(), steel.begin(), steel.end());
+      }
+      return v;
+    }
     case 5:
     case 6: return {dim(xndim::EXTERNAL_WIDTH), fc};
     case 7: return pipe;
@@ -319,6 +330,16 @@ std::vector<NeededValue> needed_values(int c) {
     default: return {};
   }
 }
+
+// The unit in which the input gives a dimension or a material of a cross
+// section.
+std::string section_unit(const InputColumn& c) {
+  return std::string(trim(c.unit == InputUnit::STRESS ? UNITLB.USTRS() : UNITLB.ULENS2()));
+}
+
+// A dimension or material of a nonlinear section as given, with its unit
+// ("300.000 MM").
+std::string given(const InputColumn& col, double v) { return value_text(v) + " " + section_unit(col); }
 
 // The diameter of an elastic section, at its top and at its bottom: the
 // width of the pile against the soil. A tapered section may narrow to 0 at
@@ -329,8 +350,10 @@ bool check_diameter(int32_t& status, int c) {
   const InputColumn& d = xetop::COLUMNS[xetop::DIAMETER - 1];
   const std::string_view unit = trim(UNITLB.ULENS2());
   const std::string need = "THE WIDTH OF THE PILE AGAINST THE SOIL";
-  return check_sign(status, column_place(row + ", TOP", d), X.XETOP(c, xetop::DIAMETER), unit, false, need) &&
-         check_sign(status, column_place(row + ", BOTTOM", d), X.XEBOT(c, xetop::DIAMETER), unit, false, need);
+  // The bottom's diameter is value 1 of record 3 (of a tapered section; the
+  // top's otherwise, checked first).
+  return check_sign(status, column_place(row, d), X.XETOP(c, xetop::DIAMETER), unit, false, need) &&
+         check_sign(status, row + ", RECORD 3, " + column_item(d), X.XEBOT(c, xetop::DIAMETER), unit, false, need);
 }
 
 // A user-defined EI section is a round pile of its external diameter, the
@@ -402,16 +425,30 @@ bool check_section_values(int32_t& status) {
     if (X.XNTYP(c) == 10 && !check_user_ei(status, c, what)) return false;
     for (const NeededValue& v : needed_values(c)) {
       if (v.value > 0.0) continue;
-      refuse_after_reading(status, status::SECTION_VALUES, what,
-                           std::string(v.name) + " IS " + value_text(v.value) +
-                               ", A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE");
+      refuse_after_reading(status, status::SECTION_VALUES, column_place(what, *v.column),
+                           given(*v.column, v.value) + " GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE");
       return false;
     }
+    // A section that cannot be built: a void as large as the pile, two
+    // corner chamfers that take the whole width of a square pile.
+    const InputColumn& void_col = xndim::COLUMNS[xndim::VOID_DIAMETER - 1];
+    const InputColumn& outer_col = xndim::COLUMNS[xndim::EXTERNAL_DIAMETER - 1];
     const double void_d = X.XNDIM(c, xndim::VOID_DIAMETER), outer_d = X.XNDIM(c, xndim::EXTERNAL_DIAMETER);
     if (X.XNTYP(c) == 4 && void_d >= outer_d) {
-      refuse_after_reading(status, status::SECTION_VALUES, what,
-                           "VOID DIAMETER " + value_text(void_d) + " IS NOT SMALLER THAN THE EXTERNAL DIAMETER " +
-                               value_text(outer_d));
+      refuse_after_reading(status, status::SECTION_VALUES, column_place(what, void_col),
+                           given(void_col, void_d) + " GIVEN, NOT SMALLER THAN " + column_item(outer_col) + " " +
+                               given(outer_col, outer_d) + ": THE VOID WOULD TAKE THE WHOLE PILE");
+      return false;
+    }
+    const InputColumn& chamfer_col = xndim::COLUMNS[xndim::CORNER_CHAMFER - 1];
+    const InputColumn& width_col = xndim::COLUMNS[xndim::EXTERNAL_WIDTH - 1];
+    const double chamfer = X.XNDIM(c, xndim::CORNER_CHAMFER), width = X.XNDIM(c, xndim::EXTERNAL_WIDTH);
+    if (X.XNTYP(c) == 5 && 2.0 * chamfer >= width) {
+      refuse_after_reading(status, status::SECTION_VALUES, column_place(what, chamfer_col),
+                           given(chamfer_col, chamfer) + " GIVEN: THE CHAMFERS AT THE TWO ENDS OF A SIDE TAKE " +
+                               given(chamfer_col, 2.0 * chamfer) + ", NOT LESS THAN " + column_item(width_col) + " " +
+                               given(width_col, width) + ", SO THE SIDE WOULD HAVE NO FLAT: GIVE A CHAMFER BELOW "
+                               "HALF THE WIDTH");
       return false;
     }
   }

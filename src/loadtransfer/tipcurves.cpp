@@ -87,8 +87,13 @@ void no_bearing_detail(const TipSoil& tip, double area, int32_t status) {
         entered ? "THE TIP RESISTANCE ENTERED (VALUE 9 OF THE LAYER'S RECORDS) IS " + value_text(tip.QTIP) +
                       (si() ? " KPA" : " PSI")
                 : "ITS 9 C COMES FROM THE COHESION THERE (VALUE 2), " + cohesion;
+    // The code is the tip's without cohesion; the heading names the area.
+    const bool torque = status == status::TORQUE_TIP_COHESION || status == status::TORQUE_TIP_E50;
+    RUNCTL.ERRHED = std::string(torque ? "     TORQUE CURVE" : "      LS CURVE") +
+                    ", THE PILE SECTION'S AREA AT THE TIP IS NOT ABOVE ZERO";
     add_error_detail("  THE TIP HAS NO END BEARING THERE: " + per_area +
-                     ", BUT IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS " + value_text(area));
+                     ", BUT IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS " + value_text(area) + " " +
+                     (si() ? "M**2" : "IN**2"));
     add_error_detail("  GIVE THE CROSS SECTION AT THE TIP ITS AREA");
   } else if (cohesion_alone) {
     add_error_detail("  THE TIP HAS NO END BEARING THERE: THE TIP OF A TORQUE CURVE IN CLAY TAKES 9 C, AND THE "

@@ -223,7 +223,7 @@ bool pile_terms_finite(int32_t p, const double Kp[36], const CapVector& force, c
     const double y = PILROW.PIL3R(p, k);
     if (!(std::fabs(y) < AS_ZERO)) continue;
     const InputColumn& c = pil3r::COLUMNS[k - 1];
-    const std::string row = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT] + ", PILE ARRANGEMENT, ROW " +
+    const std::string row = "INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT] + ", SECTION 7 (PILE ARRANGEMENT), PILE " +
                             std::to_string(p);
     add_error_detail("  " + column_place(row, c) + " IS " +
                      (y == 0.0 ? std::string("0") : value_text(y) + ", AS GOOD AS 0") +
@@ -348,6 +348,29 @@ void write_pile_heading() {
 }
 
 
+}  // namespace
+
+std::string material_values(int32_t mat) {
+  const std::string L(trim(UNITLB.ULEN())), E(trim(UNITLB.USTRS()));
+  return "YOUNG'S MODULUS " + value_text(PLMOD.PROP(mat, 1)) + " " + E + ", POISSON'S RATIO " +
+         value_text(PLMOD.PROP(mat, 2)) + ", THICKNESS " + value_text(PLMOD.PROP(mat, 3)) + " " + L;
+}
+
+std::string material_remedy(int32_t mat) {
+  if (!PLCTL.FROMIN)
+    return "  CHANGE THEM IN THE MATERIAL RECORD OF MATERIAL " + std::to_string(mat) + " OF THE PLATE MODEL FILE " +
+           PLCTL.MODNAM + ", WHICH THE RUN SOLVES AS IT STANDS";
+  const InputColumn& E = flexcap::COLUMNS[flexcap::MODULUS - 1];
+  const InputColumn& t = capdim::COLUMNS[capdim::THICKNESS - 1];
+  return "  THE RUN WROTE THE MODEL FROM INPUT DATA FILE " + FILNAM.NAME[namesdat::INPUT] +
+         ", SECTION 2 (PILE CAP): THE MODULUS IS " + std::string(E.record) + ", " + column_item(E) + " " +
+         value_text(CAPDAT.ECAP) + " " + std::string(trim(UNITLB.USTRS())) + ", THE THICKNESS " +
+         std::string(t.record) + ", " + column_item(t) + " " + value_text(UNITFT(RUNCTL.CAPDIM[capdim::THICKNESS])) +
+         " " + std::string(trim(UNITLB.ULENB())) + ": GIVE THE CAP ITS YOUNG'S MODULUS AND THICKNESS THERE";
+}
+
+namespace {
+
 // Whether the stiffness K of element e (material `mat`), its geometry being
 // finite, is: a material or springs too large or too small for the range
 // of numbers give none, and the run is refused naming the element, its
@@ -361,13 +384,12 @@ bool element_stiffness_finite(int32_t e, int32_t mat, const std::vector<double>&
                                       std::to_string(m.ELLAB[std::size_t(e - 1)]) + "), MATERIAL " +
                                       std::to_string(mat)) +
                    ":");
-  const std::string values = "THE MATERIAL'S YOUNG'S MODULUS " + value_text(PLMOD.PROP(mat, 1)) +
-                             ", POISSON'S RATIO " + value_text(PLMOD.PROP(mat, 2)) + " AND THICKNESS " +
-                             value_text(PLMOD.PROP(mat, 3));
   add_error_detail("  ITS STIFFNESS IS " + value_text(*bad) +
-                   ", NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS: " + values +
+                   ", NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS: THE MATERIAL'S " +
+                   material_values(mat) +
                    (material_stiffness_extreme(mat) < 0 ? " ARE TOO SMALL FOR THE RANGE OF NUMBERS"
                                                          : ", OR THE ELEMENT'S SPRINGS, ARE TOO LARGE FOR THE RANGE OF NUMBERS"));
+  add_error_detail(material_remedy(mat));
   return false;
 }
 
@@ -397,14 +419,14 @@ bool plate_stiff_enough(int32_t& status) {
     if (k < 0.0 || !(k < PLATE_SOFT_SHARE * m.PILSTF)) continue;
     status = status::PLATE_MODEL;
     add_error_detail(model_place(0, "MATERIAL " + std::to_string(mat)) + ":");
+    const std::string stiffness = std::string(trim(UNITLB.UFRC())) + "/" + std::string(trim(UNITLB.ULEN()));
     add_error_detail("  THE PLATE IS FAR TOO SOFT BESIDE ITS PILES: ITS STIFFNESS E T MIN(1, T2 / A) / (1 - NU2), "
-                     "WITH YOUNG'S MODULUS " + value_text(m.PROP(mat, 1)) + ", POISSON'S RATIO " +
-                     value_text(m.PROP(mat, 2)) + ", THICKNESS " + value_text(m.PROP(mat, 3)) +
-                     " AND A THE AREA OF AN ELEMENT, IS " + value_text(k) + ", " + value_text(k / m.PILSTF) +
-                     " OF THE HEAD STIFFNESS " + value_text(m.PILSTF) + " OF PILE " + std::to_string(m.PILSTP) +
+                     "WITH " + material_values(mat) + " AND A THE AREA OF AN ELEMENT, IS " + value_text(k) + " " +
+                     stiffness + ", " + value_text(k / m.PILSTF) + " OF THE HEAD STIFFNESS " + value_text(m.PILSTF) +
+                     " " + stiffness + " OF PILE " + std::to_string(m.PILSTP) +
                      ": BELOW 1E-12 OF IT THE PLATE'S TERMS ARE LOST IN THE ROUNDING OF THE PILES', AND THE "
                      "MATERIAL'S STIFFNESS IS TOO SMALL");
-    add_error_detail("  GIVE THE MATERIAL THE YOUNG'S MODULUS AND THICKNESS OF THE CAP");
+    add_error_detail(material_remedy(mat));
     return false;
   }
   return true;

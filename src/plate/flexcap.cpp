@@ -109,7 +109,7 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
   step_table_j2(1.0);
   double fraction = 0.0;
   std::vector<int32_t> unclosed;
-  PLSOLV(fraction, unclosed, status);
+  PLSOLV(fraction, unclosed, status, origin == PlateModelOrigin::input);
   // The piles are evaluated, on the trace, at the last converged step only.
   const bool forces = status == 0 && fraction > 0.0;
   for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, forces ? FMT_FORCES : FMT_NO_FORCES, PLATE_TRACE);

@@ -19,6 +19,8 @@
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/text.h"
+#include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "plate/platemodel.h"
 
@@ -487,12 +489,15 @@ void PLREAD(int32_t& status) {
                     std::array{ListItem::of(mat), ListItem::of(p[0]), ListItem::of(p[1]), ListItem::of(p[2])}))
       return;
     std::string bad;
+    const std::string E(trim(UNITLB.USTRS())), L(trim(UNITLB.ULEN()));
     if (mat < 1 || mat > c.NMATS) bad = range("MATERIAL", mat, c.NMATS);
-    else if (!(p[0] > 0.0)) bad = "YOUNG'S MODULUS " + value_text(p[0]) + ", EXPECTED A VALUE ABOVE 0";
+    else if (!(p[0] > 0.0)) bad = "YOUNG'S MODULUS " + value_text(p[0]) + " " + E + ", EXPECTED A VALUE ABOVE 0";
     else if (!(std::fabs(p[1]) < 1.0)) bad = "POISSON'S RATIO " + value_text(p[1]) + ", EXPECTED A VALUE BETWEEN -1 AND 1";
-    else if (!(p[2] > 0.0)) bad = "THICKNESS " + value_text(p[2]) + ", EXPECTED A VALUE ABOVE 0";
+    else if (!(p[2] > 0.0)) bad = "THICKNESS " + value_text(p[2]) + " " + L + ", EXPECTED A VALUE ABOVE 0";
     if (!bad.empty()) {
-      refuse_model_record(status, mat < 1 || mat > c.NMATS ? status::MISSING_ITEM : status::BAD_CONTROL, "MATERIALS", bad);
+      const bool numbered = mat >= 1 && mat <= c.NMATS;
+      refuse_model_record(status, numbered ? status::BAD_CONTROL : status::MISSING_ITEM, "MATERIALS", bad);
+      if (numbered) add_error_detail(material_remedy(mat));
       return;
     }
     for (int i = 1; i <= 3; ++i) m.PROP(mat, i) = p[i - 1];

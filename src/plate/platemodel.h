@@ -21,14 +21,14 @@
 #include <string>
 #include <vector>
 
+#include "common/capdata.h"
 #include "common/listdirected.h"
 #include "common/vectors.h"
 
 namespace korva {
 
-// Limits of the plate model (the element matrices of all elements stay in
-// memory: 2500 elements of 9 nodes take 58 MB).
-inline constexpr int32_t MXPLEL = 2500;   // elements
+// Limits of the plate model (the elements, MXPLEL, are those of the
+// flexible-cap record, common/capdata.h).
 inline constexpr int32_t MXPLNP = 20000;  // nodes
 inline constexpr int32_t MXPLRC = 20000;  // records of each load, stiffness and restraint kind
 inline constexpr int32_t MXPLMT = 100;    // materials
@@ -52,6 +52,7 @@ struct PLCTL_T {
   // where its loads are small or none).
   double CARRYF = 0.0, CARRYM = 0.0;
   std::string MODNAM;      // the plate model file, as kslab.dat names it
+  bool FROMIN = false;     // the run wrote the model from the input's section 2 (else solved as it stands)
 };
 extern PLCTL_T PLCTL;
 
@@ -196,6 +197,16 @@ int32_t material_stiffness_extreme(int32_t m);
 // 1E12 times theirs: no answer of it means anything.
 inline constexpr double PLATE_SOFT_SHARE = 1.0e-12;
 
+// A material's Young's modulus, Poisson's ratio and thickness with the
+// units of the model file (internal units), for a message.
+std::string material_values(int32_t mat);
+// Where the values of material `mat` are to be changed, for the message
+// that refuses them: in the input's section 2 when the run wrote the model
+// from it (a change of the model file would be solved as an edit while the
+// input keeps the value), in the model file when the run solves it as it
+// stands.
+std::string material_remedy(int32_t mat);
+
 // ---- frontal solver ----
 void PLFRNT(int32_t& status);
 
@@ -220,7 +231,7 @@ void PLNORM(const std::vector<double>& v, double& tnorm, double& rnorm);
 // Outcome of a plate solution: the load fraction of the last converged step
 // (0 when none converged) and the piles that did not close at its
 // displacement (see PLPILE).
-void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status);
+void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status, bool from_input = false);
 
 // ---- reports ----
 void PLDISP();

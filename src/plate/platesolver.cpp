@@ -453,12 +453,13 @@ void PLLOAD(int32_t& status) {
   }
 }
 
-void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status) {
+void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status, bool from_input) {
   PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   fraction = 0.0;
   unclosed.clear();
   c = PLCTL_T{};
+  c.FROMIN = from_input;
   if (!open_plate_files(status)) {
     close_plate_files();
     return;

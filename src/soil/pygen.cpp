@@ -228,7 +228,8 @@ void refuse_whole_curve_point(const WholeCurvePoint& w, int32_t& ISTAT) {
   }
   const bool y_side = !std::isfinite(w.y * w.yfac);
   if (y_side || !std::isfinite(w.p * w.pfac)) {
-    const std::string row = file + ", PILE ARRANGEMENT, ROW " + std::to_string(w.pile);
+    const std::string row = file + ", SECTION 7 (PILE ARRANGEMENT), " +
+                            (RUNCTL.IANTYP == 2 ? "PILE ROW " : "PILE ") + std::to_string(w.pile);
     if (const InputColumn* c = multiplier_column(w.pile, !y_side)) {
       const double value = RUNCTL.IANTYP == 2 ? PILROW.PIL2R(w.pile, c->k) : PILROW.PIL3R(w.pile, c->k);
       refuse(column_place(row, *c), "THE VALUE", value);

@@ -68,6 +68,9 @@ TEST(InputColumns, EveryColumnOnceInTheOrderOfItsRecord) {
     for (const InputColumn& c : d.columns) {
       EXPECT_EQ(c.k, k++) << d.table;
       EXPECT_FALSE(c.name.empty()) << d.table << " " << c.k;
+      // A value the input manual names without a number (the perimeter and
+      // the options after an elastic section's values 9 to 18) has none.
+      if (c.item == 0) continue;
       const auto at = last_item.find(c.record);
       if (at != last_item.end()) {
         EXPECT_EQ(c.item, at->second + 1) << d.table << " column " << c.k;

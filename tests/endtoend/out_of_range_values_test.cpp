@@ -169,7 +169,7 @@ TEST(OutOfRangeValues, CurveFactorsThatTakeAPrintedOrExportedCurveOutOfRangeAreR
       {example.substr(example.find("P-Y CURVE PRINT REQUESTS"),
                       example.find("PILES WITH GENERATED AXIAL") - example.find("P-Y CURVE PRINT REQUESTS")),
        ""}};
-  const std::string place = "     INPUT DATA FILE run.r05, PILE ARRANGEMENT, ROW 1, RECORD 2, ";
+  const std::string place = "     INPUT DATA FILE run.r05, SECTION 7 (PILE ARRANGEMENT), PILE 1, RECORD 2, ";
   struct Case {
     const char* what;
     std::vector<std::pair<std::string, std::string>> edits;

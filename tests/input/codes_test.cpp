@@ -349,8 +349,12 @@ TEST(InputCodes, ATipWithoutAreaIsRefusedForItsAreaNotForAValueEntered) {
     ASSERT_LT(at + 2, lines.size());
     EXPECT_EQ(lines[at + 1],
               "       THE TIP HAS NO END BEARING THERE: THE TIP RESISTANCE ENTERED (VALUE 9 OF THE LAYER'S RECORDS) IS "
-              "6.94444 PSI, BUT IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS 0.00000");
+              "6.94444 PSI, BUT IT ACTS ON THE PILE SECTION'S AREA AT THE TIP, WHICH IS 0.00000 IN**2");
     EXPECT_EQ(lines[at + 2], "       GIVE THE CROSS SECTION AT THE TIP ITS AREA");
+    // The heading under the code names the area, not the cohesion.
+    EXPECT_NE(test::find_line(lines, "       LS CURVE, THE PILE SECTION'S AREA AT THE TIP IS NOT ABOVE ZERO"),
+              lines.size());
+    EXPECT_EQ(run.file(RUNTIME_REC).find("COHESION VALUE IS ZERO"), std::string::npos);
     EXPECT_NE(WholeRun(input).status, status::TIP_COHESION);
   }
 }

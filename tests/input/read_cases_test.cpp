@@ -310,7 +310,7 @@ TEST(ReadInput, MalformedInputEndsTheRunWithItsMessage) {
        "(a line longer than 65536 characters)"},
       // 1E308 feet is beyond the largest number in inches.
       {"infinite once converted", &Input::cap, " 1.0E308 12.0 3.0 4.5 7.0 0", status::BAD_VALUE,
-       "INPUT DATA FILE run.r05, PILE CAP, PILE-CAP RECORD, ITEM 1 (LENGTH ALONG Y):",
+       "INPUT DATA FILE run.r05, PILE CAP, RECORD 1, ITEM 1 (LENGTH ALONG Y):",
        "THE VALUE 1.0000000000000000E+308 IS NO FINITE NUMBER IN INTERNAL UNITS"},
       {"real for integer", &Input::cases_count, " 1.0 0 0 0 0", status::BAD_VALUE,
        "INPUT DATA FILE run.r05, SECTION 3 (LOAD CASES), LINE 8, COLUMN 2:",
@@ -568,7 +568,7 @@ TEST(ReadInput, NumbersLeftOnARecordsLineDrawAWarning) {
     const std::string column = std::to_string(std::string(c.cap).find(c.left) + 1);
     EXPECT_EQ(warnings[0], "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 2 (PILE CAP), LINE 6, COLUMN " +
                                column + ":\n" + std::string(20, ' ') +
-                               "PILE-CAP RECORD TAKES 6 VALUES; THE REST OF THE LINE IS NOT READ: '" + c.left + "'");
+                               "RECORD 1 TAKES 6 VALUES; THE REST OF THE LINE IS NOT READ: '" + c.left + "'");
   }
 }
 

@@ -707,6 +707,14 @@ TEST(ReadSectionsRun, CountsAboveTheLimitsAreRefused) {
        "SECTION 6 (SOIL-MOVEMENT SETS)", "AT MOST 201"},
       {"3D piles", F3, {{"PILE ARRANGEMENT", 1, " 2501"}}, TOO_MANY,
        "SECTION 7 (PILE ARRANGEMENT)", "AT MOST 2500"},
+      // The flexible cap's plate (control item 4 = 2) of 4 x 1000 elements,
+      // its record on line 7 of minimal-3d.inp.
+      {"plate elements", "minimal-3d.inp",
+       {{"CONTROL", 1, " 1 3 0 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"},
+        {"PILE CAP", 1, " 10.0 10.0 3.0 0.0 0.0 0\n 0.0 0.0 4 1000 3.0E6 0.2"}},
+       TOO_MANY, "SECTION 2 (PILE CAP), LINE 7:",
+       "FLEXIBLE-CAP RECORD, ITEM 3 (ELEMENTS ALONG THE LENGTH) AND ITEM 4 (ELEMENTS ACROSS THE WIDTH), 4 BY 1000 "
+       "ELEMENTS: 4000 GIVEN, THE PROGRAM TAKES AT MOST 2500"},
       {"2D pile rows", "full-2d.inp", {{"PILE ARRANGEMENT", 1, " 2500"}}, TOO_MANY,
        "SECTION 7 (PILE ARRANGEMENT)", "PASSIVE-RESISTANCE ELEMENT"},
       {"properties", F3, {{"PILE PROPERTIES", 1, " 51"}}, TOO_MANY, "SECTION 8 (PILE PROPERTIES)",
@@ -857,18 +865,36 @@ TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
   const Malformed cases[] = {
       {"shaft without its diameter (given as the width)", F3,
        {{"CROSS SECTIONS", 12, " 2 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
-       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2: EXTERNAL DIAMETER IS 0.00000, A POSITIVE VALUE IS "
-       "NEEDED FOR THE STIFFNESS OF THE PILE"},
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2, TYPE AND DIMENSIONS, ITEM 4 (EXTERNAL DIAMETER): 0.00000 IN "
+       "GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE"},
       {"shaft without its concrete strength", F3,
        {{"CROSS SECTIONS", 13, " 0.0 0.0 0.0 0.0 29000.0 60.0 0 0 0 0"}}, SECTION_VALUES, place,
-       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2: CONCRETE STRENGTH FC IS 0.00000"},
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2, MATERIALS AND OPTIONS, ITEM 2 (CONCRETE STRENGTH FC): "
+       "0.00000 PSI GIVEN"},
       {"steel pipe pile without its wall", F3,
        {{"CROSS SECTIONS", 12, " 7 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 24.0"}}, SECTION_VALUES, place,
-       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 7: STEEL WALL THICKNESS IS 0.00000"},
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 7, MATERIALS AND OPTIONS, ITEM 1 (STEEL WALL THICKNESS): "
+       "0.00000 IN GIVEN"},
       {"prestressed pile whose void fills it", F3,
        {{"CROSS SECTIONS", 12, " 4 0.0 0.0 36.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
-       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 4: VOID DIAMETER 36.0000 IS NOT SMALLER THAN THE "
-       "EXTERNAL DIAMETER 36.0000"},
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 4, TYPE AND DIMENSIONS, ITEM 5 (VOID DIAMETER): 36.0000 IN "
+       "GIVEN, NOT SMALLER THAN ITEM 4 (EXTERNAL DIAMETER) 36.0000 IN: THE VOID WOULD TAKE THE WHOLE PILE"},
+      // Two corner chamfers of a square pile (type 5, 36 in wide) that take
+      // its whole width: 2 x 18 = 36 in leaves no flat; 17.9 in leaves 0.2 in.
+      {"square prestressed pile whose chamfers meet", F3,
+       {{"CROSS SECTIONS", 12, " 5 36.0 0.0 0.0 0.0 18.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 5, TYPE AND DIMENSIONS, ITEM 6 (CORNER CHAMFER): 18.0000 IN "
+       "GIVEN: THE CHAMFERS AT THE TWO ENDS OF A SIDE TAKE 36.0000 IN, NOT LESS THAN ITEM 2 (EXTERNAL WIDTH) "
+       "36.0000 IN, SO THE SIDE WOULD HAVE NO FLAT"},
+      // A named shape embedded in a type 3 shaft (embedded kind 3, an I or H
+      // family) is built from its width, depth, flange and web, as a type 9
+      // pile's; its designation is only a label.
+      {"shaft whose embedded named shape has no dimensions", F3,
+       {{"CROSS SECTIONS", 12, " 3 0.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
+        {"CROSS SECTIONS", 13, " 0.0 4.0 0.0 0.0 29000.0 60.0 3 0 3 0"}},
+       SECTION_VALUES, place,
+       "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 3, TYPE AND DIMENSIONS, ITEM 2 (EXTERNAL WIDTH): 0.00000 IN "
+       "GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE"},
       // A user-defined EI section needs its width against the soil and a
       // moment-curvature set of section 17 (the file has one, whose curves
       // have points off the origin).
@@ -904,7 +930,7 @@ TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
 TEST(ReadSectionsRun, ValuesWhoseSignTheAnalysisCannotUseAreRefused) {
   const char* M3 = "minimal-3d.inp";
   const int32_t BAD = status::BAD_CONTROL;
-  const std::string length = "PILE PROPERTY 1, RECORD 2, ITEM 2 (PPLEN, PILE LENGTH): ";
+  const std::string length = "PILE PROPERTY 1, RECORD 2, ITEM 2 (PILE LENGTH): ";
   const std::string pile_needs = " FT GIVEN; PILE 1 OF THIS PROPERTY NEEDS A VALUE ABOVE 0";
   const std::string props = "SECTION 8 (PILE PROPERTIES):";
   const std::string cap = "SECTION 2 (PILE CAP):";
@@ -919,14 +945,14 @@ TEST(ReadSectionsRun, ValuesWhoseSignTheAnalysisCannotUseAreRefused) {
       {"pile length 0", M3, {{"PILE PROPERTIES", 3, " 100 0.0 1"}}, BAD, props, length + "0.00000" + pile_needs},
       {"section diameter -24", M3, {{"CROSS SECTIONS", 4, " -24.0 23.0 24.0 24.0 0.0 0.0 0.5 0.5"}}, BAD,
        "SECTION 9 (CROSS SECTIONS):",
-       "CROSS SECTION 1 (PIPE24), TOP, VALUES 1 TO 8, ITEM 1 (DIAMETER): -24.0000 IN GIVEN; THE WIDTH OF THE "
+       "CROSS SECTION 1 (PIPE24), RECORD 1, VALUE 1 (DIAMETER): -24.0000 IN GIVEN; THE WIDTH OF THE "
        "PILE AGAINST THE SOIL NEEDS A VALUE OF 0 OR ABOVE"},
       {"cap width -10", M3, {{"CONTROL", 1, cap_control}, {"PILE CAP", 1, " 10.0 -10.0 3.0 0.0 0.0 0"}}, BAD, cap,
-       "PILE CAP, PILE-CAP RECORD, ITEM 2 (WIDTH ALONG Z): -10.0000" + soil_cap},
+       "PILE CAP, RECORD 1, ITEM 2 (WIDTH ALONG Z): -10.0000" + soil_cap},
       {"cap thickness -3", M3, {{"CONTROL", 1, cap_control}, {"PILE CAP", 1, " 10.0 10.0 -3.0 0.0 0.0 0"}}, BAD, cap,
-       "PILE CAP, PILE-CAP RECORD, ITEM 3 (THICKNESS ALONG X): -3.00000" + soil_cap},
+       "PILE CAP, RECORD 1, ITEM 3 (THICKNESS ALONG X): -3.00000" + soil_cap},
       {"plate thickness 0", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " 10.0 10.0 0.0 0.0 0.0 0" + plate}}, BAD,
-       cap, "PILE CAP, PILE-CAP RECORD, ITEM 3 (THICKNESS ALONG X): 0.00000 FT GIVEN; THE PLATE OF THE FLEXIBLE CAP "
+       cap, "PILE CAP, RECORD 1, ITEM 3 (THICKNESS ALONG X): 0.00000 FT GIVEN; THE PLATE OF THE FLEXIBLE CAP "
        "(CONTROL ITEM 4) NEEDS A VALUE ABOVE 0"},
       // The pile table prints the set and curve numbers of a row in five
       // columns, also those the run does not use.
@@ -943,7 +969,7 @@ TEST(ReadSectionsRun, ValuesWhoseSignTheAnalysisCannotUseAreRefused) {
       {"row of -2147483648 piles", "full-2d.inp", {{"PILE ARRANGEMENT", 5, " 3 -2147483648 2 0 0 0 1"}}, BAD,
        "SECTION 7 (PILE ARRANGEMENT):", "PILE ROW 2, RECORD 1, ITEM 2 (PILES IN THE ROW): -2147483648 GIVEN"},
       {"plate length -10", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " -10.0 10.0 3.0 0.0 0.0 0" + plate}}, BAD,
-       cap, "PILE CAP, PILE-CAP RECORD, ITEM 1 (LENGTH ALONG Y): -10.0000 FT GIVEN"},
+       cap, "PILE CAP, RECORD 1, ITEM 1 (LENGTH ALONG Y): -10.0000 FT GIVEN"},
   };
   for (const Malformed& m : cases) expect_refused(m);
 }
@@ -982,6 +1008,10 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
       {"switched-off sets at the ends of the pile table's columns", "minimal-3d.inp",
        {{"PILE ARRANGEMENT", 2, " 2 2 1 99999 0 0 -9999 0 1 1"}}},
       {"a row of 2500 piles", "full-2d.inp", {{"PILE ARRANGEMENT", 5, " 3 2500 2 0 0 0 1"}}},
+      // A two-dimensional analysis ignores the flexible cap, its plate too.
+      {"a plate of 4 x 1000 elements in 2D", "full-2d.inp",
+       {{"CONTROL", 1, " 2 2 2 2 1 1 1 3 0 0 1 1 0 0 0 0 0 0 0 0 1 1 1 0"},
+        {"PILE CAP", 2, " 1 4\n 0.0 0.0 4 1000 3.0E6 0.2"}}},
       // Read and echoed; the analysis then finds the pile below the deepest
       // (absent) soil layer: the node status, not an input error.
       {"no soil layers: no generated curves", "minimal-3d.inp",
@@ -1021,7 +1051,7 @@ TEST(ReadSectionsRun, EnteredValuesThatTheRunDoesNotUseAreNamed) {
   const std::string pile_at = "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 7 (PILE ARRANGEMENT), LINE 31:\n" +
                               std::string(20, ' ') + "PILE 1, RECORD 2: ";
   const std::string section_at = "     ** WARNING **  INPUT DATA FILE run.r05, SECTION 9 (CROSS SECTIONS), LINE 43:\n" +
-                                 std::string(20, ' ') + "CROSS SECTION 1, TOP VALUES 9 TO 18 AND OPTIONS: ";
+                                 std::string(20, ' ') + "CROSS SECTION 1, RECORD 2: ";
   struct Case {
     const char* name;
     std::string control, row, section;
@@ -1036,8 +1066,8 @@ TEST(ReadSectionsRun, EnteredValuesThatTheRunDoesNotUseAreNamed) {
       {"multipliers along Z combined (item 8 = 2)", control_with("2", "0"), "\n 0.0 0.0 1.0 1.0 0.8 1.25 1.0\n",
        section, ""},
       {"the moment option of an elastic section", control_with("0", "0"), row, " 75.40 1 9.942E6 3.99E5 0\n",
-       section_at + "ITEM 12 (XEOPT, SPECIFIED MOMENT CAPACITY) 1, WITH ITEM 7 (PLASTIC MOMENT, FIRST AXIS) "
-                    "9.942000E+06 AND ITEM 13 (XEVAL2, PLASTIC MOMENT, SECOND AXIS) 9.942000E+06" + option_why},
+       section_at + "MOMENT OPTION 1, WITH VALUE 15 (MOMENT CAPACITY ABOUT Z) 9.942000E+06 AND MOMENT "
+                    "CAPACITY ABOUT Y 9.942000E+06" + option_why},
       {"the moment option with a nonlinear rigidity", control_with("0", "1"), row, " 75.40 1 9.942E6 3.99E5 0\n",
        ""},
   };

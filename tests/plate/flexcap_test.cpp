@@ -1894,7 +1894,7 @@ TEST(FlexibleCap, ANumberThatIsNotFiniteIsNamedWhereItReachesThePlate) {
                        "run"));
     EXPECT_TRUE(w.says("\n       ITS HEAD STIFFNESS, ROW ", "run"));
     EXPECT_TRUE(w.says("), IS NaN, NO FINITE NUMBER, SO IT CANNOT ENTER THE PLATE'S EQUATIONS", "run"));
-    EXPECT_TRUE(w.says("\n       INPUT DATA FILE run.r05, PILE ARRANGEMENT, ROW 2, RECORD 2, ITEM 4 (Y-MULTIPLIER "
+    EXPECT_TRUE(w.says("\n       INPUT DATA FILE run.r05, SECTION 7 (PILE ARRANGEMENT), PILE 2, RECORD 2, ITEM 4 (Y-MULTIPLIER "
                        "ALONG Y) IS 0",
                        "run"));
     EXPECT_FALSE(w.says("PIVOT", "run"));
@@ -1955,7 +1955,7 @@ TEST(FlexibleCap, APlateTooSoftOrTooStiffForTheRangeOfNumbersIsSaidToBeSo) {
       {material, "\n 0.0 0.0 2 1 1.0E+300 0.2\n", {"NO FINITE NUMBER", "ARE TOO LARGE FOR IT"}, "TOO SMALL",
        status::PLATE_MODEL},
       {pile_2, "\n 0.0 0.0 1.0 1.0E-300 1.0 1.0 1.0\n 0.0 1.0 0.0 0.0 90.0",
-       {"NO FINITE NUMBER", "PILE ARRANGEMENT, ROW 2, RECORD 2, ITEM 4 (Y-MULTIPLIER ALONG Y) IS 1.000000-300, AS "
+       {"NO FINITE NUMBER", "SECTION 7 (PILE ARRANGEMENT), PILE 2, RECORD 2, ITEM 4 (Y-MULTIPLIER ALONG Y) IS 1.000000-300, AS "
                             "GOOD AS 0, WHICH PUTS EVERY POINT OF THE PILE'S P-Y CURVES AT NO DEFLECTION"},
        "PIVOT", status::BAD_VALUE},
   };
@@ -2149,11 +2149,11 @@ TEST(FlexibleCap, APlateFarTooSoftBesideItsPilesIsNamedTooSmallOnTheExample) {
     std::string from, to;
     std::string stiffness;  // E t / (1 - 0.2²), lb/in, as the message prints it
   } cases[] = {
-      {modulus, "\n 0.0 0.0 4 4 1E-10 0.2 ", "IS 3.750000E-09, "},        // 1E-10 x 36 / 0.96
-      {modulus, "\n 0.0 0.0 4 4 1E-200 0.2 ", "IS 3.750000-199, "},       // 1E-200 x 36 / 0.96
-      {modulus, "\n 0.0 0.0 4 4 1E-300 0.2 ", "IS 3.750000-299, "},       // 1E-300 x 36 / 0.96
-      {modulus, "\n 0.0 0.0 4 4 4.9E-324 0.2 ", "IS 1.877449-322, "},     // 4.94E-324 x 38 (the nearest double)
-      {cap, "\n 10.0 10.0 1E-200 0.0 0.0 0 ", "IS 0.00000, "},             // (1.2E-199)³ / 900 leaves the range
+      {modulus, "\n 0.0 0.0 4 4 1E-10 0.2 ", "IS 3.750000E-09 LBS/IN, "},        // 1E-10 x 36 / 0.96
+      {modulus, "\n 0.0 0.0 4 4 1E-200 0.2 ", "IS 3.750000-199 LBS/IN, "},       // 1E-200 x 36 / 0.96
+      {modulus, "\n 0.0 0.0 4 4 1E-300 0.2 ", "IS 3.750000-299 LBS/IN, "},       // 1E-300 x 36 / 0.96
+      {modulus, "\n 0.0 0.0 4 4 4.9E-324 0.2 ", "IS 1.877449-322 LBS/IN, "},     // 4.94E-324 x 38 (the nearest double)
+      {cap, "\n 10.0 10.0 1E-200 0.0 0.0 0 ", "IS 0.00000 LBS/IN, "},             // (1.2E-199)³ / 900 leaves the range
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to);
@@ -2170,6 +2170,14 @@ TEST(FlexibleCap, APlateFarTooSoftBesideItsPilesIsNamedTooSmallOnTheExample) {
         << text;
     EXPECT_NE(text.find(c.stiffness), std::string::npos) << text;
     EXPECT_NE(text.find("AND THE MATERIAL'S STIFFNESS IS TOO SMALL"), std::string::npos);
+    // The run wrote the model from the input: the message sends the user to
+    // the input's section 2, not to the model file, which the next run would
+    // solve as an edit while the input keeps the value.
+    EXPECT_NE(text.find("\n       THE RUN WROTE THE MODEL FROM INPUT DATA FILE run.r05, SECTION 2 (PILE CAP): THE "
+                        "MODULUS IS FLEXIBLE-CAP RECORD, ITEM 5 (YOUNG'S MODULUS OF THE CAP) "),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(", THE THICKNESS RECORD 1, ITEM 3 (THICKNESS ALONG X) "), std::string::npos);
     EXPECT_EQ(text.find("PIVOT"), std::string::npos);
   }
 }
