@@ -1662,6 +1662,69 @@ TEST(Runner, AModelAndItsRecordReachTheDiskInTheOrderThatKeepsThemAsOne) {
 #endif
 }
 
+// A flexible-cap run stopped by Ctrl-C while its first case steps the plate
+// (a 16 x 16 plate, its first step's report written): the run ends with
+// status 4, and no plate report of a case reads as whole when it is not.
+// The case the stop interrupted keeps the steps that converged before it
+// and ends its report and results with the stop line (the results without
+// their closing END_STEP_DATA); a case that ran to its end is whole, and
+// one that never started stays empty.
+TEST(Runner, AStoppedFlexibleCapLeavesEachPlateReportWholeOrMarkedAsStopped) {
+  TempDir dir;
+  const std::string input = test::replaced(test::example_input("flexible-cap.inp"), " 0.0 0.0 4 4 3.6E6 0.2",
+                                           " 0.0 0.0 16 16 3.6E6 0.2");
+  write_file(dir.file("cap.inp"), input);
+  const Child child = spawn(runner_words({dir.file("cap.inp")}));
+  bool stepping = false;
+  for (int k = 0; k < 12000 && !stepping; ++k) {
+    stepping = contains(read_file(dir.file("flexcap-case1.rep")), "   STEP =");
+    if (!stepping) usleep(10000);
+  }
+  ASSERT_TRUE(stepping);
+  kill(child.pid, SIGINT);
+  std::string out;
+  EXPECT_EQ(finish(child, out), status::STOPPED) << out;
+  const std::string stopped = "      *** ANALYSIS STOPPED BY USER ***";
+  const auto last_line = [](const std::string& text) {
+    const std::vector<std::string> lines = test::split_lines(text);
+    return lines.empty() ? std::string() : lines.back();
+  };
+  int marked = 0;
+  for (const char* n : {"1", "2"}) {
+    SCOPED_TRACE(std::string("case ") + n);
+    const std::string rep = read_file(dir.file(std::string("flexcap-case") + n + ".rep"));
+    const std::string res = read_file(dir.file(std::string("flexcap-case") + n + ".res"));
+    if (rep.empty()) {
+      EXPECT_EQ(res, "");
+      continue;
+    }
+    if (last_line(res) == "END_STEP_DATA") {
+      EXPECT_EQ(rep.find(stopped), std::string::npos);
+      continue;
+    }
+    ++marked;
+    EXPECT_EQ(last_line(res), stopped);
+    EXPECT_EQ(last_line(rep), stopped);
+    // The steps before the stop stand whole: each step of the results holds
+    // every node of the mesh, (2 x 16 + 1) x 17 + 17 x 16 = 833, and the
+    // report's last step ends with its minimum stresses.
+    std::size_t step_lines = 0, node_lines = 0;
+    for (const std::string& l : test::split_lines(res)) {
+      if (l.starts_with("STEP ")) {
+        ++step_lines;
+      } else if (l.size() > 5 && l != stopped && !l.starts_with("UX ") && l != "STEP_DATA") {
+        ++node_lines;
+      }
+    }
+    EXPECT_GT(step_lines, 0u);
+    EXPECT_EQ(node_lines, 833 * step_lines);
+    const std::size_t last_step = rep.rfind("   STEP =");
+    ASSERT_NE(last_step, std::string::npos);
+    EXPECT_NE(rep.find("MINIMUM STRESSES", last_step), std::string::npos);
+  }
+  EXPECT_EQ(marked, 1);
+}
+
 // A flexible-cap input run again in a folder its user may not write, where
 // every file of the run stands and is theirs: the model and the record of
 // its writer already hold what the run writes and are left as they stand;
