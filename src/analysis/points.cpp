@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/loop.h"
@@ -412,39 +413,82 @@ std::string number_runs(const std::vector<int32_t>& v) {
   return text;
 }
 
-// After a point's stiffness matrix: the piles whose nodes that do not move
-// sideways took the modulus at zero deflection of a curve with no finite
-// slope there (the lateral pass noted them), by criterion, on the results
-// and runtime files. Their springs are the curves' secants at the smallest
-// deflection evaluated, which hold the piles nearly rigidly sideways: the
+// The nodes of pile p that took the modulus at zero deflection of a curve
+// with no finite slope.
+std::vector<int32_t> unbounded_nodes(int32_t p) {
+  std::vector<int32_t> nodes;
+  for (int32_t i = 1; i < MXNODE; ++i) {
+    if (EQSTIF.EQUNBN(p, i) != 0) nodes.push_back(i);
+  }
+  return nodes;
+}
+
+// The lines of one kind of the warning below (EQUNB 2: piles whose heads
+// do not move sideways; 1: piles whose nodes below the head change the
+// matrix), by criterion, and for nodes by the list of nodes: "SOFT CLAY
+// CRITERIA (SOIL TYPE 1): PILES 1 TO 4, NODES 95 TO 101".
+std::vector<std::string> unbounded_lines(int32_t kind) {
+  const std::string piles = two_d() ? "PILE ROWS " : "PILES ";
+  std::vector<std::pair<int32_t, std::vector<int32_t>>> groups;  // criterion and nodes
+  std::vector<std::vector<int32_t>> of;
+  for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
+    if (EQSTIF.EQUNB(p) != kind) continue;
+    const std::pair<int32_t, std::vector<int32_t>> key{EQSTIF.EQUNBC(p),
+                                                      kind == 1 ? unbounded_nodes(p) : std::vector<int32_t>()};
+    const auto at = std::find(groups.begin(), groups.end(), key);
+    if (at == groups.end()) {
+      groups.push_back(key);
+      of.push_back({p});
+    } else {
+      of[std::size_t(at - groups.begin())].push_back(p);
+    }
+  }
+  std::vector<std::string> lines;
+  for (std::size_t k = 0; k < groups.size(); ++k) {
+    const int32_t code = groups[k].first;
+    std::string line = std::string(py_criterion_text(code)) + " (SOIL TYPE " + std::to_string(code) + "): " + piles +
+                       number_runs(of[k]);
+    if (kind == 1) line += ", NODES " + number_runs(groups[k].second);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// After a point's stiffness matrix, on the results and runtime files: the
+// piles whose heads do not move sideways and that take the modulus at zero
+// deflection of a curve with no finite slope there (the lateral pass noted
+// them), and the piles whose nodes below a moving head take it where those
+// nodes change the matrix (the cap stiffness judged them), by criterion.
+// Their springs are the curves' secants at the smallest deflection
+// evaluated, which hold the piles nearly rigidly sideways there: the
 // matrix stands as computed, and the warning says what gives a physical
 // value instead.
 void warn_unbounded_moduli(int32_t ip) {
-  std::vector<int32_t> codes;
-  for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
-    const int32_t code = EQSTIF.EQUNBC(p);
-    if (EQSTIF.EQUNB(p) != 0 && std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
-  }
-  if (codes.empty()) return;
-  const std::string piles = two_d() ? "PILE ROWS " : "PILES ";
-  std::vector<std::string> lines;
-  for (const int32_t code : codes) {
-    std::vector<int32_t> of;
-    for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
-      if (EQSTIF.EQUNB(p) != 0 && EQSTIF.EQUNBC(p) == code) of.push_back(p);
-    }
-    lines.push_back(std::string(py_criterion_text(code)) + " (SOIL TYPE " + std::to_string(code) + "): " + piles +
-                    number_runs(of));
-  }
-  lines.push_back("FOR A PHYSICAL VALUE, GIVE THESE LAYERS A CRITERION WITH AN INITIAL MODULUS (SOIL TYPE 10 OR 14),");
-  lines.push_back("OR LOAD THE CAP A LITTLE SIDEWAYS, OR ESTIMATE THE STIFFNESS BY THE FLEXIBILITY OPTION (MODE 1 TO 10)");
+  struct Kind {
+    std::vector<std::string> lines;
+    const char* what;  // what does not move sideways
+    const char* effect;
+  };
+  const Kind kinds[] = {
+      {unbounded_lines(2), "PILES", "THE MATRIX HOLDS THEM NEARLY RIGIDLY SIDEWAYS, NO PHYSICAL STIFFNESS"},
+      {unbounded_lines(1), "NODES", "HELD NEARLY RIGIDLY THERE, THE PILES CHANGE A ROW OF THE MATRIX BY MORE THAN 5 %"}};
+  const bool still = !kinds[0].lines.empty();
+  if (!still && kinds[1].lines.empty()) return;
   for (int u : {int(unit::RESULTS), int(unit::RUNTIME)}) {
-    write_formatted(u, FMT_TARGET_WARNING,
-                    "STIFFNESS ESTIMATION POINT " + std::to_string(ip) +
-                        ": PILES THAT DO NOT MOVE SIDEWAYS TAKE THEIR P-Y CURVES' MODULUS AT ZERO DEFLECTION,",
-                    std::string("WHERE THESE CURVES HAVE NO FINITE SLOPE: THE MATRIX HOLDS THEM NEARLY RIGIDLY SIDEWAYS,"
-                                " NO PHYSICAL STIFFNESS"));
-    for (const std::string& l : lines) write_formatted(u, FMT_WARNING_MORE, l);
+    for (const Kind& k : kinds) {
+      if (k.lines.empty()) continue;
+      write_formatted(u, FMT_TARGET_WARNING,
+                      "STIFFNESS ESTIMATION POINT " + std::to_string(ip) + ": " + k.what +
+                          " THAT DO NOT MOVE SIDEWAYS TAKE THEIR P-Y CURVES' MODULUS AT ZERO DEFLECTION,",
+                      std::string("WHERE THESE CURVES HAVE NO FINITE SLOPE: ") + k.effect);
+      for (const std::string& l : k.lines) write_formatted(u, FMT_WARNING_MORE, l);
+    }
+    write_formatted(u, FMT_WARNING_MORE,
+                    "FOR A PHYSICAL VALUE, GIVE THESE LAYERS A CRITERION WITH AN INITIAL MODULUS (SOIL TYPE 10 OR 14),");
+    // Loading the cap sideways helps only piles whose heads stand still.
+    write_formatted(u, FMT_WARNING_MORE,
+                    std::string(still ? "OR LOAD THE CAP A LITTLE SIDEWAYS, " : "") +
+                        "OR ESTIMATE THE STIFFNESS BY THE FLEXIBILITY OPTION (MODE 1 TO 10)");
   }
   flush_unit(unit::RUNTIME);
 }

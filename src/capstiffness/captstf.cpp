@@ -39,9 +39,14 @@ const Format FMT_MATRIX_SUMMARY("(/,10X,'* EQV. STIFFNESS MATRIX AT ORIGIN *')")
 
 inline double& at(double* K, int32_t ld, int32_t i, int32_t j) { return K[(j - 1) * ld + (i - 1)]; }
 
-// Pile p's matrix at the cap origin into PCAPK(p): O R Kp R' O' in three
-// dimensions, PNUM times A B Kp D C in two.
-void pile_at_origin(int32_t p, bool two_d, int32_t ISW, int32_t& status) {
+// The share of a row of the matrix by which the springs of nodes that take
+// the modulus at zero deflection of a curve with no finite slope must
+// change it before the run warns of them.
+constexpr double UNBOUNDED_ROW_SHARE = 0.05;
+
+// Pile p's matrix at the cap origin into M (6 by 6, column by column): O R
+// Kp R' O' in three dimensions, PNUM times A B Kp D C in two.
+void pile_matrix_at_origin(int32_t p, bool two_d, int32_t ISW, int32_t& status, double M[36]) {
   if (two_d) {
     double A[9], B[9], C[9], D[9], Kp[9], t1[9], t2[9];
     PTRANS2D(p, A, B, C, D);
@@ -52,7 +57,7 @@ void pile_at_origin(int32_t p, bool two_d, int32_t ISW, int32_t& status) {
     AMUL3N(t2, t1, C, 3);
     const double count = PILTAB.PNUM(p);
     for (int32_t j = 1; j <= 3; ++j) {
-      for (int32_t i = 1; i <= 3; ++i) PILMAT.PCAPK(p, i, j) = count * at(t2, 3, i, j);
+      for (int32_t i = 1; i <= 3; ++i) at(M, 6, i, j) = count * at(t2, 3, i, j);
     }
     return;
   }
@@ -64,7 +69,79 @@ void pile_at_origin(int32_t p, bool two_d, int32_t ISW, int32_t& status) {
   AMUL6N(t1, R, t2, 6);
   AMUL6N(t2, O, t1, 6);
   for (int32_t j = 1; j <= 6; ++j) {
-    for (int32_t i = 1; i <= 6; ++i) PILMAT.PCAPK(p, i, j) = at(t2, 6, i, j);
+    for (int32_t i = 1; i <= 6; ++i) at(M, 6, i, j) = at(t2, 6, i, j);
+  }
+}
+
+// Pile p's matrix at the cap origin into PCAPK(p).
+void pile_at_origin(int32_t p, bool two_d, int32_t ISW, int32_t& status) {
+  double M[36] = {};
+  pile_matrix_at_origin(p, two_d, ISW, status, M);
+  const int32_t n = two_d ? 3 : 6;
+  for (int32_t j = 1; j <= n; ++j) {
+    for (int32_t i = 1; i <= n; ++i) PILMAT.PCAPK(p, i, j) = at(M, 6, i, j);
+  }
+}
+
+// The largest share, over the rows of the n by n matrix K, by which D
+// changes a row: the largest term of the row of D over the largest term of
+// that row of K (rows of K without a term are passed over). Both 6 by 6,
+// column by column.
+double largest_row_change(const double* D, const double* K, int32_t n) {
+  double share = 0.0;
+  for (int32_t i = 1; i <= n; ++i) {
+    double row = 0.0, change = 0.0;
+    for (int32_t j = 1; j <= n; ++j) {
+      row = std::max(row, std::fabs(K[(j - 1) * 6 + (i - 1)]));
+      change = std::max(change, std::fabs(D[(j - 1) * 6 + (i - 1)]));
+    }
+    if (row > 0.0) share = std::max(share, change / row);
+  }
+  return share;
+}
+
+// The nodes of a pile whose head moves that take the modulus at zero
+// deflection of a curve with no finite slope (EQSTIF.EQUNB 1) count only
+// where their springs change the matrix: each such pile is condensed again
+// without the springs of those nodes, and unless the piles together change
+// a row of the group's matrix K by more than UNBOUNDED_ROW_SHARE, EQUNB is
+// cleared. Between a spring of no stiffness and the very large one that
+// the rule gives, the matrix then hardly depends on what those nodes take.
+void judge_unbounded_moduli(const double* K, bool two_d, int32_t ISW, int32_t npile) {
+  const int32_t n = two_d ? 3 : 6;
+  double total[36] = {};
+  std::vector<int32_t> judged;
+  std::vector<double> own;
+  for (int32_t p = 1; p <= npile; ++p) {
+    if (EQSTIF.EQUNB(p) != 1) continue;
+    const int32_t s = PILTAB.IPROP(p);
+    const int32_t nodes = (s >= 1 && s <= MXPSET) ? std::min(SECTAB.INC(s), int32_t(MXNODE - 1)) + 1 : 0;
+    std::vector<double> kept(std::size_t(nodes + 1), 0.0);
+    for (int32_t k = 1; k <= nodes; ++k) {
+      kept[std::size_t(k)] = EQSTIF.EQKNOD(p, k);
+      if (EQSTIF.EQUNBN(p, k) != 0) EQSTIF.EQKNOD(p, k) = 0.0;
+    }
+    double M[36] = {}, D[36] = {}, rule[36] = {};
+    int32_t status = 0;
+    pile_matrix_at_origin(p, two_d, ISW, status, M);
+    for (int32_t k = 1; k <= nodes; ++k) EQSTIF.EQKNOD(p, k) = kept[std::size_t(k)];
+    for (int32_t j = 1; j <= n; ++j) {
+      for (int32_t i = 1; i <= n; ++i) {
+        rule[(j - 1) * 6 + (i - 1)] = PILMAT.PCAPK(p, i, j);
+        D[(j - 1) * 6 + (i - 1)] = PILMAT.PCAPK(p, i, j) - at(M, 6, i, j);
+        total[(j - 1) * 6 + (i - 1)] += D[(j - 1) * 6 + (i - 1)];
+      }
+    }
+    judged.push_back(p);
+    own.push_back(largest_row_change(D, rule, n));
+  }
+  // The piles named are those that change their own rows by as much, or,
+  // where none does alone, every pile that changes them at all.
+  const bool group = largest_row_change(total, K, n) > UNBOUNDED_ROW_SHARE;
+  const bool alone = std::any_of(own.begin(), own.end(), [](double v) { return v > UNBOUNDED_ROW_SHARE; });
+  for (std::size_t k = 0; k < judged.size(); ++k) {
+    const bool named = group && (alone ? own[k] > UNBOUNDED_ROW_SHARE : own[k] > 0.0);
+    if (!named) EQSTIF.EQUNB(judged[k]) = 0;
   }
 }
 
@@ -148,6 +225,8 @@ void CAPTSTF(int32_t& status, int32_t ISW, int32_t point, double factor, int32_t
       for (int32_t i = 1; i <= n; ++i) at(K, 6, i, j) += PILMAT.PCAPK(p, i, j);
     }
   }
+
+  judge_unbounded_moduli(K, two_d, ISW, npile);
 
   write_formatted(unit::KMATRIX, FMT_EQV_MATRIX);
   matrix_file_rows(K, n);

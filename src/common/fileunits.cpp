@@ -269,6 +269,15 @@ int write_whole(UnitEntry& u) {
   return failed(u, rc);
 }
 
+// Puts a unit written whole through its name on the disk: the file, and
+// the folder where its opening created the name and it is not there yet.
+int sync_whole(UnitEntry& u) {
+  int rc = sync_file(u.fd);
+  if (rc == 0 && u.way.created && !u.way.named) rc = sync_folder(u.name);
+  u.way.named = u.way.named || (rc == 0 && u.way.created);
+  return rc;
+}
+
 // Closes the unit: what it wrote is written out (`keep`), or abandoned.
 int finish_unit(UnitEntry& u, bool keep) {
   if (!keep) {
@@ -286,6 +295,9 @@ int finish_unit(UnitEntry& u, bool keep) {
   // written whole, whatever its last write did: its closing says so, so
   // that what must change with it does not.
   if (rc == 0 && keep && (u.way.whole || u.way.unnamed)) rc = u.error;
+  // A file written whole through its name is on the disk, and its name
+  // with it, when it is closed, as a new file is when it takes the name.
+  if (rc == 0 && keep && u.way.whole && u.regular) rc = failed(u, sync_whole(u));
   // A file written whole through its name that could not be written whole
   // is left empty: no part of its new content reads as the whole.
   if (u.way.whole && u.regular && (rc != 0 || u.error != 0)) static_cast<void>(ftruncate(u.fd, 0));
@@ -463,12 +475,20 @@ int clear_unit_name(int unit) {
   if (u == nullptr) return EBADF;
   if (u->way.unnamed) {
     int rc = flush_writes(*u);
-    if (rc == 0 && u->error == 0 && ::fsync(u->fd) != 0) rc = failed(*u, errno);
+    if (rc == 0 && u->error == 0) rc = failed(*u, sync_file(u->fd));
     if (rc == 0 && u->error != 0) rc = u->error;
-    return rc != 0 ? rc : failed(*u, remove_stood(u->way, u->name));
+    if (rc != 0) return rc;
+    // The file that stood under the name is gone from the disk too.
+    const bool stood = u->way.stood && !u->way.cleared;
+    rc = failed(*u, remove_stood(u->way, u->name));
+    return rc == 0 && stood ? failed(*u, sync_folder(u->name)) : rc;
   }
-  // Through the name: the file is cut (the first write did so already).
-  return u->way.whole && u->way.over < 0 ? start_writing(*u) : 0;
+  // Through the name: the file is cut (the first write did so already),
+  // and the cut file is on the disk, with its name where the opening
+  // created it, before what must change with it changes.
+  if (!u->way.whole || u->way.over >= 0) return 0;
+  const int rc = start_writing(*u);
+  return rc != 0 ? rc : u->regular ? failed(*u, sync_whole(*u)) : 0;
 }
 
 int discard_unit(int unit) {

@@ -160,9 +160,12 @@ int discard_unit(int unit);
 // what stood there before the unit's closing gives it the new file: a new
 // file without a name is written out and synced (a failure leaves the name
 // as it was), then the file that stood under the name is removed, only
-// while it is still the file the opening found there; a file written
-// through its name is cut. Until the closing the name holds nothing, or an
-// empty file. Returns 0 or the error, which is kept as the unit's.
+// while it is still the file the opening found there, and the folder
+// synced; a file written through its name is cut and synced, with its
+// folder where the opening created the name. Until the closing the name
+// holds nothing, or an empty file, on the disk as well. Returns 0 or the
+// error, which is kept as the unit's. The closing of such a unit syncs
+// what it wrote, and the folder where it gave or created a name.
 int clear_unit_name(int unit);
 // True when `name` holds exactly `bytes`: a regular file (reached through
 // a symbolic link only when `follow_link`) of that content. A file that

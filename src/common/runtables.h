@@ -196,12 +196,17 @@ struct EQSTIF_T {
   Table<double, MXPROW> EQKAX;              // pile-top axial stiffness
   Table<double, MXPROW> EQKTOR;             // pile-top torsional stiffness
   Table<double, MXPROW, MXNODE> EQKNOD;     // nodal lateral springs derived from them
-  // Set by the lateral pass: 1 where a node of the pile that does not move
-  // sideways takes the modulus at zero deflection of a curve with no finite
-  // slope there, with the soil type code of the first such node (from the
-  // head); 0 otherwise.
+  // Set by the lateral pass where nodes of the pile that do not move
+  // sideways take the modulus at zero deflection of a curve with no finite
+  // slope there: EQUNB 2 when the pile's head does not move sideways
+  // either, 1 when only nodes below it do, 0 when none takes such a
+  // modulus; EQUNBC the soil type code of the first such node (from the
+  // head); EQUNBN 1 at each such node (pile, node from the head). The cap
+  // stiffness clears EQUNB of a pile whose head moves where those nodes
+  // leave its matrix as it would be without their springs.
   Table<int32_t, MXPROW> EQUNB;
   Table<int32_t, MXPROW> EQUNBC;
+  Table<int32_t, MXPROW, MXNODE> EQUNBN;
 };
 
 // ---- HINGES: plastic-hinge depths of the pushover writers (pile, hinge) ----

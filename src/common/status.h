@@ -11,6 +11,9 @@ namespace korva::status {
 inline constexpr int32_t OK = 0;
 inline constexpr int32_t NODE_BELOW_PROFILE = 3;  // a pile node lies below the deepest layer
 inline constexpr int32_t STOPPED = 4;  // the user asked for a stop
+// The line that ends the reports of a stopped run (as a list-directed
+// record: a blank before it).
+inline constexpr const char* STOP_MESSAGE = "     *** ANALYSIS STOPPED BY USER ***";
 inline constexpr int32_t NODE_BELOW_PROFILE_2D = 13;  // the same, a pile of the 2D model
 inline constexpr int32_t ZERO_DETERMINANT = 14;  // the determinant of the stiffness matrix is zero
 

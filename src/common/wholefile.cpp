@@ -25,6 +25,10 @@ std::string folder_of(const std::string& path) {
 // (EINVAL).
 bool no_unnamed_files(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
+// The errors by which a file system says that it cannot sync a file or a
+// folder (some network and user-space file systems).
+bool cannot_sync(int error) { return error == EINVAL || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS; }
+
 // Makes a new regular file without a name for `path`, to be given the name
 // once written whole: a run stopped before that leaves nothing, as the
 // system removes a file that has no name when it is closed. It is made in
@@ -127,7 +131,7 @@ int make_named_copy(const WholeFile& w, int fd, const std::string& path) {
     if ((rc = write_all(out, buf.data(), std::size_t(k), at)) != 0) break;
     at += k;
   }
-  if (rc == 0 && ::fsync(out) != 0) rc = errno;
+  if (rc == 0) rc = sync_file(out);
   struct stat made {};
   const bool known = fstat(out, &made) == 0;
   if (::close(out) != 0 && rc == 0) rc = errno;
@@ -151,6 +155,22 @@ int write_all(int fd, const char* p, std::size_t n, off_t off) {
     off += k;
   }
   return 0;
+}
+
+int sync_file(int fd) {
+  while (::fsync(fd) != 0) {
+    if (errno == EINTR) continue;
+    return cannot_sync(errno) ? 0 : errno;
+  }
+  return 0;
+}
+
+int sync_folder(const std::string& path) {
+  const int dir = ::open(folder_of(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return 0;
+  const int rc = sync_file(dir);
+  ::close(dir);
+  return rc;
 }
 
 int create_or_open(const std::string& path, bool& created) {
@@ -218,10 +238,10 @@ int remove_stood(WholeFile& w, const std::string& path) {
 }
 
 int name_new_file(WholeFile& w, int fd, const std::string& path) {
-  if (::fsync(fd) != 0) return errno;
-  const int rc = remove_stood(w, path);
-  if (rc != 0) return rc;
-  return w.in_memory ? make_named_copy(w, fd, path) : link_unnamed(fd, path);
+  int rc = sync_file(fd);
+  if (rc == 0) rc = remove_stood(w, path);
+  if (rc == 0) rc = w.in_memory ? make_named_copy(w, fd, path) : link_unnamed(fd, path);
+  return rc != 0 ? rc : sync_folder(path);
 }
 
 int replace_entry_with_file(const std::string& path, const struct stat& st, std::string_view text) {

@@ -36,8 +36,9 @@ struct WholeFile {
   bool in_memory = false;
   // Written through the name, in one write at the closing.
   bool whole = false;
-  // The opening created the file under the name.
-  bool created = false;
+  // The opening created the file under the name; `named`: that name is on
+  // the disk (its folder synced).
+  bool created = false, named = false;
   // A file stood under the name at the opening (`old`), which a new file
   // without a name replaces only while it is still that file; `cleared`:
   // it went already.
@@ -51,6 +52,16 @@ struct WholeFile {
 
 // Writes all `n` bytes at the offset `off` of `fd`. Returns 0 or the error.
 int write_all(int fd, const char* p, std::size_t n, off_t off);
+
+// Puts what was written to `fd` on the disk (fsync). A file system that
+// cannot sync (it says the call is not supported) keeps no promise beyond
+// what it keeps, and is no failure. Returns 0 or the error.
+int sync_file(int fd);
+
+// Puts the names of the folder of `path` on the disk (a name created,
+// given or removed there), as sync_file does for a file; a folder that
+// cannot be opened for it is passed over. Returns 0 or the error.
+int sync_folder(const std::string& path);
 
 // Opens `path` for reading and writing, creating it when it is missing;
 // `created` tells whether this opening created it. A name that holds
@@ -98,7 +109,8 @@ int remove_stood(WholeFile& w, const std::string& path);
 // remove_stood), and the new file takes the name, which must then be free.
 // A file kept in memory is made under the name, given what the user set on
 // the file it replaces as far as the run's user may, and written and synced
-// there; where that fails, the file it made is removed. Returns 0 or the
+// there; where that fails, the file it made is removed. The folder is then
+// synced, so that the name is on the disk with the file. Returns 0 or the
 // error (EEXIST: something took the name).
 int name_new_file(WholeFile& w, int fd, const std::string& path);
 

@@ -20,7 +20,6 @@ namespace korva {
 namespace {
 
 const char* const ERROR_HEAD = "    * ERROR IN ANALYSIS *";
-const char* const STOP_MESSAGE = "     *** ANALYSIS STOPPED BY USER ***";
 const char* const DEPTH_BEYOND = "    CURRENT DEPTH IS BEYOND THE EXTENT";
 
 const Format FMT_SUMMARY_HEAD(
@@ -52,7 +51,7 @@ std::vector<std::string> status_message(int32_t code) {
     case 1: return {ERROR_HEAD, "    1, UNKNOWN CODE"};
     case 2: return {ERROR_HEAD, "    2, UNKNOWN CODE"};
     case status::NODE_BELOW_PROFILE: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE"};
-    case status::STOPPED: return {STOP_MESSAGE};
+    case status::STOPPED: return {status::STOP_MESSAGE};
     case 12: return {ERROR_HEAD, "    12, UNKNOWN CODE"};
     case status::NODE_BELOW_PROFILE_2D: return {ERROR_HEAD, "    PILE LENGTH EXTENDS BELOW THE BOTTOM", "    OF THE DEEPEST LAYER, NODE2D"};
     case status::ZERO_DETERMINANT: return {ERROR_HEAD, "    DETERMINANT OF STIFFNESS MATRIX IS ZERO"};
@@ -241,7 +240,7 @@ void ENDRUN(int32_t& status) {
   if (status == status::STOPPED) {
     for (int u : {unit::RESULTS, unit::SUMMARY}) {
       write_list(u, ListRecord() << "     ");
-      write_list(u, ListRecord() << STOP_MESSAGE);
+      write_list(u, ListRecord() << status::STOP_MESSAGE);
     }
   }
 
@@ -249,7 +248,7 @@ void ENDRUN(int32_t& status) {
   // so on the status file, which then holds only that line: nothing left
   // there reads as the completion of this run.
   if (status == status::STOPPED && !unit_written(unit::STATUS))
-    write_formatted(unit::STATUS, FMT_REFUSED_STATUS, status, std::string(trim(STOP_MESSAGE)));
+    write_formatted(unit::STATUS, FMT_REFUSED_STATUS, status, std::string(trim(status::STOP_MESSAGE)));
 
   // Only lines that this run wrote are copied: a run that ended before its
   // first summary line leaves an earlier run's lines in the file.

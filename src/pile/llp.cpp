@@ -123,7 +123,7 @@ void equivalent_stiffness_pass(const LlpPile& pile, double P, double T, const Pi
     if (still(j)) {
       EQSTIF.EQSNOD(p, j, 2) = k0[j - 1];
       EQSTIF.EQSNOD(p, j, 3) = k0[j - 1];
-      llp_note_unbounded_modulus(p, j, k0[j - 1]);
+      llp_note_unbounded_modulus(p, j, k0[j - 1], still(4));
       continue;
     }
     EQSTIF.EQSNOD(p, j, 2) = std::fabs(y1) > LLP_TINY ? ws.d1.P[j - 1] / y1 : 0.0;
@@ -424,12 +424,15 @@ void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValue
 void llp_clear_unbounded_moduli(int32_t p) {
   EQSTIF.EQUNB(p) = 0;
   EQSTIF.EQUNBC(p) = 0;
+  for (int32_t i = 1; i <= MXNODE; ++i) EQSTIF.EQUNBN(p, i) = 0;
 }
 
-void llp_note_unbounded_modulus(int32_t p, int32_t j, double k0) {
+void llp_note_unbounded_modulus(int32_t p, int32_t j, double k0, bool head_still) {
   int32_t code = 0;
-  if (EQSTIF.EQUNB(p) != 0 || !(k0 > 0.0) || !py_unbounded_initial_slope(p, j - 3, code)) return;
-  EQSTIF.EQUNB(p) = 1;
+  if (!(k0 > 0.0) || !py_unbounded_initial_slope(p, j - 3, code)) return;
+  EQSTIF.EQUNBN(p, j - 3) = 1;
+  if (EQSTIF.EQUNB(p) != 0) return;
+  EQSTIF.EQUNB(p) = head_still ? 2 : 1;
   EQSTIF.EQUNBC(p) = code;
 }
 

@@ -122,7 +122,7 @@ void equivalent_stiffness_pass_2d(const LlpPile& pile, double P, const PileHeadP
     const double y = d.y[j - 1];
     EQSTIF.EQSNOD(p, j, 1) = (j - 4) * h;
     EQSTIF.EQSNOD(p, j, 2) = still(j) ? k0[j - 1] : d.P[j - 1] / y;
-    if (still(j)) llp_note_unbounded_modulus(p, j, k0[j - 1]);
+    if (still(j)) llp_note_unbounded_modulus(p, j, k0[j - 1], still(4));
   }
 }
 

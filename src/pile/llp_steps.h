@@ -78,11 +78,12 @@ double llp_rounding_limit(std::span<const double> head);
 // ws as scratch; the moduli ws.k stay.
 void llp_zero_deflection_moduli(const LlpPile& pile, LlpWorkspace& ws, SlotValues& k0);
 
-// Notes on pile p's row of EQSTIF.EQUNB and EQUNBC that the node of slot j,
-// which does not move sideways, takes the modulus k0 at zero deflection of
-// a curve with no finite slope there (the first such node of the pile, from
-// the head, names the criterion); the clearing starts the pile's pass.
-void llp_note_unbounded_modulus(int32_t p, int32_t j, double k0);
+// Notes on pile p's rows of EQSTIF.EQUNB, EQUNBC and EQUNBN that the node
+// of slot j, which does not move sideways, takes the modulus k0 at zero
+// deflection of a curve with no finite slope there (the first such node of
+// the pile, from the head, names the criterion); `head_still`: the pile's
+// head does not move sideways either. The clearing starts the pile's pass.
+void llp_note_unbounded_modulus(int32_t p, int32_t j, double k0, bool head_still);
 void llp_clear_unbounded_moduli(int32_t p);
 
 // Head rows of one direction from its head condition d.head: slot 4 holds

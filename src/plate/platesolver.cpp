@@ -517,7 +517,15 @@ void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status, b
       fraction = c.TEND == c.TINI ? 1.0 : (converged_at - c.TINI) / (c.TEND - c.TINI);
       PLPILE(unclosed, status);
     }
-    write_record(unit::PLRES, "END_STEP_DATA");
+    // A stop leaves the steps that converged before it, each whole; the
+    // report and the results then end with the run's stop line, in the
+    // results in place of the end of the step data, so that neither reads
+    // as the whole stepping.
+    if (status == status::STOPPED) {
+      for (int u : {unit::PLREP, unit::PLRES}) write_list(u, ListRecord() << status::STOP_MESSAGE);
+    } else {
+      write_record(unit::PLRES, "END_STEP_DATA");
+    }
   }
   close_plate_files();
   release_plate_tables();

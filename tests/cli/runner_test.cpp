@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <string>
@@ -1529,6 +1530,199 @@ TEST(Runner, AFolderThatMakesNoFileWithoutANameReplacesARecordThatMustGiveWay) {
     }
   }
 #endif
+}
+
+// The calls that put the files of a run and their names on the disk, as
+// the preloaded library logs them: each its call ("create", "pwrite",
+// "ftruncate", "fsync", "link", "unlink") and the path it acts on.
+struct DiskCall {
+  std::string call, path;
+  long bytes = -1;  // of a write or truncation
+};
+std::vector<DiskCall> disk_calls(const std::string& log) {
+  std::vector<DiskCall> calls;
+  for (const std::string& line : test::split_lines(log)) {
+    DiskCall c;
+    const std::size_t blank = line.find(' ');
+    c.call = line.substr(0, blank);
+    c.path = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (c.call == "pwrite" || c.call == "ftruncate") {
+      const std::size_t last = c.path.rfind(' ');
+      c.bytes = std::stol(c.path.substr(last + 1));
+      c.path.resize(last);
+    }
+    calls.push_back(c);
+  }
+  return calls;
+}
+
+// The index of the first call from `from` on (the last before `to`, with
+// `last`) that is one of `calls` on `path`, -1 when there is none.
+long find_call(const std::vector<DiskCall>& log, std::initializer_list<const char*> calls, const std::string& path,
+               long from = 0, long to = -1, bool last = false) {
+  long found = -1;
+  const long end = to < 0 ? long(log.size()) : to;
+  for (long k = std::max(from, 0L); k < end; ++k) {
+    const DiskCall& c = log[std::size_t(k)];
+    if (c.path != path || std::none_of(calls.begin(), calls.end(), [&](const char* n) { return c.call == n; }))
+      continue;
+    if (!last) return k;
+    found = k;
+  }
+  return found;
+}
+
+// Where a plate model is written through its name (a folder whose file
+// system makes no file without a name), the model and its record reach the
+// disk in the order that keeps them as one at a power cut as at a kill:
+// the model cut to nothing is synced, with its folder where the run created
+// its name, before anything of its record is written; the record is synced,
+// with its folder where it took a new name, before the model's content is
+// written; and that content is synced before the run ends. Where the model
+// is a new file without a name, it is synced before its record is written,
+// and its folder once it took the name.
+TEST(Runner, AModelAndItsRecordReachTheDiskInTheOrderThatKeepsThemAsOne) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  const std::string input = test::example_input("flexible-cap.inp");
+  const std::string changed = test::replaced(input, " 400000.0 0.0", " 500000.0 0.0");
+  struct SetUp {
+    const char* name;
+    bool unnamed;  // the folder makes files without a name
+    bool rerun;    // the model and record of an earlier input stand
+  };
+  for (const SetUp& set_up : {SetUp{"names free", false, false}, SetUp{"model and record stand", false, true},
+                              SetUp{"files without a name", true, false}}) {
+    SCOPED_TRACE(set_up.name);
+    TempDir dir;
+    const std::string log = dir.file("calls.log");
+    std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_UNNAMED_FILES, "KORVA_TEST_CALL_LOG=" + log};
+    if (!set_up.unnamed) env.push_back("KORVA_TEST_UNNAMED_FILES=EOPNOTSUPP");
+    write_file(dir.file("cap.inp"), input);
+    std::string out;
+    if (set_up.rerun) {
+      ASSERT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+      std::filesystem::remove(log);
+      write_file(dir.file("cap.inp"), changed);
+    }
+    ASSERT_EQ(run_korva({dir.file("cap.inp")}, out, env), 0) << out;
+    const std::vector<DiskCall> calls = disk_calls(read_file(log));
+    const std::string folder = std::filesystem::canonical(dir.path()).string();
+    for (const char* n : {"1", "2"}) {
+      SCOPED_TRACE(std::string("case ") + n);
+      const std::string model = folder + "/flexcap-case" + n + ".dat";
+      const std::string record = folder + "/flexcap-case" + n + ".origin";
+      const long record_first = find_call(calls, {"create", "link", "pwrite", "ftruncate"}, record);
+      const long record_last = find_call(calls, {"create", "link", "pwrite"}, record, 0, -1, true);
+      // The changed input changes the model of case 1 only: case 2's model
+      // and record stand as they are and are not written.
+      if (set_up.rerun && std::string(n) == "2") {
+        EXPECT_LT(record_first, 0);
+        continue;
+      }
+      ASSERT_GE(record_first, 0);
+      // Where the file system here makes no file without a name either, the
+      // model went through its name as in the other set-ups.
+      if (set_up.unnamed && find_call(calls, {"link"}, model) >= 0) {
+        // The new model, still without a name, is synced before the record
+        // is written; once it took its name, so is the folder.
+        const auto unnamed_sync = std::find_if(calls.begin(), calls.begin() + record_first, [&](const DiskCall& c) {
+          return c.call == "fsync" && c.path.starts_with(folder + "/#") && c.path.ends_with("(deleted)");
+        });
+        EXPECT_NE(unnamed_sync, calls.begin() + record_first);
+        const long linked = find_call(calls, {"link"}, model);
+        ASSERT_GE(linked, 0);
+        EXPECT_GE(find_call(calls, {"fsync"}, folder, linked), 0);
+        continue;
+      }
+      // The model, cut to nothing, is on the disk before the record changes,
+      // and so is its name where the run created it.
+      const long cut = find_call(calls, {"ftruncate"}, model);
+      ASSERT_GE(cut, 0);
+      EXPECT_EQ(calls[std::size_t(cut)].bytes, 0);
+      EXPECT_GE(find_call(calls, {"fsync"}, model, cut, record_first), 0);
+      const long created = find_call(calls, {"create"}, model);
+      EXPECT_EQ(created >= 0, !set_up.rerun);
+      if (created >= 0) {
+        EXPECT_GE(find_call(calls, {"fsync"}, folder, created, record_first), 0);
+      }
+      // The record is on the disk, with its new name, before the model's
+      // content is written, and that content is synced after its write.
+      const long content = find_call(calls, {"pwrite"}, model, record_last);
+      ASSERT_GE(content, 0);
+      EXPECT_GT(calls[std::size_t(content)].bytes, 0);
+      EXPECT_GE(find_call(calls, {"fsync"}, record, record_last, content), 0);
+      if (find_call(calls, {"create", "link"}, record) >= 0) {
+        EXPECT_GE(find_call(calls, {"fsync"}, folder, record_last, content), 0);
+      }
+      EXPECT_GE(find_call(calls, {"fsync"}, model, content), 0);
+    }
+  }
+#endif
+}
+
+// A flexible-cap run stopped by Ctrl-C while its first case steps the plate
+// (a 16 x 16 plate, its first step's report written): the run ends with
+// status 4, and no plate report of a case reads as whole when it is not.
+// The case the stop interrupted keeps the steps that converged before it
+// and ends its report and results with the stop line (the results without
+// their closing END_STEP_DATA); a case that ran to its end is whole, and
+// one that never started stays empty.
+TEST(Runner, AStoppedFlexibleCapLeavesEachPlateReportWholeOrMarkedAsStopped) {
+  TempDir dir;
+  const std::string input = test::replaced(test::example_input("flexible-cap.inp"), " 0.0 0.0 4 4 3.6E6 0.2",
+                                           " 0.0 0.0 16 16 3.6E6 0.2");
+  write_file(dir.file("cap.inp"), input);
+  const Child child = spawn(runner_words({dir.file("cap.inp")}));
+  bool stepping = false;
+  for (int k = 0; k < 12000 && !stepping; ++k) {
+    stepping = contains(read_file(dir.file("flexcap-case1.rep")), "   STEP =");
+    if (!stepping) usleep(10000);
+  }
+  ASSERT_TRUE(stepping);
+  kill(child.pid, SIGINT);
+  std::string out;
+  EXPECT_EQ(finish(child, out), status::STOPPED) << out;
+  const std::string stopped = "      *** ANALYSIS STOPPED BY USER ***";
+  const auto last_line = [](const std::string& text) {
+    const std::vector<std::string> lines = test::split_lines(text);
+    return lines.empty() ? std::string() : lines.back();
+  };
+  int marked = 0;
+  for (const char* n : {"1", "2"}) {
+    SCOPED_TRACE(std::string("case ") + n);
+    const std::string rep = read_file(dir.file(std::string("flexcap-case") + n + ".rep"));
+    const std::string res = read_file(dir.file(std::string("flexcap-case") + n + ".res"));
+    if (rep.empty()) {
+      EXPECT_EQ(res, "");
+      continue;
+    }
+    if (last_line(res) == "END_STEP_DATA") {
+      EXPECT_EQ(rep.find(stopped), std::string::npos);
+      continue;
+    }
+    ++marked;
+    EXPECT_EQ(last_line(res), stopped);
+    EXPECT_EQ(last_line(rep), stopped);
+    // The steps before the stop stand whole: each step of the results holds
+    // every node of the mesh, (2 x 16 + 1) x 17 + 17 x 16 = 833, and the
+    // report's last step ends with its minimum stresses.
+    std::size_t step_lines = 0, node_lines = 0;
+    for (const std::string& l : test::split_lines(res)) {
+      if (l.starts_with("STEP ")) {
+        ++step_lines;
+      } else if (l.size() > 5 && l != stopped && !l.starts_with("UX ") && l != "STEP_DATA") {
+        ++node_lines;
+      }
+    }
+    EXPECT_GT(step_lines, 0u);
+    EXPECT_EQ(node_lines, 833 * step_lines);
+    const std::size_t last_step = rep.rfind("   STEP =");
+    ASSERT_NE(last_step, std::string::npos);
+    EXPECT_NE(rep.find("MINIMUM STRESSES", last_step), std::string::npos);
+  }
+  EXPECT_EQ(marked, 1);
 }
 
 // A flexible-cap input run again in a folder its user may not write, where

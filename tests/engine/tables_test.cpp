@@ -14,12 +14,12 @@ namespace korva {
 namespace {
 
 // Tables created in one run, counted from the families:
-//   ALLOCRES: PTRES 6, ALPRES 3, EQSTIF 8, LDSETS 4, SMPROF 3            = 24
+//   ALLOCRES: PTRES 6, ALPRES 3, EQSTIF 9, LDSETS 4, SMPROF 3            = 25
 //   ALLOCMOD: PILTAB 34 (11 integer, 23 real), PILTRG 6, PILMAT 3,
 //             LDPROF 10, HINGES 4, XNODE and DNODE 2, PILROW 8            = 67
 //   ALLOCCRV: NDLAYF and NDLAYL 2, PYLAY 4, AXCRV 10, TRCRV 6             = 22
 //   ALLOCINP: MPHI points 2, CRVSETS points 4                             = 6
-constexpr int kCreations = 24 + 67 + 22 + 6;
+constexpr int kCreations = 25 + 67 + 22 + 6;
 
 class RunTables : public ::testing::Test {
  protected:

@@ -270,8 +270,9 @@ TEST(PlateSolver, TheSmallestStepWithoutAMinimumReachesTheEnd) {
 }
 
 // A stop request ends the stepping at once, however many steps are left:
-// a model of 5 000 steps stops in its first, with the stop status and its
-// results file closed.
+// a model of 5 000 steps stops in its first, with the stop status; its
+// report and results files end with the run's stop line, the results
+// without the END_STEP_DATA of a stepping that ran to its end.
 TEST(PlateSolver, AStopRequestEndsTheStepping) {
   Model m;
   m.time = "2.0e-4 0.0 1.0 1.0e-6 10 1e-4";
@@ -285,7 +286,9 @@ TEST(PlateSolver, AStopRequestEndsTheStepping) {
   EXPECT_EQ(s.fraction, 0.0);
   EXPECT_EQ(std::count_if(s.log.begin(), s.log.end(), [](const std::string& l) { return l.rfind("STEP", 0) == 0; }),
             1);
-  EXPECT_EQ(s.results, std::vector<std::string>{"END_STEP_DATA"});
+  EXPECT_EQ(s.results, std::vector<std::string>{"      *** ANALYSIS STOPPED BY USER ***"});
+  ASSERT_FALSE(s.report.empty());
+  EXPECT_EQ(s.report.back(), "      *** ANALYSIS STOPPED BY USER ***");
 }
 
 TEST(PlateSolver, MissingFileListOrModelFile) {
