@@ -233,6 +233,47 @@ bool pile_terms_finite(int32_t p, const double Kp[36], const CapVector& force, c
   return false;
 }
 
+// The motion of a point at (x, y) of the plate under its rigid motion r:
+// translations along x, y, z (r = 0, 1, 2); a turn about z, which moves it
+// by (-y, x) and turns it about the normal (3); about x, which lifts it by y
+// and sets ROTY (4); about y, which lowers it by x and sets ROTX to -1 (5).
+void rigid_motion(int r, double x, double y, double a[6]) {
+  for (int d = 0; d < 6; ++d) a[d] = 0.0;
+  switch (r) {
+    case 3: a[0] = -y, a[1] = x, a[5] = 1.0; break;
+    case 4: a[2] = y, a[4] = 1.0; break;
+    case 5: a[2] = -x, a[3] = -1.0; break;
+    default: a[r] = 1.0; break;
+  }
+}
+
+// Adds to PLCTL.PILEKG the stiffness Kf (plate axes, by columns) of a pile
+// whose point lies at (x, y), for the plate's rigid motions.
+void add_rigid_motion_stiffness(const double Kf[36], double x, double y) {
+  double a[6][6];
+  for (int r = 0; r < 6; ++r) rigid_motion(r, x, y, a[r]);
+  for (int col = 0; col < 6; ++col) {
+    double f[6] = {};
+    for (int d = 0; d < 6; ++d)
+      for (int dd = 0; dd < 6; ++dd) f[d] += Kf[6 * dd + d] * a[col][dd];
+    for (int row = 0; row < 6; ++row) {
+      double w = 0.0;
+      for (int d = 0; d < 6; ++d) w += a[row][d] * f[d];
+      PLCTL.PILEKG[6 * col + row] += w;
+    }
+  }
+}
+
+// The plate coordinates of the point that the shape functions of the
+// current element work area interpolate.
+void shaped_point(double& x, double& y) {
+  x = y = 0.0;
+  for (int32_t k = 0; k < PLWORK.NNODE; ++k) {
+    x += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][0];
+    y += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][1];
+  }
+}
+
 // Every pile whose point lies in element e: the pile's tangent and force at
 // the plate displacement of its head, turned into plate axes and carried to
 // the variables of its blocks (the stored element matrices and load
@@ -291,6 +332,11 @@ void pile_points(int32_t e, int32_t& status) {
     if (!pile_terms_finite(p, Kp, force, g, status)) return;
     PLCTL.CARRYF += std::hypot(force[0], force[1], force[2]);
     PLCTL.CARRYM += std::hypot(force[3], force[4], force[5]);
+    double xp, yp;
+    element_geometry(e);
+    PLSHAP(m.PPXY[std::size_t(2 * p - 2)], m.PPXY[std::size_t(2 * p - 1)], c.NNODE);
+    shaped_point(xp, yp);
+    add_rigid_motion_stiffness(Kf, xp, yp);
     for (int d = 0; d < 3; ++d) {
       if (std::fabs(Kp[7 * d]) > m.PILSTF) m.PILSTF = std::fabs(Kp[7 * d]), m.PILSTP = p;
     }
@@ -602,11 +648,8 @@ void locate_pile_perimeters(int32_t& status) {
     if (status != 0) return;
     const double h = 2.0 * std::sqrt(det);
     PLSHAP(m.PPXY[std::size_t(2 * p - 2)], m.PPXY[std::size_t(2 * p - 1)], n);
-    double xc = 0.0, yc = 0.0;
-    for (int32_t k = 0; k < n; ++k) {
-      xc += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][0];
-      yc += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][1];
-    }
+    double xc, yc;
+    shaped_point(xc, yc);
     const int32_t count = int32_t(std::clamp(8.0 * std::ceil(TWO_PI * r0 / (2.0 * h)), 16.0, 256.0));
     for (int32_t k = 0; k < count; ++k) {
       const double phi = TWO_PI * k / count;
@@ -658,6 +701,7 @@ void PLSTIF(int32_t& status) {
   std::vector<double> K(static_cast<std::size_t>(nv * nv));
   double KM[18][18], KB[27][27];
   PLCTL.CARRYF = PLCTL.CARRYM = 0.0;
+  std::fill(std::begin(PLCTL.PILEKG), std::end(PLCTL.PILEKG), 0.0);
   m.MATSTF.assign(std::size_t(std::max(c.NMATS, 0)), -1.0);
   m.PILSTF = 0.0;
   m.PILSTP = 0;
@@ -665,11 +709,8 @@ void PLSTIF(int32_t& status) {
   for (int32_t e = 1; e <= c.NELEM; ++e) {
     element_geometry(e);
     PLSHAP(0.0, 0.0, n);
-    double xc = 0.0, yc = 0.0;
-    for (int32_t k = 0; k < n; ++k) {
-      xc += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][0];
-      yc += PLWORK.SHAPE[k] * PLWORK.ELCOD[k][1];
-    }
+    double xc, yc;
+    shaped_point(xc, yc);
     std::fill(K.begin(), K.end(), 0.0);
     for (auto& r : KM) std::fill(std::begin(r), std::end(r), 0.0);
     for (auto& r : KB) std::fill(std::begin(r), std::end(r), 0.0);

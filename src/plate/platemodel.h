@@ -51,6 +51,12 @@ struct PLCTL_T {
   // their moments, each taken whole (the measure of the plate's balance
   // where its loads are small or none).
   double CARRYF = 0.0, CARRYM = 0.0;
+  // The piles' stiffness for the rigid motions of the plate at its origin,
+  // summed over the piles at the same displacement: translations along x,
+  // y, z and turns about z, x, y (the order of the plate's balance), 6 x 6
+  // by columns. It gives the out-of-balance that a movement of the piles'
+  // tolerance brings.
+  double PILEKG[36] = {};
   std::string MODNAM;      // the plate model file, as kslab.dat names it
   bool FROMIN = false;     // the run wrote the model from the input's section 2 (else solved as it stands)
 };

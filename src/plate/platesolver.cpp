@@ -22,6 +22,7 @@
 #include "common/text.h"
 #include "common/unitnumbers.h"
 #include "plate/platemodel.h"
+#include "solver/stepping.h"
 
 namespace korva {
 
@@ -38,6 +39,8 @@ const Format FMT_AXES(
     "' XZ-ROT. TURNS ABOUT GROUP Z, YZ-ROT. ABOUT GROUP Y')");
 const Format FMT_DIVERGED("('ITER =',I5,' NO FINITE SOLUTION: THE STEP DOES NOT CONVERGE')");
 const Format FMT_HALVED("('ITER =',I5,' THE LAST INCREMENT OVERSHOT: HALF OF IT TAKEN BACK')");
+const Format FMT_NOT_TAKEN(
+    "('ITER =',I5,' CONVERGED BEFORE THIS CORRECTION, WHICH LIES WITHIN WHAT THE PILES RESOLVE: NOT TAKEN')");
 const Format FMT_UNBALANCED(
     "('ITER =',I5,' NOT BALANCED: FORCE',E11.4,' OF',E11.4,', MOMENT',E11.4,' OF',E11.4)");
 
@@ -240,7 +243,12 @@ void resultant(const std::vector<double>& f, double R[6]) {
 // balanced to the piles' own forces, a measure that does not vanish. Small
 // changes of the displacements do not show that the piles carry the load: a
 // plate far stiffer than its piles moves by rounding alone.
-bool balanced(const std::vector<double>& out, double extent) {
+// While the iteration cycles, the forces may also miss by what a rigid
+// movement of the plate by the piles' tolerance `resolved` brings (a turn
+// by that length over the group's size), as on the rigid cap: the pile
+// forces are resolved no finer, and the balance lies between the two states
+// the iteration cycles between. `resolved` 0 asks for none of that.
+bool balanced(const std::vector<double>& out, double extent, double resolved) {
   const PLCTL_T& c = PLCTL;
   const PLMOD_T& m = PLMOD;
   std::vector<double> loads(out.size()), rest(out.size());
@@ -262,12 +270,17 @@ bool balanced(const std::vector<double>& out, double extent) {
   const double load_moment = std::sqrt(L[3] * L[3] + L[4] * L[4] + L[5] * L[5]) + load_force * extent;
   const double force_scale = std::max(load_force, carried_force);
   const double moment_scale = std::max(load_moment, carried_moment + carried_force * extent);
-  double miss[6];
+  double miss[6], noise[6] = {};
   for (int i = 0; i < 6; ++i) miss[i] = L[i] + P[i];
-  const double force = std::sqrt(miss[0] * miss[0] + miss[1] * miss[1] + miss[2] * miss[2]);
-  const double moment = std::sqrt(miss[3] * miss[3] + miss[4] * miss[4] + miss[5] * miss[5]);
-  if (force <= std::max(BALANCE_TOL * force_scale, SMALL10) &&
-      moment <= std::max(BALANCE_TOL * moment_scale, SMALL10))
+  if (resolved > 0.0) {
+    const double step[2] = {resolved, resolved / rotation_length()};
+    for (int j = 0; j < 6; ++j)
+      for (int i = 0; i < 6; ++i) noise[i] += std::fabs(c.PILEKG[6 * j + i]) * step[j < 3 ? 0 : 1];
+  }
+  const auto half = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+  const double force = half(miss), moment = half(miss + 3);
+  if (force <= std::max({BALANCE_TOL * force_scale, SMALL10, half(noise)}) &&
+      moment <= std::max({BALANCE_TOL * moment_scale, SMALL10, half(noise + 3)}))
     return true;
   for (int u : {unit::PLLOG, unit::PLTRACE})
     write_formatted(u, FMT_UNBALANCED, c.ITER, force, force_scale, moment, moment_scale);
@@ -307,6 +320,10 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
   std::vector<double> out(m.RESID.size());
   double work = 0.0;
   int32_t halvings = 0;
+  // The Newton correction of the iteration before, whole (before any part
+  // of it was taken back), and whether a part of it was.
+  std::vector<double> previous;
+  bool taken_back = false;
   while (true) {
     if (stop_requested()) {
       status = status::STOPPED;
@@ -335,6 +352,7 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
         }
         work *= 0.5;
         ++halvings;
+        taken_back = true;
         ++c.ITER;
         for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_HALVED, c.ITER);
         if (c.ITER > c.MAXITER) return false;
@@ -349,6 +367,23 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
     if (status != 0) return false;
     work = 0.0;
     for (std::size_t k = 0; k < out.size(); ++k) work += out[k] * m.DSDIS[k];
+    // A correction that turns back on the one before without shrinking to
+    // half of it: the iteration cycles on the rounding of the pile forces.
+    // One less than half the one before, with nothing taken back between
+    // them: the iteration contracts.
+    bool cycling = false, contracting = false;
+    if (!previous.empty()) {
+      double dot = 0.0, before = 0.0, now = 0.0;
+      for (std::size_t k = 0; k < previous.size(); ++k) {
+        dot += m.DSDIS[k] * previous[k];
+        before += previous[k] * previous[k];
+        now += m.DSDIS[k] * m.DSDIS[k];
+      }
+      cycling = dot < 0.0 && now >= 0.25 * before;
+      contracting = !taken_back && now < 0.25 * before;
+    }
+    previous = m.DSDIS;
+    taken_back = false;
     for (std::size_t k = 0; k < m.TSDIS.size(); ++k) m.TSDIS[k] += m.DSDIS[k];
     double D, R, U, RU;
     PLNORM(m.DSDIS, D, R);
@@ -371,11 +406,27 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
     if (c.ITER == 1) continue;
     double Dmax, Rmax;
     largest_movement(m.DSDIS, Dmax, Rmax);
-    const bool trans =
-        ERR1 <= c.PLTOL || D <= SMALL10 || U <= SMALL10 || RHS <= SMALL10 || Dmax <= tolpil;
-    const bool rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10 ||
-                     R * extent <= c.PLTOL * U || Rmax * extent <= tolpil;
-    if (trans && rot && balanced(out, extent)) return true;
+    // The plate's own rule, relative to the step's displacement, and the
+    // floors of what the piles resolve.
+    const bool own_trans = ERR1 <= c.PLTOL || D <= SMALL10 || U <= SMALL10 || RHS <= SMALL10;
+    const bool own_rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10;
+    const bool trans = own_trans || Dmax <= tolpil;
+    const bool rot = own_rot || R * extent <= c.PLTOL * U || Rmax * extent <= tolpil;
+    if (trans && rot && balanced(out, extent, cycling ? tolpil : 0.0)) {
+      // The balance tested is that of the state before this correction. A
+      // correction within the plate's own rule joins the step, as it
+      // changes nothing the test can see, and so does one of an iteration
+      // that contracts, which only brings the state nearer its balance.
+      // One that passed only as below what the piles resolve, after a part
+      // of an increment was taken back or while the iteration cycles, may
+      // be of any share of the step: the state accepted is then the one
+      // whose balance was tested.
+      if (!(own_trans && own_rot) && !contracting) {
+        for (std::size_t k = 0; k < m.TSDIS.size(); ++k) m.TSDIS[k] -= m.DSDIS[k];
+        for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_NOT_TAKEN, c.ITER);
+      }
+      return true;
+    }
     if (c.ITER > c.MAXITER) return false;
   }
 }

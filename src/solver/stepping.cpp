@@ -111,16 +111,13 @@ double half_largest(const double* v, int32_t n, bool rotations) {
 
 }  // namespace
 
-bool cap_converged(const CapIterate& c) {
+double balance_allowance(const CapIterate& c, bool rotations) {
   const int32_t n = c.n;
-  const double L = rotation_length();
-  const double tol = CURCTL.CTL.TOLCAP;
-  const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
   // What the cap carries: the load applied, the force of the piles, the
   // passive resistance of an embedded cap, and in moving soil the load of
   // the movement, K U.
   double KU[6] = {};
-  if (c.soil_moves)
+  if (c.soil_moves && c.K != nullptr && c.U != nullptr)
     for (int32_t j = 0; j < n; ++j)
       for (int32_t i = 0; i < n; ++i) KU[i] += c.K[n * j + i] * c.U[j];
   const double* carriers[4] = {c.P, c.F, c.passive, KU};
@@ -130,7 +127,16 @@ bool cap_converged(const CapIterate& c) {
       if (v != nullptr) m = std::max(m, half_norm(v, n, rot));
     return m;
   };
-  const double force_carried = carried_half(false);
+  double carried = carried_half(false);
+  if (rotations) carried = std::max(carried_half(true), rotation_length() * carried);
+  return CURCTL.CTL.TOLCAP * carried;
+}
+
+bool cap_converged(const CapIterate& c) {
+  const int32_t n = c.n;
+  const double L = rotation_length();
+  const double tol = CURCTL.CTL.TOLCAP;
+  const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
   for (const bool rot : {false, true}) {
     // The alternative tolerances bound the largest component of the
     // correction instead, as the user asked.
@@ -159,9 +165,8 @@ bool cap_converged(const CapIterate& c) {
         floor_load[i] += std::fabs(c.K[n * j + i]) * d;
       }
     }
-    double carried = force_carried;
-    if (rot) carried = std::max(carried_half(true), L * force_carried);
-    if (!(half_norm(c.R, n, rot) <= std::max(tol * carried, half_norm(floor_load, n, rot)))) return false;
+    if (!(half_norm(c.R, n, rot) <= std::max(balance_allowance(c, rot), half_norm(floor_load, n, rot))))
+      return false;
   }
   return true;
 }

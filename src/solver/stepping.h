@@ -84,6 +84,13 @@ struct CapIterate {
 // more (1 where the group has neither).
 double rotation_length();
 
+// The out-of-balance that the balance test of cap_converged accepts at the
+// iterate c, for the translations (rotations false: a force) or for the
+// rotations (a moment): TOLCAP times what the cap carries there. Only the
+// loads of c are read (R, dU and the rest may be absent), so that a caller
+// can ask what a load on its own would be allowed.
+double balance_allowance(const CapIterate& c, bool rotations);
+
 // Whether the cap has converged, for translations and for rotations alike:
 // - balanced: the out-of-balance force is at most TOLCAP times the force the
 //   piles carry (or the load applied, the passive resistance of an embedded

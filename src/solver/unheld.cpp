@@ -1,6 +1,7 @@
 // Cap movements that nothing holds: a movement of the rigid cap that no
 // pile, spring or element resists is held still where no load drives it,
-// and a load on it is refused, in three dimensions and in two alike.
+// and a load on it beyond what the cap's balance test accepts is refused,
+// in three dimensions and in two alike.
 #include "solver/unheld.h"
 
 #include <algorithm>
@@ -214,30 +215,63 @@ double norm3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v
 // A value of rounding size beside `scale` shown as 0.
 double shown(double v, double scale) { return std::fabs(v) <= 1.0e-9 * scale ? 0.0 : v; }
 
-// The refusal of a load that does work on the free movement f of the cap
-// (s.ncap components, weighted). Every such movement turns the cap about a
-// line through every pile head (no head may move: each resists its three
-// translations), so it is named by that line and the load by its moment
-// about it; a translation is named by its direction, for completeness.
-void refuse_free_load(const SolveState& s, const double f[6], const double w[6], double L) {
+// What the load does on a free movement f of the cap (weighted): the
+// movement's translation t and rotation r at the origin, whether it turns
+// the cap, and the load's work on it. Every such movement turns the cap
+// about a line through every pile head (no head may move: each resists its
+// three translations); the load's moment about that line, work / |r|, is
+// what no state of the cap can balance. A translation, for completeness,
+// leaves the load's force along it, work / |t|.
+struct FreeLoad {
+  double t[3] = {}, r[3] = {};
+  double work = 0.0, size = 0.0;
+  bool rotation = false;
+};
+
+FreeLoad free_load(const SolveState& s, const double f[6], const double w[6], double L) {
   const int32_t n = s.ncap;
-  double t[3] = {}, r[3] = {}, work = 0.0;
+  FreeLoad a;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t c = component_index(n, i);
-    (c < 3 ? t[c] : r[c - 3]) = f[i] * w[i];
-    work += s.P0[i] * f[i] * w[i];
+    (c < 3 ? a.t[c] : a.r[c - 3]) = f[i] * w[i];
+    a.work += s.P0[i] * f[i] * w[i];
   }
+  const double turn = norm3(a.r), shift = norm3(a.t);
+  a.rotation = turn * L > GEOMETRY_SHARE * std::hypot(shift, turn * L);
+  a.size = a.rotation ? turn : shift;
+  return a;
+}
+
+// The line of a refusal that says how much out-of-balance the balance test
+// would have accepted on the half (a force, or a moment) the load acts on.
+void explain_allowance(double allowed, bool moment) {
   const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
-  const double turn = norm3(r), shift = norm3(t);
-  const bool rotation = turn * L > GEOMETRY_SHARE * std::hypot(shift, turn * L);
+  add_error_detail("  THE CAP'S BALANCE TEST ACCEPTS AT MOST " + value_text(allowed) + " " +
+                   (moment ? F + "-" + Lb : F) + " OUT OF BALANCE UNDER THE CASE'S LOAD (CAP TOLERANCE " +
+                   value_text(CURCTL.CTL.TOLCAP) + ")");
+}
+
+// The refusal of a load that does work on the free movement f of the cap
+// (s.ncap components, weighted), named by the line the movement turns the
+// cap about and the load's moment about it, or by the direction of a
+// translation and the load's force along it.
+void refuse_free_load(const SolveState& s, const double f[6], const double w[6], double L,
+                      const double allowed[2]) {
+  const int32_t n = s.ncap;
+  const FreeLoad a = free_load(s, f, w, L);
+  const double* t = a.t;
+  const double* r = a.r;
+  const bool rotation = a.rotation;
+  const double turn = norm3(r);
+  const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
   // The direction of the line (or of the translation), its first cosine of
   // more than rounding size positive.
   double d[3];
-  const double size = rotation ? turn : shift;
+  const double size = a.size;
   for (int32_t i = 0; i < 3; ++i) d[i] = shown((rotation ? r[i] : t[i]) / size, 1.0);
   const double sign = (d[0] != 0.0 ? d[0] : d[1] != 0.0 ? d[1] : d[2]) < 0.0 ? -1.0 : 1.0;
   for (double& x : d) x = x == 0.0 ? 0.0 : sign * x;
-  const double value = sign * work / size;
+  const double value = sign * a.work / size;
   const auto list = [n](const double v[3]) {
     std::string text("(");
     text += value_text(v[0]);
@@ -277,14 +311,33 @@ void refuse_free_load(const SolveState& s, const double f[6], const double w[6],
   add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
                    std::to_string(CURCTL.ICASE) + ": ITS " + what +
                    ", WHICH NOTHING HOLDS (NO PILE, SPRING OR ELEMENT GIVES IT STIFFNESS)");
+  explain_allowance(allowed[rotation ? 1 : 0], rotation);
   add_error_detail("  WHAT WOULD HOLD IT: " + holders);
 }
+
+// The out-of-balance that a load on the movements nothing holds leaves on
+// the cap, for the translations [0] (a force) and the rotations [1] (a
+// moment): summed as squares, since the balance test measures each half by
+// its Euclidean norm.
+struct Unbalanced {
+  double square[2] = {};
+  // Whether a load of size v on half h still lies within what the balance
+  // test accepts (allowed[h]); it is counted either way.
+  bool add(int32_t h, double v, const double allowed[2]) {
+    square[h] += v * v;
+    return std::sqrt(square[h]) <= allowed[h];
+  }
+};
 
 // Holds the free movements of s, after the components have been held (those
 // held still this iteration keep their rows). Like a component that no
 // pile's connection or position can resist, a free movement is never taken
 // as held, whatever stiffness of rounding size the differences of the pile
-// forces show along it. A load on them is refused. Otherwise what of
+// forces show along it. A load on them stays out of balance whatever the
+// cap does: it is refused where, with the loads on the components held
+// still (`unbalanced`), it exceeds what the balance test accepts
+// (`allowed`), and otherwise left as the out-of-balance of the solution,
+// as a load within the tolerance is. Otherwise what of
 // them turns the cap is held still, so that the cap shows no rotation that
 // nothing holds and its translations carry the load, as a pinned head's
 // pile fixed into a cap free to turn would: with M the projection on the
@@ -294,8 +347,8 @@ void refuse_free_load(const SolveState& s, const double f[6], const double w[6],
 // the increment turns the cap by nothing along M. A projection within
 // rounding of some of the cap's rotations is taken as those rotations, so
 // that they stay 0 exactly, as the components held alone do.
-bool hold_free_movements(SolveState& s, double sense, double diagonal, double load, const double w[6],
-                         double L, int32_t& status) {
+bool hold_free_movements(SolveState& s, double sense, double diagonal, const double allowed[2],
+                         Unbalanced& unbalanced, const double w[6], double L, int32_t& status) {
   const int32_t n = s.ncap;
   const auto orthonormal = [n](double (*v)[6], int32_t k) {
     for (int32_t q = 0; q < k; ++q) {
@@ -327,10 +380,13 @@ bool hold_free_movements(SolveState& s, double sense, double diagonal, double lo
     work += c * c;
     for (int32_t i = 0; i < n; ++i) driven[i] += c * O[q][i];
   }
-  if (std::sqrt(work) > UNHELD_SHARE * load) {
-    status = status::NOT_WITH_OPTION;
-    refuse_free_load(s, driven, w, L);
-    return false;
+  if (work > 0.0) {
+    const FreeLoad a = free_load(s, driven, w, L);
+    if (!unbalanced.add(a.rotation ? 1 : 0, a.work / a.size, allowed)) {
+      status = status::NOT_WITH_OPTION;
+      refuse_free_load(s, driven, w, L, allowed);
+      return false;
+    }
   }
   // Their rotations, orthonormal. A free movement that does not turn the
   // cap cannot arise (every pile resists the three translations); it would
@@ -416,16 +472,25 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     if (!unheld[std::size_t(i)] && s.holdable[i]) s.held[i] = true;
   }
   if (!(diagonal > 0.0) || !std::isfinite(diagonal)) diagonal = 1.0;
+  // What the balance test accepts as out of balance under the case's whole
+  // load, never less than the rounding of the load's largest component.
+  CapIterate whole;
+  whole.n = n;
+  whole.P = s.P0.data();
+  const double allowed[2] = {std::max(balance_allowance(whole, false), UNHELD_SHARE * load),
+                             std::max(balance_allowance(whole, true), UNHELD_SHARE * load * L)};
+  Unbalanced unbalanced;
   for (int32_t i = 0; i < n; ++i) {
     if (s.held[i]) continue;
     const int32_t c = component_index(n, i);
-    if (std::fabs(s.P0[i]) * w[i] > UNHELD_SHARE * load) {
+    if (!unbalanced.add(c < 3 ? 0 : 1, s.P0[i], allowed)) {
       status = status::NOT_WITH_OPTION;
       const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
       add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
                        std::to_string(CURCTL.ICASE) + ": ITS " + COMPONENT[c] + " AT THE CAP ORIGIN, " +
                        value_text(s.P0[i]) + " " + (c < 3 ? F : F + "-" + Lb) + ", ACTS ON THE CAP'S " +
                        MOVEMENT[c] + ", WHICH NOTHING HOLDS (NO PILE, SPRING OR ELEMENT GIVES IT STIFFNESS)");
+      explain_allowance(allowed[c < 3 ? 0 : 1], c >= 3);
       add_error_detail(std::string("  WHAT WOULD HOLD IT: ") + HOLDERS[c]);
       return false;
     }
@@ -433,7 +498,7 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     s.K[(n + 1) * i] = sense * diagonal / (w[i] * w[i]);
     s.R[i] = 0.0;
   }
-  return hold_free_movements(s, sense, diagonal, load, w, L, status);
+  return hold_free_movements(s, sense, diagonal, allowed, unbalanced, w, L, status);
 }
 
 }  // namespace korva

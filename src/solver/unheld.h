@@ -1,7 +1,7 @@
 // Cap movements that nothing holds, alike for the three-dimensional cap (six
 // components) and the two-dimensional one (vertical and horizontal
 // translation, rotation about Z): such a movement is held still where no
-// load drives it, and a load on it is refused.
+// load drives it, and a load on it beyond the cap's tolerance is refused.
 #pragma once
 
 #include <array>
@@ -45,9 +45,11 @@ std::array<bool, 6> unheld_components(const double* K, int32_t n, double L);
 // stiffness; every other one gets a plain diagonal term of the sign `sense`
 // (-1 where the Newton matrix is the derivative of the force on the cap, +1
 // where it is the stiffness) and no out-of-balance force, so that the
-// increment leaves it at zero. A load on such a movement cannot be carried:
-// the status becomes 56 with the component, its value and what would hold
-// it, and the result is false.
+// increment leaves it at zero. A load on such a movement cannot be carried
+// and stays out of balance: within what the balance test of the cap
+// accepts under the case's whole load (balance_allowance) it is left so;
+// beyond that the status becomes 56 with the component, its value, that
+// allowance and what would hold it, and the result is false.
 bool hold_unheld_components(SolveState& s, double sense, int32_t& status);
 
 }  // namespace korva

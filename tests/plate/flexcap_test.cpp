@@ -361,6 +361,46 @@ TEST(FlexibleCap, TorsionOfAVeryStiffCapReachesThePiles) {
   }
 }
 
+// Four fixed-head pipes at (+-1.5, +-1.5) m under a 4 x 4 x 0.5 m cap, a
+// torque of 60 kN-m about the vertical alone, the piles solved to 1E-5 m.
+// Near its full load the plate's Newton iteration cycles between two states
+// on the rounding of the pile forces (a correction half taken back, then
+// the other half again). A plate far stiffer than its piles (E 3E10 and
+// 3E13 kPa) still reaches the whole load as the rigid cap does: by
+// symmetry each pile carries a quarter of the torque, and the forces of the
+// piles on the cap balance it, sum over the piles of MX + Y FZ - Z FY = -60
+// kN-m, to the 0.5 % that the balance of the accepted state leaves; each
+// pile's forces are the rigid cap's to 2 % of the largest.
+TEST(FlexibleCap, AStiffPlateUnderATorqueReachesTheWholeLoad) {
+  const std::string rigid_text = test::fixture("flexcap-stiff-torque-si.inp");
+  const test::InputRun rigid(rigid_text);
+  ASSERT_EQ(rigid.status, 0);
+  const Piles r = rigid_piles(rigid);
+  ASSERT_EQ(r.force.size(), 4u);
+  const double at[4][2] = {{-1.5, -1.5}, {-1.5, 1.5}, {1.5, -1.5}, {1.5, 1.5}};
+  for (const char* E : {"3e+10", "3e+13"}) {
+    SCOPED_TRACE(std::string("E ") + E);
+    std::string t = rigid_text;
+    t.replace(t.find(" 2 3 0 0 0"), 10, " 2 3 0 1 0");
+    const std::string cap = " 4 4 0.5 0.0 0.0 0\n";
+    t.insert(t.find(cap) + cap.size(), std::string(" 0 0 8 8 ") + E + " 0.2\n");
+    const test::InputRun flex(t);
+    ASSERT_EQ(flex.status, 0) << flex.end_message().front();
+    EXPECT_EQ(test::read_lines(test::run_file(flex.dir, 11)).back(), "    1 ANALYSIS COMPLETED");
+    const Piles f = flexible_piles(flex);
+    ASSERT_EQ(f.force.size(), 4u);
+    double torque = 0.0;
+    for (std::size_t p = 0; p < 4; ++p) {
+      const auto& F = f.force[p];
+      const double own = F[3] + at[p][0] * F[2] - at[p][1] * F[1];
+      EXPECT_NEAR(own, -15.0, 0.005 * 15.0) << "pile " << p + 1;
+      torque += own;
+    }
+    EXPECT_NEAR(torque, -60.0, 0.005 * 60.0);
+    expect_forces_close(r, f, 0.02);
+  }
+}
+
 // The twist of a pile follows the cap's mean in-plane rotation over the
 // pile's section, so the share of the torsion that the piles' heads carry
 // does not drift as the mesh is refined. Fixture: a 4 x 4 m concrete cap
