@@ -4,6 +4,7 @@
 #include "solver/curve_ends.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/envtables.h"
 #include "common/runctl.h"
@@ -183,11 +184,16 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n)
   std::vector<PileBeyondCurve> beyond;
   if (CURCTL.ILINSP == 1) return beyond;
   const int32_t npile = pile_count();
+  // A movement past an end by rounding (within the margin of a cut-back)
+  // stands at the end.
   auto add = [&](int32_t p, bool torsion, const PileCurve& c, double v) {
     const CurveSide side = curve_side(c, v);
     if (side == CurveSide::on_curve) return;
     const bool last = side == CurveSide::beyond_last;
-    beyond.push_back({p, torsion, last, v, last ? c.x[std::size_t(c.size() - 1)] : c.x[0]});
+    const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
+    const double span = c.size() >= 2 ? c.x[std::size_t(c.size() - 1)] - c.x[0] : 0.0;
+    if (span > 0.0 && std::fabs(v - end) <= END_MARGIN * span) return;
+    beyond.push_back({p, torsion, last, v, end});
   };
   for (int32_t p = 1; p <= npile; ++p) {
     const AxisMovements at = axis_movements(p, U, n);

@@ -48,8 +48,10 @@ struct PileBeyondCurve {
 
 // The piles that stand beyond an end of their axial or torsional curve at
 // the cap displacement U, in pile order, the axial curve before the torque
-// curve of a pile; those the single-pile responses warn of. The torque curve
-// of a head pinned in either direction carries no torque and is not listed.
+// curve of a pile; those the single-pile responses warn of, less those past
+// an end by no more than a ten-thousandth of the curve's span (rounding at
+// the end). The torque curve of a head pinned in either direction carries no
+// torque and is not listed.
 std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n);
 
 }  // namespace korva
