@@ -100,6 +100,11 @@ constexpr int kShortExit = 8;
 // cannot be read whole): nothing tells whether its load cases reached their
 // load. No run status of the engine has this value.
 constexpr int kUntoldExit = 7;
+// Exit status of an analysis that ran to its end (run status 0) in which
+// every analysis reached its load, but a load case or combination completed
+// in a state that leaves piles beyond the end of their axial or torsional
+// curves. No run status of the engine has this value.
+constexpr int kBeyondExit = 6;
 // At most this many analyses that fell short are shown; the rest are counted.
 constexpr std::size_t kShownAnalyses = 20;
 
@@ -227,7 +232,10 @@ void print_help(std::ostream& out) {
          "target deflection (pushover steps, which end where the group fails, and\n"
          "cases not analysed do not count). 7 when the analysis ran to its end but\n"
          "the runner cannot read from the status file whether its cases reached\n"
-         "their load (the run did not write it, it is gone, or it cannot be read).\n";
+         "their load (the run did not write it, it is gone, or it cannot be read).\n"
+         "6 when every analysis reached its load, but a load case or combination\n"
+         "completed in a state that leaves piles beyond the end of their axial or\n"
+         "torsional curves (status line 12).\n";
 }
 
 int usage_error(const std::string& message) {
@@ -589,6 +597,7 @@ enum OutcomeCode : int {
   kNotAnalysed = 9,      // a case marked not to be analysed, or a plate model only written
   kTargetNotMet = 10,    // a target deflection not met (a trial's line, or the verdict)
   kPointFailed = 11,     // a stiffness point failed by the pile warnings of its last iteration
+  kBeyondCurves = 12,    // completed in a state with piles beyond the end of their curves
 };
 
 // The code of a coded line and its text without the leading blanks, or a
@@ -612,7 +621,7 @@ CodedLine coded_line(const std::string& line) {
   const int code = std::stoi(line.substr(digits, end - digits));
   switch (code) {
     case kCompleted: case kPartial: case kNoConvergence: case kSkipped: case kNotAnalysed:
-    case kTargetNotMet: case kPointFailed:
+    case kTargetNotMet: case kPointFailed: case kBeyondCurves:
       return {code, trim(line.substr(digits))};
     default:
       return {};  // not the outcome of an analysis (the code of a refused run)
@@ -629,6 +638,8 @@ enum Tally {
   kPointsFailed,        // stiffness points that gave no stiffness (pile warnings)
   kCasesNotAnalysed,
   kCombinationsNotAnalysed,
+  kCasesBeyond,         // load cases completed with piles beyond the end of their curves
+  kCombinationsBeyond,  // the same of load combinations
   kTallies
 };
 
@@ -644,6 +655,8 @@ constexpr TallyText kTallyText[kTallies] = {
     {"STIFFNESS POINTS FAILED ON PILE WARNINGS AND GAVE NO STIFFNESS", true},
     {"LOAD CASES WERE NOT ANALYZED", false},
     {"LOAD COMBINATIONS WERE NOT ANALYZED", false},
+    {"LOAD CASES COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
+    {"LOAD COMBINATIONS COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
 };
 
 // What the status file says of the run's analyses: the line of each load
@@ -655,6 +668,8 @@ struct StatusReport {
   int of[kTallies] = {};  // the analyses of the tally's kind
   bool headed = false;    // the heading of the run's results stands on the file
   int error = 0;          // the status of the unit table that stopped the reading
+
+  bool beyond_curves() const { return count[kCasesBeyond] > 0 || count[kCombinationsBeyond] > 0; }
 
   bool falls_short() const {
     for (int t = 0; t < kTallies; ++t) {
@@ -716,6 +731,8 @@ StatusReport read_status_file(const std::string& name) {
       count(kPointsFailed);
     } else if (code == kNotAnalysed) {
       count(combination ? kCombinationsNotAnalysed : kCasesNotAnalysed);
+    } else if (code == kBeyondCurves && total) {
+      count(combination ? kCombinationsBeyond : kCasesBeyond);
     }
     analysis = Analysis::none;
   };
@@ -750,6 +767,7 @@ StatusReport read_status_file(const std::string& name) {
       number = after(text, text.find(':') + 1);
       ++report.of[combination ? kCombinationsShort : kCasesShort];
       ++report.of[combination ? kCombinationsNotAnalysed : kCasesNotAnalysed];
+      ++report.of[combination ? kCombinationsBeyond : kCasesBeyond];
     } else if (text == "ANALYSIS DUE TO TOTAL LOAD" || text == "ANALYSIS TO NOT RUN") {
       finish();
       analysis = Analysis::total_load;
@@ -980,6 +998,9 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
                 << ": the analysis ran to its end, but not every analysis above reached its load"
                    " or target"
                 << (analyses.count[kPointsFailed] > 0 ? " or gave its result" : "") << "\n";
+    } else if (status == 0 && analyses.beyond_curves() && untold.empty()) {
+      std::cout << "exit status " << kBeyondExit
+                << ": every analysis reached its load, but some in a state beyond the end of pile curves\n";
     }
   }
   if (!untold.empty()) {
@@ -1022,7 +1043,9 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   }
   std::cout.flush();
   if (!untold.empty()) return kUntoldExit;
-  return fell_short ? kShortExit : exit_status(status);
+  if (fell_short) return kShortExit;
+  if (status == 0 && analyses.beyond_curves()) return kBeyondExit;
+  return exit_status(status);
 }
 
 // korva INPUT_FILE

@@ -44,6 +44,16 @@ PileCurve user_torque_curve(int32_t k) {
   return points(&T.UTRRT(k, 1), &T.UTRTQ(k, 1), count_of(T.UTRNP(k), MXUSRP));
 }
 
+CurveSide curve_side(const PileCurve& c, double v) {
+  const int n = c.size();
+  if (n < 1) return CurveSide::on_curve;
+  bool reached = false;
+  for (int i = 2; i <= n && !reached; ++i) reached = c.x[std::size_t(i - 1)] >= v;
+  if (!reached && v > c.x[std::size_t(n - 1)]) return CurveSide::beyond_last;
+  if (v < c.x[0]) return CurveSide::below_first;
+  return CurveSide::on_curve;
+}
+
 PileCurve axial_curve(int32_t ref) {
   if (ref > 0) return user_axial_curve(ref);
   const int32_t k = -ref;

@@ -25,6 +25,13 @@ struct PileCurve {
   int32_t size() const { return int32_t(x.size()); }
 };
 
+// Where a movement v stands against curve c, as the pile-head responses read
+// it: beyond the last point when no point from the second on reaches v and v
+// exceeds the last abscissa, below the first point when v is less than the
+// first abscissa, on the curve otherwise (also for a curve without points).
+enum class CurveSide { on_curve, beyond_last, below_first };
+CurveSide curve_side(const PileCurve& c, double v);
+
 // The curve that a reference of the pile table names.
 PileCurve axial_curve(int32_t ref);
 PileCurve torque_curve(int32_t ref);

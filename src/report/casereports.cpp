@@ -19,6 +19,7 @@
 #include "common/inputcolumns.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/text.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
 #include "report/report.h"
@@ -74,6 +75,21 @@ const Format FMT_STATUS_POINT_FAILED_SHORT(
 const Format FMT_STATUS_TRIAL_FAILED_SHORT(
     "('    11 POINT FAILED AT ',F8.2,' % OF THE LOAD OF TRIAL FACTOR ',F0.5,': PILE WARNINGS IN "
     "ITS LAST ITERATION, NO STIFFNESS')");
+
+// A completed state with piles beyond the end of their curves: the heading,
+// one line a pile and curve, and what such a state is.
+const Format FMT_BEYOND_HEAD(
+    "(/,5X,'** WARNING **  ','THE STATE REACHED LEAVES PILES BEYOND THE END OF THEIR CURVES:')");
+const Format FMT_BEYOND_PILE("(20X,'PILE',I5,2X,A,' CURVE, ',A,' POINT ',1PE12.4,1X,A,', ',A,1PE12.4,1X,A)");
+const Format FMT_BEYOND_TO_ZERO(
+    "(20X,'BEYOND ITS END A CURVE DROPS TO ZERO (CONTROL ITEM 19 = 0): THE STATE REACHED',/,20X,"
+    "'THERE CAN DEPEND ON THE LOAD INCREMENT AND THE CAP TOLERANCE',/)");
+const Format FMT_BEYOND_END_VALUE(
+    "(20X,'BEYOND ITS END A CURVE KEEPS ITS END VALUE (CONTROL ITEM 19 = 1)',/)");
+const Format FMT_STATUS_BEYOND("('    12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: ',A)");
+const Format FMT_BEYOND_ENTRY("('PILE ',I0,1X,A,1X,A,' POINT ',1PE11.4,1X,A)");
+// The piles the status line names; the rest are counted.
+constexpr std::size_t BEYOND_NAMED = 10;
 
 // ---- pile warnings ----
 
@@ -364,6 +380,42 @@ void write_iteration_count(int32_t iterations, bool plane) {
                   iterations);
   write_formatted(unit::RUNTIME, FMT_ITERATIONS_RUNTIME, iterations);
   flush_unit(unit::RUNTIME);
+}
+
+namespace {
+
+// The unit of a pile's movement on the curve: a length along the axis, an
+// angle about it.
+std::string_view movement_unit(const PileBeyondCurve& b) {
+  return trim(b.torsion ? UNITLB.URAD() : UNITLB.ULEN2());
+}
+
+}  // namespace
+
+void write_beyond_curves_warning(const std::vector<PileBeyondCurve>& piles) {
+  for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {
+    write_formatted(u, FMT_BEYOND_HEAD);
+    for (const PileBeyondCurve& b : piles) {
+      const std::string_view unit_text = movement_unit(b);
+      write_formatted(u, FMT_BEYOND_PILE, b.pile, b.torsion ? "TORQUE" : " AXIAL",
+                      b.last_end ? " LAST" : "FIRST", b.end, unit_text,
+                      b.torsion ? "TWIST" : "AXIAL MOVEMENT", b.movement, unit_text);
+    }
+    write_formatted(u, RUNCTL.ICRVMX == 1 ? FMT_BEYOND_END_VALUE : FMT_BEYOND_TO_ZERO);
+  }
+  flush_unit(unit::RUNTIME);
+}
+
+void write_beyond_curves_status(const std::vector<PileBeyondCurve>& piles) {
+  std::string list;
+  for (std::size_t k = 0; k < piles.size() && k < BEYOND_NAMED; ++k) {
+    const PileBeyondCurve& b = piles[k];
+    if (!list.empty()) list += "; ";
+    list += format_text(FMT_BEYOND_ENTRY, b.pile, b.torsion ? "TORQUE" : "AXIAL", b.last_end ? "LAST" : "FIRST",
+                        b.end, movement_unit(b));
+  }
+  if (piles.size() > BEYOND_NAMED) list += "; AND " + std::to_string(piles.size() - BEYOND_NAMED) + " MORE";
+  write_formatted(unit::STATUS, FMT_STATUS_BEYOND, list);
 }
 
 void write_partial_warning(double percent) {

@@ -20,11 +20,13 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/anctl.h"
 #include "common/listdirected.h"
 #include "common/runtables.h"
 #include "common/table.h"
+#include "solver/curve_ends.h"
 
 namespace korva {
 
@@ -74,6 +76,15 @@ enum class SolveStatus {
   trial_failed
 };
 void write_status_line(SolveStatus s, double percent = 0.0, double factor = 0.0);
+// A completed case or combination whose state leaves piles beyond the end
+// of their axial or torsional curves: on the runtime, output results and
+// output summary files the piles, each curve, the end passed and the
+// movement, and what such a state is (control item 19 tells whether the
+// curve drops to zero there or keeps its end value); on the status file the
+// line "12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: ..."
+// that names them (the first ten, and how many more).
+void write_beyond_curves_warning(const std::vector<PileBeyondCurve>& piles);
+void write_beyond_curves_status(const std::vector<PileBeyondCurve>& piles);
 // The warning of a kind of pile warnings (0 bearing, 1 pull-out, 2 torsion)
 // on the runtime file and, with `to_results`, on the output results file;
 // a `plane` analysis has bearing and pull-out only, in texts of its own.

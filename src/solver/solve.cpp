@@ -31,6 +31,7 @@
 #include "input/loads.h"
 #include "soil/soil.h"
 #include "solver/capelements.h"
+#include "solver/curve_ends.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
 #include "solver/solver.h"
@@ -255,9 +256,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool converged = step_converged(s, guarded, ANCTL.ISTFLP != 1 && s.pd_path == 0,
                                         it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE);
 
-  take_increment(s, augmented);
+  const bool whole = take_increment(s, augmented);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
-  return iteration_verdict(it, s.soil_movement, converged);
+  return iteration_verdict(it, s.soil_movement, converged && whole);
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_3D{prepare_iteration, collect_force, solve_iteration,
@@ -309,8 +310,20 @@ void load_of_fraction(SolveState& s) {
   }
 }
 
-void take_increment(SolveState& s, bool augmented) {
+bool take_increment(SolveState& s, bool augmented) {
   const int32_t n = s.ncap;
+  // The out-of-balance load in the sense of the applied load (the plane
+  // solver's R has it).
+  double Q[6] = {};
+  for (int i = 0; i < n; ++i) Q[i] = n == 3 ? s.R[i] : -s.R[i];
+  const bool cut = cut_back_at_curve_ends(s.U.data(), s.dU.data(), Q, n);
+  if (cut) {
+    if (augmented)
+      for (int i = 0; i < n; ++i) s.y[i] = s.dU[i];
+    // The guard measures the next state against the work of the increment
+    // applied.
+    if (s.guard.work > 0.0) s.guard.work = load_work(Q, s.dU.data(), n);
+  }
   for (int i = 0; i < n; ++i) {
     s.U[i] += s.dU[i];
     s.dUstep[i] += s.dU[i];
@@ -320,6 +333,7 @@ void take_increment(SolveState& s, bool augmented) {
     for (int i = n; i < 2 * n; ++i) s.y_step[i] = s.y[i];
     for (int i = 0; i < 2 * n; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
   }
+  return !cut;
 }
 
 bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {

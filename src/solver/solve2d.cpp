@@ -236,9 +236,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   const bool converged = step_converged(s, guarded, s.pd_path == 0, FLOOR);
 
-  take_increment(s, s.pd_path == 1);
+  const bool whole = take_increment(s, s.pd_path == 1);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
-  return iteration_verdict(s.iteration, s.soil_movement, converged);
+  return iteration_verdict(s.iteration, s.soil_movement, converged && whole);
 }
 
 // The debug trace of an iteration: its number once it reached the

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/anctl.h"
 #include "common/capdata.h"
@@ -33,6 +34,7 @@
 #include "input/loads.h"
 #include "report/report.h"
 #include "solver/capelements.h"
+#include "solver/curve_ends.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
 #include "solver/solver.h"
@@ -100,27 +102,59 @@ void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
   if (status == 0 && pass == 1) along_pile_results_finite(status);
 }
 
-// ---- pile warnings of the last iteration ----
+// The distributed loads and soil movements of the results pass follow the
+// load that is reported, the last converged fraction.
+void follow_reported_load(const SolveState& s) {
+  DLSTEP(s.last_fraction);
+  SMSTEP(s.last_fraction);
+}
 
-void copy_pile_warnings(const SolveState& s) {
+// ---- pile warnings of the state reported ----
+
+// The pile warnings of the state reported, where that is not the state of
+// the last iteration: a stepping that stopped short reports the last
+// converged state, and its last iteration belonged to the step that failed.
+// One force evaluation at that state, with its loads, collects them as an
+// iteration does; the pile error word of the stepping is kept.
+void collect_state_warnings(const SolveState& s, int32_t& status) {
+  follow_reported_load(s);
+  RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
+  if (!open_pile_warnings(status)) return;
+  const int32_t ipiler = RUNCTL.IPILER;
+  RUNCTL.IWRN25 = 1;
+  CapVector F;
+  force_pass(s, F, s.U, status);
+  RUNCTL.IWRN25 = 0;
+  RUNCTL.IPILER = ipiler;
+  close_pile_warnings();
+}
+
+void copy_pile_warnings(const SolveState& s, int32_t& status) {
   // The plane solver copies them to the output results file in every
   // analysis, and has no torsion.
   const bool plane = s.ncap == 3;
   const bool to_results = plane || (CURCTL.IMODE <= 0 && ANCTL.IINCPT <= 0);
+  // A point whose last iteration issued warnings has failed, whatever state
+  // it reports.
+  const bool last_warned = RUNCTL.NWBRG > 0 || RUNCTL.NWPUL > 0 || (!plane && RUNCTL.NWTOR > 0);
+  if (s.outcome == -1 && s.last_fraction > 0.0) {
+    collect_state_warnings(s, status);
+    if (status != 0) return;
+  }
   const int32_t counts[3] = {RUNCTL.NWBRG, RUNCTL.NWPUL, plane ? 0 : RUNCTL.NWTOR};
   for (int k = 0; k < 3; ++k) {
     if (counts[k] <= 0) continue;
     write_pile_warning(k, to_results, plane);
     RUNCTL.IPILER = 3;
   }
-  if (RUNCTL.IPILER != 3) return;
-
-  // The whole records of the warnings, in the order of the file.
-  const int64_t records =
-      int64_t(WARNING_RECORDS) * (int64_t(counts[0] > 0 ? counts[0] : 0) +
-                                  (counts[1] > 0 ? counts[1] : 0) + (counts[2] > 0 ? counts[2] : 0));
-  copy_pile_warning_records(records, to_results);
-  if (TGTHIST.ITGSW == 1) {
+  if (RUNCTL.IPILER == 3) {
+    // The whole records of the warnings, in the order of the file.
+    const int64_t records =
+        int64_t(WARNING_RECORDS) * (int64_t(counts[0] > 0 ? counts[0] : 0) +
+                                    (counts[1] > 0 ? counts[1] : 0) + (counts[2] > 0 ? counts[2] : 0));
+    copy_pile_warning_records(records, to_results);
+  }
+  if (TGTHIST.ITGSW == 1 && last_warned) {
     TGTHIST.ITGST = -1;
     TGTHIST.failed_on_warnings = true;
     TGTHIST.stopped_short = false;
@@ -272,13 +306,6 @@ void point_of_definition(SolveState& s, double P[6]) {
   }
 }
 
-// The distributed loads and soil movements of the results pass follow the
-// load that is reported, the last converged fraction.
-void follow_reported_load(const SolveState& s) {
-  DLSTEP(s.last_fraction);
-  SMSTEP(s.last_fraction);
-}
-
 // The case reports. A plane case has no TABLE L and TABLE M headings on
 // the summary lines file. `trial_state` is the target state word before
 // the solve (1 or 2 a trial of a target search).
@@ -324,9 +351,15 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
     CAPENV(P, s.U.data());
   }
 
+  // A completed state that leaves piles beyond the end of their curves says
+  // so beside the state and on its status line.
+  const std::vector<PileBeyondCurve> beyond =
+      partial ? std::vector<PileBeyondCurve>{} : piles_beyond_curve_ends(s.U.data(), n);
   if (partial) {
     write_partial_warning(percent);
     follow_reported_load(s);
+  } else if (!beyond.empty()) {
+    write_beyond_curves_warning(beyond);
   }
 
   RUNCTL.IPRINT = 1;
@@ -339,6 +372,8 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
     write_status_line(SolveStatus::trial_failed, percent, TGTHIST.TGTCUR);
   } else if (failed_point()) {
     write_status_line(SolveStatus::point_failed, partial ? percent : 0.0);
+  } else if (!beyond.empty()) {
+    write_beyond_curves_status(beyond);
   } else {
     write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
   }
@@ -509,7 +544,11 @@ void pushover_step(const SolveState& s, int32_t& status) {
 
 void solve_end(SolveState& s, int32_t& status) {
   const int32_t trial_state = TGTHIST.ITGST;
-  copy_pile_warnings(s);
+  copy_pile_warnings(s, status);
+  if (status != 0) {
+    RUNCTL.IPRINT = 0;
+    return;
+  }
   ANCTL.PCTSHT = s.last_fraction > 0.0 && falls_short(s) ? 100.0 * s.last_fraction : 0.0;
 
   if (s.outcome == -1 && !(s.last_fraction > 0.0)) {

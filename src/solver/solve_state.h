@@ -147,8 +147,11 @@ void load_of_fraction(SolveState& s);
 // Applies the Newton increment dU to U and to the step sum; `augmented`
 // when the increment came from the augmented system of the point of
 // definition, whose solution y (ncap increments, then ncap loads) is summed
-// over the step (the loads are taken as they are) and over the case.
-void take_increment(SolveState& s, bool augmented);
+// over the step (the loads are taken as they are) and over the case. An
+// increment that would throw a pile past the end of its axial or torsional
+// curve is first cut back to that end (solver/curve_ends.h), the increments
+// of y with it; false when it was, so that the step goes on from there.
+bool take_increment(SolveState& s, bool augmented);
 
 // Whether the step has converged at this iteration (cap_converged of the
 // stepping), read before the increment is applied: the iterate U, its

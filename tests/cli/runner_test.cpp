@@ -586,7 +586,9 @@ std::string six_piles(int mode, const std::string& steps, const std::string& loa
 // and stiffness point whose status line is not a full completion, with that
 // line as the status file has it, and counts them (N OF M, the analyses of
 // that kind on the status file). A run whose analysis ran to its end
-// (run status 0) but fell short of a load or a target exits with 8; a
+// (run status 0) but fell short of a load or a target exits with 8, one
+// whose analyses all reached their load but some in a state that leaves piles
+// beyond the end of their curves with 6; a
 // pushover step that stops short (the pushover's result), a degree of
 // freedom without load and a case not analysed do not count.
 TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
@@ -666,17 +668,34 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
         "LOAD CASE 2: 9 PLATE MODEL WRITTEN, NOT ANALYZED",
         "2 OF 2 LOAD CASES WERE NOT ANALYZED, SEE {stat}"}},
       // Pile warnings in the last iteration fail a stiffness point: case
-      // 1's second point and case 2's target trial at factor 1.0.
+      // 1's second point and case 2's target trial at factor 1.0. Both
+      // cases then complete with the two battered piles pressed past the
+      // last point of their axial curve, where (item 19 = 1) they keep its
+      // value: said, and counted, but no shortfall.
       {"points failed by the pile warnings of their last iteration",
        test::fixture("failed-points.inp"),
        8,
        {"LOAD CASE 1, STIFFNESS ESTIMATION POINT 2/2: 11 POINT FAILED: PILE WARNINGS IN ITS LAST "
         "ITERATION, NO STIFFNESS",
+        "LOAD CASE 1: 12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: PILE 3 AXIAL LAST "
+        "POINT  2.1541E+00 IN; PILE 4 AXIAL LAST POINT  2.1541E+00 IN",
         "LOAD CASE 2, STIFFNESS ESTIMATION POINT 1/1: 11 POINT FAILED: PILE WARNINGS IN ITS LAST "
         "ITERATION, NO STIFFNESS",
-        "2 OF 3 STIFFNESS POINTS FAILED ON PILE WARNINGS AND GAVE NO STIFFNESS, SEE {stat}{state}"}},
+        "LOAD CASE 2: 12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: PILE 3 AXIAL LAST "
+        "POINT  2.1541E+00 IN; PILE 4 AXIAL LAST POINT  2.1541E+00 IN",
+        "2 OF 3 STIFFNESS POINTS FAILED ON PILE WARNINGS AND GAVE NO STIFFNESS, SEE {stat}{state}",
+        "2 OF 2 LOAD CASES COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES, SEE {stat}"}},
       {"a run whose analyses all complete", read_file(examples + "group-2x2-stiffness-pushover.inp"), 0,
        {}},
+      // The lateral load draws the battered row past the first point of its
+      // axial curve (-0.01 m), where the curve drops to zero: the case
+      // completes there, and says so.
+      {"a case completed with a pile beyond the end of its curve",
+       test::fixture("mphi-2d-row-past-pull-out.inp"),
+       6,
+       {"LOAD CASE 1: 12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: PILE 1 AXIAL FIRST "
+        "POINT -1.0000E-02 M",
+        "1 OF 1 LOAD CASES COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES, SEE {stat}"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -706,9 +725,9 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
       }
       expected.push_back(line);
     }
-    if (c.exit == 8) {
+    if (c.exit == 8 || c.exit == 6) {
       ASSERT_FALSE(shown.empty()) << out;
-      EXPECT_EQ(shown.back().rfind("exit status 8: ", 0), 0u) << out;
+      EXPECT_EQ(shown.back().rfind("exit status " + std::to_string(c.exit) + ": ", 0), 0u) << out;
       shown.pop_back();
     }
     EXPECT_EQ(shown, expected) << out;

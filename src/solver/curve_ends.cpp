@@ -1,0 +1,208 @@
+// The ends of the piles' axial and torsional curves as the iteration of the
+// rigid cap meets them: the cut-back of a Newton correction that would throw
+// a pile past such an end, and the piles that a state leaves beyond one.
+#include "solver/curve_ends.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/envtables.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/vectors.h"
+#include "pile/curves.h"
+#include "pile/headforce.h"
+#include "pile/ptrans.h"
+#include "solver/group.h"
+#include "solver/stepping.h"
+
+namespace korva {
+
+namespace {
+
+// The share of a curve's span by which a pile cut back stops short of the
+// end, and, twice that, the band at the end from which it moves freely.
+constexpr double END_MARGIN = 1.0e-4;
+
+// The head movements of pile p along its axis and about it for the cap
+// vector U of n components (a displacement or a change of one: the head
+// movements are linear in it). Two dimensions have no twist.
+struct AxisMovements {
+  double axial = 0.0;
+  double twist = 0.0;
+};
+
+AxisMovements axis_movements(int32_t p, const double* U, int32_t n) {
+  if (n == 3) {
+    double T[9];
+    pile_transform_2d(p, T);
+    const PlaneVector u{{U[0], U[1], U[2]}};
+    return {head_displacement_2d(T, u)[0], 0.0};
+  }
+  double T[36], Tt[36], R[36], Rt[36];
+  PTRANS(p, T, Tt, R, Rt);
+  CapVector u;
+  std::copy_n(U, 6, u.data());
+  const PileHeadVector h = to_pile_axes(Rt, at_pile_head(Tt, u));
+  return {h[0], h[3]};
+}
+
+// Whether the torque of pile p enters its force on the cap: a head pinned
+// in either lateral direction transmits none.
+bool carries_torque(int32_t p) { return PILTAB.IHCON(p) != 1 && PILTAB.IHCONY(p) != 1; }
+
+// Where a pile stands against an end of curve c at movement v, for a change
+// dv of it: `share` is the part of dv that keeps it short of an end it would
+// pass from inside (1 when it passes none or starts beyond one); `at_end`
+// (+1 the last point, -1 the first) when it stands at the end it would pass,
+// `to` the movement it lands at when held there.
+struct EndMeeting {
+  double share = 1.0;
+  int at_end = 0;
+  double to = 0.0;
+};
+
+EndMeeting meet_end(const PileCurve& c, double v, double dv) {
+  EndMeeting m;
+  const int n = c.size();
+  if (n < 2 || !(dv != 0.0)) return m;
+  const double first = c.x[0], last = c.x[std::size_t(n - 1)];
+  const double span = last - first;
+  if (!(span > 0.0) || v < first || v > last) return m;
+  const double margin = END_MARGIN * span;
+  const CurveSide side = curve_side(c, v + dv);
+  if (side == CurveSide::on_curve) return m;
+  const bool beyond_last = side == CurveSide::beyond_last;
+  m.to = beyond_last ? last - margin : first + margin;
+  const bool standing = beyond_last ? v >= last - 2.0 * margin : v <= first + 2.0 * margin;
+  if (standing) {
+    m.at_end = beyond_last ? 1 : -1;
+  } else {
+    m.share = (m.to - v) / dv;
+  }
+  return m;
+}
+
+int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
+
+// The axial movement (torsion false) or twist of pile p for the cap vector
+// U, and its gradient a: the change of that movement per unit of each cap
+// component.
+double movement_of(int32_t p, bool torsion, const double* U, int32_t n) {
+  const AxisMovements m = axis_movements(p, U, n);
+  return torsion ? m.twist : m.axial;
+}
+
+void gradient(int32_t p, bool torsion, int32_t n, double a[6]) {
+  for (int32_t k = 0; k < n; ++k) {
+    double e[6] = {};
+    e[k] = 1.0;
+    a[k] = movement_of(p, torsion, e, n);
+  }
+}
+
+bool is_rotation(int32_t k, int32_t n) { return n == 3 ? k == 2 : k >= 3; }
+
+// Whether the out-of-balance load Q (in the sense of the applied load)
+// pushes pile p on past the end it stands at (`end` +1 the last point, -1
+// the first): a larger force of the pile in that sense would reduce Q, the
+// moments measured against the group's size L.
+bool pushed_on(const double* Q, const double a[6], int end, int32_t n, double L) {
+  double w = 0.0;
+  for (int32_t k = 0; k < n; ++k) w += Q[k] * a[k] / (is_rotation(k, n) ? L * L : 1.0);
+  return end * w > 0.0;
+}
+
+// Holds the movement of pile p at `to`: the least change of dU (rotations
+// measured as the movement they give at the group's size L) after which the
+// pile's movement from `v` lands there.
+void hold_at(const double a[6], double v, double to, double* dU, int32_t n, double L) {
+  double ad = 0.0, aa = 0.0;
+  for (int32_t k = 0; k < n; ++k) {
+    const double m = is_rotation(k, n) ? 1.0 / (L * L) : 1.0;
+    ad += a[k] * dU[k];
+    aa += a[k] * a[k] * m;
+  }
+  if (!(aa > 0.0)) return;
+  const double excess = (v + ad - to) / aa;
+  for (int32_t k = 0; k < n; ++k) dU[k] -= excess * a[k] * (is_rotation(k, n) ? 1.0 / (L * L) : 1.0);
+}
+
+// Runs f(p, torsion, curve) over the curves of every pile that the iteration
+// meets: the axial curve, and in three dimensions the torque curve of a head
+// that transmits torque.
+template <class F>
+void each_curve(int32_t n, F f) {
+  const int32_t npile = pile_count();
+  for (int32_t p = 1; p <= npile; ++p) {
+    f(p, false, axial_curve(PILTAB.ILSCRV(p)));
+    if (n == 6 && carries_torque(p)) f(p, true, torque_curve(PILTAB.ITRCRV(p)));
+  }
+}
+
+// Passes over the piles that stand at an end while the correction is held.
+constexpr int HOLD_PASSES = 3;
+
+}  // namespace
+
+bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n) {
+  if (RUNCTL.ICRVMX == 1 || CURCTL.ILINSP == 1) return false;
+  // A pile thrown from inside its curve past an end: the whole correction
+  // is cut back so that it lands at that end.
+  double share = 1.0;
+  each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
+    const double v = movement_of(p, torsion, U, n);
+    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n)).share);
+  });
+  share = std::max(share, 0.0);
+  if (share < 1.0)
+    for (int32_t i = 0; i < n; ++i) dU[i] *= share;
+  // A pile standing at its end goes past it only where the out-of-balance
+  // load pushes it on; elsewhere it is held at the end, and the rest of the
+  // correction goes on.
+  const double L = rotation_length();
+  bool held = false;
+  for (int pass = 0; pass < HOLD_PASSES; ++pass) {
+    bool any = false;
+    each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
+      const double v = movement_of(p, torsion, U, n);
+      const EndMeeting m = meet_end(c, v, movement_of(p, torsion, dU, n));
+      if (m.at_end == 0) return;
+      double a[6] = {};
+      gradient(p, torsion, n, a);
+      if (pushed_on(Q, a, m.at_end, n, L)) return;
+      hold_at(a, v, m.to, dU, n, L);
+      any = true;
+    });
+    if (!any) break;
+    held = true;
+  }
+  return held || share < 1.0;
+}
+
+std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n) {
+  std::vector<PileBeyondCurve> beyond;
+  if (CURCTL.ILINSP == 1) return beyond;
+  const int32_t npile = pile_count();
+  // A movement past an end by rounding (within the margin of a cut-back)
+  // stands at the end.
+  auto add = [&](int32_t p, bool torsion, const PileCurve& c, double v) {
+    const CurveSide side = curve_side(c, v);
+    if (side == CurveSide::on_curve) return;
+    const bool last = side == CurveSide::beyond_last;
+    const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
+    const double span = c.size() >= 2 ? c.x[std::size_t(c.size() - 1)] - c.x[0] : 0.0;
+    if (span > 0.0 && std::fabs(v - end) <= END_MARGIN * span) return;
+    beyond.push_back({p, torsion, last, v, end});
+  };
+  for (int32_t p = 1; p <= npile; ++p) {
+    const AxisMovements at = axis_movements(p, U, n);
+    // A head that does not move along its axis takes no axial force and
+    // reads no curve.
+    if (at.axial != 0.0) add(p, false, axial_curve(PILTAB.ILSCRV(p)), at.axial);
+    if (n == 6 && carries_torque(p)) add(p, true, torque_curve(PILTAB.ITRCRV(p)), at.twist);
+  }
+  return beyond;
+}
+
+}  // namespace korva
