@@ -243,6 +243,46 @@ void note_leftover(ReadError& error, long record, std::string_view line, std::si
   error.leftover.assign(line.substr(pos, end - pos));
 }
 
+// Exactly three digits at `at`, not followed by a fourth.
+bool three_digits(std::string_view line, std::size_t at) {
+  if (at + 3 > line.size()) return false;
+  for (std::size_t k = at; k < at + 3; ++k)
+    if (!is_digit(line[k])) return false;
+  return at + 3 == line.size() || !is_digit(line[at + 3]);
+}
+
+// The bare value [vstart, vend) of `line`: where it is an integer of one to
+// three digits (a sign allowed) directly followed by a comma and three
+// digits, a reader takes the comma for a thousands separator; the number,
+// through every further comma and three digits (1,234,567), is noted once.
+void note_split_number(ReadError& error, long record, std::string_view line, std::size_t vstart,
+                       std::size_t vend) {
+  if (!error.split_numbers.empty()) {
+    const SplitNumber& last = error.split_numbers.back();
+    if (last.record == record && vstart < std::size_t(last.column) - 1 + last.text.size()) return;
+  }
+  std::string_view value = line.substr(vstart, vend - vstart);
+  const std::size_t sign = (!value.empty() && (value[0] == '+' || value[0] == '-')) ? 1 : 0;
+  const std::size_t digits = value.size() - sign;
+  if (digits < 1 || digits > 3) return;
+  for (std::size_t k = sign; k < value.size(); ++k)
+    if (!is_digit(value[k])) return;
+  if (vend >= line.size() || line[vend] != ',' || !three_digits(line, vend + 1)) return;
+  SplitNumber n;
+  n.record = record;
+  n.column = int(std::min<std::size_t>(vstart + 1, 1u << 30));
+  n.parts.emplace_back(value);
+  std::size_t end = vend;
+  while (end < line.size() && line[end] == ',' && three_digits(line, end + 1)) {
+    const std::size_t next = value_end(line, end + 1);
+    n.parts.emplace_back(line.substr(end + 1, next - end - 1));
+    end = next;
+    if (n.parts.back().size() != 3) break;  // 10,000.0: the decimals end the number
+  }
+  n.text.assign(line.substr(vstart, end - vstart));
+  error.split_numbers.push_back(std::move(n));
+}
+
 template <class Lines>
 int read_items(Lines& lines, std::span<const ListItem> items, ReadError& error) {
   error = ReadError{};
@@ -331,6 +371,7 @@ int read_items(Lines& lines, std::span<const ListItem> items, ReadError& error) 
     } else {
       vend = value_end(line, pos);
       value = line.substr(pos, vend - pos);
+      note_split_number(error, lines.record(), line, vstart, vend);
     }
     for (std::size_t m = 0; m < count && i < n; ++m, ++i) {
       if (!store(items[i], value, quoted))

@@ -23,7 +23,11 @@
 // failing item and those after it are unchanged. A read that succeeds but
 // leaves values on its last record (after its last item, text that begins
 // with a number) says where in the ReadError, for a warning; text that
-// begins with a word is a note and is skipped without a word.
+// begins with a word is a note and is skipped without a word. A value of
+// one to three digits directly followed by a comma and three digits
+// (10,000.0) is noted in the ReadError as a number that a thousands
+// separator split, for a warning; values that commas separate otherwise
+// (0.0,100.0) are not.
 //
 // Writing. A record begins with one blank, followed by the items with no
 // separators of their own (a record without items is empty): a character item unchanged, an integer
@@ -54,6 +58,16 @@ struct ListItem {
   static ListItem of(std::string& v, int length) { return {Kind::text, &v, length}; }
 };
 
+// A number written with a thousands separator (10,000.0, 1,200): an
+// integer of one to three digits, a comma and three digits. The comma
+// separates values, so the reader takes the parts as values of their own.
+struct SplitNumber {
+  long record = 0;                 // record number in the file
+  int column = 0;                  // column of its first character (1 = first)
+  std::string text;                // the number as written
+  std::vector<std::string> parts;  // the values it is read as
+};
+
 struct ReadError {
   long record = 0;        // record number in the file (1 = first record)
   int column = 0;         // column of the value (1 = first), 0 at the end of the file
@@ -68,6 +82,9 @@ struct ReadError {
   // unread on its last record, `record`, and their text; 0 when none.
   int leftover_column = 0;
   std::string leftover;
+  // Numbers met by the read (whether or not it filled its items) that a
+  // comma splits as a thousands separator would: each once.
+  std::vector<SplitNumber> split_numbers;
 };
 
 // Reads one free-form record set from a unit into the items.

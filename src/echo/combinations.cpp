@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/unitconv.h"
 #include "common/unitnumbers.h"
@@ -25,6 +26,7 @@ const Format FMT_TEXT("(5X,A)");
 const Format FMT_FACTORS("(5X,'BENDING RF : ',1PE12.5,/,5X,'SHEAR RF   : ',1PE12.5,/)");
 const Format FMT_MEMBER_HEAD("(5X,'  NL     LOAD NUMBER         LOAD NAME','                  LOAD FACTOR')");
 const Format FMT_MEMBER_ROW("(5X,I4,I10,10X,A26,5X,$)");
+const Format FMT_MEMBER_WARNING("(/,5X,'** WARNING **  ',A,/,20X,A,/)");
 const Format FMT_SETS("(/,/,/,5X,A,/,/,/,5X,'NUMBER OF SETS :',I5)");
 const Format FMT_SET_HEAD("(/,5X,A,I5)");
 const Format FMT_DL_UNITS("(5X,15X,'(',A2,')',8X,'(',A3,'/',A2,')')");
@@ -35,6 +37,26 @@ void envelope(const char* title, int32_t level, int32_t step) {
   CURCTL.CTL.IOUTLV = level;
   CURCTL.CTL.NPREVN = step;
   echo_output_level(level, step);
+}
+
+// A member case with prescribed cap values brings a combination only its
+// distributed loads and soil movements: its load at the cap comes from the
+// prescribed values, which a combination never applies, so neither they nor
+// the case's concentrated loads enter. Said once per member, in the echo
+// under the members and on the runtime file.
+void unused_prescribed_values(int b, int j) {
+  const int32_t c = LCOMB.CBCASE(b, j);
+  if (c < 1 || c > MXCASE || LCASE.LCSPEC(c) != 1) return;
+  const std::string first = "LOAD COMB. " + std::to_string(b) + ", MEMBER " + std::to_string(j) +
+                            ": LOAD CASE " + std::to_string(c) +
+                            " HAS PRESCRIBED CAP VALUES (SECTION 3, RECORD 11)";
+  const std::string second =
+      "THE COMBINATION USES NEITHER THEM NOR THE CASE'S CONCENTRATED LOADS, ONLY ITS DISTRIBUTED "
+      "LOADS AND SOIL MOVEMENTS";
+  write_formatted(U, FMT_MEMBER_WARNING, first, second);
+  write_formatted(unit::RUNTIME, FMT_MEMBER_WARNING, first, second);
+  flush_unit(unit::RUNTIME);
+  add_input_warning("** WARNING **  " + first + "\n  " + second);
 }
 
 void combination(int b) {
@@ -51,6 +73,7 @@ void combination(int b) {
       OUTREAL(U, 12, 5, LCOMB.CBFACT(b, j));
       OUTEOL(U);
     }
+    for (int j = 1; j <= LCOMB.CBNMEM(b); ++j) unused_prescribed_values(b, j);
   }
   copy_combination_controls(b);
   echo_controls(CURCTL.CTL);

@@ -126,9 +126,33 @@ bool read_section_header(int32_t& status) {
   return true;
 }
 
+namespace {
+
+// Warns of each number of the read that a comma split as a thousands
+// separator would: where a record fills with its parts, the values after it
+// shift, and nothing else would show it.
+void warn_split_numbers(const ReadError& error) {
+  for (const SplitNumber& n : error.split_numbers) {
+    std::string parts;
+    for (std::size_t k = 0; k < n.parts.size(); ++k) {
+      if (k > 0) parts += k + 1 == n.parts.size() ? " AND " : ", ";
+      parts += n.parts[k];
+    }
+    std::string whole;
+    for (const std::string& p : n.parts) whole += p;
+    warn(where(n.record) + ", COLUMN " + std::to_string(n.column) + ":",
+         shown_value(n.text) + " READ AS " + shown_value(parts) +
+             ": A COMMA SEPARATES VALUES, IT IS NO THOUSANDS SEPARATOR (FOR ONE VALUE WRITE " +
+             shown_value(whole) + ")");
+  }
+}
+
+}  // namespace
+
 bool read_items(int32_t& status, std::string_view what, std::span<const ListItem> items) {
   ReadError error;
   int rc = read_list(unit::INPUT, items, error);
+  warn_split_numbers(error);
   if (rc == 0) {
     READSEC.FIRST = error.first_record > 0 ? error.first_record : input_line();
     // Values after the last one that a record takes are not read; stored

@@ -117,7 +117,8 @@ void node_curves(int32_t pile, int32_t set, AxialTransferWork& w, int32_t& statu
   const double within = ON_BOUNDARY_SHARE * std::fabs(Lv / double(inc));
   for (int k = 1; k <= inc + 1; ++k) {
     const double x = at_layer_boundary(x0 + double(k - 1) * Lv / double(inc), within);
-    tz_curve(pile, iptype, D, x, SOILTYP(x), x - x0, k == 1, w.TZ(k), status, warn);
+    tz_curve(pile, iptype, D, x, node_soil_type(x, k == inc + 1), x - x0, k == 1, w.TZ(k), status,
+             warn);
     if (status != 0) return;
   }
 }

@@ -208,7 +208,8 @@ void TZPROF(int32_t pile, int32_t set, int32_t& status, AxialTransferWork& w,
   for (int k = 1; k <= inc + 1; ++k) {
     const double x = at_layer_boundary(x0 + double(k - 1) * Lv / double(inc), within);
     // The drilled-shaft depth factor takes its depth from the pile head.
-    tz_curve(pile, iptype, D, x, SOILTYP(x), x - x0, k <= 2, w.TZ(k), status, warn);
+    tz_curve(pile, iptype, D, x, node_soil_type(x, k == inc + 1), x - x0, k <= 2, w.TZ(k), status,
+             warn);
     if (status != 0) return;
   }
 }

@@ -124,7 +124,8 @@ void node_curves(int32_t pile, int32_t set, AxialTransferWork& w, int32_t& statu
   double sum = x0;
   for (int m = 1; m <= inc + 1; ++m) {
     const double x = at_layer_boundary(sum, within);
-    tz_curve(pile, iptype, D, x, SOILTYP(x), x - x0, false, w.TZ(m), status, warn);
+    tz_curve(pile, iptype, D, x, node_soil_type(x, m == inc + 1), x - x0, false, w.TZ(m), status,
+             warn);
     if (status != 0) return;
     sum += hv;
   }

@@ -69,16 +69,20 @@ bool curve_finite(const HalfCurve& c, int n, int32_t k, int32_t j, double x, dou
 
 }  // namespace
 
+int32_t node_one_layer(double x, int32_t nlayer) {
+  for (int L = 1; L <= nlayer; ++L) {
+    if (SOILPRF.LAYBOT(L) > x) return L;
+  }
+  return 0;
+}
+
 void move_node_one(int32_t k, double xm, int32_t nlayer) {
   NODTAB_T& N = NODTAB;
   N.DNODE(k, 2) += xm - N.DNODE(k, 1);
   N.DNODE(k, 1) = xm;
   N.XNODE(k, 2) += xm - N.XNODE(k, 1);
   N.XNODE(k, 1) = xm;
-  int32_t s = 0;
-  for (int L = 1; L <= nlayer && s == 0; ++L) {
-    if (SOILPRF.LAYBOT(L) > xm) s = L;
-  }
+  const int32_t s = node_one_layer(xm, nlayer);
   for (int L = 1; L <= nlayer; ++L) N.NDLAYF(k, L) = L == s ? 1 : 0;
   if (s == 0) {
     if (nlayer >= 1) N.NDLAYL(k, nlayer) = 1;

@@ -151,6 +151,16 @@ int32_t SOILTYP(double x) {
   return soiltype::NONE;
 }
 
+int32_t node_soil_type(double x, bool tip) {
+  const SOILPRF_T& S = SOILPRF;
+  if (!tip) {
+    for (int i = 1; i <= S.NLAYER; ++i) {
+      if (S.LAYTOP(i) <= x && x < S.LAYBOT(i)) return S.LAYCOD(i);
+    }
+  }
+  return SOILTYP(x);
+}
+
 double SOILK(double x) { return point_value(SOILPRF.PRFK, x); }
 double ERCUR(double x) { return point_value(SOILPRF.PRFER, x); }
 double E50CUR(double x) { return point_value(SOILPRF.PRFE50, x); }

@@ -104,15 +104,6 @@ void request_statuses(std::vector<int32_t>& st) {
   }
 }
 
-// The layer named in the text: the first that holds d, top and bottom
-// included (0 when none does).
-int32_t text_layer(double d, int32_t nlayer) {
-  for (int L = 1; L <= nlayer; ++L) {
-    if (SOILPRF.LAYTOP(L) <= d && d <= SOILPRF.LAYBOT(L)) return L;
-  }
-  return 0;
-}
-
 }  // namespace
 
 void PYPRT(int32_t& ISTAT) {
@@ -140,7 +131,10 @@ void PYPRT(int32_t& ISTAT) {
     move_node_one(p, d, nlayer);
     PYWHL.NPYPTS = Q.PRNDEF(r);
     PYWHL.IPYREQ = r;
-    const int32_t layer = text_layer(d, nlayer);
+    // The curve and the line that names its criterion come from one layer:
+    // the one node 1 now belongs to (a layer's top belongs to the layer
+    // below).
+    const int32_t layer = node_one_layer(d, nlayer);
     const int32_t code = layer > 0 ? SOILPRF.LAYCOD(layer) : 0;
 
     const auto refused = [&](const Format& fmt, const auto&... items) {

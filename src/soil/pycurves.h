@@ -37,6 +37,10 @@ void PYPLOT(int32_t k, int32_t& STATUS);
 // and every deeper layer end at node 1 (the deepest one also when no layer
 // qualifies).
 void move_node_one(int32_t k, double x, int32_t nlayer);
+// The layer that move_node_one gives node 1 at x: the first of the nlayer
+// layers whose bottom lies below x (so a layer's top belongs to it), 0 when
+// none does.
+int32_t node_one_layer(double x, int32_t nlayer);
 // Lets the p-y generation (whole-curve mode) run on pile k with the layers
 // that move_node_one left; a soil lookup that fails sets `status`, its
 // warning written at once.

@@ -88,6 +88,12 @@ void write_soil_warnings(SoilWarnings& warn);
 // Type code of the layer that holds x (the upper layer on a shared
 // boundary); 0 above, below or between the layers.
 int32_t SOILTYP(double x);
+// Type code of the layer that a pile node at x belongs to, as its p-y
+// curves take it: a node on a layer's top belongs to the layer below, where
+// the strength lookups of a shared boundary also stand; the pile's tip
+// (`tip` true) on a layer's bottom belongs to the layer above. 0 above,
+// below or between the layers.
+int32_t node_soil_type(double x, bool tip);
 
 // Point values, linear within a layer; 0 below the last point. On a shared
 // boundary the mean of the two layers' values, or the one that is not below

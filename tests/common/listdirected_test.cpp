@@ -374,5 +374,47 @@ TEST_F(ListDirected, RecordStartAndValuesLeftOver) {
   }
 }
 
+// A comma between an integer of one to three digits and three digits reads
+// to a person as a thousands separator: the read notes each such number once,
+// with the values it was read as, whether or not the read filled its items
+// (in the second case the 000.0 is left over; the fifth fails on the x
+// after it). Values that commas separate otherwise draw nothing.
+TEST_F(ListDirected, NumbersThatACommaSplitsAsThousandsAreNoted) {
+  struct Case {
+    std::string input;  // records separated by |
+    int items;          // real items
+    int rc;
+    std::vector<std::string> texts;  // the numbers noted, each as "record:column text=parts"
+  };
+  const Case cases[] = {
+      {"0.0 10,000.0 0.0", 4, 0, {"1:5 10,000.0=10|000.0"}},
+      {"0.0 10,000.0", 2, 0, {"1:5 10,000.0=10|000.0"}},
+      {"1,200 5", 3, 0, {"1:1 1,200=1|200"}},
+      {"-1,234,567.5 2", 3, 0, {"1:1 -1,234,567.5=-1|234|567.5"}},
+      {"2|  1,000 x", 4, EINVAL, {"2:3 1,000=1|000"}},
+      {"1,000 2,500", 4, 0, {"1:1 1,000=1|000", "1:7 2,500=2|500"}},
+      {"0.0,100.0 1.5,250", 4, 0, {}},
+      {"1000,000 1,2000 1,20 1, 200 1 ,200", 10, 0, {}},
+      {"'1,000' 5", 2, EINVAL, {}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<std::string> lines = input_lines(c.input);
+    std::size_t next = 0;
+    std::vector<double> v(std::size_t(c.items), 0.0);
+    std::vector<ListItem> items;
+    for (double& x : v) items.push_back(ListItem::of(x));
+    ReadError error;
+    EXPECT_EQ(read_list_lines(lines, next, items, error), c.rc) << c.input;
+    std::vector<std::string> noted;
+    for (const SplitNumber& n : error.split_numbers) {
+      std::string parts;
+      for (const std::string& p : n.parts) parts += (parts.empty() ? "" : "|") + p;
+      noted.push_back(std::to_string(n.record) + ":" + std::to_string(n.column) + " " + n.text + "=" +
+                      parts);
+    }
+    EXPECT_EQ(noted, c.texts) << c.input;
+  }
+}
+
 }  // namespace
 }  // namespace korva

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "common/constants.h"
 #include "common/runctl.h"
@@ -290,6 +291,55 @@ TEST_F(TransferCurves, SiltTipTakesTheSandValueAlone) {
   ASSERT_EQ(status, 0);
   const double w = work->QW.QWW(6);
   EXPECT_NEAR(work->QW.QWQ(6), 21600.0 * std::sqrt(w / (double(0.05f) * 12.0)), 1.0e-6);
+}
+
+// A node on a layer boundary takes one layer's curve, type and strength
+// alike: a node on a layer's top belongs to the layer below, the tip on a
+// layer's bottom to the layer above. Nodes every 60 from X = 0, ground line
+// at 60, unit weight 0.05 throughout.
+// - Soft clay (cohesion 3) to 300 over sand (friction angle 0.6 rad): node 6
+//   at 300 takes the sand's curve, t_max = 0.8 gamma z tan(phi - 0.087) with
+//   z = 300 - 60 = 240 below the ground line, not the clay's alpha c.
+// - Sand to 300 over stiff clay (code 3) with the side friction 5 entered:
+//   node 6 takes the clay's curve, t_max 5 on the driven clay shape (peak
+//   at z = 0.08), the curve of node 7 just below it.
+// - Soft clay to 600 (the tip) over sand: the tip node 11 takes the clay's
+//   curve, alpha c with psi = c / (gamma z) = 3 / (0.05 x 540) = 1 / 9,
+//   alpha = 0.5 / sqrt(psi) = 1.5: t_max = 4.5.
+TEST_F(TransferCurves, BoundaryNodeTakesOneLayersCurve) {
+  const double sand_t = double(0.8f) * 0.05 * 240.0 * std::tan(0.6 - double(0.087f));
+  struct Case {
+    std::vector<test::SoilLayer> layers;
+    int node;
+    int32_t code;
+    double tmax;
+  };
+  const Case cases[] = {
+      {{uniform_layer(1, 0.0, 300.0, 0.05, 3.0, 0.0), uniform_layer(4, 300.0, 1000.0, 0.05, 0.0, 0.6)},
+       6, 4, sand_t},
+      {{uniform_layer(4, 0.0, 300.0, 0.05, 0.0, 0.6),
+        uniform_layer(3, 300.0, 1000.0, 0.05, 10.0, 0.0, 5.0)},
+       6, 3, 5.0},
+      {{uniform_layer(1, 0.0, 600.0, 0.05, 3.0, 0.0), uniform_layer(4, 600.0, 1000.0, 0.05, 0.0, 0.6)},
+       11, 1, 4.5},
+  };
+  for (const Case& c : cases) {
+    test::set_profile(c.layers);
+    int32_t status = 0;
+    SoilWarnings warn;
+    TZPROF(1, 1, status, *work, warn);
+    ASSERT_EQ(status, 0);
+    const TzCurve& t = work->TZ(c.node);
+    EXPECT_EQ(t.TZDEP, 60.0 * (c.node - 1));
+    EXPECT_EQ(t.TZCOD, c.code) << "node " << c.node;
+    EXPECT_NEAR(t.TZMAX, c.tmax, 1.0e-12 * c.tmax) << "node " << c.node;
+    if (c.code == 3) {
+      for (int i = 1; i <= 10; ++i) {
+        EXPECT_EQ(t.TZZ(i), work->TZ(c.node + 1).TZZ(i));
+        EXPECT_EQ(t.TZT(i), work->TZ(c.node + 1).TZT(i));
+      }
+    }
+  }
 }
 
 // The node curve of a coordinate is the first curve at or below it (the

@@ -199,6 +199,32 @@ TEST_F(PrintedCurves, RefusedRequestsNameTheirReason) {
   EXPECT_EQ(found, marks);
 }
 
+// A curve asked for on a layer boundary is the lower layer's (a layer's
+// top belongs to the layer below), and the line above it names that
+// layer's criterion. Soft clay to X = 240 in over an elastic subgrade of
+// k = 10 pci limited at 100 psi (D x 100 = 2400 lb/in): at X = 240 the
+// curve is p = D k y = 240 y, the line "ELASTIC SUBGRADE", not the clay's.
+TEST_F(PrintedCurves, CurveOnALayerBoundaryIsLabelledWithItsOwnCriterion) {
+  test::SoilLayer clay = test::uniform_layer(1, 0.0, 240.0, 0.02, 3.0, 0.0);
+  clay.e50[0] = clay.e50[1] = 0.01;
+  test::SoilLayer subgrade = test::uniform_layer(12, 240.0, 600.0, 0.02, 100.0, 0.0);
+  subgrade.k[0] = subgrade.k[1] = 10.0;
+  test::set_profile({clay, subgrade});
+  LAYIN.NLAYIN = 2;
+  test::place_pile(pile_);
+  request(1, 240.0, {0.1, 1.0});
+  print();
+  ASSERT_EQ(status_, 0);
+  EXPECT_TRUE(holds_block(echo_, {"         NUMBER OF POINTS ON CURVE =    2", "",
+                                  "         P-Y CURVE COMPUTED USING ELASTIC SUBGRADE CRITERIA"}));
+  double x = 0.0;
+  const auto pts = plotted(1, 1, 2, x);
+  ASSERT_EQ(pts.size(), 2u);
+  EXPECT_DOUBLE_EQ(x, 240.0);
+  EXPECT_NEAR(pts[0].second, 24.0, 1e-6);
+  EXPECT_NEAR(pts[1].second, 240.0, 1e-5);
+}
+
 TEST_F(PrintedCurves, OnlyOneCurveAtPileCapLevelWithTheCapOption) {
   // The head below the ground line (GROUND < 0), a cap 24 in thick above it.
   PILTAB.GROUND(1) = -48.0;
