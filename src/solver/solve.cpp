@@ -240,6 +240,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   if (it == 1) start_step(s.guard);
   if (guarded && increment_overshoots(s.guard, Q, s.dU.data(), 6)) {
     halve_increment(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), 6);
+    for (int i = 0; i < 6; ++i) s.applied[i] = -s.dU[i];  // the half taken back
     s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
     return iteration_verdict(it, s.soil_movement, false);
   }
@@ -353,10 +354,19 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.balance = balance;
   at.floor = floor;
   at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
+  at.applied = s.iteration > 1 ? s.dU.data() : nullptr;
+  at.applied_previous = s.iteration > 1 ? s.applied.data() : nullptr;
   if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
   at.soil_moves = s.soil_movement == 1;
+  bool stopped = false;
+  at.stopped = &stopped;
   const bool converged = cap_converged(at);
+  // A cap that stopped out of balance was held back by the bounds of its
+  // increments, not by the piles: the next increment is the whole one
+  // again.
+  if (stopped && !converged && guarded) s.guard.factor = 1.0;
   s.correction = correction;
+  s.applied = s.dU;
   return converged;
 }
 

@@ -73,6 +73,7 @@ struct SolveState {
   // ---- convergence measures of the last iteration ----
   CapMeasures measures;
   CapVector correction;  // Newton correction of the last iteration (zero at a step's start)
+  CapVector applied;     // the movement the cap took at the last iteration
 
   // Newton matrix as assembled in the last iteration that reached the solve,
   // before the first-iteration symmetrising and limits.

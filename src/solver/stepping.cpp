@@ -109,9 +109,9 @@ double half_largest(const double* v, int32_t n, bool rotations) {
   return m;
 }
 
-}  // namespace
-
-double balance_allowance(const CapIterate& c, bool rotations) {
+// What the cap carries at the iterate c, for the translations (a force) or
+// the rotations (a moment).
+double carried_load(const CapIterate& c, bool rotations) {
   const int32_t n = c.n;
   // What the cap carries: the load applied, the force of the piles, the
   // passive resistance of an embedded cap, and in moving soil the load of
@@ -129,8 +129,18 @@ double balance_allowance(const CapIterate& c, bool rotations) {
   };
   double carried = carried_half(false);
   if (rotations) carried = std::max(carried_half(true), rotation_length() * carried);
-  return CURCTL.CTL.TOLCAP * carried;
+  return carried;
 }
+
+}  // namespace
+
+double balance_allowance(const CapIterate& c, bool rotations) {
+  return CURCTL.CTL.TOLCAP * carried_load(c, rotations);
+}
+
+// A cap movement at most this share of the pile tolerance is far below what
+// the piles resolve.
+constexpr double STOPPED_SHARE = 1.0e-2;
 
 bool cap_converged(const CapIterate& c) {
   const int32_t n = c.n;
@@ -153,20 +163,40 @@ bool cap_converged(const CapIterate& c) {
         if (is_rotation(i, n) == rot) dot += c.dU[i] * c.previous[i];
       cycling = dot < 0.0 && inc >= 0.5 * half_norm(c.previous, n, rot);
     }
-    const double resolved = cycling ? (rot ? pile_tol / L : pile_tol) : 0.0;
-    if (!(inc <= tol * half_norm(c.U, n, rot) || inc <= std::max(c.floor, resolved))) return false;
+    // The cap has stopped: what it moves now is far below what the piles
+    // resolve, and so was what it moved at the iteration before, or the
+    // whole correction is within the pile tolerance: no further iteration
+    // changes the state it holds.
+    const double pile_movement = rot ? pile_tol / L : pile_tol;
+    const double far_below = STOPPED_SHARE * pile_movement;
+    const bool stopped = c.applied != nullptr && c.applied_previous != nullptr &&
+                         half_norm(c.applied, n, rot) <= far_below &&
+                         (half_norm(c.applied_previous, n, rot) <= far_below || inc <= pile_movement);
+    if (stopped && c.stopped != nullptr) *c.stopped = true;
+    const bool at_resolution = cycling || stopped;
+    const double resolved = at_resolution ? pile_movement : 0.0;
+    if (!(inc <= tol * half_norm(c.U, n, rot) || inc <= std::max(c.floor, resolved) || stopped)) return false;
     if (!c.balance) continue;
     // The out-of-balance load that a cap movement of the floor (and, while
     // the iteration cycles, of the pile tolerance) brings.
     double floor_load[6] = {};
     for (int32_t i = 0; i < n; ++i) {
       for (int32_t j = 0; j < n; ++j) {
-        const double d = std::max(c.floor, cycling ? (is_rotation(j, n) ? pile_tol / L : pile_tol) : 0.0);
+        const double d = std::max(c.floor, at_resolution ? (is_rotation(j, n) ? pile_tol / L : pile_tol) : 0.0);
         floor_load[i] += std::fabs(c.K[n * j + i]) * d;
       }
     }
-    if (!(half_norm(c.R, n, rot) <= std::max(balance_allowance(c, rot), half_norm(floor_load, n, rot))))
-      return false;
+    const double carried = carried_load(c, rot);
+    double resolved_load = half_norm(floor_load, n, rot);
+    if (stopped && !cycling) {
+      // A cap that stopped because its matrix is stiff from rounding (piles
+      // at their capacity) has not found what the piles resolve: the load a
+      // movement of the pile tolerance brings is then no more than the
+      // state's secant, what the cap carries over its whole movement, gives.
+      const double moved = half_norm(c.U, n, rot);
+      if (moved > 0.0) resolved_load = std::min(resolved_load, carried / moved * pile_movement);
+    }
+    if (!(half_norm(c.R, n, rot) <= std::max(tol * carried, resolved_load))) return false;
   }
   return true;
 }

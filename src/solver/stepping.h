@@ -68,6 +68,13 @@ struct CapIterate {
   // The Newton correction of the step's iteration before (none at its
   // first).
   const double* previous = nullptr;
+  // The movements the cap takes at this iteration and took at the one
+  // before (the corrections after the bounds of the increments; none
+  // before the step's second iteration).
+  const double* applied = nullptr;
+  const double* applied_previous = nullptr;
+  // Set where given when the cap has stopped (below), converged or not.
+  bool* stopped = nullptr;
   // The passive resistance of an embedded cap as it joined F (none without
   // one): F then holds the piles' force less what the soil in front of the
   // cap takes, and the cap carries the larger of the two.
@@ -103,9 +110,12 @@ double balance_allowance(const CapIterate& c, bool rotations);
 // of the correction (and the out-of-balance it brings) always; and where
 // the correction turns back on the one before without shrinking to half of
 // it (the iteration cycles on the piles' rounding, the balance lies between
-// the iterate and its corrected state), the pile tolerance TOLPIL
-// (TOLPIL / length in a rotation) and the out-of-balance a cap movement of
-// that size brings, the most piles solved to TOLPIL resolve.
+// the iterate and its corrected state), or where the cap has stopped moving
+// (this movement far below the pile tolerance, and the one before too or
+// the whole correction within it: the iteration cannot improve on the state
+// it holds), the pile tolerance
+// TOLPIL (TOLPIL / length in a rotation) and the out-of-balance a cap
+// movement of that size brings, the most piles solved to TOLPIL resolve.
 // With the alternative tolerances on, a half whose largest correction is
 // within TOLCAD (translations) or TOLCAR (rotations) has converged, as the
 // user asked in movement.

@@ -345,6 +345,9 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
     bool converged;
     double passive = 0.0;     // an embedded cap's passive resistance, where given
     bool soil_moves = false;  // the soil moves: the cap carries K U as well
+    // The movements the cap took at this iteration and the one before,
+    // where given.
+    double moved = -1.0, moved_before = -1.0;
   };
   const Case cases[] = {
       // Out of balance by 0.05 of 100 (5E-4), corrected by 5E-5 of 0.1 (5E-4).
@@ -369,6 +372,26 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
       {"a cap whose face takes what the piles carry", 1.0e-5, 0.0, 0.01, 1.0e6, 1.0e-8, 0.25, 1.0e-8, true,
        5000.0},
       {"the same judged by the force less the face's", 1.0e-5, 0.0, 0.01, 1.0e6, 1.0e-8, 0.25, 1.0e-8, false},
+      // The cap has stopped: it moved 1E-9 and 2E-9 (far below the pile
+      // tolerance of 1E-5) while the correction stays 4E-6; out of balance
+      // by 0.004 of 100, less than the 0.01 a movement of 1E-5 brings
+      // (1000 x 1E-5; the secant 100 / 0.1 gives the same).
+      {"stopped within the pile tolerance's load", 1.0e-5, 100.0, 99.996, 1000.0, 4.0e-6, 0.1, 4.0e-6, true,
+       0.0, false, 1.0e-9, 2.0e-9},
+      {"stopped out of balance by more", 1.0e-5, 100.0, 99.98, 1000.0, 2.0e-5, 0.1, 2.0e-5, false,
+       0.0, false, 1.0e-9, 2.0e-9},
+      {"still moving", 1.0e-5, 100.0, 99.996, 1000.0, 4.0e-6, 0.1, 4.0e-6, false, 0.0, false, 4.0e-6, 4.0e-6},
+      // Stopped only now, after a movement of 1E-6: the whole correction
+      // of 4E-6 is within the pile tolerance, one of 4E-5 is not.
+      {"stopped now, correction within the pile tolerance", 1.0e-5, 100.0, 99.996, 1000.0, 4.0e-6, 0.1,
+       4.0e-6, true, 0.0, false, 1.0e-9, 1.0e-6},
+      {"stopped now, correction beyond it", 1.0e-5, 100.0, 99.996, 1000.0, 4.0e-5, 0.1, 4.0e-5, false, 0.0,
+       false, 1.0e-9, 1.0e-6},
+      // Past capacity the matrix is stiff from rounding and the cap stops:
+      // 1E9 x 1E-5 would pass the 5 out of balance, the secant 100 / 10
+      // times 1E-5 does not.
+      {"stopped past capacity", 1.0e-3, 100.0, 95.0, 1.0e9, 5.0e-9, 10.0, 4.0e-9, false, 0.0, false, 1.0e-9,
+       1.0e-9},
   };
   reset_run_control();
   RUNCTL.NPILE = 0;
@@ -393,6 +416,11 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
     at.floor = 1.0e-10;
     if (c.passive != 0.0) at.passive = passive;
     at.soil_moves = c.soil_moves;
+    const double moved[3] = {0.0, c.moved, 0.0}, moved_before[3] = {0.0, c.moved_before, 0.0};
+    if (c.moved >= 0.0) {
+      at.applied = moved;
+      at.applied_previous = moved_before;
+    }
     EXPECT_EQ(cap_converged(at), c.converged);
   }
   reset_run_control();
