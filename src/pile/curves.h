@@ -53,4 +53,13 @@ void TQSLOPE(int32_t p, double& s);
 // j - 1; the other entries of V are left as they are.
 void EQKPIL(int32_t p, std::span<double, MXNODE> V);
 
+// A pile that stands beyond an end of one of its curves.
+struct PileBeyondCurve {
+  int32_t pile = 0;
+  bool torsion = false;   // the torque-rotation curve (else the axial curve)
+  bool last_end = true;   // beyond the last point (else below the first)
+  double movement = 0.0;  // axial movement or twist of the head (internal units)
+  double end = 0.0;       // abscissa of the end passed
+};
+
 }  // namespace korva

@@ -26,7 +26,7 @@
 #include "common/listdirected.h"
 #include "common/runtables.h"
 #include "common/table.h"
-#include "solver/curve_ends.h"
+#include "pile/curves.h"
 
 namespace korva {
 

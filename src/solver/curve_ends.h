@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "pile/curves.h"
+
 namespace korva {
 
 // Cuts the Newton correction dU of the cap at displacement U back, in place,
@@ -36,15 +38,6 @@ namespace korva {
 // pile stays at the end, and the rest of it goes on. A pile already beyond
 // an end moves freely. True when the correction was changed.
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n);
-
-// A pile that stands beyond an end of one of its curves.
-struct PileBeyondCurve {
-  int32_t pile = 0;
-  bool torsion = false;   // the torque-rotation curve (else the axial curve)
-  bool last_end = true;   // beyond the last point (else below the first)
-  double movement = 0.0;  // axial movement or twist of the head (internal units)
-  double end = 0.0;       // abscissa of the end passed
-};
 
 // The piles that stand beyond an end of their axial or torsional curve at
 // the cap displacement U, in pile order, the axial curve before the torque
