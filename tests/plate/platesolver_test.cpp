@@ -57,6 +57,10 @@ struct Solve {
 
   explicit Solve(const Model& m, bool list = true) {
     RUNCTL.ERRDET.clear();
+    // The plate solved on its own, outside a run: no pile of the run's
+    // tables (an earlier test's run may have left its count) sizes the
+    // plate's turn.
+    RUNCTL.NPILE = 0;
     if (list) {
       test::write_file(dir.file("kslab.dat"), "model.key\nmodel.dat\nplate.rep\nplate.res\nplate.log\n");
       test::write_file(dir.file("model.dat"), m.text());

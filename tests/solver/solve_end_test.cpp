@@ -235,7 +235,10 @@ TEST_F(SolveEnd, AbandonedAfterTwoStepsReportsHalfTheLoad) {
   EXPECT_EQ(P[3], 6000.0);
   // The distributed loads of the results pass follow the reported fraction.
   EXPECT_EQ(LDPROF.DLY(1, 1), 5.0);
-  EXPECT_EQ(calls.calls, 1);
+  // Two force evaluations at the state reported: one that collects that
+  // state's own pile warnings (the last iteration belonged to the step that
+  // failed), then the results pass.
+  EXPECT_EQ(calls.calls, 2);
 }
 
 TEST_F(SolveEnd, LoadFactorAboveOneReportsTheUnloadedCap) {
