@@ -1551,6 +1551,7 @@ TEST(Runner, AFolderThatMakesNoFileWithoutANameReplacesARecordThatMustGiveWay) {
 #endif
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // The calls that put the files of a run and their names on the disk, as
 // the preloaded library logs them: each its call ("create", "pwrite",
 // "ftruncate", "fsync", "link", "unlink") and the path it acts on.
@@ -1590,6 +1591,7 @@ long find_call(const std::vector<DiskCall>& log, std::initializer_list<const cha
   }
   return found;
 }
+#endif
 
 // Where a plate model is written through its name (a folder whose file
 // system makes no file without a name), the model and its record reach the
