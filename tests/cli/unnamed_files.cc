@@ -115,7 +115,7 @@ KORVA_OPENING(openat, OpenAt, (int dir, const char* path, int flags, ...), dir, 
 KORVA_OPENING(openat64, OpenAt, (int dir, const char* path, int flags, ...), dir, dir, path)
 
 // The call `fn`, of the result `Ret`, the parameters `params` (ending in
-// the exception specification that the system's header gives it) and the
+// the noexcept that the C library's declaration of it carries) and the
 // arguments `args`, logged as `what` when it succeeds.
 #define KORVA_LOGGED(Ret, fn, params, args, what)                              \
   extern "C" __attribute__((visibility("default"))) Ret fn params {            \
