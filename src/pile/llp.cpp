@@ -515,6 +515,16 @@ double direction_results(LlpDirection& d, const SlotValues& k, const SlotValues&
     d.S[j - 1] = (y(j + 1) - y(j - 1)) / (2.0 * h);
     d.M[j - 1] = -d.EI[j - 1] * (y(j - 1) - 2.0 * y(j) + y(j + 1)) / (h * h);
   }
+  // A head on a rotational spring carries the spring's moment. The
+  // curvature there is the second difference of deflections that may be a
+  // million times larger, so its rounding would swamp the moment of a soft
+  // spring and of a small change of the head's rotation; the spring's law,
+  // which the head row imposes, gives the same moment with the rounding of
+  // the slope times the spring instead. Of the two, the smaller rounding:
+  // the spring's law where the spring is softer than the pile over a node
+  // spacing, EI / h.
+  if (d.head.code != 1 && d.head.code != 2 && d.head.r * h < d.EI[3])
+    d.M[3] = -d.head.r * (d.head.th + d.S[3]);
   d.M[n + 1] = 0.0;
   d.V[3] = Q[3] * d.S[3] - (d.M[4] - d.M[3]) / h;
   for (int32_t j = 5; j <= n; ++j) {

@@ -107,6 +107,38 @@ int32_t resisted_movements(int32_t p, int32_t n, const CapVector& U, double L, d
   return k;
 }
 
+// Whether a unit movement of cap component i (weighted as the cap's
+// components) turns the head of some pile on a rotational spring about the
+// direction that spring resists.
+bool spring_turns(int32_t n, int32_t i, double L) {
+  double w[6];
+  component_weights(n, L, w);
+  CapVector U{};
+  U[std::size_t(i)] = w[i];
+  const PILTAB_T& T = PILTAB;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  for (int32_t p = 1; p <= npile; ++p) {
+    if (T.PNUM(p) == 0.0) continue;
+    // Any head code but pinned (1) and fixed (2) is a spring.
+    auto spring = [](int32_t code, double r) { return code != 1 && code != 2 && r > 0.0; };
+    const bool about_z = spring(T.IHCON(p), T.HSPRZ(p));
+    const bool about_y = n == 6 && spring(T.IHCONY(p), T.HSPRY(p));
+    if (!about_z && !about_y) continue;
+    if (n == 3) {
+      double Tp[9];
+      pile_transform_2d(p, Tp);
+      if (std::fabs(head_displacement_2d(Tp, plane_of_packed(U))[2]) * L > GEOMETRY_SHARE) return true;
+      continue;
+    }
+    double Tp[36], Tt[36], R[36], Rt[36];
+    PTRANS(p, Tp, Tt, R, Rt);
+    const PileHeadVector u = to_pile_axes(Rt, at_pile_head(Tt, U));
+    if ((about_y && std::fabs(u[4]) * L > GEOMETRY_SHARE) || (about_z && std::fabs(u[5]) * L > GEOMETRY_SHARE))
+      return true;
+  }
+  return false;
+}
+
 // The size of those movements.
 double resisted_movement(int32_t p, int32_t n, const CapVector& U, double L) {
   double m[6];
@@ -455,6 +487,11 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     s.nfree = s.model ? (s.model->free_movements ? s.model->free_movements(n, L, holdable, s.free) : 0)
                       : free_cap_movements(n, L, holdable, s.free);
     s.holdable_known = true;
+    // A rotation that a head spring resists is held from the start, however
+    // soft the spring beside the piles' other stiffness: the spring is what
+    // the user gave to hold it, and its moment is exact, not rounding.
+    for (int32_t i = 0; i < n; ++i)
+      if (s.holdable[i] && component_index(n, i) >= 3 && spring_turns(n, i, L)) s.held[i] = true;
   }
   // A matrix without a term (no pile at all) leaves nothing to judge: its
   // singularity is the stepping's to report.

@@ -176,6 +176,23 @@ TEST_F(LlpTest, RotationalSpringBetweenPinnedAndFixed) {
   EXPECT_EQ(V1, v3);
 }
 
+// A spring far softer than the pile carries a moment of its stiffness times
+// the head's turn against it: a change of the cap's rotation by 1E-9 rad
+// changes the head moment by the spring's stiffness times 1E-9, where the
+// deflections' curvature at a head that moves 10 in would read rounding of
+// some 1E-11 lb-in.
+TEST_F(LlpTest, SoftSpringMomentFollowsTheRotationExactly) {
+  elastic_pile(40, LEN, EI, K, 3, 1);
+  const double r = 1.0e-3, dth = 1.0e-9;
+  PILTAB.HSPRZ(1) = r;
+  run(10.0, 1.0e-3, 0.0, 0.0);
+  const double m0 = M1;
+  run(10.0, 1.0e-3 + dth, 0.0, 0.0);
+  // The head's own slope changes by a share r / (the pile's rotational
+  // stiffness, some EI beta) of the turn: below 1E-7 here.
+  EXPECT_NEAR((M1 - m0) / dth, -r, 1.0e-2 * r);
+}
+
 TEST_F(LlpTest, UndisplacedPinnedPileClosesAtTheSecondIteration) {
   elastic_pile(20, LEN, EI, K, 1, 1);
   CURCTL.CTL.MAXITP = 2;
