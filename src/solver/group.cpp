@@ -18,6 +18,7 @@
 #include "pile/pilef.h"
 #include "pile/ptrans.h"
 #include "soil/py.h"
+#include "solver/stepping.h"
 
 namespace korva {
 
@@ -34,6 +35,10 @@ int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
 // thread analyses a pile does not matter: every pile writes its own row and
 // outcome, and the group totals are summed after the loop in pile order.
 constexpr int PILE_CHUNK = 1;
+
+// The Newton iteration of a step after which the difference steps of the
+// cap's stiffness span the pile tolerance.
+constexpr int32_t RESOLVED_DIFFERENCES_AFTER = 20;
 
 void clear_outcome(PileOutcome& o) {
   o.status = 0;
@@ -137,6 +142,16 @@ void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, doub
   VNORM(dU.data(), tnorm, rnorm);
   hT = 100.0 * h0 > tnorm ? h0 * shrink : h0;
   hR = rnorm < 100.0 * hrot ? hrot * double(0.01f) : hrot;
+  // A step that has not closed by now is iterating on the piles'
+  // resolution: their forces are solved to the pile tolerance only, and a
+  // difference over a far smaller movement reads their rounding (a jump
+  // where a pile's own iteration takes one pass more) as stiffness. The
+  // steps then span the pile tolerance.
+  if (iteration > RESOLVED_DIFFERENCES_AFTER) {
+    const double tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
+    hT = std::max(hT, tol);
+    hR = std::max(hR, tol / rotation_length());
+  }
 }
 
 namespace {

@@ -99,7 +99,9 @@ void RFJAC(double K[36], const CapVector& U, const CapVector& dU, const CapVecto
 
 // Difference steps of the Jacobians of the cap: the translation step hT and
 // the rotation step hR for the previous Newton step dU, the iteration
-// counter and the full-step flag, in the units of the run.
+// counter and the full-step flag, in the units of the run. From iteration
+// 21 of a step on they are at least the pile tolerance (the rotation step
+// that over the group's size, rotation_length).
 void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, double& hT,
                       double& hR);
 

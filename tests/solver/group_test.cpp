@@ -170,6 +170,29 @@ TEST_F(GroupTest, DifferenceStepsFollowTheIterationAndTheLastStep) {
     EXPECT_EQ(hR, c.hR) << c.units << " " << c.iteration << " " << c.flag;
   }
   EXPECT_EQ(100.0 * r11, rlim);
+
+  // From the twenty-first iteration of a step on, the steps span the pile
+  // tolerance (rotations over the group's size, 1 without piles), so that
+  // the differences read stiffness, not the piles' own closure; a tolerance
+  // below the steps leaves them.
+  RUNCTL.IUNITS = 1;
+  RUNCTL.NPILE = 0;
+  struct Late {
+    int32_t iteration;
+    double tolerance, hT, hR;
+  } late[] = {
+      {20, 1.0e-5, h0, r11},
+      {21, 1.0e-5, 1.0e-5, 1.0e-5},
+      {40, 2.5e-8, h0, 2.5e-8},  // the larger of the two
+      {21, 1.0e-12, h0, r11},
+  };
+  for (const Late& c : late) {
+    CURCTL.CTL.TOLPIL = c.tolerance;
+    double hT = -1, hR = -1;
+    difference_steps(big, c.iteration, 0, hT, hR);
+    EXPECT_EQ(hT, c.hT) << c.iteration << " " << c.tolerance;
+    EXPECT_EQ(hR, c.hR) << c.iteration << " " << c.tolerance;
+  }
 }
 
 // ---- one pile ----
