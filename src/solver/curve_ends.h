@@ -24,8 +24,8 @@
 // The three-dimensional solver meets only the ends where a curve drops to
 // nothing: its guard of the increments stands the last proper matrix in for
 // one that a level part made singular from the first iteration of a step on.
-// The plane solver, whose guard holds only from the tenth iteration, meets
-// every level part.
+// The plane solver meets every level part, and ends a step whose matrix is
+// singular all the same (solver/solve2d.cpp).
 //
 // Cap vectors have n components: 6 in three dimensions (translations along
 // X, Y, Z, rotations about X, Y, Z), 3 in two (X, Y, rotation about Z).
