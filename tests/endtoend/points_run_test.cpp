@@ -798,14 +798,15 @@ TEST(PointsRun, ATargetSearchWhereTheGroupGivesOutMeetsNoTargetOnAStateItDidNotA
   EXPECT_LE(load[0], 18000.0 * (1.0 + 1.0e-9));
   EXPECT_EQ(load[1], 50.0);
   EXPECT_EQ(load[2], 30.0);
-  // Point 3 (level 2, 0.04 m at 2000 kN) and case 2's point 2 (0.03 m)
-  // lie beyond the 18000 kN: their searches end before the trial limit of
-  // 12 where the trials stop short, saying where: case 1 above the factor
-  // 9 (18000 / 2000), case 2 above 18 (18000 / 1000).
+  // Point 3 (level 2, 0.04 m at 2000 kN) and case 2's points 2 and 3
+  // (0.03 m at 1000 kN, 0.06 m at 2000 kN) lie beyond the 18000 kN: their
+  // searches end before the trial limit of 12 where the trials stop short,
+  // saying where: at the level 2 above the factor 9 (18000 / 2000), at the
+  // level 1 above 18 (18000 / 1000).
   const struct {
     const PointTrials& point;
     double capacity_factor;
-  } beyond[] = {{points1[2], 9.0}, {points2[1], 18.0}};
+  } beyond[] = {{points1[2], 9.0}, {points2[1], 18.0}, {points2[2], 9.0}};
   for (const auto& b : beyond) {
     SCOPED_TRACE(b.point.verdict);
     EXPECT_EQ(b.point.verdict.rfind("    10 TARGET NOT MET, ERROR ", 0), 0u);
