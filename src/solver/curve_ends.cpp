@@ -1,6 +1,6 @@
-// The ends of the piles' axial and torsional curves as the iteration of the
-// rigid cap meets them: the cut-back of a Newton correction that would throw
-// a pile past such an end, and the piles that a state leaves beyond one.
+// The level parts of the piles' axial and torsional curves as the iteration
+// of the rigid cap meets them: the cut-back of a Newton correction that would
+// throw a pile onto one, and the piles that a state leaves beyond an end.
 #include "solver/curve_ends.h"
 
 #include <algorithm>
@@ -20,9 +20,17 @@ namespace korva {
 
 namespace {
 
-// The share of a curve's span by which a pile cut back stops short of the
-// end, and, twice that, the band at the end from which it moves freely.
+// The share of a curve's span by which a pile cut back stops short of an
+// end beyond which the curve drops to nothing, and, twice that, the band
+// before it from which it moves on where the load pushes it: the pile lands
+// past the difference steps of the cap's stiffness, which there would see
+// the drop.
 constexpr double END_MARGIN = 1.0e-4;
+// The same share before a level part that goes on from the value the
+// curve reached (a level stretch, or an end whose value is kept): the pile
+// lands at its start, where it carries what the level part carries, and the
+// least movement that carries it.
+constexpr double LEVEL_MARGIN = 1.0e-9;
 
 // The head movements of pile p along its axis and about it for the cap
 // vector U of n components (a displacement or a change of one: the head
@@ -51,34 +59,67 @@ AxisMovements axis_movements(int32_t p, const double* U, int32_t n) {
 // in either lateral direction transmits none.
 bool carries_torque(int32_t p) { return PILTAB.IHCON(p) != 1 && PILTAB.IHCONY(p) != 1; }
 
-// Where a pile stands against an end of curve c at movement v, for a change
-// dv of it: `share` is the part of dv that keeps it short of an end it would
-// pass from inside (1 when it passes none or starts beyond one); `at_end`
-// (+1 the last point, -1 the first) when it stands at the end it would pass,
-// `to` the movement it lands at when held there.
+// Where a pile stands against a level part of curve c at movement v, for a
+// change dv of it. The curve is level (its force no longer changes with the
+// movement) over a stretch between two points of equal value, and beyond
+// either end, where it keeps its end value (control item 19 = 1) or drops
+// to nothing: there the stiffness of the pile along its axis (or about it)
+// is zero. `share` is the part of dv that keeps a pile on a rising part
+// short of the first level part it would enter (1 when it enters none, or
+// stands on a level part already); `at_end` (+1 moving up the curve, -1
+// down) when it stands at the start of the level part it would enter, `to`
+// the movement it lands at when held there. Without `levels` only the ends
+// where the curve drops to nothing count.
 struct EndMeeting {
   double share = 1.0;
   int at_end = 0;
   double to = 0.0;
 };
 
-EndMeeting meet_end(const PileCurve& c, double v, double dv) {
+EndMeeting meet_end(const PileCurve& c, double v, double dv, bool levels) {
   EndMeeting m;
   const int n = c.size();
   if (n < 2 || !(dv != 0.0)) return m;
-  const double first = c.x[0], last = c.x[std::size_t(n - 1)];
-  const double span = last - first;
-  if (!(span > 0.0) || v < first || v > last) return m;
-  const double margin = END_MARGIN * span;
-  const CurveSide side = curve_side(c, v + dv);
-  if (side == CurveSide::on_curve) return m;
-  const bool beyond_last = side == CurveSide::beyond_last;
-  m.to = beyond_last ? last - margin : first + margin;
-  const bool standing = beyond_last ? v >= last - 2.0 * margin : v <= first + 2.0 * margin;
-  if (standing) {
-    m.at_end = beyond_last ? 1 : -1;
+  const auto x = [&](int i) { return c.x[std::size_t(i - 1)]; };
+  const auto y = [&](int i) { return c.y[std::size_t(i - 1)]; };
+  // Segment i runs from point i - 1 to point i (i = 2 .. n).
+  const auto level = [&](int i) { return levels && x(i) > x(i - 1) && y(i) == y(i - 1); };
+  const double span = x(n) - x(1);
+  if (!(span > 0.0) || v < x(1) || v > x(n)) return m;
+  for (int i = 2; i <= n; ++i)
+    if (level(i) && v > x(i - 1) && v < x(i)) return m;
+  // Beyond an end the curve keeps its end value (control item 19 = 1) or
+  // drops to nothing.
+  const bool keep_end = RUNCTL.ICRVMX == 1;
+  // The start of the first level part in the direction of the change.
+  double start = 0.0;
+  double margin = 0.0;
+  if (dv > 0.0) {
+    int i = 1;
+    while (x(i) < v) ++i;
+    while (i < n && !level(i + 1)) ++i;
+    start = x(i);
+    if (v + dv <= start) return m;
+    margin = (i == n && !keep_end ? END_MARGIN : LEVEL_MARGIN) * span;
+    m.to = start - margin;
+    if (v >= start - 2.0 * margin) {
+      m.at_end = 1;
+    } else {
+      m.share = (m.to - v) / dv;
+    }
   } else {
-    m.share = (m.to - v) / dv;
+    int i = n;
+    while (x(i) > v) --i;
+    while (i > 1 && !level(i)) --i;
+    start = x(i);
+    if (v + dv >= start) return m;
+    margin = (i == 1 && !keep_end ? END_MARGIN : LEVEL_MARGIN) * span;
+    m.to = start + margin;
+    if (v <= start + 2.0 * margin) {
+      m.at_end = -1;
+    } else {
+      m.share = (m.to - v) / dv;
+    }
   }
   return m;
 }
@@ -104,8 +145,8 @@ void gradient(int32_t p, bool torsion, int32_t n, double a[6]) {
 bool is_rotation(int32_t k, int32_t n) { return n == 3 ? k == 2 : k >= 3; }
 
 // Whether the out-of-balance load Q (in the sense of the applied load)
-// pushes pile p on past the end it stands at (`end` +1 the last point, -1
-// the first): a larger force of the pile in that sense would reduce Q, the
+// pushes pile p on into the level part it stands at (`end` +1 up the curve,
+// -1 down it): a larger force of the pile in that sense would reduce Q, the
 // moments measured against the group's size L.
 bool pushed_on(const double* Q, const double a[6], int end, int32_t n, double L) {
   double w = 0.0;
@@ -140,33 +181,38 @@ void each_curve(int32_t n, F f) {
   }
 }
 
-// Passes over the piles that stand at an end while the correction is held.
+// Passes over the piles that stand at a level part while the correction is
+// held.
 constexpr int HOLD_PASSES = 3;
 
 }  // namespace
 
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n) {
-  if (RUNCTL.ICRVMX == 1 || CURCTL.ILINSP == 1) return false;
-  // A pile thrown from inside its curve past an end: the whole correction
-  // is cut back so that it lands at that end.
+  // The plane solver meets every level part; the three-dimensional one
+  // only the ends where a curve drops to nothing (curve_ends.h).
+  const bool levels = n == 3;
+  if (CURCTL.ILINSP == 1 || (RUNCTL.ICRVMX == 1 && !levels)) return false;
+  // A pile thrown from a rising part of its curve onto a level part: the
+  // whole correction is cut back so that it lands at the start of that
+  // part.
   double share = 1.0;
   each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
     const double v = movement_of(p, torsion, U, n);
-    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n)).share);
+    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n), levels).share);
   });
   share = std::max(share, 0.0);
   if (share < 1.0)
     for (int32_t i = 0; i < n; ++i) dU[i] *= share;
-  // A pile standing at its end goes past it only where the out-of-balance
-  // load pushes it on; elsewhere it is held at the end, and the rest of the
-  // correction goes on.
+  // A pile standing at the start of a level part goes into it only where
+  // the out-of-balance load pushes it on; elsewhere it is held there, and
+  // the rest of the correction goes on.
   const double L = rotation_length();
   bool held = false;
   for (int pass = 0; pass < HOLD_PASSES; ++pass) {
     bool any = false;
     each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
       const double v = movement_of(p, torsion, U, n);
-      const EndMeeting m = meet_end(c, v, movement_of(p, torsion, dU, n));
+      const EndMeeting m = meet_end(c, v, movement_of(p, torsion, dU, n), levels);
       if (m.at_end == 0) return;
       double a[6] = {};
       gradient(p, torsion, n, a);

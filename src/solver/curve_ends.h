@@ -1,17 +1,31 @@
-// The ends of the piles' axial and torsional curves as the iteration of the
-// rigid cap meets them.
+// The level parts of the piles' axial and torsional curves as the iteration
+// of the rigid cap meets them.
 //
-// Beyond the end of its axial curve (the load-settlement curve) or of its
-// torque-rotation curve a pile resists with nothing when control item 19 is
-// 0: its force there no longer depends on how far it moved, so any movement
-// past the end "balances" a load that the pile does not carry. A Newton
-// correction of the cap that would carry a pile from inside such a curve to
-// beyond its end is therefore cut back, so that the pile lands just inside
-// that end, a ten-thousandth of the curve's span short of it (past the
-// difference steps of the cap's stiffness, which there still sees the
-// curve). From there the pile goes on past the end only when the next
-// correction, formed with the pile standing at its end, still carries it
-// on: the load drives it there, the Newton step did not throw it.
+// Where a pile's axial curve (the load-settlement curve) or its
+// torque-rotation curve is level, the pile's force no longer depends on how
+// far it moved: its stiffness there is zero, and any movement on the level
+// part "balances" a load whatever the movement. Beyond an end a curve is
+// level at nothing when control item 19 is 0, so that a movement past the
+// end balances a load the pile does not carry; at its end value when item
+// 19 is 1; and a stretch between two points of equal value is level too. A
+// Newton correction of the cap that would carry a pile from a rising part
+// of such a curve onto a level part is therefore cut back, so that the pile
+// lands just short of it: before an end where the curve drops to nothing a
+// ten-thousandth of the curve's span short of it (past the difference steps
+// of the cap's stiffness, which there still sees the curve), before a level
+// part that goes on from the value reached at its start, the least movement
+// that carries that value. From there the pile goes on only when the
+// out-of-balance load, with the pile standing there, still pushes it on:
+// the load drives it there, the Newton step did not throw it. A group
+// loaded below what its piles carry is so kept on the rising parts of their
+// curves, where its stiffness holds, and one loaded beyond it passes onto
+// the level parts, where no stiffness is left to carry more.
+//
+// The three-dimensional solver meets only the ends where a curve drops to
+// nothing: its guard of the increments stands the last proper matrix in for
+// one that a level part made singular from the first iteration of a step on.
+// The plane solver meets every level part, and ends a step whose matrix is
+// singular all the same (solver/solve2d.cpp).
 //
 // Cap vectors have n components: 6 in three dimensions (translations along
 // X, Y, Z, rotations about X, Y, Z), 3 in two (X, Y, rotation about Z).
@@ -25,18 +39,19 @@
 namespace korva {
 
 // Cuts the Newton correction dU of the cap at displacement U back, in place,
-// so that no pile passes from inside its axial or torsional curve beyond an
-// end where the curve drops to zero (control item 19 = 0; nothing is cut
-// when item 19 is 1 or the linear springs of the equivalent stiffnesses
-// act): the whole correction is shortened so that such a pile lands just
-// inside the end. A pile standing at an end (within two of those
-// ten-thousandths of it) goes past it only where the out-of-balance load Q
+// so that no pile passes from a rising part of its axial or torsional curve
+// onto a level part (in three dimensions, n = 6, only past an end where the
+// curve drops to nothing; nothing is cut while the linear springs of the
+// equivalent stiffnesses act): the whole correction is shortened so that
+// such a pile lands just short of the level part. A pile standing at its
+// start (within twice that distance of it) goes into it only where the
+// out-of-balance load Q
 // (in the sense of the applied load) pushes it on, where a larger force of
 // the pile in that sense would reduce Q, the moments measured against the
 // group's size; elsewhere the correction is changed as little as it can be
 // (a rotation counted as the movement it gives at that size) so that the
-// pile stays at the end, and the rest of it goes on. A pile already beyond
-// an end moves freely. True when the correction was changed.
+// pile stays there, and the rest of it goes on. A pile already on a level
+// part moves freely. True when the correction was changed.
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n);
 
 // The piles that stand beyond an end of their axial or torsional curve at

@@ -222,12 +222,16 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
     if (!hold_unheld_components(s, 1.0, status)) return IterationEnd::leave;
   }
 
-  // A singular matrix, or one whose increment works against the
-  // out-of-balance load, gives way to the last matrix that moved the cap
-  // along it.
+  // A matrix whose increment works against the out-of-balance load gives
+  // way to the last matrix that moved the cap along it. A singular one ends
+  // the step: the corrections are cut back at the level parts of the piles'
+  // curves (solver/curve_ends.h), so that below what the group carries the
+  // piles stay where their curves still rise, and a matrix singular all the
+  // same says that the load drives them where no stiffness is left; no
+  // state that the last matrix would lead to balances it.
   double Kinv[9];
   bool solved = solve_increment(s, Kinv);
-  if (guarded) solved = guard_increment(s.guard, solved, Kinv, s.R.data(), s.R.data(), s.dU.data(), 3);
+  if (guarded && solved) solved = guard_increment(s.guard, solved, Kinv, s.R.data(), s.R.data(), s.dU.data(), 3);
   if (!solved) {
     RUNCTL.IPILER = 2;
     return IterationEnd::singular;

@@ -225,7 +225,8 @@ void limit_coupling(ColMatrix K, int32_t n);
 // - a proper increment moves the cap along Q (Q.dU > 0, which every
 //   stiffness of a stable group gives); when the matrix of an iteration is
 //   singular or its increment works against Q, the inverse of the last
-//   matrix that gave a proper increment stands in for it;
+//   matrix that gave a proper increment stands in for it (the plane solver
+//   ends the step on a singular matrix instead, solver/solve2d.cpp);
 // - at the new iterate the out-of-balance load may work against the
 //   increment (the cap went past equilibrium along that line), but not by
 //   more than the load worked for it at the start: an increment that

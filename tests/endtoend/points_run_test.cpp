@@ -798,14 +798,15 @@ TEST(PointsRun, ATargetSearchWhereTheGroupGivesOutMeetsNoTargetOnAStateItDidNotA
   EXPECT_LE(load[0], 18000.0 * (1.0 + 1.0e-9));
   EXPECT_EQ(load[1], 50.0);
   EXPECT_EQ(load[2], 30.0);
-  // Point 3 (level 2, 0.04 m at 2000 kN) and case 2's point 2 (0.03 m)
-  // lie beyond the 18000 kN: their searches end before the trial limit of
-  // 12 where the trials stop short, saying where: case 1 above the factor
-  // 9 (18000 / 2000), case 2 above 18 (18000 / 1000).
+  // Point 3 (level 2, 0.04 m at 2000 kN) and case 2's points 2 and 3
+  // (0.03 m at 1000 kN, 0.06 m at 2000 kN) lie beyond the 18000 kN: their
+  // searches end before the trial limit of 12 where the trials stop short,
+  // saying where: at the level 2 above the factor 9 (18000 / 2000), at the
+  // level 1 above 18 (18000 / 1000).
   const struct {
     const PointTrials& point;
     double capacity_factor;
-  } beyond[] = {{points1[2], 9.0}, {points2[1], 18.0}};
+  } beyond[] = {{points1[2], 9.0}, {points2[1], 18.0}, {points2[2], 9.0}};
   for (const auto& b : beyond) {
     SCOPED_TRACE(b.point.verdict);
     EXPECT_EQ(b.point.verdict.rfind("    10 TARGET NOT MET, ERROR ", 0), 0u);
@@ -816,6 +817,97 @@ TEST(PointsRun, ATargetSearchWhereTheGroupGivesOutMeetsNoTargetOnAStateItDidNotA
     EXPECT_GT(stopped, b.capacity_factor);
     EXPECT_TRUE(std::any_of(b.point.trials.begin(), b.point.trials.end(),
                             [stopped](const Trial& t) { return std::fabs(t.factor - stopped) < 1.0e-5; }));
+  }
+}
+
+// The curve of the piles below: 200 kN per mm up to 2000 kN at 10 mm, 100 kN
+// per mm up to 3000 kN at 20 mm, then level at 3000 kN.
+double level_curve(double x) {
+  if (x <= 0.0) return 0.0;
+  return x <= 0.01 ? 200000.0 * x : std::min(3000.0, 2000.0 + 100000.0 * (x - 0.01));
+}
+
+// Three rows of two vertical piles on that curve, at Y = -2, 0 and 2 m: the
+// group carries 18000 kN (6 x 3000) and no more. A pushover pushes 1000 kN
+// down (with 50 kN across and 30 kN m) by the factors 6, 12, 17.5, 18.5, 24
+// and 10, case 1 with the soil movement scaled alike, case 2 with it held.
+// A Newton step that leaps onto the level part of the curve, where the
+// group has no vertical stiffness, is cut back: below 18000 kN every step
+// carries its load, and past it the steps stop short of their load. Every
+// state reported balances its load with pile forces that the curve gives at
+// the piles' settlements.
+TEST(PointsRun, PushoverStepsOnALevelAxialCurveCarryEveryLoadBelowTheGroupsCapacity) {
+  test::InputRun run(test::fixture("pushover-2d-level-axial-curve.inp"));
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto stat = read_lines(run_file(run.dir, STATUS_REC));
+  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+  const double factors[] = {6.0, 12.0, 17.5, 18.5, 24.0, 10.0};
+  const double row_y[] = {-2.0, 0.0, 2.0};
+  std::size_t s = 0, r = 0;
+  for (int c = 1; c <= 2; ++c) {
+    for (int k = 1; k <= 6; ++k) {
+      const double load = 1000.0 * factors[k - 1];
+      SCOPED_TRACE("case " + std::to_string(c) + ", step " + std::to_string(k));
+      s = find_line(stat, "      INCREMENTAL/PUSHOVER ANALYSIS, POINT :    " + std::to_string(k) + "/   6", s);
+      ASSERT_LT(s + 1, stat.size());
+      const std::string verdict = stat[++s];
+      // Second report file: the step's load at the origin, then per row its
+      // pile-top displacements X, Y, rotation and forces X, Y, moment (one
+      // pile of the row's two).
+      r = find_line(r2, "        1   N:    " + std::to_string(k) + "  FACTOR :", r);
+      ASSERT_LT(r + 3, r2.size());
+      const auto P = numbers(r2[r + 3]);
+      ASSERT_EQ(P.size(), 3u) << r2[r + 3];
+      if (load > 18000.0) {
+        EXPECT_EQ(verdict.rfind("    2 SOLUTION AT ", 0), 0u) << verdict;
+        EXPECT_LT(P[0], 18000.0);
+      } else {
+        EXPECT_EQ(verdict, "    1 ANALYSIS COMPLETED");
+        EXPECT_NEAR(P[0], load, 1.0e-9 * load);
+      }
+      double F[3] = {};
+      std::size_t at = r;
+      for (int row = 0; row < 3; ++row) {
+        at = find_line(r2, "      * PILE TOP DISP. AND REACT. GLOBAL", at + 1);
+        ASSERT_LT(at + 1, r2.size());
+        const auto top = numbers(r2[at + 1]);
+        ASSERT_EQ(top.size(), 7u) << r2[at + 1];
+        EXPECT_NEAR(top[3], level_curve(top[0]), 1.0e-6 * 3000.0) << "row " << row + 1;
+        F[0] += 2.0 * top[3];
+        F[1] += 2.0 * top[4];
+        F[2] += 2.0 * (top[5] - row_y[row] * top[3]);
+      }
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(F[i], P[i], 1.0e-6 * P[0]) << "component " << i + 1;
+    }
+  }
+}
+
+// The same group under target searches: along X for 0.05 m, where the
+// group gives out at 18000 kN before it settles so far, with the whole
+// load scaled (case 1); and two searches whose trial at the factor 0
+// carries the case's soil movement, which draws piles up out of the
+// ground past the first point of their curve (cases 2 and 3).
+TEST(PointsRun, TargetSearchesOnALevelAxialCurveEndAsTheGroupsCapacityAndWarningsSay) {
+  test::InputRun run(test::fixture("targets-2d-level-axial-curve.inp"));
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto stat = read_lines(run_file(run.dir, STATUS_REC));
+  const auto points = point_trials(stat, 1);
+  ASSERT_EQ(points.size(), 1u);
+  const std::string& verdict = points[0].verdict;
+  EXPECT_EQ(verdict.rfind("    10 TARGET NOT MET, ERROR ", 0), 0u) << verdict;
+  EXPECT_NE(verdict.find(", THE TARGET LIES BEYOND WHAT THE GROUP CARRIED"), std::string::npos) << verdict;
+  // No trial's state carries more than the group does: 1000 kN times the
+  // factor applied stays within 18000 kN.
+  for (const std::string& line : stat) {
+    const std::size_t at = line.find("FACTOR APPLIED :");
+    if (at == std::string::npos) continue;
+    EXPECT_LE(std::stod(line.substr(at + 16)), 18.0 * (1.0 + 1.0e-9)) << line;
+  }
+  for (const int c : {2, 3}) {
+    const auto trials = point_trials(stat, c);
+    ASSERT_EQ(trials.size(), 1u) << "case " << c;
+    EXPECT_EQ(trials[0].verdict, "    11 POINT FAILED: PILE WARNINGS IN ITS LAST ITERATION, NO STIFFNESS")
+        << "case " << c;
   }
 }
 
