@@ -263,7 +263,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_3D{prepare_iteration, collect_force, solve_iteration,
-                                                write_trace, true};
+                                                write_trace, true, take_back_failed_trial};
 
 }  // namespace
 
@@ -335,6 +335,22 @@ bool take_increment(SolveState& s, bool augmented) {
     for (int i = 0; i < 2 * n; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
   }
   return !cut;
+}
+
+bool take_back_failed_trial(SolveState& s) {
+  // Only a lateral analysis that did not close tells of the trial state;
+  // user p-y curves that miss a node miss it wherever the cap stands.
+  if (RUNCTL.IPILER != 1) return false;
+  if (s.iteration <= 1 || s.pd_path != 0 || s.guard.taken_back >= MAX_TAKEN_BACK) return false;
+  ++s.guard.taken_back;
+  for (int32_t i = 0; i < s.ncap; ++i) {
+    s.dU[i] *= 0.5;
+    s.U[i] -= s.dU[i];
+    s.dUstep[i] -= s.dU[i];
+    s.applied[i] = -s.dU[i];  // the half taken back
+  }
+  s.guard.work *= 0.5;
+  return true;
 }
 
 bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {

@@ -154,6 +154,14 @@ void load_of_fraction(SolveState& s);
 // of y with it; false when it was, so that the step goes on from there.
 bool take_increment(SolveState& s, bool augmented);
 
+// A pile whose lateral analysis did not close (pile error word 1) at the
+// state the last correction reached tells of that trial state, not of what
+// the group carries: from the step's second iteration on, on the ordinary
+// path, half of that correction is taken back (at most MAX_TAKEN_BACK times
+// a step) and the iteration goes on from there. False where the step fails
+// instead.
+bool take_back_failed_trial(SolveState& s);
+
 // Whether the step has converged at this iteration (cap_converged of the
 // stepping), read before the increment is applied: the iterate U, its
 // out-of-balance load R, applied load P_iter and pile force F (with the

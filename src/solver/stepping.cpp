@@ -231,6 +231,7 @@ bool increment_overshoots(IncrementGuard& g, const double* Q, const double* dU, 
 void start_step(IncrementGuard& g) {
   g.work = 0.0;
   g.halvings = 0;
+  g.taken_back = 0;
   g.factor = 1.0;
 }
 

@@ -166,6 +166,11 @@ struct NewtonIteration {
   // Whether the progress file also gets the " COMPLETED" pairs after every
   // step and at the end of the stepping.
   bool completed_progress;
+  // Where a pile failed at the state the last correction reached: takes
+  // back half of that correction and returns true when the failure tells
+  // of that trial state, so that the iteration goes on from there; false
+  // where the step fails.
+  bool (*take_back)(State& s) = nullptr;
 };
 
 // ---- records of the stepping (stepping.cpp) ----
@@ -239,12 +244,16 @@ void limit_coupling(ColMatrix K, int32_t n);
 struct IncrementGuard {
   double work = 0.0;          // Q.dU of the last increment, at the iterate it started from
   int32_t halvings = 0;       // halvings in the current step
+  int32_t taken_back = 0;     // corrections taken back in it where a pile failed
   double factor = 1.0;        // share of the Newton increment applied (1, 1/2, 1/4, ...)
   bool have_good = false;     // Kinv_good holds the inverse of a proper matrix
   double Kinv_good[36] = {};  // that inverse, n x n by columns
 };
 
 inline constexpr int32_t MAX_HALVINGS = 40;
+// Corrections of one step taken back where a pile's analysis failed at the
+// state they reached.
+inline constexpr int32_t MAX_TAKEN_BACK = 20;
 
 // Q.dU over the n components.
 double load_work(const double* Q, const double* dU, int32_t n);
@@ -326,6 +335,7 @@ IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status
 
     IterationEnd end = pile_failed() ? IterationEnd::pile_failure : r.solve(s, status);
     if (end == IterationEnd::leave) return end;
+    if (end == IterationEnd::pile_failure && r.take_back != nullptr && r.take_back(s)) continue;
     // A cap that the iteration threw out of the range of numbers has no
     // state to go on from: the step fails as a step that does not converge.
     const bool applied = end == IterationEnd::converged || end == IterationEnd::go_on ||

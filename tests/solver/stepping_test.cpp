@@ -14,6 +14,7 @@
 #include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/unitnumbers.h"
+#include "solver/solve_state.h"
 #include "solver/stepping.h"
 #include "testutil.h"
 
@@ -424,6 +425,49 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
     EXPECT_EQ(cap_converged(at), c.converged);
   }
   reset_run_control();
+}
+
+
+// A pile whose analysis fails at the state the last correction reached:
+// half of that correction is taken back, the step's movement with it, and
+// the movement taken back is what the cap moved at that iteration. Never at
+// the step's first iteration (no correction yet), nor on the path of a point
+// of definition (whose increments follow prescribed values), and at most
+// MAX_TAKEN_BACK times a step.
+TEST(IncrementGuard, AFailedTrialTakesBackHalfItsCorrection) {
+  RUNCTL.IPILER = 1;  // a lateral analysis did not close
+  SolveState s;
+  s.ncap = 3;
+  s.iteration = 2;
+  s.U = CapVector{{1.0, 2.0, 0.5}};
+  s.dUstep = CapVector{{0.6, 1.0, 0.25}};
+  s.dU = CapVector{{0.4, -0.8, 0.2}};
+  s.guard.work = 8.0;
+  ASSERT_TRUE(take_back_failed_trial(s));
+  const double U[3] = {0.8, 2.4, 0.4}, step[3] = {0.4, 1.4, 0.15}, dU[3] = {0.2, -0.4, 0.1};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_DOUBLE_EQ(s.U[i], U[i]) << i;
+    EXPECT_DOUBLE_EQ(s.dUstep[i], step[i]) << i;
+    EXPECT_DOUBLE_EQ(s.dU[i], dU[i]) << i;
+    EXPECT_DOUBLE_EQ(s.applied[i], -dU[i]) << i;
+  }
+  EXPECT_DOUBLE_EQ(s.guard.work, 4.0);
+
+  for (int k = 2; k <= MAX_TAKEN_BACK; ++k) EXPECT_TRUE(take_back_failed_trial(s)) << k;
+  EXPECT_FALSE(take_back_failed_trial(s));
+  start_step(s.guard);
+  EXPECT_TRUE(take_back_failed_trial(s));
+
+  s.iteration = 1;
+  EXPECT_FALSE(take_back_failed_trial(s));
+  s.iteration = 5;
+  s.pd_path = 1;
+  EXPECT_FALSE(take_back_failed_trial(s));
+  // User p-y curves that miss a node miss it wherever the cap stands.
+  s.pd_path = 0;
+  RUNCTL.IPILER = 5;
+  EXPECT_FALSE(take_back_failed_trial(s));
+  RUNCTL.IPILER = 0;
 }
 
 }  // namespace
