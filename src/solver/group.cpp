@@ -219,10 +219,12 @@ void FVEC2D(PlaneVector& F, const PlaneVector& U, int32_t& status) {
   finish_piles(npile, status);
 }
 
-void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, int32_t iteration,
-            int32_t flag, PileWork& w, PileOutcome& out) {
-  double hT, hR;
-  difference_steps(dU, iteration, flag, hT, hR);
+namespace {
+
+// The stiffness of pile p at its head displacement uh by central
+// differences over the translation step hT and the rotation step hR.
+void pile_stiffness(int32_t p, double Kh[36], const CapVector& uh, double hT, double hR, PileWork& w,
+                    PileOutcome& out) {
   const double h[6] = {hT, hT, hT, hR, hR, hR};
   // The twelve analyses of the pile differ only in its head displacement:
   // they share the p-y curves that the first of them keeps.
@@ -243,6 +245,15 @@ void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, 
   curves.held = false;
   for (int j = 0; j < 6; ++j)
     for (int i = 0; i < 6; ++i) Kh[6 * j + i] = (Fplus[j][i] - Fminus[j][i]) / h[j] * 0.5;
+}
+
+}  // namespace
+
+void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, int32_t iteration,
+            int32_t flag, PileWork& w, PileOutcome& out) {
+  double hT, hR;
+  difference_steps(dU, iteration, flag, hT, hR);
+  pile_stiffness(p, Kh, uh, hT, hR, w, out);
 }
 
 void PSTIFF(int32_t p, double Kh[36], const CapVector& uh, const CapVector& dU, int32_t iteration,
@@ -271,11 +282,14 @@ void STIFF(double K[36], const CapVector& U, const CapVector& dU, int32_t iterat
       for (int i = 1; i <= 6; ++i) M.PSTIFM(p, i, j) = 0.0;
   if (npile < 1) return;
 
+  // The steps are the group's: formed once, not pile by pile.
+  double hT, hR;
+  difference_steps(dUc, iteration, flag, hT, hR);
   pile_loop(npile, RUNTIM.TPARAL, [&](int32_t p, PileWork& w, PileOutcome& o) {
     double T[36], Tt[36], R[36], Rt[36];
     PTRANS(p, T, Tt, R, Rt);
     double Kh[36], TKh[36], K0[36];
-    PSTIFF(p, Kh, at_pile_head(Tt, Uc), dUc, iteration, flag, w, o);
+    pile_stiffness(p, Kh, at_pile_head(Tt, Uc), hT, hR, w, o);
     // A pile that failed on the way keeps its row zero.
     if (o.status == 0) {
       mat6_product(TKh, T, Kh);
