@@ -119,6 +119,10 @@ void pile_transform_2d(int32_t p, double T[9]) {
   std::copy(columns, columns + 9, T);
 }
 
+int32_t resolved_differences_iteration(int32_t iteration) {
+  return std::max(iteration, RESOLVED_DIFFERENCES_AFTER + 1);
+}
+
 void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, double& hT,
                       double& hR) {
   // Single-precision constants carried in double: the base translation step

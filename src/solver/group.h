@@ -102,6 +102,11 @@ void RFJAC(double K[36], const CapVector& U, const CapVector& dU, const CapVecto
 // counter and the full-step flag, in the units of the run. From iteration
 // 21 of a step on they are at least the pile tolerance (the rotation step
 // that over the group's size, rotation_length).
+// The iteration number to hand the stiffness so that its difference steps
+// span the pile tolerance, as from iteration 21: for a step whose matrix was
+// found differenced across a jump of a pile's force.
+int32_t resolved_differences_iteration(int32_t iteration);
+
 void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, double& hT,
                       double& hR);
 

@@ -206,7 +206,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   load_of_fraction(s);
 
   const CapVector Ukeep = s.U;
-  m.stiffness(s.K, s.U, s.dU, it, s.stiffness_flag, status);
+  if (it == 1) s.differences_resolved = false;
+  m.stiffness(s.K, s.U, s.dU, s.differences_resolved ? resolved_differences_iteration(it) : it,
+              s.stiffness_flag, status);
   s.U = Ukeep;
   if (status != 0) return IterationEnd::leave;
 
@@ -239,8 +241,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool guarded = increment_guarded(s);
   if (it == 1) start_step(s.guard);
   if (guarded && increment_overshoots(s.guard, Q, s.dU.data(), 6)) {
-    halve_increment(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), 6);
-    for (int i = 0; i < 6; ++i) s.applied[i] = -s.dU[i];  // the half taken back
+    halve_taken_increment(s);
     s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
     return iteration_verdict(it, s.soil_movement, false);
   }
@@ -329,12 +330,27 @@ bool take_increment(SolveState& s, bool augmented) {
     s.U[i] += s.dU[i];
     s.dUstep[i] += s.dU[i];
   }
+  s.moved_last = s.dU;
   if (augmented) {
     for (int i = 0; i < n; ++i) s.y_step[i] += s.y[i];
     for (int i = n; i < 2 * n; ++i) s.y_step[i] = s.y[i];
     for (int i = 0; i < 2 * n; ++i) s.y_case[i] = s.y_case_start[i] + s.y_step[i];
   }
   return !cut;
+}
+
+void keep_out_of_balance(SolveState& s) {
+  s.R_last = s.R;
+  s.have_R_last = true;
+}
+
+void halve_taken_increment(SolveState& s) {
+  keep_out_of_balance(s);
+  halve_increment(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), s.ncap);
+  for (int32_t i = 0; i < s.ncap; ++i) {
+    s.applied[i] = -s.dU[i];  // the half taken back
+    s.moved_last[i] = -s.dU[i];
+  }
 }
 
 bool take_back_failed_trial(SolveState& s) {
@@ -350,6 +366,8 @@ bool take_back_failed_trial(SolveState& s) {
     s.applied[i] = -s.dU[i];  // the half taken back
   }
   s.guard.work *= 0.5;
+  // The trial state formed no out-of-balance load to measure from.
+  s.have_R_last = false;
   return true;
 }
 
@@ -372,10 +390,16 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
   at.applied = s.iteration > 1 ? s.dU.data() : nullptr;
   at.applied_previous = s.iteration > 1 ? s.applied.data() : nullptr;
+  const bool secant = s.iteration > 1 && s.have_R_last;
+  at.R_previous = secant ? s.R_last.data() : nullptr;
+  at.moved_since = secant ? s.moved_last.data() : nullptr;
   if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
   at.soil_moves = s.soil_movement == 1;
   bool stopped = false;
   at.stopped = &stopped;
+  // In moving soil the out-of-balance load also follows the movement's
+  // ramp, and what a movement of the cap did to it is not read there.
+  if (!at.soil_moves && matrix_overstates(at)) s.differences_resolved = true;
   const bool converged = cap_converged(at);
   // A cap that stopped out of balance was held back by the bounds of its
   // increments, not by the piles: the next increment is the whole one
@@ -383,6 +407,7 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   if (stopped && !converged && guarded) s.guard.factor = 1.0;
   s.correction = correction;
   s.applied = s.dU;
+  keep_out_of_balance(s);
   return converged;
 }
 

@@ -184,8 +184,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool guarded = increment_guarded(s);
   if (s.iteration == 1) start_step(s.guard);
   if (guarded && increment_overshoots(s.guard, s.R.data(), s.dU.data(), 3)) {
-    halve_increment(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), 3);
-    for (int i = 0; i < 3; ++i) s.applied[i] = -s.dU[i];  // the half taken back
+    halve_taken_increment(s);
     s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
     return iteration_verdict(s.iteration, s.soil_movement, false);
   }

@@ -74,6 +74,16 @@ struct SolveState {
   CapMeasures measures;
   CapVector correction;  // Newton correction of the last iteration (zero at a step's start)
   CapVector applied;     // the movement the cap took at the last iteration
+  // The out-of-balance load of the last iteration that formed one, and the
+  // movement the cap took from there (its correction as cut back, or the
+  // half of it taken back); valid from the second iteration of a step.
+  CapVector R_last;
+  CapVector moved_last;
+  bool have_R_last = false;
+  // Set for the rest of a step once a matrix of it answered the cap's last
+  // movement far more stiffly than the piles did: its later matrices are
+  // differenced over steps that span the pile tolerance.
+  bool differences_resolved = false;
 
   // Newton matrix as assembled in the last iteration that reached the solve,
   // before the first-iteration symmetrising and limits.
@@ -161,6 +171,14 @@ bool take_increment(SolveState& s, bool augmented);
 // a step) and the iteration goes on from there. False where the step fails
 // instead.
 bool take_back_failed_trial(SolveState& s);
+
+// Keeps the out-of-balance load R of this iteration for the next one's
+// measure of how far the cap still stands off balance (step_converged).
+void keep_out_of_balance(SolveState& s);
+
+// Halves the increment that overshot (the guard's halve_increment) and
+// records the half taken back as the movement since the kept load.
+void halve_taken_increment(SolveState& s);
 
 // Whether the step has converged at this iteration (cap_converged of the
 // stepping), read before the increment is applied: the iterate U, its

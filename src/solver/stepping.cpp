@@ -142,9 +142,60 @@ double balance_allowance(const CapIterate& c, bool rotations) {
 // the piles resolve.
 constexpr double STOPPED_SHARE = 1.0e-2;
 
+namespace {
+
+// How much larger than the piles' own answer a matrix's answer to the last
+// movement may be before the matrix counts as one differenced across a jump.
+constexpr double OVERSTATED = 10.0;
+
+// The share of the last movement by which the cap still stands off balance
+// where the iteration converges linearly: the out-of-balance load kept the
+// share rho of itself over that movement, so the balance lies rho / (1 -
+// rho) of it further on (behind, rho below 0, at most the movement itself).
+// Moments count over the rotation length, so that one measure spans
+// translations and rotations. 0 where the load did not shrink (rho 1 or
+// more: no estimate) or there was no movement to read.
+double remaining_share(const CapIterate& c, double L) {
+  if (c.R_previous == nullptr || c.moved_since == nullptr) return 0.0;
+  double rr = 0.0, pp = 0.0;
+  for (int32_t i = 0; i < c.n; ++i) {
+    const double w = is_rotation(i, c.n) ? 1.0 / L : 1.0;
+    rr += c.R[i] * c.R_previous[i] * w * w;
+    pp += c.R_previous[i] * c.R_previous[i] * w * w;
+  }
+  if (!(pp > 0.0)) return 0.0;
+  const double rho = rr / pp;
+  if (!(rho < 1.0)) return 0.0;
+  return std::fabs(rho) / (1.0 - rho);
+}
+
+}  // namespace
+
+bool matrix_overstates(const CapIterate& c) {
+  const double L = rotation_length();
+  const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
+  if (c.R_previous == nullptr || c.moved_since == nullptr || c.K == nullptr) return false;
+  const int32_t n = c.n;
+  double moved = 0.0, predicted = 0.0, observed = 0.0;
+  for (int32_t i = 0; i < n; ++i) {
+    const double w = is_rotation(i, n) ? 1.0 / L : 1.0;
+    double Kd = 0.0;
+    for (int32_t j = 0; j < n; ++j) Kd += c.K[n * j + i] * c.moved_since[j];
+    predicted += Kd * Kd * w * w;
+    const double dR = c.R[i] - c.R_previous[i];
+    observed += dR * dR * w * w;
+    const double m = c.moved_since[i] * (is_rotation(i, n) ? L : 1.0);
+    moved += m * m;
+  }
+  if (!(std::sqrt(moved) > pile_tol)) return false;
+  return std::sqrt(predicted) > OVERSTATED * std::sqrt(observed);
+}
+
 bool cap_converged(const CapIterate& c) {
   const int32_t n = c.n;
   const double L = rotation_length();
+  const double share = remaining_share(c, L);
+  const bool overstated = matrix_overstates(c);
   const double tol = CURCTL.CTL.TOLCAP;
   const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
   for (const bool rot : {false, true}) {
@@ -177,6 +228,20 @@ bool cap_converged(const CapIterate& c) {
     const double resolved = at_resolution ? pile_movement : 0.0;
     if (!(inc <= tol * half_norm(c.U, n, rot) || inc <= std::max(c.floor, resolved) || stopped)) return false;
     if (!c.balance) continue;
+    // The Newton correction measures the distance to balance only as well as
+    // the matrix holds: a matrix differenced across a jump of a pile's force
+    // (its own iteration closing one pass earlier on one side) can be far
+    // too stiff, and its correction far too small. The movement the cap took
+    // last and what it did to the out-of-balance load measure the distance
+    // as the piles answer it; where the iteration closes in slowly, that
+    // distance too must be within the tolerance. A movement within what the
+    // piles resolve reads their rounding, and tells nothing.
+    if (!at_resolution && !c.soil_moves && c.moved_since != nullptr) {
+      if (overstated) return false;
+      const double moved = half_norm(c.moved_since, n, rot);
+      if (moved > pile_movement && moved * share > std::max(tol * half_norm(c.U, n, rot), c.floor))
+        return false;
+    }
     // The out-of-balance load that a cap movement of the floor (and, while
     // the iteration cycles, of the pile tolerance) brings.
     double floor_load[6] = {};

@@ -84,7 +84,22 @@ struct CapIterate {
   // whatever load the cap carries (a free pile in moving soil carries none
   // at its head).
   bool soil_moves = false;
+  // The out-of-balance load of the iteration before and the movement the
+  // cap took since (none at a step's first iteration, or where a failed
+  // trial was taken back in between): how far the last movement brought the
+  // cap towards balance.
+  const double* R_previous = nullptr;
+  const double* moved_since = nullptr;
 };
+
+// Whether the matrix of the iteration answers the cap's last movement (from
+// the iterate of R_previous) with a load change far larger than the piles
+// gave: a matrix differenced across a jump of a pile's force (its own
+// iteration closing one pass earlier on one side of a difference step) is
+// far too stiff along some line, and a correction solved with it falls far
+// short of balance. False where there is no movement to read or it was
+// within the pile tolerance.
+bool matrix_overstates(const CapIterate& c);
 
 // The length that makes a rotation comparable with a translation: the
 // farthest pile head from the cap origin, or the widest pile where that is

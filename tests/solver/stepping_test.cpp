@@ -335,6 +335,22 @@ TEST(IncrementGuard, HalvingsOfAStepAreBounded) {
 namespace korva {
 namespace {
 
+// The iterate of a plane cap whose vectors and matrix the caller holds.
+CapIterate plane_iterate(const double* R, const double* P, const double* F, const double* K,
+                         const double* dU, const double* U, bool soil_moves) {
+  CapIterate at;
+  at.n = 3;
+  at.R = R;
+  at.P = P;
+  at.F = F;
+  at.K = K;
+  at.dU = dU;
+  at.U = U;
+  at.floor = 1.0e-10;
+  at.soil_moves = soil_moves;
+  return at;
+}
+
 // The test that ends a step, on a plane cap (vertical and horizontal
 // translation, rotation) at the origin without piles (rotation length 1),
 // a horizontal stiffness of 1000 and a cap tolerance of 1E-5 or 1E-3 with a
@@ -405,18 +421,9 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
     const double K[9] = {1000.0, 0.0, 0.0, 0.0, c.K, 0.0, 0.0, 0.0, 1.0e5};
     const double dU[3] = {0.0, c.dU, 0.0}, U[3] = {0.0, c.U, 0.0}, previous[3] = {0.0, c.previous, 0.0};
     const double passive[3] = {0.0, c.passive, 0.0};
-    CapIterate at;
-    at.n = 3;
-    at.R = R;
-    at.P = P;
-    at.F = F;
-    at.K = K;
-    at.dU = dU;
-    at.U = U;
+    CapIterate at = plane_iterate(R, P, F, K, dU, U, c.soil_moves);
     at.previous = previous;
-    at.floor = 1.0e-10;
     if (c.passive != 0.0) at.passive = passive;
-    at.soil_moves = c.soil_moves;
     const double moved[3] = {0.0, c.moved, 0.0}, moved_before[3] = {0.0, c.moved_before, 0.0};
     if (c.moved >= 0.0) {
       at.applied = moved;
@@ -427,6 +434,68 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
   reset_run_control();
 }
 
+
+// The last movement of the cap and what it did to the out-of-balance load
+// measure how far the cap still stands off balance, whatever the matrix:
+// plane cap at the origin without piles, horizontal movement 0.1 under 100,
+// cap tolerance 1E-3 (so 1E-4 of movement and 0.1 of load), pile tolerance
+// 1E-5. The Newton correction of every row is 5E-6, within the tolerance.
+TEST(CapConvergence, TheLastMovementMeasuresTheDistanceToBalance) {
+  struct Case {
+    const char* what;
+    double R_before, R;  // out-of-balance load before the movement and after it
+    double moved;        // the movement between the two
+    double K;            // the matrix of this iteration
+    bool converged;
+    bool soil_moves = false;
+  };
+  const Case cases[] = {
+      // The movement took half the out-of-balance load away: as far again
+      // to go, 2E-4 (beyond 1E-4) or 5E-5 (within it).
+      {"closing in slowly, far off", 0.2, 0.1, 2.0e-4, 1000.0, false},
+      {"closing in slowly, near", 0.2, 0.1, 5.0e-5, 1000.0, true},
+      // 0.99 of it gone: 1/99 of 2E-4 to go.
+      {"closing in fast", 10.0, 0.1, 2.0e-4, 1000.0, true},
+      // Past balance, the load turned back at half its size: the balance
+      // lies a third of the movement behind, 2E-4 of 6E-4, or 2E-5 of 6E-5.
+      {"past balance, far", 0.2, -0.1, 6.0e-4, 1000.0, false},
+      {"past balance, near", 0.2, -0.1, 6.0e-5, 1000.0, true},
+      // The load did not shrink: no estimate; nor over a movement within
+      // the pile tolerance, which reads the piles' rounding; nor in moving
+      // soil, where the load follows the movement's ramp too.
+      {"load that did not shrink", 0.05, 0.1, 2.0e-4, 1000.0, true},
+      {"movement within the pile tolerance", 0.2, 0.1, 5.0e-6, 1000.0, true},
+      {"moving soil", 0.2, 0.1, 2.0e-4, 1000.0, true, true},
+      // A matrix of 1E6 answers the movement of 2E-4 with 200 where the
+      // piles gave 9.9: differenced across a jump, its correction says
+      // nothing. 1E5 answers it with 20, within ten times the piles'.
+      {"matrix far stiffer than the piles' answer", 10.0, 0.1, 2.0e-4, 1.0e6, false},
+      {"matrix within ten times it", 10.0, 0.1, 2.0e-4, 1.0e5, true},
+  };
+  reset_run_control();
+  RUNCTL.NPILE = 0;
+  CURCTL.CTL.TOLPIL = 1.0e-5;
+  CURCTL.CTL.IALTOL = 0;
+  CURCTL.CTL.TOLCAP = 1.0e-3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double P[3] = {0.0, 100.0, 0.0}, F[3] = {0.0, 100.0 - c.R, 0.0}, R[3] = {0.0, c.R, 0.0};
+    const double R_before[3] = {0.0, c.R_before, 0.0};
+    const double K[9] = {1000.0, 0.0, 0.0, 0.0, c.K, 0.0, 0.0, 0.0, 1.0e5};
+    const double dU[3] = {0.0, 5.0e-6, 0.0}, U[3] = {0.0, 0.1, 0.0};
+    const double moved[3] = {0.0, c.moved, 0.0};
+    CapIterate at = plane_iterate(R, P, F, K, dU, U, c.soil_moves);
+    at.R_previous = R_before;
+    at.moved_since = moved;
+    EXPECT_EQ(cap_converged(at), c.converged);
+    // Without the movement to read, the correction and the balance alone
+    // judge, and every row converges.
+    at.R_previous = nullptr;
+    at.moved_since = nullptr;
+    EXPECT_TRUE(cap_converged(at));
+  }
+  reset_run_control();
+}
 
 // A pile whose analysis fails at the state the last correction reached:
 // half of that correction is taken back, the step's movement with it, and
