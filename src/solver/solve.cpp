@@ -398,8 +398,9 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   bool stopped = false;
   at.stopped = &stopped;
   // In moving soil the out-of-balance load also follows the movement's
-  // ramp, and what a movement of the cap did to it is not read there.
-  if (!at.soil_moves && matrix_overstates(at)) s.differences_resolved = true;
+  // ramp, and with prescribed movements it holds their reactions: what a
+  // movement of the cap did to it is read only where the balance is tested.
+  if (at.balance && !at.soil_moves && matrix_overstates(at)) s.differences_resolved = true;
   const bool converged = cap_converged(at);
   // A cap that stopped out of balance was held back by the bounds of its
   // increments, not by the piles: the next increment is the whole one
