@@ -193,6 +193,15 @@ TEST_F(GroupTest, DifferenceStepsFollowTheIterationAndTheLastStep) {
     EXPECT_EQ(hT, c.hT) << c.iteration << " " << c.tolerance;
     EXPECT_EQ(hR, c.hR) << c.iteration << " " << c.tolerance;
   }
+  // A step whose matrix was found far stiffer than the piles' answer forms
+  // the later ones so from any iteration on, its third as its first.
+  CURCTL.CTL.TOLPIL = 1.0e-5;
+  for (int32_t iteration : {1, 3, 21, 40}) {
+    double hT = -1, hR = -1;
+    difference_steps(big, resolved_differences_iteration(iteration), 0, hT, hR);
+    EXPECT_EQ(hT, 1.0e-5) << iteration;
+    EXPECT_EQ(hR, 1.0e-5) << iteration;
+  }
 }
 
 // ---- one pile ----
