@@ -124,8 +124,6 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool levels) {
   return m;
 }
 
-int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
-
 // The axial movement (torsion false) or twist of pile p for the cap vector
 // U, and its gradient a: the change of that movement per unit of each cap
 // component.
@@ -141,8 +139,6 @@ void gradient(int32_t p, bool torsion, int32_t n, double a[6]) {
     a[k] = movement_of(p, torsion, e, n);
   }
 }
-
-bool is_rotation(int32_t k, int32_t n) { return n == 3 ? k == 2 : k >= 3; }
 
 // Whether the out-of-balance load Q (in the sense of the applied load)
 // pushes pile p on into the level part it stands at (`end` +1 up the curve,

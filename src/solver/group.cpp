@@ -26,9 +26,9 @@ GROUPWK_T GROUPWK;
 
 void reset_group_work() { renew(GROUPWK); }
 
-namespace {
-
 int32_t pile_count() { return std::clamp(RUNCTL.NPILE, 0, MXPILE); }
+
+namespace {
 
 // Piles are handed out one at a time as threads free up, so that a thread
 // slowed by other work on its core holds back only its own pile. Which

@@ -57,6 +57,9 @@ void FVEC(CapVector& F, const CapVector& U, int32_t& status);
 // the results and equivalent-stiffness passes.
 void FVEC2D(PlaneVector& F, const PlaneVector& U, int32_t& status);
 
+// The piles of the pile table, NPILE held to the table's size.
+int32_t pile_count();
+
 // Two dimensions: the 3 x 3 matrix T (by columns) of pile-table row p (a
 // pile, or the pile-cap passive-resistance element in row NPILE + 1) from
 // its batter and its head coordinates XOFF (vertical) and YOFF
@@ -102,12 +105,12 @@ void RFJAC(double K[36], const CapVector& U, const CapVector& dU, const CapVecto
 // counter and the full-step flag, in the units of the run. From iteration
 // 21 of a step on they are at least the pile tolerance (the rotation step
 // that over the group's size, rotation_length).
+void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, double& hT,
+                      double& hR);
+
 // The iteration number to hand the stiffness so that its difference steps
 // span the pile tolerance, as from iteration 21: for a step whose matrix was
 // found differenced across a jump of a pile's force.
 int32_t resolved_differences_iteration(int32_t iteration);
-
-void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, double& hT,
-                      double& hR);
 
 }  // namespace korva

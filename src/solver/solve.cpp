@@ -344,13 +344,20 @@ void keep_out_of_balance(SolveState& s) {
   s.have_R_last = true;
 }
 
+namespace {
+
+// The half of the increment just taken back is what the cap moved.
+void moved_half_back(SolveState& s) {
+  for (int32_t i = 0; i < s.ncap; ++i) s.applied[i] = -s.dU[i];
+}
+
+}  // namespace
+
 void halve_taken_increment(SolveState& s) {
   keep_out_of_balance(s);
   halve_increment(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), s.ncap);
-  for (int32_t i = 0; i < s.ncap; ++i) {
-    s.applied[i] = -s.dU[i];  // the half taken back
-    s.moved_last[i] = -s.dU[i];
-  }
+  moved_half_back(s);
+  s.moved_last = s.applied;
 }
 
 bool take_back_failed_trial(SolveState& s) {
@@ -359,13 +366,8 @@ bool take_back_failed_trial(SolveState& s) {
   if (RUNCTL.IPILER != 1) return false;
   if (s.iteration <= 1 || s.pd_path != 0 || s.guard.taken_back >= MAX_TAKEN_BACK) return false;
   ++s.guard.taken_back;
-  for (int32_t i = 0; i < s.ncap; ++i) {
-    s.dU[i] *= 0.5;
-    s.U[i] -= s.dU[i];
-    s.dUstep[i] -= s.dU[i];
-    s.applied[i] = -s.dU[i];  // the half taken back
-  }
-  s.guard.work *= 0.5;
+  take_back_half(s.guard, s.U.data(), s.dUstep.data(), s.dU.data(), s.ncap);
+  moved_half_back(s);
   // The trial state formed no out-of-balance load to measure from.
   s.have_R_last = false;
   return true;
@@ -395,13 +397,14 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.moved_since = secant ? s.moved_last.data() : nullptr;
   if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
   at.soil_moves = s.soil_movement == 1;
-  bool stopped = false;
+  bool stopped = false, overstated = false;
   at.stopped = &stopped;
+  at.overstated = &overstated;
+  const bool converged = cap_converged(at);
   // In moving soil the out-of-balance load also follows the movement's
   // ramp, and with prescribed movements it holds their reactions: what a
   // movement of the cap did to it is read only where the balance is tested.
-  if (at.balance && !at.soil_moves && matrix_overstates(at)) s.differences_resolved = true;
-  const bool converged = cap_converged(at);
+  if (at.balance && !at.soil_moves && overstated) s.differences_resolved = true;
   // A cap that stopped out of balance was held back by the bounds of its
   // increments, not by the piles: the next increment is the whole one
   // again.

@@ -88,10 +88,9 @@ double rotation_length() {
   return L > 0.0 && std::isfinite(L) ? L : 1.0;
 }
 
-namespace {
-
-// Whether component i of a cap vector of n components is a rotation.
 bool is_rotation(int32_t i, int32_t n) { return n == 3 ? i == 2 : i >= 3; }
+
+namespace {
 
 // The Euclidean norm of the translations (rotations false) or of the
 // rotations of a cap vector.
@@ -169,11 +168,14 @@ double remaining_share(const CapIterate& c, double L) {
   return std::fabs(rho) / (1.0 - rho);
 }
 
-}  // namespace
-
-bool matrix_overstates(const CapIterate& c) {
-  const double L = rotation_length();
-  const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
+// Whether the matrix of the iteration answers the cap's last movement (from
+// the iterate of R_previous) with a load change far larger than the piles
+// gave: a matrix differenced across a jump of a pile's force (its own
+// iteration closing one pass earlier on one side of a difference step) is
+// far too stiff along some line, and a correction solved with it falls far
+// short of balance. False where there is no movement to read or it was
+// within the pile tolerance.
+bool matrix_overstates(const CapIterate& c, double L, double pile_tol) {
   if (c.R_previous == nullptr || c.moved_since == nullptr || c.K == nullptr) return false;
   const int32_t n = c.n;
   double moved = 0.0, predicted = 0.0, observed = 0.0;
@@ -191,13 +193,16 @@ bool matrix_overstates(const CapIterate& c) {
   return std::sqrt(predicted) > OVERSTATED * std::sqrt(observed);
 }
 
+}  // namespace
+
 bool cap_converged(const CapIterate& c) {
   const int32_t n = c.n;
   const double L = rotation_length();
   const double share = remaining_share(c, L);
-  const bool overstated = matrix_overstates(c);
   const double tol = CURCTL.CTL.TOLCAP;
   const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
+  const bool overstated = matrix_overstates(c, L, pile_tol);
+  if (c.overstated != nullptr) *c.overstated = overstated;
   for (const bool rot : {false, true}) {
     // The alternative tolerances bound the largest component of the
     // correction instead, as the user asked.
@@ -300,13 +305,17 @@ void start_step(IncrementGuard& g) {
   g.factor = 1.0;
 }
 
-void halve_increment(IncrementGuard& g, double* U, double* dUstep, double* dU, int32_t n) {
+void take_back_half(IncrementGuard& g, double* U, double* dUstep, double* dU, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     dU[i] *= 0.5;
     U[i] -= dU[i];
     dUstep[i] -= dU[i];
   }
   g.work *= 0.5;
+}
+
+void halve_increment(IncrementGuard& g, double* U, double* dUstep, double* dU, int32_t n) {
+  take_back_half(g, U, dUstep, dU, n);
   g.factor *= 0.5;
   ++g.halvings;
 }

@@ -90,16 +90,15 @@ struct CapIterate {
   // cap towards balance.
   const double* R_previous = nullptr;
   const double* moved_since = nullptr;
+  // Set where given to whether the matrix K answers that movement with a
+  // load change far larger than the piles gave (differenced across a jump
+  // of a pile's force), converged or not.
+  bool* overstated = nullptr;
 };
 
-// Whether the matrix of the iteration answers the cap's last movement (from
-// the iterate of R_previous) with a load change far larger than the piles
-// gave: a matrix differenced across a jump of a pile's force (its own
-// iteration closing one pass earlier on one side of a difference step) is
-// far too stiff along some line, and a correction solved with it falls far
-// short of balance. False where there is no movement to read or it was
-// within the pile tolerance.
-bool matrix_overstates(const CapIterate& c);
+// Whether component i of a cap vector of n components (6 in three
+// dimensions, 3 in two) is a rotation.
+bool is_rotation(int32_t i, int32_t n);
 
 // The length that makes a rotation comparable with a translation: the
 // farthest pile head from the cap origin, or the widest pile where that is
@@ -282,7 +281,10 @@ bool increment_overshoots(IncrementGuard& g, const double* Q, const double* dU, 
 void start_step(IncrementGuard& g);
 
 // Halves the increment dU in place and takes the other half back from the
-// cap vector U and the step sum dUstep; halves the share of later increments.
+// cap vector U and the step sum dUstep, and halves the work measured on it.
+void take_back_half(IncrementGuard& g, double* U, double* dUstep, double* dU, int32_t n);
+
+// take_back_half, and halves the share of later increments.
 void halve_increment(IncrementGuard& g, double* U, double* dUstep, double* dU, int32_t n);
 
 // The increment dU = Kinv R of the solver's own matrix, checked against the

@@ -116,7 +116,7 @@ bool spring_turns(int32_t n, int32_t i, double L) {
   CapVector U{};
   U[std::size_t(i)] = w[i];
   const PILTAB_T& T = PILTAB;
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  const int32_t npile = pile_count();
   for (int32_t p = 1; p <= npile; ++p) {
     if (T.PNUM(p) == 0.0) continue;
     // Any head code but pinned (1) and fixed (2) is a spring.
@@ -163,7 +163,7 @@ std::array<bool, 6> holdable_components(int32_t n, double L) {
   double w[6];
   component_weights(n, L, w);
   for (int32_t i = 0; i < n; ++i) holdable[std::size_t(i)] = passive_may_hold(component_index(n, i));
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  const int32_t npile = pile_count();
   for (int32_t i = 0; i < n; ++i) {
     CapVector U{};
     U[std::size_t(i)] = w[i];
@@ -187,7 +187,7 @@ int32_t free_cap_movements(int32_t n, double L, const std::array<bool, 6>& holda
   // u^T G u is the sum of the squares of the resisted movements for u.
   double G[36] = {};
   bool any = false;
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  const int32_t npile = pile_count();
   for (int32_t p = 1; p <= npile; ++p) {
     if (PILTAB.PNUM(p) == 0.0) continue;
     any = true;
