@@ -251,10 +251,19 @@ bool three_digits(std::string_view line, std::size_t at) {
   return at + 3 == line.size() || !is_digit(line[at + 3]);
 }
 
+// Two or three digits from `at` up to `end`, and nothing else.
+bool digit_group(std::string_view line, std::size_t at, std::size_t end) {
+  if (end - at < 2 || end - at > 3) return false;
+  for (std::size_t k = at; k < end; ++k)
+    if (!is_digit(line[k])) return false;
+  return true;
+}
+
 // The bare value [vstart, vend) of `line`: where it is an integer of one to
-// three digits (a sign allowed) directly followed by a comma and three
-// digits, a reader takes the comma for a thousands separator; the number,
-// through every further comma and three digits (1,234,567), is noted once.
+// three digits (a sign allowed) followed by commas and groups of digits that
+// end in three (1,234,567.5, or 1,00,000.0 grouped in twos), a reader takes
+// the commas for separators of digit groups; the number, through its last
+// group of three, is noted once, and whether all its groups are threes.
 void note_split_number(ReadError& error, long record, std::string_view line, std::size_t vstart,
                        std::size_t vend) {
   if (!error.split_numbers.empty()) {
@@ -267,19 +276,34 @@ void note_split_number(ReadError& error, long record, std::string_view line, std
   if (digits < 1 || digits > 3) return;
   for (std::size_t k = sign; k < value.size(); ++k)
     if (!is_digit(value[k])) return;
-  if (vend >= line.size() || line[vend] != ',' || !three_digits(line, vend + 1)) return;
   SplitNumber n;
   n.record = record;
   n.column = int(std::min<std::size_t>(vstart + 1, 1u << 30));
   n.parts.emplace_back(value);
-  std::size_t end = vend;
-  while (end < line.size() && line[end] == ',' && three_digits(line, end + 1)) {
+  // Groups of two or three digits go on the chain; a group of three not
+  // followed by a digit (000 or 000.0) may end it, and the number ends at
+  // the last such group.
+  std::vector<std::string> chain;
+  bool threes = true;
+  std::size_t end = vend, noted_end = vend;
+  while (end < line.size() && line[end] == ',') {
     const std::size_t next = value_end(line, end + 1);
-    n.parts.emplace_back(line.substr(end + 1, next - end - 1));
+    const bool ends = three_digits(line, end + 1);
+    const bool inner = digit_group(line, end + 1, next);
+    if (!ends && !inner) break;
+    chain.emplace_back(line.substr(end + 1, next - end - 1));
+    threes = threes && chain.back().size() >= 3;
+    if (ends) {
+      n.parts.insert(n.parts.end(), chain.begin(), chain.end());
+      chain.clear();
+      n.threes = threes;
+      noted_end = next;
+    }
     end = next;
-    if (n.parts.back().size() != 3) break;  // 10,000.0: the decimals end the number
+    if (!inner) break;  // 10,000.0: the decimals end the number
   }
-  n.text.assign(line.substr(vstart, end - vstart));
+  if (n.parts.size() < 2) return;
+  n.text.assign(line.substr(vstart, noted_end - vstart));
   error.split_numbers.push_back(std::move(n));
 }
 

@@ -58,14 +58,16 @@ struct ListItem {
   static ListItem of(std::string& v, int length) { return {Kind::text, &v, length}; }
 };
 
-// A number written with a thousands separator (10,000.0, 1,200): an
-// integer of one to three digits, a comma and three digits. The comma
-// separates values, so the reader takes the parts as values of their own.
+// A number written with separators of digit groups (10,000.0, 1,200,
+// 1,00,000.0): an integer of one to three digits, then commas and groups of
+// two or three digits, the last of three. The commas separate values, so
+// the reader takes the parts as values of their own.
 struct SplitNumber {
   long record = 0;                 // record number in the file
   int column = 0;                  // column of its first character (1 = first)
   std::string text;                // the number as written
   std::vector<std::string> parts;  // the values it is read as
+  bool threes = true;              // every group after the first has three digits
 };
 
 struct ReadError {

@@ -138,12 +138,17 @@ void warn_split_numbers(const ReadError& error) {
       if (k > 0) parts += k + 1 == n.parts.size() ? " AND " : ", ";
       parts += n.parts[k];
     }
-    std::string whole;
-    for (const std::string& p : n.parts) whole += p;
+    // Digits grouped in threes are one value for certain; other groupings
+    // leave the value meant open, and no value is suggested.
+    std::string advice = ": A COMMA SEPARATES VALUES, IT IS NO SEPARATOR OF DIGIT GROUPS";
+    if (n.threes) {
+      std::string whole;
+      for (const std::string& p : n.parts) whole += p;
+      advice = ": A COMMA SEPARATES VALUES, IT IS NO THOUSANDS SEPARATOR (FOR ONE VALUE WRITE " +
+               shown_value(whole) + ")";
+    }
     warn(where(n.record) + ", COLUMN " + std::to_string(n.column) + ":",
-         shown_value(n.text) + " READ AS " + shown_value(parts) +
-             ": A COMMA SEPARATES VALUES, IT IS NO THOUSANDS SEPARATOR (FOR ONE VALUE WRITE " +
-             shown_value(whole) + ")");
+         shown_value(n.text) + " READ AS " + shown_value(parts) + advice);
   }
 }
 

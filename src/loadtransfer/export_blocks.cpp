@@ -95,8 +95,8 @@ bool tip_curve(int32_t p, const TzCurve& last, QwCurve& qw, int32_t& status) {
   const int32_t set = PILTAB.IPROP(p);
   const int32_t nsect = std::clamp(SECTAB.NSECT(set), 1, int32_t(MXSECT));
   const int32_t iptype = SECTAB.IPTYPE(set);
-  const double xt = PILTAB.XHEAD(p) + SECTAB.LEN(set);
-  const double zt = xt - PILTAB.XOFF(p) - PILTAB.GROUND(p);
+  const double zt = PILTAB.XHEAD(p) + SECTAB.LEN(set) - PILTAB.XOFF(p) - PILTAB.GROUND(p);
+  const double xt = tip_coordinate(PILTAB.XHEAD(p), SECTAB.LEN(set), SECTAB.INC(set));
   const double area = SECTAB.SAREA(set, nsect, 2);
   int32_t code = last.TZCOD;
   SoilWarnings warn;

@@ -127,6 +127,12 @@ struct TipSoil {
   double QTIP = 0.0;  // tip resistance entered (per unit of area), where the rule reads it
 };
 
+// The coordinate of a tip Lv below its head at `head` (Lv the vertical
+// length of a pile of `inc` increments): where it lies within the boundary
+// share of the node spacing of a layer's top or bottom, that top or bottom,
+// as for every node, so that rounding never decides the layer of its end
+// bearing.
+double tip_coordinate(double head, double Lv, int32_t inc);
 // The layer that holds a tip at xt: the first layer whose bottom lies below
 // xt, else the last layer (0 without layers); and its soil code.
 int32_t tip_layer(double xt);

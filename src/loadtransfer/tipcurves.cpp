@@ -1,4 +1,5 @@
 // The pile tip: the soil there, its end bearing, and the q-w curve shapes.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -54,6 +55,10 @@ int32_t tip_layer(double xt) {
     if (xt < S.LAYBOT(i)) return i;
   }
   return S.NLAYER;
+}
+
+double tip_coordinate(double head, double Lv, int32_t inc) {
+  return at_layer_boundary(head + Lv, ON_BOUNDARY_SHARE * std::fabs(Lv / double(std::max(inc, 1))));
 }
 
 int32_t tip_layer_code(double xt) {
@@ -155,7 +160,7 @@ void tip_soil(int32_t pile, int32_t set, double area, TipSoil& tip, int32_t& sta
               SoilWarnings& warn) {
   double L = SECTAB.LEN(set);
   if (RUNCTL.IBATAD == 1) L = L * std::cos(PILTAB.BATTER(pile));
-  tip.XT = PILTAB.XOFF(pile) + L;
+  tip.XT = tip_coordinate(PILTAB.XOFF(pile), L, SECTAB.INC(set));
   tip.ZT = L - PILTAB.GROUND(pile);
   tip.CODE = tip_layer_code(tip.XT);
 

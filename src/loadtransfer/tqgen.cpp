@@ -131,7 +131,7 @@ void tip_checks(int32_t pile, int32_t set, int32_t pass, double Lv, TipSoil& tip
                 int32_t& status, SoilWarnings& warn) {
   const SECTAB_T& T = SECTAB;
   area = pass == 1 ? double(1.0e-4f) : T.SAREA(set, T.NSECT(set), 2);
-  const double xt = PILTAB.XOFF(pile) + Lv;
+  const double xt = tip_coordinate(PILTAB.XOFF(pile), Lv, T.INC(set));
   const int32_t code = tip_layer_code(xt);
   double e50 = E50CUR(xt);
   const double c = COHES(xt, status, warn);

@@ -378,7 +378,10 @@ TEST_F(ListDirected, RecordStartAndValuesLeftOver) {
 // to a person as a thousands separator: the read notes each such number once,
 // with the values it was read as, whether or not the read filled its items
 // (in the second case the 000.0 is left over; the fifth fails on the x
-// after it). Values that commas separate otherwise draw nothing.
+// after it). Groups of two before the last three (1,00,000.0) are noted too,
+// marked * as not grouped in threes; a chain that does not end in three
+// digits is noted up to its last three, or not at all. Values that commas
+// separate otherwise draw nothing.
 TEST_F(ListDirected, NumbersThatACommaSplitsAsThousandsAreNoted) {
   struct Case {
     std::string input;  // records separated by |
@@ -396,6 +399,9 @@ TEST_F(ListDirected, NumbersThatACommaSplitsAsThousandsAreNoted) {
       {"0.0,100.0 1.5,250", 4, 0, {}},
       {"1000,000 1,2000 1,20 1, 200 1 ,200", 10, 0, {}},
       {"'1,000' 5", 2, EINVAL, {}},
+      {"0.0 1,00,000.0 0.0", 5, 0, {"1:5 1,00,000.0=1|00|000.0*"}},
+      {"12,34,567 -1,000,00", 6, 0, {"1:1 12,34,567=12|34|567*", "1:11 -1,000=-1|000"}},
+      {"1,20,00 5 1,000,000,0", 8, 0, {"1:11 1,000,000=1|000|000"}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines = input_lines(c.input);
@@ -410,7 +416,7 @@ TEST_F(ListDirected, NumbersThatACommaSplitsAsThousandsAreNoted) {
       std::string parts;
       for (const std::string& p : n.parts) parts += (parts.empty() ? "" : "|") + p;
       noted.push_back(std::to_string(n.record) + ":" + std::to_string(n.column) + " " + n.text + "=" +
-                      parts);
+                      parts + (n.threes ? "" : "*"));
     }
     EXPECT_EQ(noted, c.texts) << c.input;
   }

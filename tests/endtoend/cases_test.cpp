@@ -14,7 +14,8 @@
 //   end-message "TEXT"   the first line of the end-of-run message
 //   count FILE "LINE" N  the report FILE holds N lines equal to LINE (FILE is
 //                        results, summary, status, report2, runtime, echo,
-//                        plot or export, or the name of another file of the
+//                        plot, export or curves (the curve listing), or the
+//                        name of another file of the
 //                        working directory, such as fort.9)
 //   row FILE TOL V1 .. Vn  a line of FILE holds exactly the n numbers V1 ..
 //                        Vn, each within TOL times its magnitude
@@ -336,7 +337,7 @@ int report_record(const std::string& name) {
   const std::map<std::string, int> records = {
       {"results", RESULTS_REC}, {"summary", SUMMARY_REC}, {"status", STATUS_REC},
       {"report2", REPORT2_REC}, {"runtime", RUNTIME_REC}, {"echo", ECHO_REC},
-      {"plot", PLOT_REC},       {"export", EXPORT_REC}};
+      {"plot", PLOT_REC},       {"export", EXPORT_REC},   {"curves", CURVES_REC}};
   const auto it = records.find(name);
   return it == records.end() ? 0 : it->second;
 }
