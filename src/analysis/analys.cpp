@@ -173,6 +173,7 @@ void series_headings(const char* title) {
   ENVRES.NCASEA = 1;
   ENVRES.NFLEXA = 0;
   ENVRES.SHORTA.clear();
+  ENVRES.BEYONDA.clear();
   if (two_d()) {
     ENVINIT2D();
   } else {

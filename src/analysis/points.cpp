@@ -593,6 +593,7 @@ bool flexibility_dof(LoopState& s, int32_t c, int32_t dof, int32_t& status) {
     write_formatted(unit::STATUS, FMT_DOF_POINT_STATUS, dof, idof);
     if (!solve_case_point(s, c, status)) return false;
     CSEFLG.PCTSHT(dof, idof) = ANCTL.PCTSHT;
+    CSEFLG.BEYOND(dof, idof) = ANCTL.BEYOND;
   }
   CSETAB(ANCTL.ISTFLP, dof, points, RUNCTL.IANTYP, n, s.SCROPN);
   return true;

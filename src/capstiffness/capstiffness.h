@@ -35,10 +35,13 @@ namespace korva {
 // displacement per unit load of 1.0 is never taken for a missing one. It
 // also holds, per pair, the per cent of its load at which the point's solve
 // stopped short (0 when it carried the whole load): its records then carry
-// the load the piles carried, and the tables and matrices mark it.
+// the load the piles carried, and the tables and matrices mark it; and
+// whether the point's solve completed in a state that leaves piles beyond
+// the end of their curves, which the tables and matrices mark too.
 struct CSEFLG_T {
   FixedTable<int32_t, NCAPDF, MXPTV> NOTEST;  // (DOF, point): 1 not estimated
   FixedTable<double, NCAPDF, MXPTV> PCTSHT;   // (DOF, point): per cent reached when short
+  FixedTable<int32_t, NCAPDF, MXPTV> BEYOND;  // (DOF, point): 1 piles beyond their curves' end
 };
 inline CSEFLG_T CSEFLG;
 

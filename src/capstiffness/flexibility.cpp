@@ -50,6 +50,9 @@ const Format FMT_VALUE_ONE("(5X,'VALUE OF 1.0 IS PRINTED FOR THE STIFFNESS(ES)',
 const Format FMT_SHORT_COLUMN(
     "(/,5X,'WARNING : DOF ',I1,' WAS SOLVED TO ',F8.2,' % OF ITS LOAD AT THIS POINT;',/,5X,"
     "'          ITS FLEXIBILITIES ARE TAKEN AT THE LOAD THE PILES CARRIED')");
+const Format FMT_BEYOND_COLUMN(
+    "(/,5X,'WARNING : DOF ',I1,' WAS SOLVED AT THIS POINT TO A STATE THAT LEAVES PILES',/,5X,"
+    "'          BEYOND THE END OF THEIR CURVES; ITS FLEXIBILITIES ARE TAKEN THERE')");
 const Format FMT_SINGULAR(
     "(5X,'** WARNING **  THE FLEXIBILITY MATRIX OF THIS POINT IS SINGULAR:',/,5X,"
     "'               NO STIFFNESS MATRIX IS ESTIMATED AT THIS POINT')");
@@ -303,6 +306,12 @@ void CSEOUT(int32_t ISW1, int32_t ISW2, int32_t N, int32_t n, const double* PF) 
       if (flagged[j - 1] || !(percent > 0.0)) continue;
       for (int u : {int(unit::SUMMARY), int(unit::RESULTS)}) write_formatted(u, FMT_SHORT_COLUMN, j, percent);
     }
+    // Columns whose solve completed with piles beyond the end of their
+    // curves: the flexibilities of that state.
+    for (int32_t j = 1; j <= n; ++j) {
+      if (flagged[j - 1] || CSEFLG.BEYOND(j, ip) == 0) continue;
+      for (int u : {int(unit::SUMMARY), int(unit::RESULTS)}) write_formatted(u, FMT_BEYOND_COLUMN, j);
+    }
   }
 }
 
@@ -360,6 +369,7 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
         OUTEOL(u16);
       }
       if (CSEFLG.PCTSHT(d, i) > 0.0) write_share_reached(u16, CSEFLG.PCTSHT(d, i), "POINT");
+      if (CSEFLG.BEYOND(d, i) != 0) write_beyond_mark(u16);
     } else {
       write_formatted(u16, FMT_NO_CONVERGENCE, -p);
       CSEFLG.NOTEST(d, i) = 1;
@@ -432,6 +442,7 @@ void CSETAB(int32_t MODE, int32_t d, int32_t N, int32_t IANTYP, int32_t n, int32
         OUTEOL(u);
       }
       if (p > 0 && CSEFLG.PCTSHT(d, i) > 0.0) write_share_reached(u, CSEFLG.PCTSHT(d, i), "POINT");
+      if (p > 0 && CSEFLG.BEYOND(d, i) != 0) write_beyond_mark(u);
     }
   }
   close_unit(unit::ESTSCR);

@@ -101,9 +101,10 @@ constexpr int kShortExit = 8;
 // load. No run status of the engine has this value.
 constexpr int kUntoldExit = 7;
 // Exit status of an analysis that ran to its end (run status 0) in which
-// every analysis reached its load, but a load case or combination completed
-// in a state that leaves piles beyond the end of their axial or torsional
-// curves. No run status of the engine has this value.
+// every analysis reached its load, but a load case, combination or
+// flexibility estimation point completed in a state that leaves piles
+// beyond the end of their axial or torsional curves. No run status of the
+// engine has this value.
 constexpr int kBeyondExit = 6;
 // At most this many analyses that fell short are shown; the rest are counted.
 constexpr std::size_t kShownAnalyses = 20;
@@ -233,9 +234,10 @@ void print_help(std::ostream& out) {
          "cases not analysed do not count). 7 when the analysis ran to its end but\n"
          "the runner cannot read from the status file whether its cases reached\n"
          "their load (the run did not write it, it is gone, or it cannot be read).\n"
-         "6 when every analysis reached its load, but a load case or combination\n"
-         "completed in a state that leaves piles beyond the end of their axial or\n"
-         "torsional curves (status line 12).\n";
+         "6 when every analysis reached its load, but a load case, combination or\n"
+         "flexibility estimation point completed in a state that leaves piles\n"
+         "beyond the end of their axial or torsional curves (status line 12;\n"
+         "pushover steps that do so do not count).\n";
 }
 
 int usage_error(const std::string& message) {
@@ -640,6 +642,7 @@ enum Tally {
   kCombinationsNotAnalysed,
   kCasesBeyond,         // load cases completed with piles beyond the end of their curves
   kCombinationsBeyond,  // the same of load combinations
+  kPointsBeyond,        // flexibility estimation points completed so
   kTallies
 };
 
@@ -657,6 +660,7 @@ constexpr TallyText kTallyText[kTallies] = {
     {"LOAD COMBINATIONS WERE NOT ANALYZED", false},
     {"LOAD CASES COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
     {"LOAD COMBINATIONS COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
+    {"FLEXIBILITY ESTIMATION POINTS COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
 };
 
 // What the status file says of the run's analyses: the line of each load
@@ -669,7 +673,9 @@ struct StatusReport {
   bool headed = false;    // the heading of the run's results stands on the file
   int error = 0;          // the status of the unit table that stopped the reading
 
-  bool beyond_curves() const { return count[kCasesBeyond] > 0 || count[kCombinationsBeyond] > 0; }
+  bool beyond_curves() const {
+    return count[kCasesBeyond] > 0 || count[kCombinationsBeyond] > 0 || count[kPointsBeyond] > 0;
+  }
 
   bool falls_short() const {
     for (int t = 0; t < kTallies; ++t) {
@@ -713,6 +719,7 @@ StatusReport read_status_file(const std::string& name) {
     }
     const bool total = analysis == Analysis::total_load;
     if (!total) ++report.of[kPointsShort];
+    if (analysis == Analysis::dof_point) ++report.of[kPointsBeyond];
     if (analysis == Analysis::state_point) {
       ++report.of[kPointsUnmet];
       ++report.of[kPointsFailed];
@@ -733,6 +740,8 @@ StatusReport read_status_file(const std::string& name) {
       count(combination ? kCombinationsNotAnalysed : kCasesNotAnalysed);
     } else if (code == kBeyondCurves && total) {
       count(combination ? kCombinationsBeyond : kCasesBeyond);
+    } else if (code == kBeyondCurves && analysis == Analysis::dof_point) {
+      count(kPointsBeyond);
     }
     analysis = Analysis::none;
   };

@@ -32,6 +32,9 @@ struct ANCTL_T {
   // (the last converged fraction); 0 when it carried the whole load or
   // reached no solution at all. Set by the solvers at the end of each solve.
   double PCTSHT = 0.0;
+  // 1 when the last solve of a point completed in a state that leaves piles
+  // beyond the end of their curves, else 0. Set with PCTSHT.
+  int32_t BEYOND = 0;
   FixedTable<double, MXPNTF> PNTFAC;  // load factor of each point
   // The case's point values (stiffness levels, then in the loaded-state mode
   // the target block), kept from the last case that had any.

@@ -17,11 +17,19 @@ void reset_envelope_tables() {
 void note_envelope_entry(double percent) {
   static_assert(MXCOMB <= MXCASE, "one row per combination");
   ENVRES_T& e = ENVRES;
-  if (e.NCASEA == 1) e.SHORTA.clear();
+  if (e.NCASEA == 1) {
+    e.SHORTA.clear();
+    e.BEYONDA.clear();
+  }
   const int32_t k = CURCTL.ICASE;
   if (k < 1 || k > MXCASE || !(percent < 100.0)) return;
   double& share = e.SHORTA(k);
   if (share == 0.0 || percent < share) share = percent;
+}
+
+void note_envelope_beyond() {
+  const int32_t k = CURCTL.ICASE;
+  if (k >= 1 && k <= MXCASE) ENVRES.BEYONDA(k) = 1;
 }
 
 void copy_case_controls(int32_t c) {

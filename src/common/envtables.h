@@ -41,6 +41,10 @@ struct ENVRES_T {
   // (percent) at which it fell short where its results entered the
   // envelopes; 0 where it carried its whole load or entered none.
   FixedTable<double, MXCASE> SHORTA;
+  // Per case or combination of the current series, 1 where its results
+  // entered the envelopes from a state that leaves piles beyond the end of
+  // their curves, else 0.
+  FixedTable<int32_t, MXCASE> BEYONDA;
   // The solver's copies of the output level and the node print step of the
   // case being written (IOUTLV, NPREVN of the current case controls).
   int32_t IOUTLW = 0;
@@ -87,5 +91,9 @@ void reset_envelope_tables();
 // they do while NCASEA is 1, in place of what the envelopes held), at
 // `percent` of its load: a share below 100 is kept for the envelope's note.
 void note_envelope_entry(double percent);
+// The results of the current case or combination entered the envelopes
+// from a state that leaves piles beyond the end of their curves: kept for
+// the envelope's note. Called after note_envelope_entry.
+void note_envelope_beyond();
 
 }  // namespace korva

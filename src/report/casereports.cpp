@@ -88,6 +88,8 @@ const Format FMT_BEYOND_END_VALUE(
     "(20X,'BEYOND ITS END A CURVE KEEPS ITS END VALUE (CONTROL ITEM 19 = 1)',/)");
 const Format FMT_STATUS_BEYOND("('    12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: ',A)");
 const Format FMT_BEYOND_ENTRY("('PILE ',I0,1X,A,1X,A,' POINT ',1PE11.4,1X,A)");
+// The mark under a row of the flexibility estimation taken at such a state.
+const Format FMT_BEYOND_MARK("('    ** PILES BEYOND THE END OF THEIR CURVES IN THE POINT''S STATE')");
 // The piles the status line names; the rest are counted.
 constexpr std::size_t BEYOND_NAMED = 10;
 
@@ -226,7 +228,7 @@ void write_target_verdict(const TargetVerdict& v) {
   }
 }
 
-void write_pile_warning(int32_t kind, bool to_results, bool plane) {
+void write_pile_warning(int32_t kind, bool to_results, bool plane, bool to_runtime) {
   if (kind < 0 || kind > (plane ? 1 : 2)) return;
   const WarningKind& w = plane ? WARNING_KINDS_2D[kind] : WARNING_KINDS[kind];
   if (to_results) {
@@ -234,6 +236,7 @@ void write_pile_warning(int32_t kind, bool to_results, bool plane) {
     write_formatted(unit::RESULTS, FMT_WARNING_SECOND, w.second);
     write_formatted(unit::RESULTS, FMT_WARNING_THIRD, w.third, w.fourth);
   }
+  if (!to_runtime) return;
   if (RUNCTL.ICRVMX == 1 && !plane) {
     write_formatted(unit::RUNTIME, FMT_WARNING_MAXIMUM, w.maximum);
   } else {
@@ -243,16 +246,16 @@ void write_pile_warning(int32_t kind, bool to_results, bool plane) {
 }
 
 // A file that holds fewer records gives the records it has.
-void copy_pile_warning_records(int64_t records, bool to_results) {
+void copy_pile_warning_records(int64_t records, bool to_results, bool to_runtime) {
   if (open_unit(unit::PWARN, FILNAM.NAME[namesdat::PWARN]) != 0) return;
   std::string record;
   for (int64_t r = 0; r < records; ++r) {
     if (read_record(unit::PWARN, record, WARNING_RECORD_LENGTH) != 0) break;
     if (to_results) write_record(unit::RESULTS, record);
-    write_record(unit::RUNTIME, record);
+    if (to_runtime) write_record(unit::RUNTIME, record);
   }
   close_unit(unit::PWARN);
-  flush_unit(unit::RUNTIME);
+  if (to_runtime) flush_unit(unit::RUNTIME);
 }
 
 void write_scratch_record(int u, int32_t idof, const double* v, int n) {
@@ -392,8 +395,9 @@ std::string_view movement_unit(const PileBeyondCurve& b) {
 
 }  // namespace
 
-void write_beyond_curves_warning(const std::vector<PileBeyondCurve>& piles) {
+void write_beyond_curves_warning(const std::vector<PileBeyondCurve>& piles, bool summary) {
   for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {
+    if (u == unit::SUMMARY && !summary) continue;
     write_formatted(u, FMT_BEYOND_HEAD);
     for (const PileBeyondCurve& b : piles) {
       const std::string_view unit_text = movement_unit(b);
@@ -417,6 +421,8 @@ void write_beyond_curves_status(const std::vector<PileBeyondCurve>& piles) {
   if (piles.size() > BEYOND_NAMED) list += "; AND " + std::to_string(piles.size() - BEYOND_NAMED) + " MORE";
   write_formatted(unit::STATUS, FMT_STATUS_BEYOND, list);
 }
+
+void write_beyond_mark(int u) { write_formatted(u, FMT_BEYOND_MARK); }
 
 void write_partial_warning(double percent) {
   for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {

@@ -76,22 +76,28 @@ enum class SolveStatus {
   trial_failed
 };
 void write_status_line(SolveStatus s, double percent = 0.0, double factor = 0.0);
-// A completed case or combination whose state leaves piles beyond the end
-// of their axial or torsional curves: on the runtime, output results and
-// output summary files the piles, each curve, the end passed and the
-// movement, and what such a state is (control item 19 tells whether the
-// curve drops to zero there or keeps its end value); on the status file the
-// line "12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: ..."
+// A completed case, combination, pushover step, flexibility point or
+// target trial whose state leaves piles beyond the end of their axial or
+// torsional curves: on the runtime and output results files and, with
+// `summary`, the output summary file the piles, each curve, the end passed
+// and the movement, and what such a state is (control item 19 tells whether
+// the curve drops to zero there or keeps its end value); on the status file
+// the line "12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: ..."
 // that names them (the first ten, and how many more).
-void write_beyond_curves_warning(const std::vector<PileBeyondCurve>& piles);
+void write_beyond_curves_warning(const std::vector<PileBeyondCurve>& piles, bool summary = true);
 void write_beyond_curves_status(const std::vector<PileBeyondCurve>& piles);
+// The mark on unit u under a flexibility estimation row whose point's state
+// leaves piles beyond the end of their curves.
+void write_beyond_mark(int u);
 // The warning of a kind of pile warnings (0 bearing, 1 pull-out, 2 torsion)
-// on the runtime file and, with `to_results`, on the output results file;
-// a `plane` analysis has bearing and pull-out only, in texts of its own.
-void write_pile_warning(int32_t kind, bool to_results, bool plane = false);
+// on the runtime file (with `to_runtime`) and, with `to_results`, on the
+// output results file; a `plane` analysis has bearing and pull-out only, in
+// texts of its own.
+void write_pile_warning(int32_t kind, bool to_results, bool plane = false, bool to_runtime = true);
 // Copies `records` whole records of the pile warnings file to the output
-// results file (with `to_results`) and to the runtime file.
-void copy_pile_warning_records(int64_t records, bool to_results);
+// results file (with `to_results`) and to the runtime file (with
+// `to_runtime`).
+void copy_pile_warning_records(int64_t records, bool to_results, bool to_runtime = true);
 // A record of an estimation or flexibility scratch file: the point number
 // and n (at most 7) values.
 void write_scratch_record(int u, int32_t idof, const double* v, int n);

@@ -45,6 +45,10 @@ const Format FMT_ENV_NO_TABLE("(5X,'NO ',A,' WITH THE RIGID CAP: NO ENVELOPE TAB
 const Format FMT_ENV_SHORT(
     "(/,5X,'** WARNING **  ','  THE ENVELOPE INCLUDES THE RESULTS OF ',A,' THAT FELL SHORT OF THEIR LOAD:')");
 const Format FMT_ENV_SHORT_ONE("(5X,'               ','  ',A,I4,': RESULTS FOR ',F8.2,'% OF ITS LOAD')");
+const Format FMT_ENV_BEYOND(
+    "(/,5X,'** WARNING **  ','  THE ENVELOPE INCLUDES THE RESULTS OF ',A,' THAT COMPLETED',/,5X,"
+    "'               ','  WITH PILES BEYOND THE END OF THEIR CURVES:')");
+const Format FMT_ENV_BEYOND_ONE("(5X,'               ','  ',A,I4)");
 
 
 // Second report file, one pile.
@@ -119,16 +123,27 @@ void write_results_block(const PileSnapshot& s, const WriterCall& call) {
 }
 
 // The cases (KIND 1) or combinations of the envelope that fell short of
-// their load, each with the share it reached, under the cap table on unit u.
+// their load, each with the share it reached, then those that completed in
+// a state that leaves piles beyond the end of their curves, under the cap
+// table on unit u.
 void envelope_shortfalls(int u, int32_t KIND) {
   const int32_t n = KIND == 1 ? LCASE.NLCASE : LCOMB.NLCOMB;
+  const char* what = KIND == 1 ? "LOAD CASES" : "LOAD COMBINATIONS";
+  const char* one = KIND == 1 ? "LOAD CASE" : "LOAD COMBINATION";
   bool any = false;
   for (int32_t k = 1; k <= n && k <= MXCASE; ++k) {
     const double share = ENVRES.SHORTA(k);
     if (share == 0.0) continue;
-    if (!any) write_formatted(u, FMT_ENV_SHORT, KIND == 1 ? "LOAD CASES" : "LOAD COMBINATIONS");
+    if (!any) write_formatted(u, FMT_ENV_SHORT, what);
     any = true;
-    write_formatted(u, FMT_ENV_SHORT_ONE, KIND == 1 ? "LOAD CASE" : "LOAD COMBINATION", k, share);
+    write_formatted(u, FMT_ENV_SHORT_ONE, one, k, share);
+  }
+  any = false;
+  for (int32_t k = 1; k <= n && k <= MXCASE; ++k) {
+    if (ENVRES.BEYONDA(k) == 0) continue;
+    if (!any) write_formatted(u, FMT_ENV_BEYOND, what);
+    any = true;
+    write_formatted(u, FMT_ENV_BEYOND_ONE, one, k);
   }
 }
 

@@ -129,11 +129,20 @@ void collect_state_warnings(const SolveState& s, int32_t& status) {
   close_pile_warnings();
 }
 
-void copy_pile_warnings(const SolveState& s, int32_t& status) {
-  // The plane solver copies them to the output results file in every
-  // analysis, and has no torsion.
+// The pile warnings of a state whose copy on the output results file
+// waits for the block of its pushover step.
+struct HeldWarnings {
+  int32_t counts[3] = {};
+  int64_t records = 0;
+};
+
+// The plane solver copies the pile warnings to the output results file in
+// every analysis, and has no torsion; a pushover step's stand there with
+// its own block, after its heading (`held` receives them).
+void copy_pile_warnings(const SolveState& s, HeldWarnings& held, int32_t& status) {
   const bool plane = s.ncap == 3;
-  const bool to_results = plane || (CURCTL.IMODE <= 0 && ANCTL.IINCPT <= 0);
+  const bool step = ANCTL.IINCPT > 0;
+  const bool to_results = !step && (plane || CURCTL.IMODE <= 0);
   // A point whose last iteration issued warnings has failed, whatever state
   // it reports.
   const bool last_warned = RUNCTL.NWBRG > 0 || RUNCTL.NWPUL > 0 || (!plane && RUNCTL.NWTOR > 0);
@@ -153,12 +162,25 @@ void copy_pile_warnings(const SolveState& s, int32_t& status) {
         int64_t(WARNING_RECORDS) * (int64_t(counts[0] > 0 ? counts[0] : 0) +
                                     (counts[1] > 0 ? counts[1] : 0) + (counts[2] > 0 ? counts[2] : 0));
     copy_pile_warning_records(records, to_results);
+    if (plane && step) {
+      std::copy(counts, counts + 3, held.counts);
+      held.records = records;
+    }
   }
   if (TGTHIST.ITGSW == 1 && last_warned) {
     TGTHIST.ITGST = -1;
     TGTHIST.failed_on_warnings = true;
     TGTHIST.stopped_short = false;
   }
+}
+
+// The held pile warnings of a plane pushover step on the output results
+// file, under the step's heading.
+void release_warnings(const HeldWarnings& held) {
+  for (int k = 0; k < 2; ++k) {
+    if (held.counts[k] > 0) write_pile_warning(k, true, true, false);
+  }
+  if (held.records > 0) copy_pile_warning_records(held.records, true, false);
 }
 
 // A loaded-state or target point that the pile warnings of its last
@@ -170,6 +192,13 @@ bool failed_point() { return TGTHIST.ITGSW == 1 && TGTHIST.ITGST < 0 && TGTHIST.
 
 // Whether the state reached falls short of the whole load of the solve.
 bool falls_short(const SolveState& s) { return s.last_fraction < 1.0 - MODCOM.EPS14; }
+
+// The piles that a completed state leaves beyond the end of their curves
+// (none for a state that falls short: its share says what it is).
+std::vector<PileBeyondCurve> completed_beyond(const SolveState& s) {
+  if (falls_short(s)) return {};
+  return piles_beyond_curve_ends(s.U.data(), s.ncap);
+}
 
 // A point whose load stepping reached a solution. U is the solution. When
 // the stepping reached the whole load, P, U and F are those of the last
@@ -360,6 +389,7 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
     follow_reported_load(s);
   } else if (!beyond.empty()) {
     write_beyond_curves_warning(beyond);
+    note_envelope_beyond();
   }
 
   RUNCTL.IPRINT = 1;
@@ -479,6 +509,10 @@ void target_records(const SolveState& s, int32_t& status) {
   const bool met = !no_state && !(e > t.TGTTOL / 100.0);
   const double percent = 100.0 * s.last_fraction;
   SolveStatus line = partial ? SolveStatus::partial : SolveStatus::completed;
+  // A trial whose state leaves piles beyond the end of their curves says
+  // so beside its deflection.
+  const std::vector<PileBeyondCurve> beyond = completed_beyond(s);
+  if (!beyond.empty()) write_beyond_curves_warning(beyond, false);
   if (t.ITGST == 2) {
     write_target_line(false, miss);
     t.TGTCMP = uk;
@@ -518,21 +552,31 @@ void target_records(const SolveState& s, int32_t& status) {
 // A pushover step: the load and displacement of the state reached, the
 // results pass there, the status line, and the step's tables. A step that
 // stops short of its load reports the converged fraction of it, says so on
-// the status file as a case does and under the step's cap table.
-void pushover_step(const SolveState& s, int32_t& status) {
+// the status file as a case does and under the step's cap table; one that
+// completes with piles beyond the end of their curves says that as a case
+// does. The step's pile warnings (`held`, plane) stand under its cap table.
+void pushover_step(const SolveState& s, const HeldWarnings& held, int32_t& status) {
   double P[6];
   final_load(s, P);
   give_back(s, P);
   const bool partial = falls_short(s);
   if (partial) follow_reported_load(s);
   const double percent = 100.0 * s.last_fraction;
+  const std::vector<PileBeyondCurve> beyond = completed_beyond(s);
   note_envelope_entry(partial ? percent : 100.0);
+  if (!beyond.empty()) note_envelope_beyond();
   results_pass(s, 1, status);
   if (status != 0) return;
-  write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
+  if (!beyond.empty()) {
+    write_beyond_curves_status(beyond);
+  } else {
+    write_status_line(partial ? SolveStatus::partial : SolveStatus::completed, percent);
+  }
   const double* load = s.load_out != nullptr ? s.load_out : P;
   PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U.data());
   if (partial) write_step_partial(percent);
+  release_warnings(held);
+  if (!beyond.empty()) write_beyond_curves_warning(beyond);
   if (s.ncap == 3) {
     ENVEWR2DP();
   } else {
@@ -544,21 +588,34 @@ void pushover_step(const SolveState& s, int32_t& status) {
 
 void solve_end(SolveState& s, int32_t& status) {
   const int32_t trial_state = TGTHIST.ITGST;
-  copy_pile_warnings(s, status);
+  HeldWarnings held;
+  copy_pile_warnings(s, held, status);
   if (status != 0) {
     RUNCTL.IPRINT = 0;
     return;
   }
   ANCTL.PCTSHT = s.last_fraction > 0.0 && falls_short(s) ? 100.0 * s.last_fraction : 0.0;
+  ANCTL.BEYOND = 0;
 
   if (s.outcome == -1 && !(s.last_fraction > 0.0)) {
     not_converged(s);
+    release_warnings(held);
   } else if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) {
+    // A point of the estimation: its state, where it leaves piles beyond
+    // the end of their curves, is named on the results file and its status
+    // line; the estimation's tables mark what was taken there.
     estimation_records(s);
-    write_status_line(falls_short(s) ? SolveStatus::partial : SolveStatus::completed,
-                      100.0 * s.last_fraction);
+    const std::vector<PileBeyondCurve> beyond = completed_beyond(s);
+    if (!beyond.empty()) {
+      ANCTL.BEYOND = 1;
+      write_beyond_curves_warning(beyond, false);
+      write_beyond_curves_status(beyond);
+    } else {
+      write_status_line(falls_short(s) ? SolveStatus::partial : SolveStatus::completed,
+                        100.0 * s.last_fraction);
+    }
   } else if (ANCTL.IINCPT > 0) {
-    pushover_step(s, status);
+    pushover_step(s, held, status);
   } else if (TGTHIST.ITGSW == 1 && TGTHIST.ITGST > 0) {
     double P[6];
     converged_load(s, P);
