@@ -696,6 +696,18 @@ TEST(Runner, TheAnalysesThatFellShortAreListedAndSetTheExitStatus) {
        {"LOAD CASE 1: 12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: PILE 1 AXIAL FIRST "
         "POINT -1.0000E-02 M",
         "1 OF 1 LOAD CASES COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES, SEE {stat}"}},
+      // The moment about Z alone, 3000 and 4500 kN m, draws row 2 of the
+      // flexibility estimation past the first point of its axial curve
+      // (-0.005 m): those points complete there, say so and count as a case
+      // would; the other points and the total load stay within the curves.
+      {"flexibility points completed with a pile beyond the end of its curve",
+       test::fixture("flexibility-past-pull-out-end-2d.inp"),
+       6,
+       {"LOAD CASE 1, FLEXIBILITY ESTIMATION DOF 3 POINT 1: 12 ANALYSIS COMPLETED, PILES BEYOND THE END OF "
+        "THEIR CURVES: PILE 2 AXIAL FIRST POINT -5.0000E-03 M",
+        "LOAD CASE 1, FLEXIBILITY ESTIMATION DOF 3 POINT 2: 12 ANALYSIS COMPLETED, PILES BEYOND THE END OF "
+        "THEIR CURVES: PILE 2 AXIAL FIRST POINT -5.0000E-03 M",
+        "2 OF 6 FLEXIBILITY ESTIMATION POINTS COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES, SEE {stat}"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

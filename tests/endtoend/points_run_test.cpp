@@ -911,5 +911,154 @@ TEST(PointsRun, TargetSearchesOnALevelAxialCurveEndAsTheGroupsCapacityAndWarning
   }
 }
 
+
+// Vertical piles at Y = -1 m and Y = +1 m (two rows in two dimensions, four
+// piles at Z = -1 and +1 m in three) on a user axial curve from -0.005 m
+// (pull-out, -200 kN) to 0.02 m (bearing), item 19 = 0: beyond either end
+// the curve drops to zero. Under a vertical load and a moment about Z, a
+// pile's axial head movement is UX - Y RZ from the cap's movement at the
+// origin. A state leaves a pile beyond its curve where that movement passes
+// an end by more than the rounding band of a ten-thousandth of the span.
+struct PastPullOut {
+  const char* file;
+  int ncap;
+  std::vector<double> y;  // Y of each pile, in pile order
+};
+const PastPullOut PAST_PULL_OUT[] = {
+    {"pushover-and-flexibility-past-pull-out-end-2d.inp", 3, {-1.0, 1.0}},
+    {"pushover-and-flexibility-past-pull-out-end-3d.inp", 6, {-1.0, -1.0, 1.0, 1.0}},
+};
+
+// The status line that the state of cap movement UX, RZ deserves: "12 ...",
+// naming each pile beyond an end of its curve (its end in the form of the
+// status line), or "1 ANALYSIS COMPLETED".
+std::string expected_status(const PastPullOut& m, double ux, double rz) {
+  const double first = -0.005, last = 0.02, band = 1.0e-4 * (last - first);
+  std::string list;
+  for (std::size_t p = 0; p < m.y.size(); ++p) {
+    const double v = ux - m.y[p] * rz;
+    const char* end = v < first - band ? "FIRST POINT -5.0000E-03 M" : v > last + band ? "LAST POINT  2.0000E-02 M" : nullptr;
+    if (end == nullptr) continue;
+    if (!list.empty()) list += "; ";
+    list += "PILE " + std::to_string(p + 1) + " AXIAL " + end;
+  }
+  return list.empty() ? "    1 ANALYSIS COMPLETED" : "    12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: " + list;
+}
+
+// The status line under the first line at or after `from` that holds `head`.
+std::string status_after(const std::vector<std::string>& status, const std::string& head, std::size_t from) {
+  const std::size_t at = find_line(status, head, from);
+  return at + 1 < status.size() ? status[at + 1] : std::string();
+}
+
+TEST(PointsRun, AStateBeyondAnAxialCurvesEndIsNamedByEveryModeThatReportsOne) {
+  const std::string block = "     ** WARNING **  THE STATE REACHED LEAVES PILES BEYOND THE END OF THEIR CURVES:";
+  const std::string mark = "    ** PILES BEYOND THE END OF THEIR CURVES IN THE POINT'S STATE";
+  for (const PastPullOut& m : PAST_PULL_OUT) {
+    SCOPED_TRACE(m.file);
+    test::InputRun run(test::fixture(m.file));
+    ASSERT_EQ(run.status, 0) << run.end_message().back();
+    const auto status = read_lines(run_file(run.dir, STATUS_REC));
+    const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+    const auto results = read_lines(run_file(run.dir, RESULTS_REC));
+    const auto summary = read_lines(run_file(run.dir, SUMMARY_REC));
+    const auto count = [](const std::vector<std::string>& lines, const std::string& line) {
+      return std::count(lines.begin(), lines.end(), line);
+    };
+    const std::size_t rz = std::size_t(m.ncap) - 1;
+    int beyond = 0, within = 0;
+    const auto tally = [&](const std::string& line) { ++(line.rfind("    12 ", 0) == 0 ? beyond : within); };
+
+    // Pushover steps of load case 2 (V held, the moment scaled 0.5 to 2):
+    // status 12 where the step's state leaves a pile beyond, and the block
+    // with the step's tables (on the results and summary files). They are
+    // no flexibility point and no case: the runner does not count them.
+    const std::size_t case2 = find_line(r2, "LOAD CASE :     2");
+    const std::size_t status2 = find_line(status, "LOAD CASE :     2");
+    int step_blocks = 0;
+    for (int k = 1; k <= 4; ++k) {
+      SCOPED_TRACE("pushover step " + std::to_string(k));
+      const std::size_t head = find_line(r2, "        1   N:    " + std::to_string(k), case2);
+      ASSERT_LT(head + 1, r2.size());
+      ASSERT_NE(r2[head + 1].find("* COMPUTATION ON PILE CAP *"), std::string::npos);
+      const CapState s = cap_state(r2, head);
+      ASSERT_EQ(s.disp.size(), std::size_t(m.ncap));
+      const std::string expected = expected_status(m, s.disp[0], s.disp[rz]);
+      EXPECT_EQ(status_after(status, "INCREMENTAL/PUSHOVER ANALYSIS, POINT :    " + std::to_string(k) + "/   4", status2),
+                expected);
+      tally(expected);
+      if (expected.rfind("    12 ", 0) == 0) ++step_blocks;
+    }
+
+    // Flexibility points of load case 6 (each load component alone at 1.0
+    // and 1.5 times its value): status 12 and the block on the results
+    // file, the flexibilities taken there marked beside them in both of the
+    // DOF's tables and under the point's stiffness matrix.
+    const std::size_t case6 = find_line(r2, "LOAD CASE :     6");
+    const std::size_t status6 = find_line(status, "LOAD CASE :     6");
+    int point_blocks = 0;
+    for (const int d : {1, 2, m.ncap}) {
+      const std::size_t table = find_line(r2, "CAP FLEX., " + std::to_string(d) + ",", case6);
+      for (int p = 1; p <= 2; ++p) {
+        SCOPED_TRACE("DOF " + std::to_string(d) + " point " + std::to_string(p));
+        ASSERT_LT(table + std::size_t(p), r2.size());
+        // The point, its load, the displacement along d, then all of them.
+        const auto row = numbers(r2[table + std::size_t(p)]);
+        ASSERT_EQ(row.size(), std::size_t(3 + m.ncap)) << r2[table + std::size_t(p)];
+        const std::string expected = expected_status(m, row[3], row[3 + rz]);
+        EXPECT_EQ(status_after(status,
+                               "DOF :     " + std::to_string(d) + " POINT :     " + std::to_string(p), status6),
+                  expected);
+        tally(expected);
+        if (expected.rfind("    12 ", 0) == 0) ++point_blocks;
+      }
+    }
+    // The table covers both outcomes in both modes.
+    EXPECT_GT(step_blocks, 0);
+    EXPECT_GT(point_blocks, 0);
+    EXPECT_GT(within, 0);
+    EXPECT_EQ(count(results, mark), 2 * point_blocks);
+    EXPECT_EQ(count(summary, mark), point_blocks);
+    // Load cases 5 and the combination of cases 4 and 5 (the moment of
+    // 2000 and 4500 kN m) complete beyond as well, and the loaded-state
+    // point of case 3 whose last trial left a pile beyond fails on its pile
+    // warnings, its state shown as a case's.
+    EXPECT_EQ(count(results, block), step_blocks + point_blocks + 3);
+    EXPECT_EQ(count(summary, block), step_blocks + 3);
+    EXPECT_EQ(count(status, "    11 POINT FAILED: PILE WARNINGS IN ITS LAST ITERATION, NO STIFFNESS"), 1);
+  }
+}
+
+// In two dimensions a pushover step's pile warnings stand on the results
+// file with that step's block, under its heading: each warning of a row
+// drawn past its pull-out end gives the axial movement of the step under
+// whose heading it stands, UX - Y RZ of that step's cap (row 2 at Y = 1 m).
+TEST(PointsRun, APlanePushoverStepsPileWarningsStandUnderItsOwnHeading) {
+  test::InputRun run(test::fixture("pushover-and-flexibility-past-pull-out-end-2d.inp"));
+  ASSERT_EQ(run.status, 0) << run.end_message().back();
+  const auto results = read_lines(run_file(run.dir, RESULTS_REC));
+  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+  const std::size_t from = find_line(results, "* INCREMENTAL/PUSHOVER ANALYSIS *");
+  const std::size_t to = find_line(results, "* ANALYSIS DUE TO TOTAL LOAD *", from);
+  const std::size_t case2 = find_line(r2, "LOAD CASE :     2");
+  int step = 0, warnings = 0;
+  for (std::size_t k = from; k < to; ++k) {
+    const std::string& line = results[k];
+    if (line.rfind("       N:", 0) == 0) step = int(numbers(line, 9).at(0));
+    const std::size_t at = line.find("AX. DISP.=");
+    if (at == std::string::npos) continue;
+    ++warnings;
+    ASSERT_GT(step, 0) << "a warning before the first step's heading";
+    std::string value = line.substr(at + 10, 12);
+    std::replace(value.begin(), value.end(), 'D', 'E');
+    const CapState s = cap_state(r2, find_line(r2, "        1   N:    " + std::to_string(step), case2));
+    ASSERT_EQ(s.disp.size(), 3u);
+    const double row2 = s.disp[0] - 1.0 * s.disp[2];
+    EXPECT_NEAR(std::stod(value), row2, 1e-3 * std::fabs(row2)) << "step " << step << ": " << line;
+  }
+  // Steps 3 and 4 draw row 2 past its end; steps 1 and 2 do not.
+  EXPECT_EQ(warnings, 2);
+}
+
 }  // namespace
 }  // namespace korva
