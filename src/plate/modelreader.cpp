@@ -166,6 +166,45 @@ bool refuse_unlocated(int32_t& status, const char* what, int32_t count, const st
   return true;
 }
 
+// The records end with the last pile point: a record after it is one that
+// the counts of the control record leave out, and some record before it
+// was then read as one of another kind (a load given but not counted is
+// read as the first pile point, and the last pile's record is left). Blank
+// lines and notes (lines that begin with a word) are no records.
+bool refuse_unread_record(int32_t& status) {
+  const PLCTL_T& c = PLCTL;
+  std::string line;
+  while (true) {
+    const int rc = read_record(unit::PLMODEL, line);
+    if (rc == IO_END) return true;
+    if (rc != 0 && rc != IO_TOO_LONG) {
+      refuse_line(status, rc, unit_record_number(unit::PLMODEL) + 1, "THE END OF THE FILE",
+                  [](long at) { return model_place(at, "AFTER ITS LAST COUNTED RECORD"); }, PLATE_MODEL_CODES);
+      return false;
+    }
+    double value = 0.0;
+    std::size_t next = 0;
+    ReadError error;
+    const ListItem item[] = {ListItem::of(value)};
+    if (read_list_lines(std::span<const std::string>(&line, 1), next, item, error) != 0 ||
+        error.first_record == 0)
+      continue;
+    const struct {
+      const char* name;
+      int32_t count;
+    } kinds[] = {{"NELEM", c.NELEM}, {"NVFIX", c.NVFIX}, {"NMATS", c.NMATS}, {"NNLOD", c.NNLOD},
+                 {"NNSTI", c.NNSTI}, {"NDLOD", c.NDLOD}, {"NDSTI", c.NDSTI}, {"NCLOD", c.NCLOD},
+                 {"NCSTI", c.NCSTI}, {"NELOD", c.NELOD}, {"NESTI", c.NESTI}, {"NCTSTI", c.NCTSTI}};
+    std::string given;
+    for (const auto& k : kinds) given += (given.empty() ? "" : ", ") + std::string(k.name) + " " + std::to_string(k.count);
+    refuse_model_record(status, status::BAD_CONTROL, "AFTER ITS LAST COUNTED RECORD",
+                        "A RECORD THAT THE COUNTS OF THE CONTROL RECORD LEAVE UNREAD (" + given +
+                            "): A COUNT IS BELOW THE NUMBER OF RECORDS OF ITS KIND, AND EVERY RECORD AFTER THOSE "
+                            "IT COUNTS WAS READ AS ONE OF THE NEXT KIND OR LEFT");
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string model_place(long line, std::string_view section) {
@@ -409,6 +448,28 @@ void PLREAD(int32_t& status) {
                 {"NNLOD", c.NNLOD, MXPLRC}, {"NNSTI", c.NNSTI, MXPLRC}, {"NDLOD", c.NDLOD, MXPLRC},
                 {"NDSTI", c.NDSTI, MXPLRC}, {"NCLOD", c.NCLOD, MXPLRC}, {"NCSTI", c.NCSTI, MXPLRC},
                 {"NELOD", c.NELOD, MXPLRC}, {"NESTI", c.NESTI, MXPLRC}, {"NCTSTI (PILE POINTS)", c.NCTSTI, MXPLRC}};
+  // A count of records below 0 is no number of records: the records it
+  // stands for would be read as records of the kinds after it.
+  const struct {
+    const char* what;
+    int32_t count;
+  } records[] = {{"NNLOD (NODAL LOADS)", c.NNLOD},
+                 {"NNSTI (NODAL STIFFNESSES)", c.NNSTI},
+                 {"NDLOD (DISTRIBUTED LOADS)", c.NDLOD},
+                 {"NDSTI (DISTRIBUTED STIFFNESSES)", c.NDSTI},
+                 {"NCLOD (CONCENTRATED LOADS)", c.NCLOD},
+                 {"NCSTI (CONCENTRATED STIFFNESSES)", c.NCSTI},
+                 {"NELOD (EDGE LOADS)", c.NELOD},
+                 {"NESTI (EDGE STIFFNESSES)", c.NESTI},
+                 {"NCTSTI (PILE POINTS)", c.NCTSTI}};
+  for (const auto& k : records) {
+    if (k.count >= 0) continue;
+    status = status::BAD_CONTROL;
+    add_error_detail(model_place(0, "CONTROL RECORD") + ":");
+    add_error_detail("  " + std::string(k.what) + ": " + std::to_string(k.count) +
+                     " GIVEN, EXPECTED A NUMBER OF RECORDS, 0 OR MORE");
+    return;
+  }
   for (const auto& k : counts) {
     if (k.count <= k.limit) continue;
     status = status::TOO_MANY;
@@ -526,6 +587,7 @@ void PLREAD(int32_t& status) {
   PLGAUS();
   CHECK2(status);
   if (status != 0) return;
+  if (!refuse_unread_record(status)) return;
   if (!refuse_unlocated(status, "CONCENTRATED LOAD", c.NCLOD, m.CLEL, m.CLXY)) return;
   if (!refuse_unlocated(status, "CONCENTRATED STIFFNESS", c.NCSTI, m.CSEL, m.CSXY)) return;
   if (c.IPILSP > 0 && refuse_unlocated(status, "PILE POINT", c.NCTSTI, m.PPEL, m.PPXY) && c.NCTSTI > 0)

@@ -1631,6 +1631,49 @@ TEST(FlexibleCap, ABroughtModelIsSolvedInItsOwnPlate) {
   EXPECT_TRUE(w.says("PILE 2 AT Y = 3.00000, Z = 0.00000 M LIES OUTSIDE THE CAP'S PLATE", "run"));
 }
 
+// A model brought by the user (no record of its writer) whose count of
+// concentrated loads NCLOD its records do not bear out: -1, or 0 with the
+// load record still there, where the reader would take the load as pile
+// point 1 and leave pile 4's record; both are refused, naming the model,
+// the count and its value. Counted, the load is the model's -400 kips at
+// the centre of four piles at the corners of a square: by statics and
+// symmetry each pile carries 100 kips (the model is then the one the input
+// writes, and is solved as such).
+TEST(FlexibleCap, ABroughtModelWhoseCountsItsRecordsDoNotBearOutIsRefused) {
+  const std::string model = test::fixture("plate-model-load-count-negative.flexcap-case1.dat");
+  const std::string counts = "       0       0      -1       0       0       0       4       1\n";
+  ASSERT_NE(model.find(counts), std::string::npos);
+  const auto with_loads = [&](const char* n) {
+    std::string t = model;
+    t.replace(t.find(counts) + 16, 8, n);
+    return t;
+  };
+  const std::string input = test::fixture("plate-model-load-count-negative.inp");
+  {
+    Workdir w;
+    test::write_file(w.file("flexcap-case1.dat"), model);
+    EXPECT_EQ(w.run(input, "run"), status::BAD_CONTROL);
+    EXPECT_TRUE(w.has_line(10, "     PLATE MODEL FILE flexcap-case1.dat, CONTROL RECORD:", "run"));
+    EXPECT_TRUE(w.has_line(10, "       NCLOD (CONCENTRATED LOADS): -1 GIVEN, EXPECTED A NUMBER OF RECORDS, 0 OR MORE",
+                           "run"));
+  }
+  {
+    Workdir w;
+    test::write_file(w.file("flexcap-case1.dat"), with_loads("       0"));
+    EXPECT_EQ(w.run(input, "run"), status::BAD_CONTROL);
+    EXPECT_TRUE(w.has_line(10, "     PLATE MODEL FILE flexcap-case1.dat, AFTER ITS LAST COUNTED RECORD, LINE 90:", "run"));
+    EXPECT_TRUE(w.says("NCLOD 0, NCSTI 0, NELOD 0, NESTI 0, NCTSTI 4): A COUNT IS BELOW THE NUMBER OF RECORDS", "run"));
+  }
+  {
+    Workdir w;
+    test::write_file(w.file("flexcap-case1.dat"), with_loads("       1"));
+    ASSERT_EQ(w.run(input, "run"), 0);
+    const Piles p = flexible_piles(w.dir);
+    ASSERT_EQ(p.force.size(), 8u);  // cases 1 and 2
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(p.force[std::size_t(k)][0], -100000.0, 100.0) << k + 1;
+  }
+}
+
 // The values of an edited plate model that the plate report and results
 // file repeat are values the run accepted: one too wide for its field
 // prints asterisks and draws the warning of the echo (value, field, file,

@@ -225,6 +225,19 @@ TEST(PlateSolver, ModelsThatAreRefused) {
        status::MISSING_ITEM, "SIDE 5, EXPECTED 1 TO 4", ""},
       {"a load outside the plate", [](Model& m) { m.rest = "5.0 0.0 0 0 -100.0 0 0 0\n"; }, status::MISSING_ITEM,
        "CONCENTRATED LOAD 1 AT X =", ""},
+      // Counts that the records do not bear out: a count below 0, and the
+      // load record (line 23) left after the last record that the counts
+      // take, here with no load counted.
+      {"a negative count of loads", [](Model& m) { m.control = "13 2 1 8 2 3 0 0 0 0 -1 0 0 0 0 0"; },
+       status::BAD_CONTROL, "NCLOD (CONCENTRATED LOADS): -1 GIVEN, EXPECTED A NUMBER OF RECORDS, 0 OR MORE", ""},
+      {"a negative count of pile points, the piles not coupled",
+       [](Model& m) { m.control = "13 2 1 8 2 3 0 0 0 0 1 0 0 0 -1 0"; }, status::BAD_CONTROL,
+       "NCTSTI (PILE POINTS): -1 GIVEN", ""},
+      {"a load record left unread", [](Model& m) { m.control = "13 2 1 8 2 3 0 0 0 0 0 0 0 0 0 0"; },
+       status::BAD_CONTROL,
+       "PLATE MODEL FILE model.dat, AFTER ITS LAST COUNTED RECORD, LINE 23:\n  A RECORD THAT THE COUNTS OF THE "
+       "CONTROL RECORD LEAVE UNREAD (NELEM 2, NVFIX 3, NMATS 1, NNLOD 0, NNSTI 0, NDLOD 0, NDSTI 0, NCLOD 0,",
+       ""},
       {"a node in no element",
        [](Model& m) {
          m.control = "14 2 1 8 2 3 0 0 0 0 1 0 0 0 0 0";
@@ -257,6 +270,16 @@ TEST(PlateSolver, ModelsThatAreRefused) {
       EXPECT_TRUE(s.reports(c.report));
     }
   }
+}
+
+// Blank lines and notes after the last record are no records: the model
+// runs as without them.
+TEST(PlateSolver, NotesAfterTheLastRecordAreNoRecords) {
+  Model m;
+  m.rest += "\n   \nEND OF THE MODEL, 1 LOAD\n";
+  const Solve s(m);
+  EXPECT_EQ(s.status, 0) << RUNCTL.ERRDET;
+  EXPECT_EQ(s.fraction, 1.0);
 }
 
 // The smallest step a solve takes, 1/10000 of the load, with no minimum
