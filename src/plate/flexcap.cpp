@@ -11,6 +11,7 @@
 #include "common/format.h"
 #include "common/listdirected.h"
 #include "common/runctl.h"
+#include "common/status.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "plate/plate.h"
@@ -29,6 +30,14 @@ const Format FMT_MODEL("(/,5X,'PLATE MODEL ',A,1X,A,A)");
 const Format FMT_WHERE("(5X,'PLATE RESULTS IN ',A,' (REPORT), ',A,' (STEP BLOCKS) AND ',A,' (STEPS)')");
 const Format FMT_FORCES("(5X,'FORCES OF THE PILES ON THE CAP IN ',A,' (LINES FFF, STRUCTURE AXES)')");
 const Format FMT_NO_FORCES("(5X,'NO PLATE STEP CONVERGED: ',A,' HOLDS NO FORCES OF THE PILES OF THIS CASE')");
+const Format FMT_STOPPED_BEFORE(
+    "(5X,'PLATE STOPPED BY THE USER BEFORE ITS FIRST STEP CONVERGED: ',A,' HOLDS NO FORCES OF THE PILES OF THIS "
+    "CASE')");
+const Format FMT_STOPPED_AFTER(
+    "(5X,'PLATE STOPPED BY THE USER AFTER ',I0,' CONVERGED STEP',A,', THE LAST AT ',F6.2,"
+    "' % OF THE TOTAL LOAD: THEIR BLOCKS STAND IN ',A,' AND ',A,/,"
+    "5X,'THE STOP CAME BEFORE THE PILES WERE EVALUATED AT THE LAST STEP: ',A,' HOLDS NO FORCES OF THE PILES OF "
+    "THIS CASE')");
 const Format FMT_UNCLOSED(
     "(5X,'PILES NOT CLOSED AT THE FINAL PLATE DISPLACEMENT (THEIR LATERAL ANALYSIS FAILED THERE):',/,"
     "(5X,15I6))");
@@ -108,11 +117,23 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
   // movements and distributed loads: the plate steps its own loads only.
   step_table_j2(1.0);
   double fraction = 0.0;
+  int32_t steps = 0;
   std::vector<int32_t> unclosed;
-  PLSOLV(fraction, unclosed, status, origin == PlateModelOrigin::input);
-  // The piles are evaluated, on the trace, at the last converged step only.
+  PLSOLV(fraction, steps, unclosed, status, origin == PlateModelOrigin::input);
+  // The piles are evaluated, on the trace, at the last converged step only,
+  // once the stepping ran to its end: a stop leaves the steps that
+  // converged before it, without the piles' forces.
   const bool forces = status == 0 && fraction > 0.0;
-  for (int u : {unit::RESULTS, unit::SUMMARY}) write_formatted(u, forces ? FMT_FORCES : FMT_NO_FORCES, PLATE_TRACE);
+  for (int u : {unit::RESULTS, unit::SUMMARY}) {
+    if (status == status::STOPPED && steps > 0) {
+      write_formatted(u, FMT_STOPPED_AFTER, steps, steps == 1 ? "" : "S", 100.0 * fraction, f.results, f.report,
+                      PLATE_TRACE);
+    } else if (status == status::STOPPED) {
+      write_formatted(u, FMT_STOPPED_BEFORE, PLATE_TRACE);
+    } else {
+      write_formatted(u, forces ? FMT_FORCES : FMT_NO_FORCES, PLATE_TRACE);
+    }
+  }
   // A pile that did not close where the plate stopped gives a force that
   // balances nothing: the case has no solution to report, whatever the
   // plate's own convergence said.

@@ -235,9 +235,11 @@ void PLREAD(int32_t& status);
 void PLLOAD(int32_t& status);
 void PLNORM(const std::vector<double>& v, double& tnorm, double& rnorm);
 // Outcome of a plate solution: the load fraction of the last converged step
-// (0 when none converged) and the piles that did not close at its
+// (0 when none converged), the number of converged steps (those before a
+// stop included) and the piles that did not close at the last one's
 // displacement (see PLPILE).
-void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status, bool from_input = false);
+void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, int32_t& status,
+            bool from_input = false);
 
 // ---- reports ----
 void PLDISP();

@@ -504,10 +504,11 @@ void PLLOAD(int32_t& status) {
   }
 }
 
-void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status, bool from_input) {
+void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, int32_t& status, bool from_input) {
   PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   fraction = 0.0;
+  steps = 0;
   unclosed.clear();
   c = PLCTL_T{};
   c.FROMIN = from_input;
@@ -564,10 +565,13 @@ void PLSOLV(double& fraction, std::vector<int32_t>& unclosed, int32_t& status, b
       c.TCUR = next > c.TEND && c.TCUR < c.TEND ? c.TEND : next;
       ++c.ISTEP;
     }
-    if (status == 0 && c.ISTEP > 1) {
+    // The steps that converged, also before a stop; the piles are
+    // evaluated at the last of them only when the stepping ran to its end.
+    if ((status == 0 || status == status::STOPPED) && c.ISTEP > 1) {
+      steps = c.ISTEP - 1;
       fraction = c.TEND == c.TINI ? 1.0 : (converged_at - c.TINI) / (c.TEND - c.TINI);
-      PLPILE(unclosed, status);
     }
+    if (status == 0 && c.ISTEP > 1) PLPILE(unclosed, status);
     // A stop leaves the steps that converged before it, each whole; the
     // report and the results then end with the run's stop line, in the
     // results in place of the end of the step data, so that neither reads

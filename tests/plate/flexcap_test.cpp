@@ -2,12 +2,15 @@
 // to the piles as the rigid cap does, a thin cap dishes, the write-only mode
 // keeps one model per case, and a plate model that cannot be used ends the
 // run with an error status and a message.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +19,14 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "common/filenames.h"
 #include "common/status.h"
+#include "plate/platemodel.h"
 #include "testutil.h"
 
 namespace korva {
@@ -1865,6 +1871,121 @@ TEST(FlexibleCap, ACapWhosePilesDoNotCarryItsLoadDoesNotConverge) {
   EXPECT_NE(std::find_if(log.begin(), log.end(),
                          [](const std::string& l) { return l.find("NOT BALANCED: FORCE") != std::string::npos; }),
             log.end());
+}
+
+// Answers a run's polls of its stop-request file one at a time: a poll
+// opens the file for writing, which a read lease on the file holds up until
+// the lease is given up. While the run waits there, `now` looks at the
+// state of the run; once it says so, the file under the name holds a stop
+// request for the next poll. Until then each poll leaves under the name a
+// new empty file, leased in its turn, so that no poll passes unseen and the
+// stop lands at a point of the run, not at a time.
+class StopWhen {
+ public:
+  StopWhen(std::string name, std::function<bool()> now) : name_(std::move(name)), now_(std::move(now)) {
+    old_ = signal(SIGIO, SIG_IGN);  // the breaks of the leases are looked for, not signalled
+    fd_ = leased(name_);
+    thread_ = std::thread([this] { loop(); });
+  }
+  ~StopWhen() {
+    done_.store(true);
+    thread_.join();
+    if (fd_ >= 0) close(fd_);
+    signal(SIGIO, old_);
+  }
+  StopWhen(const StopWhen&) = delete;
+  StopWhen& operator=(const StopWhen&) = delete;
+  bool leased() const { return leased_; }
+
+ private:
+  // A new empty file under `name`, opened for reading with a read lease.
+  int leased(const std::string& name) {
+    test::write_file(name, "");
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    leased_ = fd >= 0 && fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    return fd;
+  }
+  void loop() {
+    while (!done_.load() && fd_ >= 0 && leased_) {
+      if (fcntl(fd_, F_GETLEASE) == F_RDLCK) {
+        usleep(1000);
+        continue;
+      }
+      // A poll waits: the file it opens keeps its (empty) content, and the
+      // next poll reads the one put under the name now.
+      const std::string next = name_ + ".next";
+      int fd = -1;
+      if (now_()) {
+        test::write_file(next, "1\n");
+      } else {
+        fd = leased(next);
+      }
+      std::rename(next.c_str(), name_.c_str());
+      fcntl(fd_, F_SETLEASE, F_UNLCK);
+      close(fd_);
+      fd_ = fd;
+    }
+  }
+  std::string name_;
+  std::function<bool()> now_;
+  sighandler_t old_ = SIG_DFL;
+  int fd_ = -1;
+  bool leased_ = false;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+// The example's flexible-cap run stopped after the first plate step of
+// case 1 converged (while the run waits at its first poll of the stop
+// request in step 2, the file gets the request that the next poll reads),
+// and stopped before any step converged (the request put there at the
+// first poll inside the plate's stepping): the results and summary files
+// say how many steps converged, at what share of the load (the steps are a
+// tenth of it), where their blocks stand, and that fort.9 holds no forces
+// of the piles (they are evaluated only after the last step); never that
+// no step converged when one did.
+TEST(FlexibleCap, AStoppedPlateSaysHowManyStepsConvergedAndWhereTheyStand) {
+  struct Case {
+    const char* what;
+    std::function<bool()> now;
+    std::size_t steps;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"after its first step", [] { return PLCTL.ISTEP >= 2; }, 1,
+       "     PLATE STOPPED BY THE USER AFTER 1 CONVERGED STEP, THE LAST AT  10.00 % OF THE TOTAL LOAD: THEIR "
+       "BLOCKS STAND IN flexcap-case1.res AND flexcap-case1.rep"},
+      {"before its first step", [] { return PLCTL.NPOIN > 0; }, 0,
+       "     PLATE STOPPED BY THE USER BEFORE ITS FIRST STEP CONVERGED: fort.9 HOLDS NO FORCES OF THE PILES OF "
+       "THIS CASE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workdir w;
+    const std::string input = test::example_input("flexible-cap.inp");
+    int32_t status = -1;
+    {
+      StopWhen stop(test::run_file(w.dir, namesdat::STOPREQ), c.now);
+      ASSERT_TRUE(stop.leased());
+      status = w.run(input, "run");
+    }
+    EXPECT_EQ(status, status::STOPPED);
+    std::size_t blocks = 0;
+    for (const auto& l : test::read_lines(w.file("flexcap-case1.res"))) blocks += l.rfind("STEP ", 0) == 0;
+    EXPECT_EQ(blocks, c.steps);
+    for (int record : {7, 8}) {
+      SCOPED_TRACE(record);
+      EXPECT_TRUE(w.has_line(record, c.line, "run"));
+      if (c.steps > 0) {
+        EXPECT_TRUE(w.has_line(record, "     THE STOP CAME BEFORE THE PILES WERE EVALUATED AT THE LAST STEP: fort.9 "
+                                       "HOLDS NO FORCES OF THE PILES OF THIS CASE", "run"));
+      }
+      const std::string text = test::read_file(test::run_file(w.dir, record, "run"));
+      EXPECT_EQ(text.find("NO PLATE STEP CONVERGED"), std::string::npos);
+      EXPECT_EQ(text.find("FORCES OF THE PILES ON THE CAP IN"), std::string::npos);
+    }
+    EXPECT_TRUE(flexible_piles(w.dir).force.empty());
+  }
 }
 
 // The flexible cap stores no pile results: the case envelopes of the

@@ -53,6 +53,7 @@ struct Solve {
   test::TempDir dir;
   int32_t status = 0;
   double fraction = -1.0;
+  int32_t steps = -1;
   std::vector<std::string> report, results, log;
 
   explicit Solve(const Model& m, bool list = true) {
@@ -68,7 +69,7 @@ struct Solve {
     {
       test::InDirectory here(dir);
       std::vector<int32_t> unclosed;
-      PLSOLV(fraction, unclosed, status);
+      PLSOLV(fraction, steps, unclosed, status);
       close_unit(unit::PLTRACE);
     }
     report = test::read_lines(dir.file("plate.rep"));
@@ -329,10 +330,11 @@ TEST(PlateSolver, MissingFileListOrModelFile) {
   RUNCTL.ERRDET.clear();
   int32_t status = 0;
   double f = 0.0;
+  int32_t steps = 0;
   {
     test::InDirectory here(dir);
     std::vector<int32_t> unclosed;
-    PLSOLV(f, unclosed, status);
+    PLSOLV(f, steps, unclosed, status);
   }
   EXPECT_EQ(status, status::FILE_OPEN);
   EXPECT_NE(RUNCTL.ERRDET.find("PLATE MODEL FILE missing.dat: CANNOT BE OPENED"), std::string::npos);
