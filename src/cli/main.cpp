@@ -37,6 +37,7 @@
 #include "common/fileunits.h"
 #include "common/runfiles.h"
 #include "common/runnames.h"
+#include "common/status.h"
 
 namespace fs = std::filesystem;
 namespace namesdat = korva::namesdat;
@@ -216,7 +217,9 @@ void print_help(std::ostream& out) {
          "time limit) ask for the stop as Ctrl-C does. A stop is asked once: a\n"
          "second stop signal of any kind, in any order, ends the runner at once,\n"
          "which a shell reports as the exit status 128 plus the signal's number\n"
-         "(130 for Ctrl-C, 143 for SIGTERM, 129 for SIGHUP).\n"
+         "(130 for Ctrl-C, 143 for SIGTERM, 129 for SIGHUP). A first stop signal\n"
+         "after the engine has ended the run changes nothing: the runner finishes\n"
+         "its listing and exits with the run's own status.\n"
          "\n"
          "After the end-of-run message the runner lists each load case,\n"
          "combination, stiffness point or target search whose line on the status\n"
@@ -392,6 +395,9 @@ class DirectoryLock {
 // watcher thread.
 std::atomic<bool> stop_signal{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// Set once the engine has ended the run; a stop signal after that is late.
+std::atomic<bool> run_ended{false};
+std::atomic<bool> late_stop_signal{false};
 
 // The stop signals: Ctrl-C, a closed terminal, a batch scheduler's stop or
 // a time limit.
@@ -401,6 +407,7 @@ constexpr int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 // stop signal back its default action, so that a second one of any kind
 // ends the runner at once (the handler blocks the others while it runs).
 extern "C" void on_interrupt(int) {
+  if (run_ended.load()) late_stop_signal.store(true);
   stop_signal.store(true);
   struct sigaction dfl {};
   sigemptyset(&dfl.sa_mask);
@@ -424,6 +431,7 @@ class RunWatcher {
     last_ = latest_progress();
     try {
       thread_ = std::thread([this] { loop(); });
+      watched_ = true;
     } catch (const std::system_error& e) {
       std::cerr << "korva: no thread for the progress line (" << e.what()
                 << "); the run goes on without it\n";
@@ -431,8 +439,18 @@ class RunWatcher {
     }
   }
 
+  // Whether a stop signal of this run was taken up during the run, and
+  // whether its request was written into the stop-request file.
+  bool stop_sent() const { return stop_sent_; }
+  bool stop_written() const { return stop_written_; }
+  // Whether the watch ran (with a thread of its own, which catches the stop
+  // signals).
+  bool watched() const { return watched_; }
+
   // Ends the watch after the run: one last look at the progress file, and
-  // the line on a terminal is closed.
+  // the line on a terminal is closed. A stop signal that comes from now on
+  // is not written into the stop-request file: the run has ended and no
+  // engine reads it.
   void finish() {
     done_.store(true);
     if (thread_.joinable()) thread_.join();
@@ -455,7 +473,6 @@ class RunWatcher {
       }
       std::this_thread::sleep_for(kStep);
     }
-    pass_stop_request();
   }
 
   void pass_stop_request() {
@@ -483,6 +500,7 @@ class RunWatcher {
       rc = korva::replace_with_host_file(stop_, kStopRequest);
     }
     if (rc == 0) {
+      stop_written_ = true;
       std::cerr << "korva: stop requested; the engine ends the run at its next check\n";
     } else {
       std::cerr << "korva: cannot write the stop request into " << stop_ << " ("
@@ -529,6 +547,8 @@ class RunWatcher {
   std::thread thread_;
   std::atomic<bool> done_{false};
   bool stop_sent_ = false;
+  bool stop_written_ = false;
+  bool watched_ = false;
   std::string last_;
   std::size_t shown_width_ = 0;
 };
@@ -921,11 +941,19 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
   const std::vector<std::pair<std::string, FileState>> plate_before = plate_files();
   RunWatcher watcher(names.NAME[kProgressRecord], stop);
   stop_signal.store(false);
+  run_ended.store(false);
+  late_stop_signal.store(false);
   catch_interrupt(true);
   watcher.start();
   const int32_t status = IKORVA();
+  run_ended.store(true);
   watcher.finish();
-  catch_interrupt(false);
+  // The run has ended: its outcome is told whatever stop signal comes now.
+  // The first one changes nothing (a stop asked during the run has set
+  // every stop signal back to its default, so that a second one still ends
+  // the runner at once); where no watch caught them during the run, they
+  // are caught from now on.
+  if (!watcher.watched()) catch_interrupt(true);
 
   const std::string& runtime_name = names.NAME[kRuntimeRecord];
   const bool runtime_written = file_state(runtime_name) != runtime_before;
@@ -1051,6 +1079,18 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
     std::cout << "  " << label << "  " << (shown / name).string() << "\n";
   }
   std::cout.flush();
+  // A stop that the run did not take: its outcome stands, and the exit
+  // status is the one it gives.
+  if (stop_signal.load() && status != korva::status::STOPPED) {
+    if (late_stop_signal.load()) {
+      std::cerr << "korva: stop signal after the run had ended; the exit status is the run's own outcome\n";
+    } else if (watcher.stop_written()) {
+      std::cerr << "korva: the run ended before it read the stop request; the exit status is the run's own outcome\n";
+    } else if (!watcher.stop_sent()) {
+      std::cerr << "korva: stop signal as the run ended, too late to stop it; the exit status is the run's own "
+                   "outcome\n";
+    }
+  }
   if (!untold.empty()) return kUntoldExit;
   if (fell_short) return kShortExit;
   if (status == 0 && analyses.beyond_curves()) return kBeyondExit;

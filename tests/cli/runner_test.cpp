@@ -1898,6 +1898,52 @@ TEST(Runner, ASecondStopSignalOfAnyKindEndsTheRunner) {
   }
 }
 
+// A stop signal that comes after the engine has ended the run, while the
+// runner reads the status file (the preloaded library raises it at the
+// runner's opening of that file for reading, after the run), leaves the
+// run's outcome as it is: the runner prints its whole listing, says that the
+// signal came after the run, and exits with the run's own status: 0 for the
+// example that completes, 8 for a case carried at 75 % of its load (see
+// above), whatever the signal, and also where no watch of the run caught
+// the stop signals (no thread for it).
+TEST(Runner, AStopSignalAfterTheRunLeavesItsOutcome) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  const std::string example = test::example_input("group-2x2-clay-over-sand.inp");
+  struct Case {
+    const char* what;
+    std::string input;
+    int signal;
+    int exit;
+    const char* listed;
+    bool watched = true;
+  } const cases[] = {
+      {"a run that completes, SIGTERM", example, SIGTERM, 0, "ANALYSIS COMPLETED"},
+      {"a run that completes, Ctrl-C", example, SIGINT, 0, "ANALYSIS COMPLETED"},
+      {"a case at 75 % of its load, SIGHUP", six_piles(0, "0.5 0.25", "21000.0", {}, {}), SIGHUP, 8,
+       "1 OF 1 LOAD CASES DID NOT REACH THEIR FULL LOAD"},
+      {"no thread for the watch, SIGTERM", example, SIGTERM, 0, "ANALYSIS COMPLETED", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    write_file(dir.file("group.inp"), c.input);
+    std::vector<std::string> env = {
+        std::string("LD_PRELOAD=") + KORVA_SIGNAL_ON_READ + (c.watched ? "" : std::string(":") + KORVA_THREAD_LIMIT),
+        "KORVA_TEST_SIGNAL_ON_READ=" + std::to_string(c.signal) + ":group.stat"};
+    if (!c.watched) env.push_back("KORVA_TEST_THREAD_LIMIT=0");
+    std::string out;
+    EXPECT_EQ(finish_within(spawn(runner_words({dir.file("group.inp")}), env), out, 300), c.exit) << out;
+    EXPECT_TRUE(contains(out, c.listed)) << out;
+    EXPECT_TRUE(contains(out, "korva: stop signal after the run had ended; the exit status is the run's own outcome"))
+        << out;
+    EXPECT_TRUE(contains(out, "  runtime      " + dir.file("group.run"))) << out;
+    EXPECT_FALSE(contains(out, "STOPPED")) << out;
+  }
+#endif
+}
+
 // A runtime file that cannot carry the message to the console: a folder
 // (the run ends at its start, its message on standard error), or a device
 // that keeps nothing to read back (/dev/null): the console says that the
