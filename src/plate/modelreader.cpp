@@ -196,7 +196,8 @@ bool refuse_unread_record(int32_t& status) {
                  {"NNSTI", c.NNSTI}, {"NDLOD", c.NDLOD}, {"NDSTI", c.NDSTI}, {"NCLOD", c.NCLOD},
                  {"NCSTI", c.NCSTI}, {"NELOD", c.NELOD}, {"NESTI", c.NESTI}, {"NCTSTI", c.NCTSTI}};
     std::string given;
-    for (const auto& k : kinds) given += (given.empty() ? "" : ", ") + std::string(k.name) + " " + std::to_string(k.count);
+    for (const auto& k : kinds)
+      given += (given.empty() ? "" : ", ") + std::string(k.name) + " " + std::to_string(k.count);
     refuse_model_record(status, status::BAD_CONTROL, "AFTER ITS LAST COUNTED RECORD",
                         "A RECORD THAT THE COUNTS OF THE CONTROL RECORD LEAVE UNREAD (" + given +
                             "): A COUNT IS BELOW THE NUMBER OF RECORDS OF ITS KIND, AND EVERY RECORD AFTER THOSE "

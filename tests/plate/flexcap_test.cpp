@@ -1667,7 +1667,8 @@ TEST(FlexibleCap, ABroughtModelWhoseCountsItsRecordsDoNotBearOutIsRefused) {
     Workdir w;
     test::write_file(w.file("flexcap-case1.dat"), with_loads("       0"));
     EXPECT_EQ(w.run(input, "run"), status::BAD_CONTROL);
-    EXPECT_TRUE(w.has_line(10, "     PLATE MODEL FILE flexcap-case1.dat, AFTER ITS LAST COUNTED RECORD, LINE 90:", "run"));
+    EXPECT_TRUE(
+        w.has_line(10, "     PLATE MODEL FILE flexcap-case1.dat, AFTER ITS LAST COUNTED RECORD, LINE 90:", "run"));
     EXPECT_TRUE(w.says("NCLOD 0, NCSTI 0, NELOD 0, NESTI 0, NCTSTI 4): A COUNT IS BELOW THE NUMBER OF RECORDS", "run"));
   }
   {
