@@ -233,37 +233,6 @@ bool pile_terms_finite(int32_t p, const double Kp[36], const CapVector& force, c
   return false;
 }
 
-// The motion of a point at (x, y) of the plate under its rigid motion r:
-// translations along x, y, z (r = 0, 1, 2); a turn about z, which moves it
-// by (-y, x) and turns it about the normal (3); about x, which lifts it by y
-// and sets ROTY (4); about y, which lowers it by x and sets ROTX to -1 (5).
-void rigid_motion(int r, double x, double y, double a[6]) {
-  for (int d = 0; d < 6; ++d) a[d] = 0.0;
-  switch (r) {
-    case 3: a[0] = -y, a[1] = x, a[5] = 1.0; break;
-    case 4: a[2] = y, a[4] = 1.0; break;
-    case 5: a[2] = -x, a[3] = -1.0; break;
-    default: a[r] = 1.0; break;
-  }
-}
-
-// Adds to PLCTL.PILEKG the stiffness Kf (plate axes, by columns) of a pile
-// whose point lies at (x, y), for the plate's rigid motions.
-void add_rigid_motion_stiffness(const double Kf[36], double x, double y) {
-  double a[6][6];
-  for (int r = 0; r < 6; ++r) rigid_motion(r, x, y, a[r]);
-  for (int col = 0; col < 6; ++col) {
-    double f[6] = {};
-    for (int d = 0; d < 6; ++d)
-      for (int dd = 0; dd < 6; ++dd) f[d] += Kf[6 * dd + d] * a[col][dd];
-    for (int row = 0; row < 6; ++row) {
-      double w = 0.0;
-      for (int d = 0; d < 6; ++d) w += a[row][d] * f[d];
-      PLCTL.PILEKG[6 * col + row] += w;
-    }
-  }
-}
-
 // The plate coordinates of the point that the shape functions of the
 // current element work area interpolate.
 void shaped_point(double& x, double& y) {
@@ -332,11 +301,6 @@ void pile_points(int32_t e, int32_t& status) {
     if (!pile_terms_finite(p, Kp, force, g, status)) return;
     PLCTL.CARRYF += std::hypot(force[0], force[1], force[2]);
     PLCTL.CARRYM += std::hypot(force[3], force[4], force[5]);
-    double xp, yp;
-    element_geometry(e);
-    PLSHAP(m.PPXY[std::size_t(2 * p - 2)], m.PPXY[std::size_t(2 * p - 1)], c.NNODE);
-    shaped_point(xp, yp);
-    add_rigid_motion_stiffness(Kf, xp, yp);
     for (int d = 0; d < 3; ++d) {
       if (std::fabs(Kp[7 * d]) > m.PILSTF) m.PILSTF = std::fabs(Kp[7 * d]), m.PILSTP = p;
     }
@@ -547,9 +511,28 @@ void element_geometry(int32_t e) {
   }
 }
 
-void PLPILE(std::vector<int32_t>& unclosed, int32_t& status) {
+void pile_heads(std::vector<CapVector>& heads, int32_t& status) {
+  const PLCTL_T& c = PLCTL;
+  heads.clear();
+  if (c.IPILSP <= 0) return;
+  double PT[36];
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
+  std::vector<PileBlock> blocks;
+  for (int32_t p = 1; p <= c.NCTSTI; ++p) {
+    pile_blocks(p, blocks, status);
+    if (status != 0) return;
+    double a[6];
+    pile_motion(blocks, a, current);
+    heads.emplace_back();
+    AMUL6N(heads.back().data(), PT, a, 1);
+  }
+}
+
+void PLPILE(std::vector<int32_t>& unclosed, std::vector<CapVector>& heads, int32_t& status) {
   const PLCTL_T& c = PLCTL;
   unclosed.clear();
+  heads.clear();
   if (c.IPILSP <= 0 || c.NCTSTI <= 0) return;
   write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER);
   write_pile_heading();
@@ -564,6 +547,7 @@ void PLPILE(std::vector<int32_t>& unclosed, int32_t& status) {
     pile_motion(blocks, u, [](int32_t n, int32_t d) { return PLMOD.ASDIS[std::size_t(6 * (n - 1) + d - 1)]; });
     CapVector g, force;  // the pile head's displacement and force, structure axes
     AMUL6N(g.data(), PT, u, 1);
+    heads.push_back(g);
     write_list(unit::PLTRACE, ListRecord() << p);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(u, 6));
     write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g.data(), 6));
@@ -701,7 +685,6 @@ void PLSTIF(int32_t& status) {
   std::vector<double> K(static_cast<std::size_t>(nv * nv));
   double KM[18][18], KB[27][27];
   PLCTL.CARRYF = PLCTL.CARRYM = 0.0;
-  std::fill(std::begin(PLCTL.PILEKG), std::end(PLCTL.PILEKG), 0.0);
   m.MATSTF.assign(std::size_t(std::max(c.NMATS, 0)), -1.0);
   m.PILSTF = 0.0;
   m.PILSTP = 0;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -119,7 +120,8 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
   double fraction = 0.0;
   int32_t steps = 0;
   std::vector<int32_t> unclosed;
-  PLSOLV(fraction, steps, unclosed, status, origin == PlateModelOrigin::input);
+  PlateEnd end;
+  PLSOLV(fraction, steps, unclosed, status, origin == PlateModelOrigin::input, &end);
   // The piles are evaluated, on the trace, at the last converged step only,
   // once the stepping ran to its end: a stop leaves the steps that
   // converged before it, without the piles' forces.
@@ -144,7 +146,16 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
     }
     flush_unit(unit::RUNTIME);
   }
-  if (status == 0) flexible_cap_outcome(unclosed.empty() ? fraction : 0.0);
+  if (status != 0) return;
+  const double reached = unclosed.empty() ? fraction : 0.0;
+  // A completed case whose piles stand beyond the end of their curves says
+  // so and names them, as a case of the rigid cap does.
+  if (reached >= 1.0 - MODCOM.EPS14 && !end.beyond.empty()) {
+    write_beyond_curves_warning(end.beyond);
+    write_beyond_curves_status(end.beyond);
+  } else {
+    flexible_cap_outcome(reached);
+  }
 }
 
 }  // namespace korva

@@ -24,6 +24,7 @@
 #include "common/capdata.h"
 #include "common/listdirected.h"
 #include "common/vectors.h"
+#include "pile/curves.h"
 
 namespace korva {
 
@@ -51,12 +52,6 @@ struct PLCTL_T {
   // their moments, each taken whole (the measure of the plate's balance
   // where its loads are small or none).
   double CARRYF = 0.0, CARRYM = 0.0;
-  // The piles' stiffness for the rigid motions of the plate at its origin,
-  // summed over the piles at the same displacement: translations along x,
-  // y, z and turns about z, x, y (the order of the plate's balance), 6 x 6
-  // by columns. It gives the out-of-balance that a movement of the piles'
-  // tolerance brings.
-  double PILEKG[36] = {};
   std::string MODNAM;      // the plate model file, as kslab.dat names it
   bool FROMIN = false;     // the run wrote the model from the input's section 2 (else solved as it stands)
 };
@@ -169,8 +164,13 @@ void PLSTIF(int32_t& status);
 // The piles at the final plate displacement, on the plate trace file;
 // `unclosed` receives, in pile order, the piles whose lateral analysis did
 // not close there (or whose p-y curves do not reach a node), so that the
-// forces written for them are no solution.
-void PLPILE(std::vector<int32_t>& unclosed, int32_t& status);
+// forces written for them are no solution; `heads` the displacement of
+// every pile's head there, in structure axes, in pile order.
+void PLPILE(std::vector<int32_t>& unclosed, std::vector<CapVector>& heads, int32_t& status);
+// The displacement of every pile's head, in structure axes and pile order,
+// at the displacement of the iteration (the converged steps and the step
+// being solved); none where the piles are not coupled to the plate.
+void pile_heads(std::vector<CapVector>& heads, int32_t& status);
 // Places points on the perimeter of every pile's section in the mesh, over
 // which the pile's twist follows the plate's in-plane rotation.
 void locate_pile_perimeters(int32_t& status);
@@ -238,8 +238,17 @@ void PLNORM(const std::vector<double>& v, double& tnorm, double& rnorm);
 // (0 when none converged), the number of converged steps (those before a
 // stop included) and the piles that did not close at the last one's
 // displacement (see PLPILE).
+// `end`, where given, receives what the stepping ended on besides that: the
+// piles beyond the end of their curves at the last converged step, and
+// whether a step that balanced was not taken because every pile stood
+// beyond the end of its axial curve there (the load exceeds what the piles
+// carry along their axes).
+struct PlateEnd {
+  std::vector<PileBeyondCurve> beyond;
+  bool gave_out = false;
+};
 void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, int32_t& status,
-            bool from_input = false);
+            bool from_input = false, PlateEnd* end = nullptr);
 
 // ---- reports ----
 void PLDISP();

@@ -8,7 +8,9 @@
 #include <cmath>
 #include <initializer_list>
 #include <span>
+#include <utility>
 
+#include "common/constants.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
@@ -22,6 +24,7 @@
 #include "common/text.h"
 #include "common/unitnumbers.h"
 #include "plate/platemodel.h"
+#include "solver/curve_ends.h"
 #include "solver/stepping.h"
 
 namespace korva {
@@ -41,6 +44,12 @@ const Format FMT_DIVERGED("('ITER =',I5,' NO FINITE SOLUTION: THE STEP DOES NOT 
 const Format FMT_HALVED("('ITER =',I5,' THE LAST INCREMENT OVERSHOT: HALF OF IT TAKEN BACK')");
 const Format FMT_NOT_TAKEN(
     "('ITER =',I5,' CONVERGED BEFORE THIS CORRECTION, WHICH LIES WITHIN WHAT THE PILES RESOLVE: NOT TAKEN')");
+const Format FMT_TURNS_BACK(
+    "('ITER =',I5,' THE CORRECTION TURNS BACK WITH THE FORCES OUT OF BALANCE: THE STEP FAILS')");
+const Format FMT_REFINED(
+    "('ITER =',I5,' THE CORRECTION TURNS BACK WITH THE FORCES OUT OF BALANCE: PILES SOLVED TO ',E11.4)");
+const Format FMT_GAVE_OUT(
+    "('STEP',I6,' NOT TAKEN: EVERY PILE STANDS BEYOND THE END OF ITS AXIAL CURVE')");
 const Format FMT_UNBALANCED(
     "('ITER =',I5,' NOT BALANCED: FORCE',E11.4,' OF',E11.4,', MOMENT',E11.4,' OF',E11.4)");
 
@@ -48,6 +57,13 @@ const Format FMT_UNBALANCED(
 constexpr int32_t MAX_PLATE_HALVINGS = 40;
 // Share of the load by which the forces on the plate may miss balance.
 constexpr double BALANCE_TOL = 1.0e-3;
+// The least share of the load by which they may miss it where a step is
+// taken on the rounding of the pile forces (below, solve_step): the cap
+// tolerance, not below this.
+constexpr double ROUNDING_SHARE_FLOOR = 1.0e-4;
+// Times that a step whose iteration cycles out of balance solves its piles
+// ten times finer before it fails.
+constexpr int32_t MAX_PILE_REFINEMENTS = 3;
 
 constexpr double SMALL10 = double(1.0e-10f);
 constexpr double SMALL30 = double(1.0e-30f);
@@ -233,7 +249,7 @@ void resultant(const std::vector<double>& f, double R[6]) {
 // Whether the forces on the plate from outside balance at the state of the
 // iteration's out-of-balance `out`: the loads, the forces of the piles and
 // of the springs, and the supports, which take what reaches their
-// restrained degrees of freedom. The forces may miss by BALANCE_TOL of the
+// restrained degrees of freedom. The forces may miss by `share` of the
 // larger of the loads' resultant force and the forces that the piles,
 // springs and supports carry (each taken whole, summed), the moments by
 // that share of the larger of the loads' resultant moment plus their force
@@ -242,13 +258,10 @@ void resultant(const std::vector<double>& f, double R[6]) {
 // carry (a soil movement that the piles resist against each other) is thus
 // balanced to the piles' own forces, a measure that does not vanish. Small
 // changes of the displacements do not show that the piles carry the load: a
-// plate far stiffer than its piles moves by rounding alone.
-// While the iteration cycles, the forces may also miss by what a rigid
-// movement of the plate by the piles' tolerance `resolved` brings (a turn
-// by that length over the group's size), as on the rigid cap: the pile
-// forces are resolved no finer, and the balance lies between the two states
-// the iteration cycles between. `resolved` 0 asks for none of that.
-bool balanced(const std::vector<double>& out, double extent, double resolved) {
+// plate far stiffer than its piles moves by rounding alone, and at the peak
+// of a stiff axial curve a movement of the piles' tolerance changes their
+// forces by far more than any share of the load.
+bool balanced(const std::vector<double>& out, double extent, double share) {
   const PLCTL_T& c = PLCTL;
   const PLMOD_T& m = PLMOD;
   std::vector<double> loads(out.size()), rest(out.size());
@@ -270,17 +283,11 @@ bool balanced(const std::vector<double>& out, double extent, double resolved) {
   const double load_moment = std::sqrt(L[3] * L[3] + L[4] * L[4] + L[5] * L[5]) + load_force * extent;
   const double force_scale = std::max(load_force, carried_force);
   const double moment_scale = std::max(load_moment, carried_moment + carried_force * extent);
-  double miss[6], noise[6] = {};
+  double miss[6];
   for (int i = 0; i < 6; ++i) miss[i] = L[i] + P[i];
-  if (resolved > 0.0) {
-    const double step[2] = {resolved, resolved / rotation_length()};
-    for (int j = 0; j < 6; ++j)
-      for (int i = 0; i < 6; ++i) noise[i] += std::fabs(c.PILEKG[6 * j + i]) * step[j < 3 ? 0 : 1];
-  }
   const auto half = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
   const double force = half(miss), moment = half(miss + 3);
-  if (force <= std::max({BALANCE_TOL * force_scale, SMALL10, half(noise)}) &&
-      moment <= std::max({BALANCE_TOL * moment_scale, SMALL10, half(noise + 3)}))
+  if (force <= std::max(share * force_scale, SMALL10) && moment <= std::max(share * moment_scale, SMALL10))
     return true;
   for (int u : {unit::PLLOG, unit::PLTRACE})
     write_formatted(u, FMT_UNBALANCED, c.ITER, force, force_scale, moment, moment_scale);
@@ -309,7 +316,16 @@ void largest_movement(const std::vector<double>& v, double& t, double& r) {
 //   change moves no point by more than the relative tolerance's share of
 //   the step's displacement. A nearly rigid cap hardly rotates, and the
 //   ratio of its rotation changes to its rotations is noise.
-bool solve_step(double extent, double tolpil, int32_t& status) {
+// A step taken on that rounding (a correction that passed only as below what
+// the piles resolve, or one that turns back on the one before: the
+// iteration stopped or cycles, and cannot improve) balances to
+// `rounding_share` of the load; a correction that turns back with the
+// forces further out of balance fails the step, which is then retried
+// smaller: such an iteration cycles about no state that carries the load,
+// however small its corrections (at the peak of a stiff axial curve the
+// piles' forces change by far more than any share of the load within their
+// tolerance).
+bool solve_step(double extent, double& tolpil, double rounding_share, int32_t& status) {
   PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   c.ITER = 0;
@@ -324,6 +340,7 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
   // of it was taken back), and whether a part of it was.
   std::vector<double> previous;
   bool taken_back = false;
+  int32_t refinements = 0;
   while (true) {
     if (stop_requested()) {
       status = status::STOPPED;
@@ -412,7 +429,8 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
     const bool own_rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10;
     const bool trans = own_trans || Dmax <= tolpil;
     const bool rot = own_rot || R * extent <= c.PLTOL * U || Rmax * extent <= tolpil;
-    if (trans && rot && balanced(out, extent, cycling ? tolpil : 0.0)) {
+    const bool on_rounding = !(own_trans && own_rot) || cycling;
+    if (trans && rot && balanced(out, extent, on_rounding ? rounding_share : BALANCE_TOL)) {
       // The balance tested is that of the state before this correction. A
       // correction within the plate's own rule joins the step, as it
       // changes nothing the test can see, and so does one of an iteration
@@ -426,6 +444,21 @@ bool solve_step(double extent, double tolpil, int32_t& status) {
         for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_NOT_TAKEN, c.ITER);
       }
       return true;
+    }
+    if (trans && rot && cycling) {
+      // The piles solved finer resolve their forces finer: the iteration
+      // goes on with a tenth of their tolerance, down to a thousandth of the
+      // one asked for, before the step fails.
+      if (refinements < MAX_PILE_REFINEMENTS) {
+        ++refinements;
+        tolpil *= 0.1;
+        CURCTL.CTL.TOLPIL = tolpil;
+        previous.clear();
+        for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_REFINED, c.ITER, tolpil);
+        continue;
+      }
+      for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_TURNS_BACK, c.ITER);
+      return false;
     }
     if (c.ITER > c.MAXITER) return false;
   }
@@ -504,12 +537,14 @@ void PLLOAD(int32_t& status) {
   }
 }
 
-void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, int32_t& status, bool from_input) {
+void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, int32_t& status, bool from_input,
+            PlateEnd* end) {
   PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   fraction = 0.0;
   steps = 0;
   unclosed.clear();
+  PlateEnd ended;
   c = PLCTL_T{};
   c.FROMIN = from_input;
   if (!open_plate_files(status)) {
@@ -526,7 +561,20 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
     c.PLTOL = 1.0e-4;
     double converged_at = c.TINI;
     const double extent = plate_extent();
+    const double rounding_share = std::min(BALANCE_TOL, std::max(CURCTL.CTL.TOLCAP, ROUNDING_SHARE_FLOOR));
+    // A time that the steps bring within rounding of TEND (ten steps of 0.1
+    // sum to 0.9999999999999999) is TEND: that step takes the whole load,
+    // and none follows it.
+    const auto at_end = [&](double t) {
+      return std::fabs(t - c.TEND) <= MODCOM.EPS14 * std::max(c.TEND - c.TINI, 0.0) ? c.TEND : t;
+    };
+    c.TCUR = at_end(c.TCUR);
     int32_t attempts = 0;
+    std::vector<CapVector> heads;
+    // The pile tolerance asked for, and the one the last converged step
+    // solved its piles to, at which they are evaluated at the end.
+    const double asked_tolpil = CURCTL.CTL.TOLPIL;
+    double converged_tolpil = asked_tolpil;
     while (c.TCUR <= c.TEND) {
       // Steps halved after a failure stay small: a bound on the attempts,
       // as for the rigid cap, ends a stepping that could not reach its end.
@@ -537,7 +585,25 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
                                       std::to_string(MAX_LOAD_STEPS) + ")");
         break;
       }
-      if (!solve_step(extent, CURCTL.CTL.TOLPIL, status)) {
+      // A step solves its piles finer where it must (solve_step); the next
+      // one starts from the tolerance asked for.
+      double tolpil = asked_tolpil;
+      bool converged = solve_step(extent, tolpil, rounding_share, status);
+      CURCTL.CTL.TOLPIL = asked_tolpil;
+      // A state in which every pile stands beyond the end of its axial curve
+      // is none the group reaches: what it still carries, the piles carry in
+      // bending however far they go. The step is not taken, and is retried
+      // smaller as one that did not converge.
+      if (converged) {
+        pile_heads(heads, status);
+        if (status != 0) break;
+        if (every_pile_beyond_axial_curve(piles_beyond_curve_ends_at_heads(heads))) {
+          for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_GAVE_OUT, c.ISTEP);
+          ended.gave_out = true;
+          converged = false;
+        }
+      }
+      if (!converged) {
         if (status != 0) break;
         c.DTCUR /= 2.0;
         // A minimum of 0 or below is none: the halving then ends where the
@@ -546,7 +612,7 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
           write_record(unit::PLLOG, "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
           break;
         }
-        c.TCUR -= c.DTCUR;
+        c.TCUR = at_end(c.TCUR - c.DTCUR);
         continue;
       }
       for (std::size_t k = 0; k < m.ASDIS.size(); ++k) m.ASDIS[k] += m.TSDIS[k];
@@ -554,6 +620,7 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
       PLSTRS(status);
       if (status != 0) break;
       converged_at = c.TCUR;
+      converged_tolpil = tolpil;
       const double next = c.TCUR + c.DTCUR;
       // A step too small to move the time on would repeat for ever.
       if (!(next > c.TCUR)) {
@@ -562,16 +629,22 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
                                      value_text(c.TCUR));
         break;
       }
-      c.TCUR = next > c.TEND && c.TCUR < c.TEND ? c.TEND : next;
+      c.TCUR = next > c.TEND && c.TCUR < c.TEND ? c.TEND : at_end(next);
       ++c.ISTEP;
     }
     // The steps that converged, also before a stop; the piles are
-    // evaluated at the last of them only when the stepping ran to its end.
+    // evaluated at the last of them only when the stepping ran to its end,
+    // to the tolerance that step solved them to.
     if ((status == 0 || status == status::STOPPED) && c.ISTEP > 1) {
       steps = c.ISTEP - 1;
       fraction = c.TEND == c.TINI ? 1.0 : (converged_at - c.TINI) / (c.TEND - c.TINI);
     }
-    if (status == 0 && c.ISTEP > 1) PLPILE(unclosed, status);
+    if (status == 0 && c.ISTEP > 1) {
+      CURCTL.CTL.TOLPIL = converged_tolpil;
+      PLPILE(unclosed, heads, status);
+      CURCTL.CTL.TOLPIL = asked_tolpil;
+      if (status == 0) ended.beyond = piles_beyond_curve_ends_at_heads(heads);
+    }
     // A stop leaves the steps that converged before it, each whole; the
     // report and the results then end with the run's stop line, in the
     // results in place of the end of the step data, so that neither reads
@@ -584,6 +657,7 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
   }
   close_plate_files();
   release_plate_tables();
+  if (end != nullptr) *end = std::move(ended);
 }
 
 }  // namespace korva

@@ -247,4 +247,35 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n)
   return beyond;
 }
 
+std::vector<PileBeyondCurve> piles_beyond_curve_ends_at_heads(const std::vector<CapVector>& heads) {
+  std::vector<PileBeyondCurve> beyond;
+  if (CURCTL.ILINSP == 1) return beyond;
+  const int32_t npile = std::min(pile_count(), int32_t(heads.size()));
+  auto add = [&](int32_t p, bool torsion, const PileCurve& c, double v) {
+    const CurveSide side = curve_side(c, v);
+    if (side == CurveSide::on_curve) return;
+    const bool last = side == CurveSide::beyond_last;
+    const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
+    const double span = c.size() >= 2 ? c.x[std::size_t(c.size() - 1)] - c.x[0] : 0.0;
+    if (span > 0.0 && std::fabs(v - end) <= END_MARGIN * span) return;
+    beyond.push_back({p, torsion, last, v, end});
+  };
+  for (int32_t p = 1; p <= npile; ++p) {
+    double T[36], Tt[36], R[36], Rt[36];
+    PTRANS(p, T, Tt, R, Rt);
+    const PileHeadVector h = to_pile_axes(Rt, heads[std::size_t(p - 1)]);
+    if (h[0] != 0.0) add(p, false, axial_curve(PILTAB.ILSCRV(p)), h[0]);
+    if (carries_torque(p)) add(p, true, torque_curve(PILTAB.ITRCRV(p)), h[3]);
+  }
+  return beyond;
+}
+
+bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond) {
+  const int32_t npile = pile_count();
+  if (npile < 1) return false;
+  int32_t axial = 0;
+  for (const PileBeyondCurve& b : beyond) axial += b.torsion ? 0 : 1;
+  return axial == npile;
+}
+
 }  // namespace korva

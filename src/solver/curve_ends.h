@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/vectors.h"
 #include "pile/curves.h"
 
 namespace korva {
@@ -61,5 +62,15 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
 // the end). The torque curve of a head pinned in either direction carries no
 // torque and is not listed.
 std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n);
+
+// The same where each pile's head moves on its own (the flexible cap):
+// heads[p - 1] is the displacement of pile p's head in structure axes.
+std::vector<PileBeyondCurve> piles_beyond_curve_ends_at_heads(const std::vector<CapVector>& heads);
+
+// Whether such a list holds every pile's axial curve: every pile stands
+// beyond an end of its axial curve, and the group has given out along the
+// piles' axes (what it still carries, the piles carry in bending however
+// far they go). False without piles.
+bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond);
 
 }  // namespace korva

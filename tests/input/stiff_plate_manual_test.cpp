@@ -29,8 +29,8 @@ TEST(StiffPlateManual, APlateFarTooStiffEndsAsTheReadmeSays) {
   ASSERT_EQ(completes.size(), 1u) << "the flexible cap of the README";
   ASSERT_EQ(pivot.size(), 3u) << "the flexible cap of the README";
 
-  const test::InputRun stiff(with_modulus("3.6E15"));
-  EXPECT_EQ(completes[0], 3.6e15);
+  const test::InputRun stiff(with_modulus("3.6E14"));
+  EXPECT_EQ(completes[0], 3.6e14);
   ASSERT_EQ(stiff.status, status::OK);
   const auto stat = test::read_lines(test::run_file(stiff.dir, STATUS_REC));
   std::size_t completed = 0;

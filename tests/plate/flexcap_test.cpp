@@ -1989,6 +1989,92 @@ TEST(FlexibleCap, AStoppedPlateSaysHowManyStepsConvergedAndWhereTheyStand) {
   }
 }
 
+// The status lines of the cases and combinations of a run, in order.
+std::vector<std::string> case_lines(const test::InputRun& run) {
+  std::vector<std::string> cases;
+  for (const auto& l : test::read_lines(test::run_file(run.dir, 11)))
+    if (l.size() > 5 && l.rfind("    ", 0) == 0 && l[4] >= '0' && l[4] <= '9') cases.push_back(l);
+  return cases;
+}
+
+// Nine fixed-head 324 mm pipes at 1.5 m under a 4 x 4 x 1 m plate (E 3E13
+// kPa, 8 x 8 elements), on a user axial curve that peaks at 200 kN: the
+// group carries at most 9 x 200 = 1,800 kN along the piles' axes. A load
+// below that completes; one past it ends short at a share whose load is at
+// most 1,800 kN (to 0.1 %), and the forces of the piles printed for that
+// share carry it: the pile tops sum to the share times the load within the
+// larger of the cap tolerance and 1E-4 of the load (and the 0.005 % to
+// which the share is printed). Increments of 0.1 take the full load in ten
+// steps, none repeated at the end.
+TEST(FlexibleCap, PastWhatItsPilesCarryAPlateEndsShortInBalance) {
+  struct Case {
+    const char* file;
+    std::vector<double> loads;  // kN, case by case
+    double captol;
+  };
+  constexpr double CAPACITY = 9 * 200.0;
+  for (const Case& k : {Case{"nine-piles-200-kn-stiff-curve-plate.inp", {1791.0, 1803.6, 1818.0, 1890.0}, 1.0e-5},
+                        Case{"nine-piles-200-kn-curve-plate-1818-kn.inp", {1818.0}, 1.0e-3}}) {
+    SCOPED_TRACE(k.file);
+    const test::InputRun run(test::fixture(k.file));
+    ASSERT_EQ(run.status, 0);
+    const auto cases = case_lines(run);
+    ASSERT_EQ(cases.size(), k.loads.size());
+    const Piles f = flexible_piles(run);
+    ASSERT_EQ(f.force.size(), 9 * k.loads.size());
+    for (std::size_t i = 0; i < k.loads.size(); ++i) {
+      const double load = k.loads[i];
+      SCOPED_TRACE("load " + std::to_string(load));
+      double share = 1.0;
+      if (load <= CAPACITY) {
+        EXPECT_EQ(cases[i], "    1 ANALYSIS COMPLETED");
+      } else {
+        ASSERT_EQ(cases[i].rfind("    2 SOLUTION AT ", 0), 0u) << cases[i];
+        share = std::stod(cases[i].substr(18)) / 100.0;
+        EXPECT_LE(share * load, CAPACITY * 1.001);
+      }
+      double carried = 0.0;
+      for (std::size_t p = 0; p < 9; ++p) carried -= f.force[9 * i + p][0];
+      EXPECT_NEAR(carried, share * load, (std::max(k.captol, 1.0e-4) + 5.0e-5) * load);
+    }
+    if (k.loads[0] <= CAPACITY) {
+      std::vector<std::string> steps;
+      for (const auto& l : test::read_lines(run.dir.file("flexcap-case1.log")))
+        if (l.rfind("STEP ", 0) == 0) steps.push_back(l);
+      ASSERT_EQ(steps.size(), 10u);
+      EXPECT_EQ(steps.back(), "STEP    10   TCUR   =    1.0000  DT =     0.1000");
+    }
+  }
+}
+
+// A 2 x 2 SI group under a stiff plate, on a user axial curve that gives out
+// at -200 kN in pull-out (-5 mm), control item 19 = 0: a moment about Z alone
+// (case 2), and with a vertical load (case 3), pulls the piles on one side
+// past that end while the others carry the load, as under the rigid cap
+// (the input's rigid twin). Each case ends as the twin's does: case 1
+// completes, cases 2 and 3 end 12 naming piles 3 and 4 beyond the first
+// point of their axial curves, with the warning block on the results file.
+TEST(FlexibleCap, PilesBeyondACurvesEndAreNamedAsUnderTheRigidCap) {
+  const test::InputRun rigid(test::fixture("flexible-cap-piles-past-pull-out-end-rigid.inp"));
+  const test::InputRun flex(test::fixture("flexible-cap-piles-past-pull-out-end.inp"));
+  ASSERT_EQ(rigid.status, 0);
+  ASSERT_EQ(flex.status, 0);
+  const auto expected = case_lines(rigid);
+  ASSERT_EQ(expected.size(), 3u);
+  EXPECT_EQ(expected[0], "    1 ANALYSIS COMPLETED");
+  for (std::size_t i = 1; i < 3; ++i)
+    EXPECT_EQ(expected[i], "    12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES: "
+                           "PILE 3 AXIAL FIRST POINT -5.0000E-03 M; PILE 4 AXIAL FIRST POINT -5.0000E-03 M");
+  EXPECT_EQ(case_lines(flex), expected);
+  const std::string block = "THE STATE REACHED LEAVES PILES BEYOND THE END OF THEIR CURVES:";
+  for (const test::InputRun* run : {&rigid, &flex}) {
+    const std::string text = test::read_file(test::run_file(run->dir, 7));
+    std::size_t said = 0;
+    for (auto at = text.find(block); at != std::string::npos; at = text.find(block, at + 1)) ++said;
+    EXPECT_EQ(said, 2u);
+  }
+}
+
 // The flexible cap stores no pile results: the case envelopes of the
 // example's two flexible-cap cases say that they leave them out and print
 // no table (of zeros).
