@@ -265,13 +265,15 @@ PileKinds pile_kinds() {
   return k;
 }
 
-// Whether the tip of some pile (an unbattered pile's tip X) lies in layer i.
+// Whether the tip of some pile (an unbattered pile's tip X) lies in layer i;
+// a tip within the boundary share of its node spacing of a layer's top or
+// bottom stands on it, as the tip's curves take it.
 bool tip_in_layer(int i) {
   const SOILPRF_T& S = SOILPRF;
   for (int p = 1; p <= RUNCTL.NPILE; ++p) {
     const int32_t s = PILTAB.IPROP(p);
     if (s < 1 || s > MXPSET) continue;
-    const double tip = PILTAB.XHEAD(p) + SECTAB.LEN(s);
+    const double tip = tip_coordinate(PILTAB.XHEAD(p), SECTAB.LEN(s), SECTAB.INC(s));
     if (S.LAYTOP(i) <= tip && tip <= S.LAYBOT(i)) return true;
   }
   return false;
