@@ -50,6 +50,14 @@ ElementRecord PRODS;
 
 constexpr double TINY = double(1.0e-30f);
 
+// The springs' and piles' part of element e's matrix (PLMOD.EXTK), zero
+// when first asked for.
+double* external_matrix(int32_t e) {
+  std::vector<double>& X = PLMOD.EXTK[std::size_t(e - 1)];
+  if (X.empty()) X.assign(std::size_t(PLCTL.NEVAB) * std::size_t(PLCTL.NEVAB), 0.0);
+  return X.data();
+}
+
 // Current displacement (step start plus step) of degree of freedom d of node n.
 double current(int32_t n, int32_t d) {
   const std::size_t k = std::size_t(6 * (n - 1) + d - 1);
@@ -332,11 +340,15 @@ void pile_points(int32_t e, int32_t& status) {
           if (std::fabs(kk) < TINY) continue;
           for (int32_t j = 0; j < nv; ++j) KfB[std::size_t(d * nv + j)] += kk * Bl[std::size_t(dd * nv + j)];
         }
+      double* X = external_matrix(b.e);
       for (int32_t i = 0; i < nv; ++i)
         for (int d = 0; d < 6; ++d) {
           const double bi = Bl[std::size_t(d * nv + i)];
           if (bi == 0.0) continue;
-          for (int32_t j = 0; j < nv; ++j) K[std::size_t(i * nv + j)] -= bi * KfB[std::size_t(d * nv + j)];
+          for (int32_t j = 0; j < nv; ++j) {
+            K[std::size_t(i * nv + j)] -= bi * KfB[std::size_t(d * nv + j)];
+            X[std::size_t(i * nv + j)] -= bi * KfB[std::size_t(d * nv + j)];
+          }
         }
     }
   }
@@ -447,6 +459,7 @@ void diagonal_spring(int32_t e, double* K, double* F, int32_t s, int32_t d, doub
   const int32_t nv = PLCTL.NEVAB;
   const int32_t ii = 6 * (s - 1) + d;
   K[std::size_t((ii - 1) * nv + ii - 1)] += k;
+  external_matrix(e)[std::size_t((ii - 1) * nv + ii - 1)] += k;
   const double f = k * current(PLMOD.CON(e, s), d);
   (d <= 3 ? PLCTL.CARRYF : PLCTL.CARRYM) += std::fabs(f);
   F[ii - 1] -= f;
@@ -685,6 +698,7 @@ void PLSTIF(int32_t& status) {
   std::vector<double> K(static_cast<std::size_t>(nv * nv));
   double KM[18][18], KB[27][27];
   PLCTL.CARRYF = PLCTL.CARRYM = 0.0;
+  m.EXTK.assign(std::size_t(std::max(c.NELEM, 0)), {});
   m.MATSTF.assign(std::size_t(std::max(c.NMATS, 0)), -1.0);
   m.PILSTF = 0.0;
   m.PILSTP = 0;

@@ -92,6 +92,10 @@ struct PLMOD_T {
   // loads (NEVAB x NELEM each).
   std::vector<double> ESPRF, ELDEXT;
   std::vector<double> ESTIF;           // NEVAB x NEVAB x NELEM, row by row
+  // The part of each element's matrix that its springs and piles give (none
+  // where it has neither), NEVAB x NEVAB row by row: kept apart from the
+  // plate's own terms, in whose rounding a soft spring is lost.
+  std::vector<std::vector<double>> EXTK;
   // What the plate's material and its piles give the equations in the
   // current iteration: per material the largest stiffness of its elements,
   // E t min(1, t² / A) / (1 - ν²) (negative: no element), and the largest

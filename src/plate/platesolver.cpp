@@ -61,6 +61,9 @@ constexpr double BALANCE_TOL = 1.0e-3;
 // taken on the rounding of the pile forces (below, solve_step): the cap
 // tolerance, not below this.
 constexpr double ROUNDING_SHARE_FLOOR = 1.0e-4;
+// Share of the out-of-balance on a rigid motion of the plate that its
+// correction may leave unresolved (see correct_rigid_motions).
+constexpr double RIGID_RESOLVED = 1.0e-3;
 // Times that a step whose iteration cycles out of balance solves its piles
 // ten times finer before it fails.
 constexpr int32_t MAX_PILE_REFINEMENTS = 3;
@@ -246,6 +249,132 @@ void resultant(const std::vector<double>& f, double R[6]) {
   }
 }
 
+// The motion of a node at (x, y) under the plate's rigid motion r:
+// translations along x, y, z (r = 0, 1, 2); a turn about z, which moves it
+// by (-y, x) (3); about x, which lifts it by y and sets ROTY (4); about y,
+// which lowers it by x and sets ROTX to -1 (5). The plate's elements strain
+// under none; the rotation about the normal (ROTZ) is held by a stiffness
+// of its own alone, and takes no part in them.
+void rigid_motion(int r, double x, double y, double* a) {
+  for (int d = 0; d < 6; ++d) a[d] = 0.0;
+  switch (r) {
+    case 3: a[0] = -y, a[1] = x; break;
+    case 4: a[2] = y, a[4] = 1.0; break;
+    case 5: a[2] = -x, a[3] = -1.0; break;
+    default: a[r] = 1.0; break;
+  }
+}
+
+// Solves the n x n system A x = b (A by rows) in place in b, by elimination
+// with row exchanges; false where a pivot is below `floor` (or no number).
+bool solve_small(double* A, double* b, int n, double floor) {
+  for (int k = 0; k < n; ++k) {
+    int p = k;
+    for (int i = k + 1; i < n; ++i)
+      if (std::fabs(A[i * n + k]) > std::fabs(A[p * n + k])) p = i;
+    if (!(std::fabs(A[p * n + k]) > floor)) return false;
+    if (p != k) {
+      for (int j = 0; j < n; ++j) std::swap(A[k * n + j], A[p * n + j]);
+      std::swap(b[k], b[p]);
+    }
+    for (int i = k + 1; i < n; ++i) {
+      const double f = A[i * n + k] / A[k * n + k];
+      for (int j = k; j < n; ++j) A[i * n + j] -= f * A[k * n + j];
+      b[i] -= f * b[k];
+    }
+  }
+  for (int k = n - 1; k >= 0; --k) {
+    for (int j = k + 1; j < n; ++j) b[k] -= A[k * n + j] * b[j];
+    b[k] /= A[k * n + k];
+  }
+  return true;
+}
+
+// Completes the plate's correction DSDIS by its rigid motions. Where the
+// plate is far stiffer than what holds it (soft rotational springs at the
+// heads of piles under a thick plate), its matrix holds the rigid motions
+// only through terms lost in the rounding of the plate's own (a head spring
+// of 1 lb-in/rad beside the 1E13 of a 3 ft plate's rotation), and so does
+// its out-of-balance: the correction leaves the rigid motions to rounding,
+// and the iteration cycles on them. They are resolved from what holds them
+// alone: the loads and the forces of the springs and piles (the plate's
+// own forces do no work on a rigid motion), and the springs' and piles'
+// terms of the matrix kept apart (PLMOD.EXTK), of which Φᵀ K Φ is made;
+// the residual of the correction on the rigid motions Φ, Φᵀ (out - K dq),
+// is then carried by Φᵀ K Φ. Only where the correction left more than
+// RIGID_RESOLVED of the rigid motions' out-of-balance unresolved: a plate
+// whose equations hold its rigid motions is solved as before. Not where
+// the plate has supports, which hold its rigid motions, nor where nothing
+// holds one of them.
+void correct_rigid_motions() {
+  const PLCTL_T& c = PLCTL;
+  PLMOD_T& m = PLMOD;
+  if (c.NVFIX > 0 || c.NEVAB < 6 || m.EXTK.size() != std::size_t(c.NELEM)) return;
+  const int32_t nv = c.NEVAB;
+  double G[36] = {}, rho[6] = {};
+  {
+    std::vector<double> loads(m.RESID.size()), held(m.RESID.size());
+    assemble(m.ELDEXT, loads);
+    assemble(m.ESPRF, held);
+    for (int32_t n = 1; n <= c.NPOIN; ++n) {
+      double a[6];
+      for (int r = 0; r < 6; ++r) {
+        rigid_motion(r, m.X(n, 1), m.X(n, 2), a);
+        for (int d = 0; d < 6; ++d) {
+          const std::size_t k = std::size_t(6 * (n - 1) + d);
+          rho[r] += a[d] * (loads[k] + held[k]);
+        }
+      }
+    }
+  }
+  double before[6];
+  std::copy(rho, rho + 6, before);
+  std::vector<double> phi(std::size_t(6) * std::size_t(nv)), dq(std::size_t{0});
+  dq.resize(std::size_t(nv));
+  for (int32_t e = 1; e <= c.NELEM; ++e) {
+    const std::vector<double>& X = m.EXTK[std::size_t(e - 1)];
+    if (X.empty()) continue;
+    for (int32_t s = 1; s <= c.NNODE; ++s) {
+      const int32_t n = m.CON(e, s);
+      for (int r = 0; r < 6; ++r) rigid_motion(r, m.X(n, 1), m.X(n, 2), &phi[std::size_t(r * nv + 6 * (s - 1))]);
+      for (int d = 0; d < 6; ++d) dq[std::size_t(6 * (s - 1) + d)] = m.DSDIS[std::size_t(6 * (n - 1) + d)];
+    }
+    for (int32_t i = 0; i < nv; ++i) {
+      const double* row = &X[std::size_t(i) * std::size_t(nv)];
+      double kdq = 0.0, kphi[6] = {};
+      for (int32_t j = 0; j < nv; ++j) {
+        if (row[j] == 0.0) continue;
+        kdq += row[j] * dq[std::size_t(j)];
+        for (int r = 0; r < 6; ++r) kphi[r] += row[j] * phi[std::size_t(r * nv + j)];
+      }
+      for (int q = 0; q < 6; ++q) {
+        const double f = phi[std::size_t(q * nv + i)];
+        if (f == 0.0) continue;
+        rho[q] -= f * kdq;
+        for (int r = 0; r < 6; ++r) G[6 * q + r] += f * kphi[r];
+      }
+    }
+  }
+  // Unresolved: a residual on a rigid motion above RIGID_RESOLVED of what
+  // the out-of-balance put on it.
+  bool unresolved = false;
+  for (int r = 0; r < 6; ++r)
+    unresolved = unresolved || (rho[r] != 0.0 && std::fabs(rho[r]) > RIGID_RESOLVED * std::fabs(before[r]));
+  if (!unresolved) return;
+  double largest = 0.0;
+  for (int r = 0; r < 6; ++r) largest = std::max(largest, std::fabs(G[7 * r]));
+  if (!(largest > 0.0) || !solve_small(G, rho, 6, 1.0e-14 * largest)) return;
+  for (int r = 0; r < 6; ++r)
+    if (!std::isfinite(rho[r])) return;
+  for (int32_t n = 1; n <= c.NPOIN; ++n) {
+    double a[6];
+    for (int r = 0; r < 6; ++r) {
+      rigid_motion(r, m.X(n, 1), m.X(n, 2), a);
+      for (int d = 0; d < 6; ++d) m.DSDIS[std::size_t(6 * (n - 1) + d)] += rho[r] * a[d];
+    }
+  }
+}
+
 // Whether the forces on the plate from outside balance at the state of the
 // iteration's out-of-balance `out`: the loads, the forces of the piles and
 // of the springs, and the supports, which take what reaches their
@@ -382,6 +511,7 @@ bool solve_step(double extent, double& tolpil, double rounding_share, int32_t& s
     std::fill(m.DSDIS.begin(), m.DSDIS.end(), 0.0);
     PLFRNT(status);
     if (status != 0) return false;
+    correct_rigid_motions();
     work = 0.0;
     for (std::size_t k = 0; k < out.size(); ++k) work += out[k] * m.DSDIS[k];
     // A correction that turns back on the one before without shrinking to
