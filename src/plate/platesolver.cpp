@@ -306,7 +306,7 @@ bool solve_small(double* A, double* b, int n, double floor) {
 // whose equations hold its rigid motions is solved as before. Not where
 // the plate has supports, which hold its rigid motions, nor where nothing
 // holds one of them.
-void correct_rigid_motions() {
+void correct_rigid_motions(double extent) {
   const PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;
   if (c.NVFIX > 0 || c.NEVAB < 6 || m.EXTK.size() != std::size_t(c.NELEM)) return;
@@ -355,11 +355,13 @@ void correct_rigid_motions() {
       }
     }
   }
-  // Unresolved: a residual on a rigid motion above RIGID_RESOLVED of what
-  // the out-of-balance put on it.
+  // Unresolved: a residual on a rigid motion above RIGID_RESOLVED of the
+  // largest that the out-of-balance put on any (a force counted as its
+  // moment over the plate's extent).
+  double put = 0.0;
+  for (int r = 0; r < 6; ++r) put = std::max(put, std::fabs(before[r]) * (r < 3 ? extent : 1.0));
   bool unresolved = false;
-  for (int r = 0; r < 6; ++r)
-    unresolved = unresolved || (rho[r] != 0.0 && std::fabs(rho[r]) > RIGID_RESOLVED * std::fabs(before[r]));
+  for (int r = 0; r < 6; ++r) unresolved = unresolved || std::fabs(rho[r]) * (r < 3 ? extent : 1.0) > RIGID_RESOLVED * put;
   if (!unresolved) return;
   double largest = 0.0;
   for (int r = 0; r < 6; ++r) largest = std::max(largest, std::fabs(G[7 * r]));
@@ -511,7 +513,7 @@ bool solve_step(double extent, double& tolpil, double rounding_share, int32_t& s
     std::fill(m.DSDIS.begin(), m.DSDIS.end(), 0.0);
     PLFRNT(status);
     if (status != 0) return false;
-    correct_rigid_motions();
+    correct_rigid_motions(extent);
     work = 0.0;
     for (std::size_t k = 0; k < out.size(); ++k) work += out[k] * m.DSDIS[k];
     // A correction that turns back on the one before without shrinking to

@@ -1,9 +1,10 @@
-// What the README says a flexible cap far too stiff ends with, on the
-// flexible-cap example: the stiffest modulus it names as completing does
-// complete, and those it names as ending on a zero pivot of the plate's
-// equations end so.
+// What the README says a flexible cap far stiffer than its piles ends
+// with, on the flexible-cap example: the stiffest modulus it names as
+// completing does complete, both cases, with the piles carrying the 400
+// kips of each.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "common/status.h"
@@ -24,21 +25,27 @@ std::string with_modulus(const std::string& E) {
 
 TEST(StiffPlateManual, APlateFarTooStiffEndsAsTheReadmeSays) {
   const std::string text = readme();
-  const auto completes = test::stated_numbers(text, R"(the moduli tried up to (\S+) psi)");
-  const auto pivot = test::stated_numbers(text, R"(naming the node \((\S+), (\S+) and (\S+) psi end so;)");
-  ASSERT_EQ(completes.size(), 1u) << "the flexible cap of the README";
-  ASSERT_EQ(pivot.size(), 3u) << "the flexible cap of the README";
+  const auto completes = test::stated_numbers(text, R"(the moduli tried from (\S+)\s+to (\S+) psi complete)");
+  ASSERT_EQ(completes.size(), 2u) << "the flexible cap of the README";
 
-  const test::InputRun stiff(with_modulus("3.6E14"));
-  EXPECT_EQ(completes[0], 3.6e14);
+  const test::InputRun stiff(with_modulus("1E36"));
+  EXPECT_EQ(completes[1], 1.0e36);
   ASSERT_EQ(stiff.status, status::OK);
   const auto stat = test::read_lines(test::run_file(stiff.dir, STATUS_REC));
   std::size_t completed = 0;
   for (const auto& line : stat) completed += line == "    1 ANALYSIS COMPLETED" ? 1 : 0;
   EXPECT_EQ(completed, 2u);  // both load cases
-
-  EXPECT_EQ(pivot[0], 5.0e29);
-  EXPECT_EQ(test::InputRun(with_modulus("5E29")).status, status::PLATE_PIVOT);
+  double carried[2] = {};
+  int block = -1;
+  for (const auto& line : test::read_lines(stiff.dir.file("fort.9"))) {
+    if (line.find("PILES AT THE FINAL PLATE DISPLACEMENT") != std::string::npos) ++block;
+    if (line.rfind("FFF", 0) != 0 || block < 0 || block > 1) continue;
+    std::istringstream in(line.substr(3));
+    double along_x = 0.0;
+    in >> along_x;
+    carried[block] -= along_x;
+  }
+  for (double c : carried) EXPECT_NEAR(c, 400000.0, 400.0);
 }
 
 }  // namespace

@@ -1838,17 +1838,16 @@ TEST(FlexibleCap, AnIterationBeyondTheRangeOfNumbersDoesNotConverge) {
   EXPECT_EQ(ended, 1);
 }
 
-// A plate far stiffer than its piles (the example's cap with E 3.6E+30 psi)
-// moves by rounding alone: its displacement changes pass the plate's
-// tolerance while the piles carry almost nothing of the 400 kips. No step
-// balances, so neither case reads complete: each ends as a case that does
-// not converge, and the log says why.
+// The example's cap lifted by 1E10 lb, far beyond what its four piles carry
+// in pull-out even at the smallest step: no step balances, so neither case
+// reads complete: each ends as a case that does not converge, and the log
+// says why.
 TEST(FlexibleCap, ACapWhosePilesDoNotCarryItsLoadDoesNotConverge) {
   std::string t = test::read_file(std::string(KORVA_TEST_DATA) + "/../../examples/flexible-cap.inp");
   const auto replace_all = [&](const std::string& from, const std::string& to) {
     for (auto at = t.find(from); at != std::string::npos; at = t.find(from, at + to.size())) t.replace(at, from.size(), to);
   };
-  replace_all(" 4 4 3.6E6 0.2", " 4 4 3.6E30 0.2");
+  replace_all("\n 400000.0 ", "\n -1.0E10 ");
   // Ten iterations an attempt are enough to show it (the example allows 100).
   replace_all(" 0 0 0 1 0 100 100", " 0 0 0 1 0 10 100");
   const test::InputRun run(t);
@@ -1869,9 +1868,7 @@ TEST(FlexibleCap, ACapWhosePilesDoNotCarryItsLoadDoesNotConverge) {
     EXPECT_EQ(said, 2u) << record;
   }
   const auto log = test::read_lines(run.dir.file("flexcap-case1.log"));
-  EXPECT_NE(std::find_if(log.begin(), log.end(),
-                         [](const std::string& l) { return l.find("NOT BALANCED: FORCE") != std::string::npos; }),
-            log.end());
+  EXPECT_EQ(log.back(), "error, REQUIRED INCREMENT LESS THAN MINIMUM SPECIFIED");
 }
 
 // Answers a run's polls of its stop-request file one at a time: a poll
@@ -2073,6 +2070,54 @@ TEST(FlexibleCap, PilesBeyondACurvesEndAreNamedAsUnderTheRigidCap) {
     for (auto at = text.find(block); at != std::string::npos; at = text.find(block, at + 1)) ++said;
     EXPECT_EQ(said, 2u);
   }
+}
+
+// One 14 in pipe pile, 10 kips along Y, its head on rotational springs of
+// 0.001, 1 and 100 lb-in/rad about both axes, under a 10 x 10 x 3 ft plate
+// of E 3.6E6 or 3.6E9 psi. Springs that soft carry no moment worth the
+// name: the head is as good as pinned, and the cap, which rests on that
+// one pile, turns with the head's slope. The plate's equations hold its
+// turn only through the springs, 1E-14 of their own terms and less, which
+// their rounding loses; every case completes all the same, its head within
+// 0.3 % of the pinned head's deflection under the rigid cap (the input's
+// rigid twin) and its turn within 2 % of the rigid cap's on springs of 1
+// lb-in/rad, which turns with the head's slope.
+TEST(FlexibleCap, SoftRotationalHeadSpringsUnderAPlateGiveThePinnedHead) {
+  const std::string pinned = test::fixture("soft-head-springs-pinned-twin-rigid.inp");
+  const std::string springs = " 3 3 1 0 0 0 0 0 1 1\n ";
+  const auto on_springs = [&](const std::string& k) {
+    return test::replaced(pinned, " 1 1 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0", springs + k + " " + k + " 1.0");
+  };
+  // The rigid cap's displacement at the origin: Y, and the turn about Z.
+  const auto cap = [](const test::InputRun& run) {
+    const auto lines = test::read_lines(test::run_file(run.dir, 7));
+    double y = 0.0, turn = 0.0;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+      if (lines[i].find("HORIZONTAL Y,IN") != std::string::npos) y = numbers(lines[i + 1]).at(1);
+      if (lines[i].find("ANGLE ROT. Z,RAD") != std::string::npos) turn = numbers(lines[i + 1]).at(2);
+    }
+    return std::pair{y, turn};
+  };
+  const test::InputRun rigid(pinned), rigid_springs(on_springs("1.0"));
+  ASSERT_EQ(rigid.status, 0);
+  ASSERT_EQ(rigid_springs.status, 0);
+  const double y = cap(rigid).first, turn = cap(rigid_springs).second;
+  ASSERT_GT(std::fabs(turn), 1.0e-3);
+  EXPECT_NEAR(cap(rigid_springs).first, y, 1.0e-5);
+  for (const char* E : {"3.6E6", "3.6E9"})
+    for (const char* k : {"0.001", "1.0", "100.0"}) {
+      SCOPED_TRACE(std::string("E ") + E + " psi, springs " + k + " lb-in/rad");
+      std::string t = test::replaced(on_springs(k), " 1 3 0 0 0 0 0 1 0", " 1 3 0 1 0 0 0 1 0");
+      t = test::replaced(t, " 10.0 10.0 3.0 0.0 0.0 0\n",
+                         std::string(" 10.0 10.0 3.0 0.0 0.0 0\n 0.0 0.0 4 4 ") + E + " 0.2\n");
+      const test::InputRun flex(t);
+      ASSERT_EQ(flex.status, 0);
+      EXPECT_EQ(case_lines(flex), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+      const Piles f = flexible_piles(flex);
+      ASSERT_EQ(f.disp.size(), 1u);
+      EXPECT_NEAR(f.disp[0][1], y, 0.003 * std::fabs(y));
+      EXPECT_NEAR(f.disp[0][5], turn, 0.02 * std::fabs(turn));
+    }
 }
 
 // The flexible cap stores no pile results: the case envelopes of the
