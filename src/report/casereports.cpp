@@ -171,6 +171,9 @@ const Format FMT_ITERATIONS_RUNTIME("(/,10X,'NUMBER OF GLOBAL ITERATIONS = ',I4,
 const Format FMT_PARTIAL(
     "(/,5X,'** WARNING **  ','  KORVA COULD NOT GET SOLUTION FOR 100% OF THE LOAD',/,5X,"
     "'               ','  RESULTS ARE FOR ',F8.2,'% OF THE TOTAL LOAD',/)");
+const Format FMT_GAVE_OUT(
+    "(22X,'A LARGER SHARE OF THE LOAD LEAVES EVERY PILE BEYOND THE END OF ITS AXIAL CURVE:',/,22X,"
+    "'THE LOAD EXCEEDS WHAT THE PILES CARRY ALONG THEIR AXES',/)");
 const Format FMT_PASSIVE_TITLE("(/,/,5X,'* PASSIVE RESISTANCE IN PILE CAP *')");
 const Format FMT_PASSIVE_HEAD(
     "(/,13X,'HOR. LOAD Y,',A3,4X,'HOR. LOAD Z,',A3,6X,'POSITION,',A3,6X,'EQ. DIAM,',A3)");
@@ -428,6 +431,11 @@ void write_partial_warning(double percent) {
   for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) {
     write_formatted(u, FMT_PARTIAL, percent);
   }
+  flush_unit(unit::RUNTIME);
+}
+
+void write_gave_out_reason() {
+  for (int u : {int(unit::RUNTIME), int(unit::RESULTS), int(unit::SUMMARY)}) write_formatted(u, FMT_GAVE_OUT);
   flush_unit(unit::RUNTIME);
 }
 

@@ -155,6 +155,11 @@ void write_passive_resistance(const double H[2], double position, bool plane = f
 void write_iteration_count(int32_t iterations, bool plane = false);
 // The warning of a solution at `percent` of the load.
 void write_partial_warning(double percent);
+// Why a solve stopped short (or reached no share of its load): a larger
+// share left every pile beyond the end of its axial curve, the load exceeds
+// what the piles carry along their axes. On the runtime, output results and
+// output summary files, under the partial-solution warning.
+void write_gave_out_reason();
 
 // ---- pile-cap envelope (capenv.cpp) ----
 

@@ -222,19 +222,43 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   return held || share < 1.0;
 }
 
+namespace {
+
+// Where movement v stands against curve c: on it, or beyond its first or
+// last point by more than rounding (a movement past an end within the
+// margin of a cut-back stands at the end).
+CurveSide side_past_rounding(const PileCurve& c, double v) {
+  const CurveSide side = curve_side(c, v);
+  if (side == CurveSide::on_curve) return side;
+  const double end = side == CurveSide::beyond_last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
+  const double span = c.size() >= 2 ? c.x[std::size_t(c.size() - 1)] - c.x[0] : 0.0;
+  if (span > 0.0 && std::fabs(v - end) <= END_MARGIN * span) return CurveSide::on_curve;
+  return side;
+}
+
+}  // namespace
+
+bool every_pile_beyond_axial_curve(const double* U, int32_t n) {
+  if (CURCTL.ILINSP == 1) return false;
+  const int32_t npile = pile_count();
+  if (npile < 1) return false;
+  for (int32_t p = 1; p <= npile; ++p) {
+    const double v = axis_movements(p, U, n).axial;
+    if (v == 0.0 || side_past_rounding(axial_curve(PILTAB.ILSCRV(p)), v) == CurveSide::on_curve)
+      return false;
+  }
+  return true;
+}
+
 std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n) {
   std::vector<PileBeyondCurve> beyond;
   if (CURCTL.ILINSP == 1) return beyond;
   const int32_t npile = pile_count();
-  // A movement past an end by rounding (within the margin of a cut-back)
-  // stands at the end.
   auto add = [&](int32_t p, bool torsion, const PileCurve& c, double v) {
-    const CurveSide side = curve_side(c, v);
+    const CurveSide side = side_past_rounding(c, v);
     if (side == CurveSide::on_curve) return;
     const bool last = side == CurveSide::beyond_last;
     const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
-    const double span = c.size() >= 2 ? c.x[std::size_t(c.size() - 1)] - c.x[0] : 0.0;
-    if (span > 0.0 && std::fabs(v - end) <= END_MARGIN * span) return;
     beyond.push_back({p, torsion, last, v, end});
   };
   for (int32_t p = 1; p <= npile; ++p) {
@@ -252,12 +276,10 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends_at_heads(const std::vector<
   if (CURCTL.ILINSP == 1) return beyond;
   const int32_t npile = std::min(pile_count(), int32_t(heads.size()));
   auto add = [&](int32_t p, bool torsion, const PileCurve& c, double v) {
-    const CurveSide side = curve_side(c, v);
+    const CurveSide side = side_past_rounding(c, v);
     if (side == CurveSide::on_curve) return;
     const bool last = side == CurveSide::beyond_last;
     const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
-    const double span = c.size() >= 2 ? c.x[std::size_t(c.size() - 1)] - c.x[0] : 0.0;
-    if (span > 0.0 && std::fabs(v - end) <= END_MARGIN * span) return;
     beyond.push_back({p, torsion, last, v, end});
   };
   for (int32_t p = 1; p <= npile; ++p) {

@@ -73,4 +73,13 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends_at_heads(const std::vector<
 // far they go). False without piles.
 bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond);
 
+// Whether every pile stands beyond an end of its axial curve at the cap
+// displacement U (bearing or pull-out, past it by more than a
+// ten-thousandth of the curve's span), whatever control item 19 keeps
+// there; in two dimensions a pile is a row. The group has then given out
+// along the piles' axes: what such a state still carries, the piles carry
+// in bending however far the cap goes. False without piles, and on the
+// linear springs of the equivalent stiffnesses.
+bool every_pile_beyond_axial_curve(const double* U, int32_t n);
+
 }  // namespace korva

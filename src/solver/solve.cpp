@@ -264,7 +264,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_3D{prepare_iteration, collect_force, solve_iteration,
-                                                write_trace, true, take_back_failed_trial};
+                                                write_trace, true, take_back_failed_trial,
+                                                group_holds};
 
 }  // namespace
 
@@ -414,6 +415,8 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   keep_out_of_balance(s);
   return converged;
 }
+
+bool group_holds(SolveState& s) { return !every_pile_beyond_axial_curve(s.U.data(), s.ncap); }
 
 void reset_case_counters() {
   RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;

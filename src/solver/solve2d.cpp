@@ -289,7 +289,8 @@ void write_trace(const SolveState& s, IterationEnd end) {
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_2D{prepare_iteration, collect_force, solve_iteration,
-                                                write_trace, false, take_back_failed_trial};
+                                                write_trace, false, take_back_failed_trial,
+                                                group_holds};
 
 }  // namespace
 

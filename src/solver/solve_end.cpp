@@ -260,6 +260,7 @@ double point_factor(int32_t point) {
 
 void not_converged(const SolveState& s) {
   if (ANCTL.ISTFLP == 1 || ANCTL.ISTFLP == 2) failed_estimation_records(s.ncap);
+  if (s.gave_out) write_gave_out_reason();
   write_status_line(SolveStatus::no_convergence);
   if (ANCTL.IINCPT > 0) write_step_not_achieved(ANCTL.IPOINT, point_factor(ANCTL.IPOINT));
   if (TGTHIST.ITGSW != 1) return;
@@ -386,6 +387,7 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
       partial ? std::vector<PileBeyondCurve>{} : piles_beyond_curve_ends(s.U.data(), n);
   if (partial) {
     write_partial_warning(percent);
+    if (s.gave_out) write_gave_out_reason();
     follow_reported_load(s);
   } else if (!beyond.empty()) {
     write_beyond_curves_warning(beyond);
@@ -575,6 +577,7 @@ void pushover_step(const SolveState& s, const HeldWarnings& held, int32_t& statu
   const double* load = s.load_out != nullptr ? s.load_out : P;
   PUSHSTP(RUNCTL.IANTYP, ANCTL.IPOINT, point_factor(ANCTL.IPOINT), load, s.U.data());
   if (partial) write_step_partial(percent);
+  if (partial && s.gave_out) write_gave_out_reason();
   release_warnings(held);
   if (!beyond.empty()) write_beyond_curves_warning(beyond);
   if (s.ncap == 3) {

@@ -66,6 +66,9 @@ struct SolveState {
   int32_t iteration = 0;       // number of the last iteration (0 when no step ran)
   // 1 full load reached, -1 stepping abandoned, 0 stepping not run (FINCR above 1).
   int32_t outcome = 0;
+  // A step converged to a state where every pile stands beyond the end of
+  // its axial curve and was refused (group_holds): the group gave out.
+  bool gave_out = false;
 
   // ---- bounds of the Newton increments (ordinary path) ----
   IncrementGuard guard;
@@ -189,5 +192,12 @@ void halve_taken_increment(SolveState& s);
 // correction is then kept for the next. `balance` false tests the
 // correction alone; `floor` is the solver's floor of a correction.
 bool step_converged(SolveState& s, bool guarded, bool balance, double floor);
+
+// Whether the group holds the state a step converged to: not where every
+// pile stands beyond the end of its axial curve (solver/curve_ends.h).
+// There the piles carry nothing more along their axes, and the state
+// balances the load only by their bending, however far the cap has gone:
+// the load exceeds what the group carries, and no step is accepted there.
+bool group_holds(SolveState& s);
 
 }  // namespace korva

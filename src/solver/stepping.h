@@ -18,6 +18,7 @@
 //   double y_step[m], y_case[m], y_case_start[m];  (point-of-definition sums)
 //   double r2[m], r2_converged[m];  (point-of-definition resisting vector)
 //   CapMeasures measures;
+//   bool gave_out;  (a converged step was refused by `accept`: set by the driver)
 #pragma once
 
 #include <algorithm>
@@ -185,6 +186,11 @@ struct NewtonIteration {
   // of that trial state, so that the iteration goes on from there; false
   // where the step fails.
   bool (*take_back)(State& s) = nullptr;
+  // Whether the state a step converged to may be accepted: false where the
+  // group has given out there (every pile beyond the end of its axial
+  // curve), so that the step fails and is retried with a smaller increment
+  // as a step that does not converge. None: every converged step is.
+  bool (*accept)(State& s) = nullptr;
 };
 
 // ---- records of the stepping (stepping.cpp) ----
@@ -399,8 +405,15 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
       clear(s.y_step);
       s.iteration = 0;
 
-      const IterationEnd end = run_step(s, r, status);
+      IterationEnd end = run_step(s, r, status);
       if (end == IterationEnd::leave) return false;
+      // A state the group does not reach is no step: it fails as one that
+      // does not converge.
+      const bool refused = end == IterationEnd::converged && r.accept != nullptr && !r.accept(s);
+      if (refused) {
+        end = IterationEnd::exhausted;
+        s.gave_out = true;
+      }
 
       bool abandon = false;
       if (end == IterationEnd::converged) {
@@ -434,7 +447,9 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
       }
       if (!abandon && s.TCUR <= 1.0 && attempts >= MAX_STEP_ATTEMPTS) abandon = true;
       if (abandon) {
-        write_abandon_warning();
+        // A step refused where the group gave out did converge: the end of
+        // the case says why it stops short instead (solve_end).
+        if (!refused) write_abandon_warning();
         s.TCUR = FRACTION_ABANDONED;
         s.outcome = -1;
       }

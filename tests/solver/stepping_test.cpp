@@ -31,6 +31,7 @@ struct State3 {
   double y_step[6] = {}, y_case[6] = {}, y_case_start[6] = {};
   double r2[6] = {}, r2_converged[6] = {};
   CapMeasures measures;
+  bool gave_out = false;
 
   double fail_at = -1.0;
   bool piles_fail = false;
