@@ -68,22 +68,29 @@ bool carries_torque(int32_t p) { return PILTAB.IHCON(p) != 1 && PILTAB.IHCONY(p)
 // short of the first level part it would enter (1 when it enters none, or
 // stands on a level part already); `at_end` (+1 moving up the curve, -1
 // down) when it stands at the start of the level part it would enter, `to`
-// the movement it lands at when held there. Without `levels` only the ends
-// where the curve drops to nothing count.
+// the movement it lands at when held there. Where that level part is a
+// stretch away from the origin beyond which the curve rises again (its
+// force grows on in magnitude), `crossable` is set, `far` is the stretch's
+// far end and `across` the movement just past it where a pile carried
+// across lands. Without `stretches` no stretch counts; without `kept_ends`
+// an end whose value is kept (item 19 = 1) is not met.
 struct EndMeeting {
   double share = 1.0;
   int at_end = 0;
   double to = 0.0;
+  bool crossable = false;
+  double far = 0.0;
+  double across = 0.0;
 };
 
-EndMeeting meet_end(const PileCurve& c, double v, double dv, bool levels) {
+EndMeeting meet_end(const PileCurve& c, double v, double dv, bool stretches, bool kept_ends) {
   EndMeeting m;
   const int n = c.size();
   if (n < 2 || !(dv != 0.0)) return m;
   const auto x = [&](int i) { return c.x[std::size_t(i - 1)]; };
   const auto y = [&](int i) { return c.y[std::size_t(i - 1)]; };
   // Segment i runs from point i - 1 to point i (i = 2 .. n).
-  const auto level = [&](int i) { return levels && x(i) > x(i - 1) && y(i) == y(i - 1); };
+  const auto level = [&](int i) { return stretches && x(i) > x(i - 1) && y(i) == y(i - 1); };
   const double span = x(n) - x(1);
   if (!(span > 0.0) || v < x(1) || v > x(n)) return m;
   for (int i = 2; i <= n; ++i)
@@ -98,6 +105,7 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool levels) {
     int i = 1;
     while (x(i) < v) ++i;
     while (i < n && !level(i + 1)) ++i;
+    if (i == n && keep_end && !kept_ends) return m;
     start = x(i);
     if (v + dv <= start) return m;
     margin = (i == n && !keep_end ? END_MARGIN : LEVEL_MARGIN) * span;
@@ -107,10 +115,20 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool levels) {
     } else {
       m.share = (m.to - v) / dv;
     }
+    if (i < n) {
+      int j = i + 1;
+      while (j < n && level(j + 1)) ++j;
+      if (j < n && y(i) > 0.0 && y(j + 1) > y(j)) {
+        m.crossable = true;
+        m.far = x(j);
+        m.across = m.far + END_MARGIN * span;
+      }
+    }
   } else {
     int i = n;
     while (x(i) > v) --i;
     while (i > 1 && !level(i)) --i;
+    if (i == 1 && keep_end && !kept_ends) return m;
     start = x(i);
     if (v + dv >= start) return m;
     margin = (i == 1 && !keep_end ? END_MARGIN : LEVEL_MARGIN) * span;
@@ -119,6 +137,15 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool levels) {
       m.at_end = -1;
     } else {
       m.share = (m.to - v) / dv;
+    }
+    if (i > 1) {
+      int j = i - 1;
+      while (j > 1 && level(j)) --j;
+      if (j > 1 && y(i) < 0.0 && y(j - 1) < y(j)) {
+        m.crossable = true;
+        m.far = x(j);
+        m.across = m.far - END_MARGIN * span;
+      }
     }
   }
   return m;
@@ -184,36 +211,45 @@ constexpr int HOLD_PASSES = 3;
 }  // namespace
 
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n) {
-  // The plane solver meets every level part; the three-dimensional one
-  // only the ends where a curve drops to nothing (curve_ends.h).
-  const bool levels = n == 3;
-  if (CURCTL.ILINSP == 1 || (RUNCTL.ICRVMX == 1 && !levels)) return false;
+  // Both solvers meet the stretches and the ends where a curve drops to
+  // nothing; only the plane solver meets an end whose value is kept
+  // (curve_ends.h).
+  const bool kept_ends = n == 3;
+  if (CURCTL.ILINSP == 1) return false;
   // A pile thrown from a rising part of its curve onto a level part: the
   // whole correction is cut back so that it lands at the start of that
   // part.
   double share = 1.0;
   each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
     const double v = movement_of(p, torsion, U, n);
-    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n), levels).share);
+    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n), true, kept_ends).share);
   });
   share = std::max(share, 0.0);
   if (share < 1.0)
     for (int32_t i = 0; i < n; ++i) dU[i] *= share;
   // A pile standing at the start of a level part goes into it only where
   // the out-of-balance load pushes it on; elsewhere it is held there, and
-  // the rest of the correction goes on.
+  // the rest of the correction goes on. A pile pushed on into a stretch
+  // beyond which its curve rises again is carried across it whole, to where
+  // its stiffness holds again: on the stretch the cap would have none along
+  // that pile, and no state there carries more than the stretch does.
   const double L = rotation_length();
   bool held = false;
   for (int pass = 0; pass < HOLD_PASSES; ++pass) {
     bool any = false;
     each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
       const double v = movement_of(p, torsion, U, n);
-      const EndMeeting m = meet_end(c, v, movement_of(p, torsion, dU, n), levels);
+      const EndMeeting m = meet_end(c, v, movement_of(p, torsion, dU, n), true, kept_ends);
       if (m.at_end == 0) return;
       double a[6] = {};
       gradient(p, torsion, n, a);
-      if (pushed_on(Q, a, m.at_end, n, L)) return;
-      hold_at(a, v, m.to, dU, n, L);
+      if (pushed_on(Q, a, m.at_end, n, L)) {
+        const double dv = movement_of(p, torsion, dU, n);
+        if (!m.crossable || (m.at_end > 0 ? v + dv >= m.far : v + dv <= m.far)) return;
+        hold_at(a, v, m.across, dU, n, L);
+      } else {
+        hold_at(a, v, m.to, dU, n, L);
+      }
       any = true;
     });
     if (!any) break;

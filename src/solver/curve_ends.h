@@ -21,11 +21,22 @@
 // curves, where its stiffness holds, and one loaded beyond it passes onto
 // the level parts, where no stiffness is left to carry more.
 //
-// The three-dimensional solver meets only the ends where a curve drops to
-// nothing: its guard of the increments stands the last proper matrix in for
-// one that a level part made singular from the first iteration of a step on.
-// The plane solver meets every level part, and ends a step whose matrix is
-// singular all the same (solver/solve2d.cpp).
+// A level stretch beyond which the curve rises again (its force grows on,
+// away from the origin) is no end of what the pile carries: a pile that the
+// out-of-balance load pushes on into it is carried across it whole, to just
+// past its far end, where the curve rises again and the cap's stiffness
+// holds; the iteration then goes on from there, and a load below what the
+// piles carry on the rising part beyond is met there. Coming back towards
+// the origin a pile goes into the stretch where the load pushes it, as into
+// any level part, so that a state on the stretch is still found where the
+// other piles hold the cap.
+//
+// Both solvers meet the stretches and the ends where a curve drops to
+// nothing. An end whose value is kept (item 19 = 1) only the plane solver
+// meets: the three-dimensional one's guard of the increments stands the
+// last proper matrix in for one that such an end made singular. The plane
+// solver ends a step whose matrix is singular all the same, unless its state
+// already balances the load (solver/solve2d.cpp).
 //
 // Cap vectors have n components: 6 in three dimensions (translations along
 // X, Y, Z, rotations about X, Y, Z), 3 in two (X, Y, rotation about Z).
@@ -41,18 +52,20 @@ namespace korva {
 
 // Cuts the Newton correction dU of the cap at displacement U back, in place,
 // so that no pile passes from a rising part of its axial or torsional curve
-// onto a level part (in three dimensions, n = 6, only past an end where the
-// curve drops to nothing; nothing is cut while the linear springs of the
-// equivalent stiffnesses act): the whole correction is shortened so that
-// such a pile lands just short of the level part. A pile standing at its
-// start (within twice that distance of it) goes into it only where the
-// out-of-balance load Q
-// (in the sense of the applied load) pushes it on, where a larger force of
-// the pile in that sense would reduce Q, the moments measured against the
-// group's size; elsewhere the correction is changed as little as it can be
-// (a rotation counted as the movement it gives at that size) so that the
-// pile stays there, and the rest of it goes on. A pile already on a level
-// part moves freely. True when the correction was changed.
+// onto a level part (in three dimensions, n = 6, not past an end whose value
+// is kept; nothing is cut while the linear springs of the equivalent
+// stiffnesses act): the whole correction is shortened so that such a pile
+// lands just short of the level part. A pile standing at its start (within
+// twice that distance of it) goes into it only where the out-of-balance
+// load Q (in the sense of the applied load) pushes it on, where a larger
+// force of the pile in that sense would reduce Q, the moments measured
+// against the group's size; elsewhere the correction is changed as little
+// as it can be (a rotation counted as the movement it gives at that size)
+// so that the pile stays there, and the rest of it goes on. Pushed on into
+// a stretch that the curve rises from again, the pile is carried across it:
+// the correction is changed as little as it can be so that the pile lands
+// a ten-thousandth of the curve's span past its far end. A pile already on
+// a level part moves freely. True when the correction was changed.
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n);
 
 // The piles that stand beyond an end of their axial or torsional curve at

@@ -163,6 +163,25 @@ bool increment_guarded(const SolveState& s) {
   return s.pd_path == 0 && movement_settled(s.soil_movement, s.iteration) && s.iteration >= GUARD_FROM;
 }
 
+// Whether the state the iteration started from already balances the load,
+// its out-of-balance force and moment within what the balance test of the
+// step accepts (on the ordinary path, without soil movement, whose reactions
+// and ramp the out-of-balance load also holds). Piles standing on a level
+// part of their curves make the matrix singular there; where they carry
+// what the load asks of them, the state needs no correction.
+bool balanced_as_it_stands(const SolveState& s) {
+  if (s.pd_path != 0 || s.soil_movement != 0) return false;
+  CapIterate c;
+  c.n = 3;
+  c.R = s.R.data();
+  c.P = s.P_iter.data();
+  c.F = s.F.data();
+  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) c.passive = s.Fp.data();
+  const double force = std::hypot(s.R[0], s.R[1]);
+  const double moment = std::fabs(s.R[2]);
+  return force <= balance_allowance(c, false) && moment <= balance_allowance(c, true);
+}
+
 // The Newton iteration after the force that collected the warnings.
 IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   load_of_fraction(s);
@@ -227,10 +246,17 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   // curves (solver/curve_ends.h), so that below what the group carries the
   // piles stay where their curves still rise, and a matrix singular all the
   // same says that the load drives them where no stiffness is left; no
-  // state that the last matrix would lead to balances it.
+  // state that the last matrix would lead to balances it. A state that
+  // balances the load as it stands (piles at a level part carrying what is
+  // asked of them) takes no correction, and the step is tested there.
   double Kinv[9];
   bool solved = solve_increment(s, Kinv);
   if (guarded && solved) solved = guard_increment(s.guard, solved, Kinv, s.R.data(), s.R.data(), s.dU.data(), 3);
+  if (!solved && balanced_as_it_stands(s)) {
+    s.dU = CapVector{};
+    s.guard.work = 0.0;
+    solved = true;
+  }
   if (!solved) {
     RUNCTL.IPILER = 2;
     return IterationEnd::singular;

@@ -1,0 +1,128 @@
+// Whole runs of groups whose piles meet a level part of their axial curves
+// under a vertical load, in two and three dimensions, checked against the
+// curves by hand: a level stretch in the middle of a user curve that a load
+// below what the piles carry crosses, and generated curves whose end value
+// is kept (control item 19 = 1) under exactly the load they carry there.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+using test::find_line;
+using test::numbers;
+using test::read_lines;
+using test::run_file;
+
+constexpr int ECHO_REC = 6, STATUS_REC = 11, REPORT2_REC = 12;
+
+// The status line of the one load case.
+std::string case_status(const test::InputRun& run) {
+  const auto lines = read_lines(run_file(run.dir, STATUS_REC));
+  for (std::size_t k = lines.size(); k-- > 0;) {
+    if (lines[k].find(" ANALYSIS COMPLETED") != std::string::npos ||
+        lines[k].find(" SOLUTION AT ") != std::string::npos ||
+        lines[k].find(" NO CONVERGENCE") != std::string::npos)
+      return lines[k];
+  }
+  return "";
+}
+
+// The vertical displacement of the cap at the origin (second report file,
+// internal units).
+double cap_settlement(const test::InputRun& run) {
+  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+  const std::size_t at = find_line(r2, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  if (at + 1 >= r2.size()) return NAN;
+  const auto v = numbers(r2[at + 1]);
+  return v.empty() ? NAN : v[0];
+}
+
+// Four vertical piles (in two dimensions two rows of two) fixed into a cap
+// that only settles, on a user axial curve: 2000 kN at 10 mm, level at
+// 2000 kN to 30 mm, rising again to 3000 kN at 40 mm, beyond which it drops
+// to nothing (item 19 = 0). Each pile carries a quarter of the load, and
+// above the stretch settles by
+//   s = 0.03 + (Q - 2000) / 100000 kN/m.
+// The steps reach the stretch's start at 2000 kN a pile and go on across it.
+TEST(AxialLevelStretch, ALoadBelowWhatThePilesCarryCrossesTheStretchToTheHandSettlement) {
+  struct Row {
+    double per_pile;   // kN
+    const char* load;  // the group's, four times that
+    const char* increment;
+  };
+  const Row rows[] = {{2400.0, " 9600.0 0.0 0.0", " 1.0 "},  {2500.0, " 10000.0 0.0 0.0", " 0.07 "},
+                      {2600.0, " 10400.0 0.0 0.0", " 0.3 "}, {2900.0, " 11600.0 0.0 0.0", " 0.13 "},
+                      {2900.0, " 11600.0 0.0 0.0", " 0.1 "}, {2900.0, " 11600.0 0.0 0.0", " 0.02 "}};
+  for (const char* model : {"four-piles-level-stretch-2d.inp", "four-piles-level-stretch-3d.inp"}) {
+    for (const Row& r : rows) {
+      SCOPED_TRACE(model);
+      SCOPED_TRACE(r.load);
+      SCOPED_TRACE(r.increment);
+      std::string input = test::fixture(model);
+      input = test::replaced(input, " 10000.0 0.0 0.0", r.load);
+      input = test::replaced(input, " 0.07 ", r.increment);
+      test::InputRun run(input);
+      ASSERT_EQ(run.status, 0);
+      EXPECT_EQ(case_status(run), "    1 ANALYSIS COMPLETED");
+      const double s = 0.03 + (r.per_pile - 2000.0) / 1.0e5;
+      EXPECT_NEAR(cap_settlement(run), s, 1e-4 * s);
+    }
+  }
+}
+
+// Past the curve's end at 3000 kN a pile the piles carry nothing: 3100 kN
+// a pile ends short, at a share whose load the piles carry, at most
+// 3000 / 3100 = 96.77 %, with the cap on the rising part beyond the stretch.
+TEST(AxialLevelStretch, ALoadAboveWhatThePilesCarryEndsShortBeyondTheStretch) {
+  for (const char* model : {"four-piles-level-stretch-2d.inp", "four-piles-level-stretch-3d.inp"}) {
+    SCOPED_TRACE(model);
+    std::string input = test::fixture(model);
+    input = test::replaced(input, " 10000.0 0.0 0.0", " 12400.0 0.0 0.0");
+    input = test::replaced(input, " 0.07 ", " 0.1 ");
+    test::InputRun run(input);
+    ASSERT_EQ(run.status, 0);
+    const std::string line = case_status(run);
+    ASSERT_EQ(line.rfind("    2 SOLUTION AT ", 0), 0u) << line;
+    const auto share = numbers(line.substr(18));
+    ASSERT_FALSE(share.empty()) << line;
+    EXPECT_LE(share[0], 100.0 * 3000.0 / 3100.0);
+    EXPECT_GT(share[0], 100.0 * 2000.0 / 3100.0);
+    // The settlement of a pile carrying share x 3100 kN above the stretch.
+    const double s = 0.03 + (share[0] / 100.0 * 3100.0 - 2000.0) / 1.0e5;
+    EXPECT_NEAR(cap_settlement(run), s, 2e-4);
+  }
+}
+
+// Six vertical piles on generated axial curves whose end value is kept
+// beyond the end (item 19 = 1), loaded with six times that value: the
+// piles carry the load exactly at the curve's end, so the case completes
+// there, within the rounding band the engine allows at an end (a
+// ten-thousandth of the curve's span), in both dimensions alike.
+TEST(AxialLevelStretch, SixPilesAtTheirCapacityWithTheEndKeptCompleteAtTheCurvesEnd) {
+  for (const char* model : {"six-piles-at-curve-end-kept-2d.inp", "six-piles-at-curve-end-kept-3d.inp"}) {
+    SCOPED_TRACE(model);
+    test::InputRun run(test::fixture(model));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(case_status(run), "    1 ANALYSIS COMPLETED");
+    // The generated curve as the echo lists it: its first and last points.
+    const auto echo = read_lines(run_file(run.dir, ECHO_REC));
+    const std::size_t head = find_line(echo, "DISPLACEMENT, IN       AXIAL LOAD,KIP");
+    ASSERT_LT(head + 19, echo.size());
+    const auto first = numbers(echo[head + 1]);
+    const auto last = numbers(echo[head + 19]);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_NEAR(6.0 * last[1], 1279.62, 0.005);  // the load, kips, within the printed digits
+    const double span = last[0] - first[0];
+    EXPECT_NEAR(cap_settlement(run), last[0], 1e-4 * span);
+  }
+}
+
+}  // namespace
+}  // namespace korva
