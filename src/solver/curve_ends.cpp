@@ -72,8 +72,9 @@ bool carries_torque(int32_t p) { return PILTAB.IHCON(p) != 1 && PILTAB.IHCONY(p)
 // stretch away from the origin beyond which the curve rises again (its
 // force grows on in magnitude), `crossable` is set, `far` is the stretch's
 // far end and `across` the movement just past it where a pile carried
-// across lands. Without `stretches` no stretch counts; without `kept_ends`
-// an end whose value is kept (item 19 = 1) is not met.
+// across lands. With `every_stretch` every stretch counts, otherwise only
+// those a pile is carried across; without `kept_ends` an end whose value
+// is kept (item 19 = 1) is not met.
 struct EndMeeting {
   double share = 1.0;
   int at_end = 0;
@@ -83,14 +84,29 @@ struct EndMeeting {
   double across = 0.0;
 };
 
-EndMeeting meet_end(const PileCurve& c, double v, double dv, bool stretches, bool kept_ends) {
+// The points a curve may have.
+constexpr int MAX_POINTS = std::max(MXCRVP, MXUSRP);
+
+EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch, bool kept_ends) {
   EndMeeting m;
   const int n = c.size();
-  if (n < 2 || !(dv != 0.0)) return m;
+  if (n < 2 || n > MAX_POINTS || !(dv != 0.0)) return m;
   const auto x = [&](int i) { return c.x[std::size_t(i - 1)]; };
   const auto y = [&](int i) { return c.y[std::size_t(i - 1)]; };
-  // Segment i runs from point i - 1 to point i (i = 2 .. n).
-  const auto level = [&](int i) { return stretches && x(i) > x(i - 1) && y(i) == y(i - 1); };
+  // Segment i runs from point i - 1 to point i (i = 2 .. n); the stretches
+  // that count, run by run of equal values.
+  bool counted[MAX_POINTS + 1] = {};
+  const auto flat = [&](int i) { return x(i) > x(i - 1) && y(i) == y(i - 1); };
+  for (int a = 1; a < n;) {
+    int b = a;
+    while (b < n && flat(b + 1)) ++b;
+    if (b > a) {
+      const bool crossed = (y(a) > 0.0 && b < n && y(b + 1) > y(b)) || (y(a) < 0.0 && a > 1 && y(a - 1) < y(a));
+      for (int i = a + 1; i <= b; ++i) counted[i] = every_stretch || crossed;
+    }
+    a = b > a ? b : a + 1;
+  }
+  const auto level = [&](int i) { return counted[i]; };
   const double span = x(n) - x(1);
   if (!(span > 0.0) || v < x(1) || v > x(n)) return m;
   for (int i = 2; i <= n; ++i)
@@ -211,10 +227,10 @@ constexpr int HOLD_PASSES = 3;
 }  // namespace
 
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n) {
-  // Both solvers meet the stretches and the ends where a curve drops to
-  // nothing; only the plane solver meets an end whose value is kept
-  // (curve_ends.h).
-  const bool kept_ends = n == 3;
+  // Both solvers meet the ends where a curve drops to nothing and the
+  // stretches a pile is carried across; only the plane solver meets every
+  // stretch and an end whose value is kept (curve_ends.h).
+  const bool plane = n == 3;
   if (CURCTL.ILINSP == 1) return false;
   // A pile thrown from a rising part of its curve onto a level part: the
   // whole correction is cut back so that it lands at the start of that
@@ -222,7 +238,7 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   double share = 1.0;
   each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
     const double v = movement_of(p, torsion, U, n);
-    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n), true, kept_ends).share);
+    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n), plane, plane).share);
   });
   share = std::max(share, 0.0);
   if (share < 1.0)
@@ -239,7 +255,7 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
     bool any = false;
     each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
       const double v = movement_of(p, torsion, U, n);
-      const EndMeeting m = meet_end(c, v, movement_of(p, torsion, dU, n), true, kept_ends);
+      const EndMeeting m = meet_end(c, v, movement_of(p, torsion, dU, n), plane, plane);
       if (m.at_end == 0) return;
       double a[6] = {};
       gradient(p, torsion, n, a);

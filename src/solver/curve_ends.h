@@ -31,12 +31,14 @@
 // any level part, so that a state on the stretch is still found where the
 // other piles hold the cap.
 //
-// Both solvers meet the stretches and the ends where a curve drops to
-// nothing. An end whose value is kept (item 19 = 1) only the plane solver
-// meets: the three-dimensional one's guard of the increments stands the
-// last proper matrix in for one that such an end made singular. The plane
-// solver ends a step whose matrix is singular all the same, unless its state
-// already balances the load (solver/solve2d.cpp).
+// Both solvers meet the ends where a curve drops to nothing and the
+// stretches a pile is carried across. Every other level part (a stretch
+// that the curve does not rise from again, an end whose value is kept, item
+// 19 = 1) only the plane solver meets: the three-dimensional one's guard of
+// the increments stands the last proper matrix in for one that such a part
+// made singular. The plane solver ends a step whose matrix is singular all
+// the same, unless its state already balances the load
+// (solver/solve2d.cpp).
 //
 // Cap vectors have n components: 6 in three dimensions (translations along
 // X, Y, Z, rotations about X, Y, Z), 3 in two (X, Y, rotation about Z).
@@ -52,9 +54,10 @@ namespace korva {
 
 // Cuts the Newton correction dU of the cap at displacement U back, in place,
 // so that no pile passes from a rising part of its axial or torsional curve
-// onto a level part (in three dimensions, n = 6, not past an end whose value
-// is kept; nothing is cut while the linear springs of the equivalent
-// stiffnesses act): the whole correction is shortened so that such a pile
+// onto a level part (in three dimensions, n = 6, only past an end where the
+// curve drops to nothing or onto a stretch that the curve rises from again;
+// nothing is cut while the linear springs of the equivalent stiffnesses
+// act): the whole correction is shortened so that such a pile
 // lands just short of the level part. A pile standing at its start (within
 // twice that distance of it) goes into it only where the out-of-balance
 // load Q (in the sense of the applied load) pushes it on, where a larger
