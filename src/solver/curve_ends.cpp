@@ -72,7 +72,8 @@ bool carries_torque(int32_t p) { return PILTAB.IHCON(p) != 1 && PILTAB.IHCONY(p)
 // stretch away from the origin beyond which the curve rises again (its
 // force grows on in magnitude), `crossable` is set, `far` is the stretch's
 // far end and `across` the movement just past it where a pile carried
-// across lands. With `every_stretch` every stretch counts, otherwise only
+// across lands; `on_stretch` where the pile stands on such a stretch
+// already. With `every_stretch` every stretch counts, otherwise only
 // those a pile is carried across; without `kept_ends` an end whose value
 // is kept (item 19 = 1) is not met.
 struct EndMeeting {
@@ -80,6 +81,7 @@ struct EndMeeting {
   int at_end = 0;
   double to = 0.0;
   bool crossable = false;
+  bool on_stretch = false;
   double far = 0.0;
   double across = 0.0;
 };
@@ -109,8 +111,25 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
   const auto level = [&](int i) { return counted[i]; };
   const double span = x(n) - x(1);
   if (!(span > 0.0) || v < x(1) || v > x(n)) return m;
-  for (int i = 2; i <= n; ++i)
-    if (level(i) && v > x(i - 1) && v < x(i)) return m;
+  for (int i = 2; i <= n; ++i) {
+    if (!(level(i) && v > x(i - 1) && v < x(i))) continue;
+    // On a stretch: where it leads on, away from the origin, to a part
+    // where the curve rises again, the pile may be carried across it.
+    int a = i - 1, b = i;
+    while (a > 1 && level(a)) --a;
+    while (b < n && level(b + 1)) ++b;
+    if (dv > 0.0 && y(i) > 0.0 && b < n && y(b + 1) > y(b)) {
+      m.far = x(b);
+      m.across = m.far + END_MARGIN * span;
+    } else if (dv < 0.0 && y(i) < 0.0 && a > 1 && y(a - 1) < y(a)) {
+      m.far = x(a);
+      m.across = m.far - END_MARGIN * span;
+    } else {
+      return m;
+    }
+    m.crossable = m.on_stretch = true;
+    return m;
+  }
   // Beyond an end the curve keeps its end value (control item 19 = 1) or
   // drops to nothing.
   const bool keep_end = RUNCTL.ICRVMX == 1;
@@ -223,13 +242,26 @@ void each_curve(int32_t n, F f) {
 // Passes over the piles that stand at a level part while the correction is
 // held.
 constexpr int HOLD_PASSES = 3;
+// Passes, at most, that bring the piles carried across their stretches and
+// those held at once to where each lands, and the share of a curve's span
+// within which a pile has landed.
+constexpr int CARRY_PASSES = 200;
+constexpr double LANDED = 1.0e-9;
+
+// A pile whose movement the correction must bring to `to`.
+struct Landing {
+  int32_t p;
+  bool torsion;
+  double to;
+  double tolerance;
+};
 
 }  // namespace
 
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n) {
   // Both solvers meet the ends where a curve drops to nothing and the
-  // stretches a pile is carried across; only the plane solver meets every
-  // stretch and an end whose value is kept (curve_ends.h).
+  // stretches a pile may be carried across; only the plane solver meets
+  // every stretch and an end whose value is kept (curve_ends.h).
   const bool plane = n == 3;
   if (CURCTL.ILINSP == 1) return false;
   // A pile thrown from a rising part of its curve onto a level part: the
@@ -245,10 +277,7 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
     for (int32_t i = 0; i < n; ++i) dU[i] *= share;
   // A pile standing at the start of a level part goes into it only where
   // the out-of-balance load pushes it on; elsewhere it is held there, and
-  // the rest of the correction goes on. A pile pushed on into a stretch
-  // beyond which its curve rises again is carried across it whole, to where
-  // its stiffness holds again: on the stretch the cap would have none along
-  // that pile, and no state there carries more than the stretch does.
+  // the rest of the correction goes on.
   const double L = rotation_length();
   bool held = false;
   for (int pass = 0; pass < HOLD_PASSES; ++pass) {
@@ -259,13 +288,8 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
       if (m.at_end == 0) return;
       double a[6] = {};
       gradient(p, torsion, n, a);
-      if (pushed_on(Q, a, m.at_end, n, L)) {
-        const double dv = movement_of(p, torsion, dU, n);
-        if (!m.crossable || (m.at_end > 0 ? v + dv >= m.far : v + dv <= m.far)) return;
-        hold_at(a, v, m.across, dU, n, L);
-      } else {
-        hold_at(a, v, m.to, dU, n, L);
-      }
+      if (pushed_on(Q, a, m.at_end, n, L)) return;
+      hold_at(a, v, m.to, dU, n, L);
       any = true;
     });
     if (!any) break;
@@ -298,6 +322,44 @@ bool every_pile_beyond_axial_curve(const double* U, int32_t n) {
     const double v = axis_movements(p, U, n).axial;
     if (v == 0.0 || side_past_rounding(axial_curve(PILTAB.ILSCRV(p)), v) == CurveSide::on_curve)
       return false;
+  }
+  return true;
+}
+
+bool carry_across_level_stretches(const double* U, double* dU, const double* Q, int32_t n) {
+  if (CURCTL.ILINSP == 1) return false;
+  const double L = rotation_length();
+  // The piles on a stretch that the load pushes across, and where each
+  // lands: a ten-thousandth of the curve's span past its far end.
+  std::vector<Landing> landings;
+  each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
+    const double v = movement_of(p, torsion, U, n);
+    double a[6] = {};
+    gradient(p, torsion, n, a);
+    for (const int dir : {1, -1}) {
+      if (!pushed_on(Q, a, dir, n, L)) continue;
+      const EndMeeting m = meet_end(c, v, dir, n == 3, n == 3);
+      if (!m.crossable || (m.at_end == 0 && !m.on_stretch)) continue;
+      const double span = c.x[std::size_t(c.size() - 1)] - c.x[0];
+      landings.push_back({p, torsion, m.across, LANDED * span});
+    }
+  });
+  if (landings.empty()) return false;
+  // Each change of the correction that lands one pile moves the others: the
+  // changes are repeated, pile by pile, until every pile lands (the least
+  // change that lands them all, where they can all land).
+  for (int32_t i = 0; i < n; ++i) dU[i] = 0.0;
+  for (int pass = 0; pass < CARRY_PASSES; ++pass) {
+    bool landed = true;
+    for (const Landing& l : landings) {
+      const double v = movement_of(l.p, l.torsion, U, n);
+      if (std::fabs(v + movement_of(l.p, l.torsion, dU, n) - l.to) <= l.tolerance) continue;
+      double a[6] = {};
+      gradient(l.p, l.torsion, n, a);
+      hold_at(a, v, l.to, dU, n, L);
+      landed = false;
+    }
+    if (landed) break;
   }
   return true;
 }

@@ -22,14 +22,15 @@
 // the level parts, where no stiffness is left to carry more.
 //
 // A level stretch beyond which the curve rises again (its force grows on,
-// away from the origin) is no end of what the pile carries: a pile that the
-// out-of-balance load pushes on into it is carried across it whole, to just
-// past its far end, where the curve rises again and the cap's stiffness
-// holds; the iteration then goes on from there, and a load below what the
-// piles carry on the rising part beyond is met there. Coming back towards
-// the origin a pile goes into the stretch where the load pushes it, as into
-// any level part, so that a state on the stretch is still found where the
-// other piles hold the cap.
+// away from the origin) is no end of what the pile carries. A pile that the
+// out-of-balance load pushes on goes into it, and where the other piles (or
+// the piles' bending) hold the cap, a state on the stretch balances the
+// load or the iteration carries the pile on beyond it. Where nothing else
+// holds the cap along the load, its matrix is singular on the stretch: the
+// piles that the load pushes on are then carried across the stretch whole,
+// to just past its far end, where the curve rises again and the cap's
+// stiffness holds, and the iteration goes on from there. A load below what
+// the piles carry on the rising part beyond is so met there.
 //
 // Both solvers meet the ends where a curve drops to nothing and the
 // stretches a pile is carried across. Every other level part (a stretch
@@ -64,12 +65,19 @@ namespace korva {
 // force of the pile in that sense would reduce Q, the moments measured
 // against the group's size; elsewhere the correction is changed as little
 // as it can be (a rotation counted as the movement it gives at that size)
-// so that the pile stays there, and the rest of it goes on. Pushed on into
-// a stretch that the curve rises from again, the pile is carried across it:
-// the correction is changed as little as it can be so that the pile lands
-// a ten-thousandth of the curve's span past its far end. A pile already on
-// a level part moves freely. True when the correction was changed.
+// so that the pile stays there, and the rest of it goes on. A pile already
+// on a level part moves freely. True when the correction was changed.
 bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n);
+
+// Where the cap's matrix is singular at U (no stiffness left along the load)
+// and the out-of-balance load Q pushes piles that stand on a level stretch
+// of their axial or torsional curve (or at its start) on across it, away
+// from the origin, to where the curve rises again: sets dU to the least
+// change of U (rotations counted as the movement they give at the group's
+// size) that lands each of them a ten-thousandth of its curve's span past
+// the stretch's far end, and returns true; false, with dU untouched, where
+// no pile is so pushed.
+bool carry_across_level_stretches(const double* U, double* dU, const double* Q, int32_t n);
 
 // The piles that stand beyond an end of their axial or torsional curve at
 // the cap displacement U, in pile order, the axial curve before the torque

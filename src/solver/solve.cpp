@@ -246,7 +246,16 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
     return iteration_verdict(it, s.soil_movement, false);
   }
   bool solved = solve_increment(s);
-  if (guarded) solved = guard_increment(s.guard, solved, s.K, s.R.data(), Q, s.dU.data(), 6);
+  // A matrix singular where the load pushes piles across level stretches of
+  // their curves: they are carried across (solver/curve_ends.h).
+  s.carried = !solved && ANCTL.ISTFLP != 1 && s.pd_path == 0 && !balanced_as_it_stands(s) &&
+              carry_across_level_stretches(s.U.data(), s.dU.data(), Q, 6);
+  if (s.carried) {
+    solved = true;
+    if (guarded) s.guard.work = load_work(Q, s.dU.data(), 6);
+  } else if (guarded) {
+    solved = guard_increment(s.guard, solved, s.K, s.R.data(), Q, s.dU.data(), 6);
+  }
   if (!solved) {
     RUNCTL.IPILER = 2;
     return IterationEnd::singular;
@@ -313,13 +322,27 @@ void load_of_fraction(SolveState& s) {
   }
 }
 
+bool balanced_as_it_stands(const SolveState& s) {
+  const int32_t n = s.ncap;
+  if (s.pd_path != 0 || s.soil_movement != 0 || (n == 6 && ANCTL.ISTFLP == 1)) return false;
+  CapIterate c;
+  c.n = n;
+  c.R = s.R.data();
+  c.P = s.P_iter.data();
+  c.F = s.F.data();
+  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) c.passive = s.Fp.data();
+  double force = 0.0, moment = 0.0;
+  for (int32_t i = 0; i < n; ++i) (is_rotation(i, n) ? moment : force) += s.R[i] * s.R[i];
+  return std::sqrt(force) <= balance_allowance(c, false) && std::sqrt(moment) <= balance_allowance(c, true);
+}
+
 bool take_increment(SolveState& s, bool augmented) {
   const int32_t n = s.ncap;
   // The out-of-balance load in the sense of the applied load (the plane
   // solver's R has it).
   double Q[6] = {};
   for (int i = 0; i < n; ++i) Q[i] = n == 3 ? s.R[i] : -s.R[i];
-  const bool cut = cut_back_at_curve_ends(s.U.data(), s.dU.data(), Q, n);
+  const bool cut = s.carried || cut_back_at_curve_ends(s.U.data(), s.dU.data(), Q, n);
   if (cut) {
     if (augmented)
       for (int i = 0; i < n; ++i) s.y[i] = s.dU[i];

@@ -23,6 +23,7 @@
 #include "common/runtables.h"
 #include "common/unitnumbers.h"
 #include "solver/capelements.h"
+#include "solver/curve_ends.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
 #include "solver/solver.h"
@@ -163,25 +164,6 @@ bool increment_guarded(const SolveState& s) {
   return s.pd_path == 0 && movement_settled(s.soil_movement, s.iteration) && s.iteration >= GUARD_FROM;
 }
 
-// Whether the state the iteration started from already balances the load,
-// its out-of-balance force and moment within what the balance test of the
-// step accepts (on the ordinary path, without soil movement, whose reactions
-// and ramp the out-of-balance load also holds). Piles standing on a level
-// part of their curves make the matrix singular there; where they carry
-// what the load asks of them, the state needs no correction.
-bool balanced_as_it_stands(const SolveState& s) {
-  if (s.pd_path != 0 || s.soil_movement != 0) return false;
-  CapIterate c;
-  c.n = 3;
-  c.R = s.R.data();
-  c.P = s.P_iter.data();
-  c.F = s.F.data();
-  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) c.passive = s.Fp.data();
-  const double force = std::hypot(s.R[0], s.R[1]);
-  const double moment = std::fabs(s.R[2]);
-  return force <= balance_allowance(c, false) && moment <= balance_allowance(c, true);
-}
-
 // The Newton iteration after the force that collected the warnings.
 IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   load_of_fraction(s);
@@ -248,14 +230,22 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   // same says that the load drives them where no stiffness is left; no
   // state that the last matrix would lead to balances it. A state that
   // balances the load as it stands (piles at a level part carrying what is
-  // asked of them) takes no correction, and the step is tested there.
+  // asked of them) takes no correction, and the step is tested there; piles
+  // that the load pushes across level stretches of their curves are carried
+  // across, and the step goes on from there.
   double Kinv[9];
   bool solved = solve_increment(s, Kinv);
   if (guarded && solved) solved = guard_increment(s.guard, solved, Kinv, s.R.data(), s.R.data(), s.dU.data(), 3);
-  if (!solved && balanced_as_it_stands(s)) {
-    s.dU = CapVector{};
-    s.guard.work = 0.0;
-    solved = true;
+  s.carried = false;
+  if (!solved && s.pd_path == 0) {
+    if (balanced_as_it_stands(s)) {
+      s.dU = CapVector{};
+      s.guard.work = 0.0;
+      solved = true;
+    } else if (carry_across_level_stretches(s.U.data(), s.dU.data(), s.R.data(), 3)) {
+      s.guard.work = guarded ? load_work(s.R.data(), s.dU.data(), 3) : 0.0;
+      s.carried = solved = true;
+    }
   }
   if (!solved) {
     RUNCTL.IPILER = 2;

@@ -92,6 +92,10 @@ struct SolveState {
   // before the first-iteration symmetrising and limits.
   double Kcopy[36] = {};
   double Kassembled[36] = {};  // K before the movements nothing holds are held
+  // The iteration's correction carries piles across level stretches of
+  // their curves where the matrix was singular (solver/curve_ends.h): it is
+  // taken whole, and the step goes on from there.
+  bool carried = false;
   bool held[6] = {};           // the cap movements some iteration showed stiffness in
   bool holdable[6] = {};       // the cap movements some pile's connection or position can hold
   bool holdable_known = false; // holdable is set (once per solve)
@@ -166,6 +170,13 @@ void load_of_fraction(SolveState& s);
 // curve is first cut back to that end (solver/curve_ends.h), the increments
 // of y with it; false when it was, so that the step goes on from there.
 bool take_increment(SolveState& s, bool augmented);
+
+// Whether the iterate balances the load as it stands: its out-of-balance
+// force and moment within what the balance test of the step accepts
+// (balance_allowance), on the ordinary path and without soil movement
+// (where the out-of-balance load also holds prescribed reactions or the
+// movement's ramp, it is never taken as balanced here).
+bool balanced_as_it_stands(const SolveState& s);
 
 // A pile whose lateral analysis did not close (pile error word 1) at the
 // state the last correction reached tells of that trial state, not of what
