@@ -38,8 +38,8 @@
 // 19 = 1) only the plane solver meets: the three-dimensional one's guard of
 // the increments stands the last proper matrix in for one that such a part
 // made singular. The plane solver ends a step whose matrix is singular all
-// the same, unless its state already balances the load
-// (solver/solve2d.cpp).
+// the same, unless its state already balances the load or piles are carried
+// across stretches (solver/solve2d.cpp).
 //
 // Cap vectors have n components: 6 in three dimensions (translations along
 // X, Y, Z, rotations about X, Y, Z), 3 in two (X, Y, rotation about Z).

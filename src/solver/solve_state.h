@@ -168,7 +168,8 @@ void load_of_fraction(SolveState& s);
 // over the step (the loads are taken as they are) and over the case. An
 // increment that would throw a pile past the end of its axial or torsional
 // curve is first cut back to that end (solver/curve_ends.h), the increments
-// of y with it; false when it was, so that the step goes on from there.
+// of y with it; false when it was, or when the increment carries piles
+// across level stretches (`carried`), so that the step goes on from there.
 bool take_increment(SolveState& s, bool augmented);
 
 // Whether the iterate balances the load as it stands: its out-of-balance
