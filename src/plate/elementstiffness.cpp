@@ -48,6 +48,12 @@ const Format FMT_FFF("('FFF  ',6(E13.5))");
 // The record of the current element for the element scratch file.
 ElementRecord PRODS;
 
+// PT, the turn from the plate's axes to the structure's: PLTURN transposed.
+void plate_to_structure(double* PT) {
+  for (int i = 0; i < 6; ++i)
+    for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
+}
+
 constexpr double TINY = double(1.0e-30f);
 
 // The springs' and piles' part of element e's matrix (PLMOD.EXTK), zero
@@ -267,8 +273,7 @@ void pile_points(int32_t e, int32_t& status) {
   std::vector<PileBlock> blocks;
   std::vector<double> Bl, KfB;
   double PT[36];
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
+  plate_to_structure(PT);
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
     if (m.PPEL[std::size_t(p - 1)] != e) continue;
     pile_blocks(p, blocks, status);
@@ -529,8 +534,7 @@ void pile_heads(std::vector<CapVector>& heads, int32_t& status) {
   heads.clear();
   if (c.IPILSP <= 0) return;
   double PT[36];
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
+  plate_to_structure(PT);
   std::vector<PileBlock> blocks;
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
     pile_blocks(p, blocks, status);
@@ -550,8 +554,7 @@ void PLPILE(std::vector<int32_t>& unclosed, std::vector<CapVector>& heads, int32
   write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER);
   write_pile_heading();
   double PT[36];
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 6; ++j) PT[6 * j + i] = PLTURN[6 * i + j];
+  plate_to_structure(PT);
   std::vector<PileBlock> blocks;
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
     pile_blocks(p, blocks, status);

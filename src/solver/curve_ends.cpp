@@ -312,6 +312,16 @@ CurveSide side_past_rounding(const PileCurve& c, double v) {
   return side;
 }
 
+// Lists pile p's curve c when movement v stands beyond one of its ends.
+void add_if_beyond(std::vector<PileBeyondCurve>& beyond, int32_t p, bool torsion, const PileCurve& c,
+                   double v) {
+  const CurveSide side = side_past_rounding(c, v);
+  if (side == CurveSide::on_curve) return;
+  const bool last = side == CurveSide::beyond_last;
+  const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
+  beyond.push_back({p, torsion, last, v, end});
+}
+
 }  // namespace
 
 bool every_pile_beyond_axial_curve(const double* U, int32_t n) {
@@ -368,19 +378,13 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n)
   std::vector<PileBeyondCurve> beyond;
   if (CURCTL.ILINSP == 1) return beyond;
   const int32_t npile = pile_count();
-  auto add = [&](int32_t p, bool torsion, const PileCurve& c, double v) {
-    const CurveSide side = side_past_rounding(c, v);
-    if (side == CurveSide::on_curve) return;
-    const bool last = side == CurveSide::beyond_last;
-    const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
-    beyond.push_back({p, torsion, last, v, end});
-  };
   for (int32_t p = 1; p <= npile; ++p) {
     const AxisMovements at = axis_movements(p, U, n);
     // A head that does not move along its axis takes no axial force and
     // reads no curve.
-    if (at.axial != 0.0) add(p, false, axial_curve(PILTAB.ILSCRV(p)), at.axial);
-    if (n == 6 && carries_torque(p)) add(p, true, torque_curve(PILTAB.ITRCRV(p)), at.twist);
+    if (at.axial != 0.0) add_if_beyond(beyond, p, false, axial_curve(PILTAB.ILSCRV(p)), at.axial);
+    if (n == 6 && carries_torque(p))
+      add_if_beyond(beyond, p, true, torque_curve(PILTAB.ITRCRV(p)), at.twist);
   }
   return beyond;
 }
@@ -389,19 +393,12 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends_at_heads(const std::vector<
   std::vector<PileBeyondCurve> beyond;
   if (CURCTL.ILINSP == 1) return beyond;
   const int32_t npile = std::min(pile_count(), int32_t(heads.size()));
-  auto add = [&](int32_t p, bool torsion, const PileCurve& c, double v) {
-    const CurveSide side = side_past_rounding(c, v);
-    if (side == CurveSide::on_curve) return;
-    const bool last = side == CurveSide::beyond_last;
-    const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
-    beyond.push_back({p, torsion, last, v, end});
-  };
   for (int32_t p = 1; p <= npile; ++p) {
     double T[36], Tt[36], R[36], Rt[36];
     PTRANS(p, T, Tt, R, Rt);
     const PileHeadVector h = to_pile_axes(Rt, heads[std::size_t(p - 1)]);
-    if (h[0] != 0.0) add(p, false, axial_curve(PILTAB.ILSCRV(p)), h[0]);
-    if (carries_torque(p)) add(p, true, torque_curve(PILTAB.ITRCRV(p)), h[3]);
+    if (h[0] != 0.0) add_if_beyond(beyond, p, false, axial_curve(PILTAB.ILSCRV(p)), h[0]);
+    if (carries_torque(p)) add_if_beyond(beyond, p, true, torque_curve(PILTAB.ITRCRV(p)), h[3]);
   }
   return beyond;
 }
