@@ -172,6 +172,18 @@ int32_t clear_group_force(double* F, int n) {
 
 }  // namespace
 
+double pile_force_magnitudes(int32_t n) {
+  const int32_t forces = n == 3 ? 2 : 3;
+  const int32_t npile = pile_count();
+  double sum = 0.0;
+  for (int32_t p = 1; p <= npile; ++p) {
+    double f2 = 0.0;
+    for (int32_t i = 1; i <= forces; ++i) f2 += PILMAT.PFORCE(p, i, 1) * PILMAT.PFORCE(p, i, 1);
+    sum += std::sqrt(f2);
+  }
+  return sum;
+}
+
 void FVEC(CapVector& F, const CapVector& U, int32_t& status) {
   const CapVector Uc = U;
   const int32_t npile = clear_group_force(F.data(), 6);

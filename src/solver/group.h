@@ -60,6 +60,11 @@ void FVEC2D(PlaneVector& F, const PlaneVector& U, int32_t& status);
 // The piles of the pile table, NPILE held to the table's size.
 int32_t pile_count();
 
+// The sum over the piles of the magnitudes of their forces on the cap (the
+// force part of rows 1 to `n` of PFORCE: 3 translations of 6, 2 of 3), as
+// the latest group force evaluation left them.
+double pile_force_magnitudes(int32_t n);
+
 // Two dimensions: the 3 x 3 matrix T (by columns) of pile-table row p (a
 // pile, or the pile-cap passive-resistance element in row NPILE + 1) from
 // its batter and its head coordinates XOFF (vertical) and YOFF

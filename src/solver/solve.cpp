@@ -116,7 +116,10 @@ void prepare_iteration(SolveState& s) {
   apply_load_fraction(s.TCUR, s.last_fraction, s.iteration);
 }
 
-void collect_force(SolveState& s, int32_t& status) { s.model->force(s.F, s.U, status); }
+void collect_force(SolveState& s, int32_t& status) {
+  s.model->force(s.F, s.U, status);
+  s.pile_forces = pile_force_magnitudes(6);
+}
 
 // The vertical coordinate of the line of action of the passive force Fp:
 // from its larger horizontal part (Y where the two are equal), so that a
@@ -421,9 +424,11 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.moved_since = secant ? s.moved_last.data() : nullptr;
   if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
   at.soil_moves = s.soil_movement == 1;
-  bool stopped = false, overstated = false;
+  at.pile_forces = s.pile_forces;
+  bool stopped = false, overstated = false, on_rounding = false;
   at.stopped = &stopped;
   at.overstated = &overstated;
+  at.on_rounding = &on_rounding;
   const bool converged = cap_converged(at);
   // In moving soil the out-of-balance load also follows the movement's
   // ramp, and with prescribed movements it holds their reactions: what a
@@ -436,6 +441,8 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   s.correction = correction;
   s.applied = s.dU;
   keep_out_of_balance(s);
+  // A state accepted on the piles' rounding is the iterate tested.
+  if (converged && on_rounding && balance) s.dU = CapVector{};
   return converged;
 }
 

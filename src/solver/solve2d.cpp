@@ -93,7 +93,10 @@ void packed_plane_force(CapVector& F, const CapVector& U, int32_t& status) {
   store_packed(F, f);
 }
 
-void collect_force(SolveState& s, int32_t& status) { packed_plane_force(s.F, s.U, status); }
+void collect_force(SolveState& s, int32_t& status) {
+  packed_plane_force(s.F, s.U, status);
+  s.pile_forces = pile_force_magnitudes(3);
+}
 
 // The inverse of a 3 x 3 matrix by cofactors; false when its determinant is
 // too small to divide by.

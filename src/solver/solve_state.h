@@ -57,6 +57,9 @@ struct SolveState {
   CapVector R;            // out-of-balance force -(P + F)
   CapVector dU;           // increment of the last iteration
   CapVector dUstep;       // sum of the increments since the start of the step
+  // The sum of the magnitudes of the piles' forces on the cap at U, from the
+  // evaluation that collected the warnings.
+  double pile_forces = 0.0;
 
   // ---- stepping ----
   double TCUR = 0.0;           // load fraction of the current step (1.1 after abandonment)

@@ -193,6 +193,22 @@ bool matrix_overstates(const CapIterate& c, double L, double pile_tol) {
   return std::sqrt(predicted) > OVERSTATED * std::sqrt(observed);
 }
 
+// Whether the out-of-balance load of c is within what an iteration at the
+// piles' rounding may leave, for the translations (each force) or the
+// rotations (each moment over the rotation length L): the larger of TOLCAP
+// and ROUNDING_SHARE of the larger of the load's force and the sum of the
+// piles' force magnitudes.
+bool within_rounding_bound(const CapIterate& c, double L, bool rotations) {
+  const int32_t n = c.n;
+  const double load = c.P != nullptr ? half_norm(c.P, n, false) : 0.0;
+  const double bound = std::max(CURCTL.CTL.TOLCAP, ROUNDING_SHARE) * std::max(load, c.pile_forces);
+  for (int32_t i = 0; i < n; ++i) {
+    if (is_rotation(i, n) != rotations) continue;
+    if (!(std::fabs(c.R[i]) / (rotations ? L : 1.0) <= bound)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool cap_converged(const CapIterate& c) {
@@ -248,7 +264,10 @@ bool cap_converged(const CapIterate& c) {
         return false;
     }
     // The out-of-balance load that a cap movement of the floor (and, while
-    // the iteration cycles, of the pile tolerance) brings.
+    // the iteration cycles or has stopped, of the pile tolerance) brings,
+    // where that leaves the load within the bound of rounding: a matrix made
+    // stiff by rounding (piles at a stiff curve's peak) brings far more.
+    const bool resolves = within_rounding_bound(c, L, rot);
     double floor_load[6] = {};
     for (int32_t i = 0; i < n; ++i) {
       for (int32_t j = 0; j < n; ++j) {
@@ -257,8 +276,8 @@ bool cap_converged(const CapIterate& c) {
       }
     }
     const double carried = carried_load(c, rot);
-    double resolved_load = half_norm(floor_load, n, rot);
-    if (stopped && !cycling) {
+    double resolved_load = resolves ? half_norm(floor_load, n, rot) : 0.0;
+    if (resolves && stopped && !cycling) {
       // A cap that stopped because its matrix is stiff from rounding (piles
       // at their capacity) has not found what the piles resolve: the load a
       // movement of the pile tolerance brings is then no more than the
@@ -266,7 +285,9 @@ bool cap_converged(const CapIterate& c) {
       const double moved = half_norm(c.U, n, rot);
       if (moved > 0.0) resolved_load = std::min(resolved_load, carried / moved * pile_movement);
     }
-    if (!(half_norm(c.R, n, rot) <= std::max(tol * carried, resolved_load))) return false;
+    const double out_of_balance = half_norm(c.R, n, rot);
+    if (!(out_of_balance <= std::max(tol * carried, resolved_load))) return false;
+    if (at_resolution && out_of_balance > tol * carried && c.on_rounding != nullptr) *c.on_rounding = true;
   }
   return true;
 }

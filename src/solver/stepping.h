@@ -95,6 +95,15 @@ struct CapIterate {
   // load change far larger than the piles gave (differenced across a jump
   // of a pile's force), converged or not.
   bool* overstated = nullptr;
+  // Set where given when the test accepted the iterate on the piles'
+  // rounding (an iteration that cycles or has stopped): the iterate is then
+  // the state accepted, and the correction, which the rounding of a matrix
+  // at the piles' capacity may make far too long, is not applied.
+  bool* on_rounding = nullptr;
+  // The sum of the magnitudes of the piles' forces on the cap at the
+  // iterate: with the load, the measure of what an iteration that cannot
+  // improve on its state may leave out of balance.
+  double pile_forces = 0.0;
 };
 
 // Whether component i of a cap vector of n components (6 in three
@@ -130,7 +139,14 @@ double balance_allowance(const CapIterate& c, bool rotations);
 // the whole correction within it: the iteration cannot improve on the state
 // it holds), the pile tolerance
 // TOLPIL (TOLPIL / length in a rotation) and the out-of-balance a cap
-// movement of that size brings, the most piles solved to TOLPIL resolve.
+// movement of that size brings, the most piles solved to TOLPIL resolve;
+// but never more out of balance than the larger of TOLCAP and
+// ROUNDING_SHARE of the larger of the load and the sum of the piles' force
+// magnitudes, in every component (a moment over the rotation length):
+// near a stiff curve's peak a movement of the pile tolerance brings loads
+// far larger than any rounding, and an iteration that turns back or stops
+// with more than that left has not balanced the load. It goes on, and a
+// step that does not close fails and is retried with a smaller increment.
 // With the alternative tolerances on, a half whose largest correction is
 // within TOLCAD (translations) or TOLCAR (rotations) has converged, as the
 // user asked in movement.
@@ -139,6 +155,10 @@ double balance_allowance(const CapIterate& c, bool rotations);
 // cap whose piles cannot carry the load stays out of balance however far it
 // moves.
 bool cap_converged(const CapIterate& c);
+
+// The least share of what the cap carries that an iteration at the piles'
+// rounding may leave out of balance (cap_converged).
+inline constexpr double ROUNDING_SHARE = 1.0e-4;
 
 // How one Newton iteration ended.
 enum class IterationEnd {
