@@ -416,19 +416,24 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.U = s.U.data();
   at.balance = balance;
   at.floor = floor;
-  at.previous = s.iteration > 1 ? s.correction.data() : nullptr;
+  // After the piles were solved finer, the corrections and loads of the
+  // coarser piles tell nothing of the iteration's course.
+  const bool history = s.iteration > 1 && !s.tolerance.history_cleared;
+  s.tolerance.history_cleared = false;
+  at.previous = history ? s.correction.data() : nullptr;
   at.applied = s.iteration > 1 ? s.dU.data() : nullptr;
-  at.applied_previous = s.iteration > 1 ? s.applied.data() : nullptr;
-  const bool secant = s.iteration > 1 && s.have_R_last;
+  at.applied_previous = history ? s.applied.data() : nullptr;
+  const bool secant = history && s.have_R_last;
   at.R_previous = secant ? s.R_last.data() : nullptr;
   at.moved_since = secant ? s.moved_last.data() : nullptr;
   if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
   at.soil_moves = s.soil_movement == 1;
   at.pile_forces = s.pile_forces;
-  bool stopped = false, overstated = false, on_rounding = false;
+  bool stopped = false, overstated = false, on_rounding = false, unresolved = false;
   at.stopped = &stopped;
   at.overstated = &overstated;
   at.on_rounding = &on_rounding;
+  at.unresolved = &unresolved;
   const bool converged = cap_converged(at);
   // In moving soil the out-of-balance load also follows the movement's
   // ramp, and with prescribed movements it holds their reactions: what a
@@ -443,6 +448,20 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   keep_out_of_balance(s);
   // A state accepted on the piles' rounding is the iterate tested.
   if (converged && on_rounding && balance) s.dU = CapVector{};
+  // An iteration that can no longer improve on a state out of balance
+  // beyond rounding goes on with its piles solved ten times finer, which
+  // resolves their forces finer; past PILE_REFINEMENTS the step fails.
+  if (unresolved && balance) {
+    PileTolerance& t = s.tolerance;
+    if (t.refinements < PILE_REFINEMENTS) {
+      ++t.refinements;
+      CURCTL.CTL.TOLPIL *= 0.1;
+      t.refined_to = CURCTL.CTL.TOLPIL;
+      t.history_cleared = true;
+    } else {
+      t.unresolved = true;
+    }
+  }
   return converged;
 }
 

@@ -54,12 +54,17 @@ constexpr double SMALL = double(1.0e-14f);
 double component(const CapVector& v, int32_t k) { return k >= 1 && k <= 6 ? v[k - 1] : 0.0; }
 
 // The group force evaluation of the passes after the stepping.
+// The piles are solved to the tolerance of the last converged step, which
+// may be finer than the case's.
 void force_pass(const SolveState& s, CapVector& F, const CapVector& U, int32_t& status) {
+  const double asked = CURCTL.CTL.TOLPIL;
+  if (s.tolerance.converged > 0.0) CURCTL.CTL.TOLPIL = s.tolerance.converged;
   if (s.force != nullptr) {
     s.force(F, U, status);
   } else {
     FVEC(F, U, status);
   }
+  CURCTL.CTL.TOLPIL = asked;
 }
 
 // The along-pile results of the results pass are derived from the section
@@ -109,6 +114,22 @@ void follow_reported_load(const SolveState& s) {
   SMSTEP(s.last_fraction);
 }
 
+// The load that belongs to the state reached: the last converged fraction
+// of the full load (the whole load when the stepping reached it).
+void converged_load(const SolveState& s, double P[6]) {
+  for (int i = 0; i < 6; ++i) P[i] = s.last_fraction * s.P0[i];
+}
+
+// The group factors of the state reported, where that is not the state of
+// the last iteration: they follow the direction of the cap's movement, and
+// the last iteration's stood on the step that failed.
+void follow_reported_direction(const SolveState& s) {
+  if (RUNCTL.IGRPRF <= 0 || s.ncap != 6 || s.model == nullptr) return;
+  CapVector P;
+  converged_load(s, P.data());
+  s.model->factor_direction(s.U, P, s.iteration, s.torsion_only);
+}
+
 // ---- pile warnings of the state reported ----
 
 // The pile warnings of the state reported, where that is not the state of
@@ -118,6 +139,7 @@ void follow_reported_load(const SolveState& s) {
 // iteration does; the pile error word of the stepping is kept.
 void collect_state_warnings(const SolveState& s, int32_t& status) {
   follow_reported_load(s);
+  follow_reported_direction(s);
   RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;
   if (!open_pile_warnings(status)) return;
   const int32_t ipiler = RUNCTL.IPILER;
@@ -284,11 +306,6 @@ void not_converged(const SolveState& s) {
 
 // ---- cap tables ----
 
-// The load that belongs to the state reached: the last converged fraction
-// of the full load (the whole load when the stepping reached it).
-void converged_load(const SolveState& s, double P[6]) {
-  for (int i = 0; i < 6; ++i) P[i] = s.last_fraction * s.P0[i];
-}
 
 // The load of the case at the state reached, in the sense of the applied
 // load: the converged fraction of the full load, or on the

@@ -90,6 +90,9 @@ struct SolveState {
   // movement far more stiffly than the piles did: its later matrices are
   // differenced over steps that span the pile tolerance.
   bool differences_resolved = false;
+  // The pile tolerance of the steps, refined where an iteration could not
+  // improve on a state out of balance (step_converged).
+  PileTolerance tolerance;
 
   // Newton matrix as assembled in the last iteration that reached the solve,
   // before the first-iteration symmetrising and limits.
@@ -205,7 +208,10 @@ void halve_taken_increment(SolveState& s);
 // and the whole Newton correction (dU before the guard, when `guarded`,
 // took its share), against the correction of the iteration before; that
 // correction is then kept for the next. `balance` false tests the
-// correction alone; `floor` is the solver's floor of a correction.
+// correction alone; `floor` is the solver's floor of a correction. An
+// iteration that can no longer improve on a state out of balance beyond
+// rounding solves the piles ten times finer from the next iteration on (at
+// most PILE_REFINEMENTS times a step), and then marks the step unresolved.
 bool step_converged(SolveState& s, bool guarded, bool balance, double floor);
 
 // Whether the group holds the state a step converged to: not where every

@@ -36,6 +36,9 @@ const Format FMT_ITERATION("(5X,'ITERATION ',I4)");
 const Format FMT_ERRDSP("(19X,'- ErrDsp ',E13.5,', IncDsp ',E13.5,', TotDsp ',E13.5)");
 const Format FMT_ERRROT("(19X,'- ErrRot ',E13.5,', IncRot ',E13.5,', TotRot ',E13.5)");
 const Format FMT_MAXDSP("(19X,'- MaxDsp ',E13.5,', MaxRot ',E13.5)");
+const Format FMT_REFINED(
+    "(19X,'- OUT OF BALANCE WHERE THE CAP CANNOT IMPROVE: PILES SOLVED TO ',E13.5)");
+const Format FMT_UNRESOLVED("(19X,'- OUT OF BALANCE WHERE THE CAP CANNOT IMPROVE: THE STEP FAILS')");
 const Format FMT_SINGULAR_RESULTS(
     "(5X,'** WARNING **  ','DETERMINANT OF STIFFNESS MATRIX IS ZERO',/)");
 const Format FMT_SINGULAR_RUNTIME(
@@ -147,6 +150,10 @@ namespace {
 // movement may be before the matrix counts as one differenced across a jump.
 constexpr double OVERSTATED = 10.0;
 
+// The share of the last out-of-balance load below which an iteration's load
+// counts as still shrinking.
+constexpr double IMPROVING_SHARE = 0.9;
+
 // The share of the last movement by which the cap still stands off balance
 // where the iteration converges linearly: the out-of-balance load kept the
 // share rho of itself over that movement, so the balance lies rho / (1 -
@@ -196,17 +203,26 @@ bool matrix_overstates(const CapIterate& c, double L, double pile_tol) {
 // Whether the out-of-balance load of c is within what an iteration at the
 // piles' rounding may leave, for the translations (each force) or the
 // rotations (each moment over the rotation length L): the larger of TOLCAP
-// and ROUNDING_SHARE of the larger of the load's force and the sum of the
-// piles' force magnitudes.
+// and ROUNDING_SHARE of the larger of the load (its force, or its moment
+// over L) and the sum of the piles' force magnitudes.
 bool within_rounding_bound(const CapIterate& c, double L, bool rotations) {
   const int32_t n = c.n;
-  const double load = c.P != nullptr ? half_norm(c.P, n, false) : 0.0;
+  const double load = c.P != nullptr ? std::max(half_norm(c.P, n, false), half_norm(c.P, n, true) / L) : 0.0;
   const double bound = std::max(CURCTL.CTL.TOLCAP, ROUNDING_SHARE) * std::max(load, c.pile_forces);
   for (int32_t i = 0; i < n; ++i) {
     if (is_rotation(i, n) != rotations) continue;
     if (!(std::fabs(c.R[i]) / (rotations ? L : 1.0) <= bound)) return false;
   }
   return true;
+}
+
+// Whether the out-of-balance load of the translations or the rotations of c
+// still shrinks markedly from the iterate of R_previous: an iteration that
+// closes in linearly, with movements far below the piles' tolerance, is
+// still improving on its state.
+bool improving(const CapIterate& c, bool rotations) {
+  if (c.R_previous == nullptr) return false;
+  return half_norm(c.R, c.n, rotations) <= IMPROVING_SHARE * half_norm(c.R_previous, c.n, rotations);
 }
 
 }  // namespace
@@ -267,7 +283,12 @@ bool cap_converged(const CapIterate& c) {
     // the iteration cycles or has stopped, of the pile tolerance) brings,
     // where that leaves the load within the bound of rounding: a matrix made
     // stiff by rounding (piles at a stiff curve's peak) brings far more.
-    const bool resolves = within_rounding_bound(c, L, rot);
+    // An iteration whose out-of-balance load still shrinks markedly goes on
+    // to balance its load within the tolerance, its correction taken. In
+    // moving soil the cap carries the movement's load, which the bound of
+    // rounding does not measure: what the piles resolve bounds it alone.
+    const bool still_improving = at_resolution && !c.soil_moves && improving(c, rot);
+    const bool resolves = c.soil_moves || (within_rounding_bound(c, L, rot) && !still_improving);
     double floor_load[6] = {};
     for (int32_t i = 0; i < n; ++i) {
       for (int32_t j = 0; j < n; ++j) {
@@ -286,8 +307,15 @@ bool cap_converged(const CapIterate& c) {
       if (moved > 0.0) resolved_load = std::min(resolved_load, carried / moved * pile_movement);
     }
     const double out_of_balance = half_norm(c.R, n, rot);
-    if (!(out_of_balance <= std::max(tol * carried, resolved_load))) return false;
-    if (at_resolution && out_of_balance > tol * carried && c.on_rounding != nullptr) *c.on_rounding = true;
+    if (!(out_of_balance <= std::max(tol * carried, resolved_load))) {
+      // An iteration that can no longer improve on its state, still out of
+      // balance beyond what rounding leaves: the piles are not resolved
+      // finely enough for the cap to find its balance.
+      if (at_resolution && !resolves && !still_improving && c.unresolved != nullptr) *c.unresolved = true;
+      return false;
+    }
+    if (at_resolution && !c.soil_moves && out_of_balance > tol * carried && c.on_rounding != nullptr)
+      *c.on_rounding = true;
   }
   return true;
 }
@@ -415,6 +443,15 @@ void write_iteration_lines(int32_t iteration, const CapMeasures& m) {
   write_formatted(unit::RUNTIME, FMT_ERRDSP, m.ErrDsp, m.IncDsp, m.TotDsp);
   write_formatted(unit::RUNTIME, FMT_ERRROT, m.ErrRot, m.IncRot, m.TotRot);
   if (CURCTL.CTL.IALTOL == 1) write_formatted(unit::RUNTIME, FMT_MAXDSP, m.MaxDsp, m.MaxRot);
+  flush_unit(unit::RUNTIME);
+}
+
+void write_refinement_line(double tolpil) {
+  if (tolpil > 0.0) {
+    write_formatted(unit::RUNTIME, FMT_REFINED, tolpil);
+  } else {
+    write_formatted(unit::RUNTIME, FMT_UNRESOLVED);
+  }
   flush_unit(unit::RUNTIME);
 }
 

@@ -100,6 +100,10 @@ struct CapIterate {
   // the state accepted, and the correction, which the rounding of a matrix
   // at the piles' capacity may make far too long, is not applied.
   bool* on_rounding = nullptr;
+  // Set where given when the iteration can no longer improve on the iterate
+  // (it cycles or has stopped within what the piles resolve) but leaves it
+  // out of balance beyond the bound of rounding: not converged.
+  bool* unresolved = nullptr;
   // The sum of the magnitudes of the piles' forces on the cap at the
   // iterate: with the load, the measure of what an iteration that cannot
   // improve on its state may leave out of balance.
@@ -145,8 +149,9 @@ double balance_allowance(const CapIterate& c, bool rotations);
 // magnitudes, in every component (a moment over the rotation length):
 // near a stiff curve's peak a movement of the pile tolerance brings loads
 // far larger than any rounding, and an iteration that turns back or stops
-// with more than that left has not balanced the load. It goes on, and a
-// step that does not close fails and is retried with a smaller increment.
+// with more than that left has not balanced the load (`unresolved`): the
+// solver then solves its piles finer, and a step that cannot close even so
+// fails and is retried with a smaller increment.
 // With the alternative tolerances on, a half whose largest correction is
 // within TOLCAD (translations) or TOLCAR (rotations) has converged, as the
 // user asked in movement.
@@ -159,6 +164,24 @@ bool cap_converged(const CapIterate& c);
 // The least share of what the cap carries that an iteration at the piles'
 // rounding may leave out of balance (cap_converged).
 inline constexpr double ROUNDING_SHARE = 1.0e-4;
+
+// Times that a step whose iteration can no longer improve on a state out of
+// balance solves its piles ten times finer before it fails.
+inline constexpr int32_t PILE_REFINEMENTS = 3;
+
+// The pile tolerance of a solve's steps. Each step starts from the case's
+// and solves its piles a tenth of it finer for every time its iteration
+// could no longer improve on a state out of balance beyond rounding, at
+// most PILE_REFINEMENTS times; the reports evaluate the piles to the
+// tolerance of the last converged step.
+struct PileTolerance {
+  double asked = 0.0;      // the case's
+  double converged = 0.0;  // that of the last converged step
+  int32_t refinements = 0;
+  double refined_to = 0.0;       // set by a refinement of the last iteration (0: none)
+  bool history_cleared = false;  // the next iteration reads no history of the coarser piles
+  bool unresolved = false;       // the step cannot balance its load, even so: it fails
+};
 
 // How one Newton iteration ended.
 enum class IterationEnd {
@@ -227,6 +250,10 @@ void write_solver_opening();
 void write_step_line(int32_t step, double TCUR, double DTCUR);
 // Runtime file: the iteration number and its convergence measures.
 void write_iteration_lines(int32_t iteration, const CapMeasures& m);
+// Runtime file: after an iteration that could no longer improve on a state
+// out of balance, the finer pile tolerance it goes on with, or (0) that the
+// step fails.
+void write_refinement_line(double tolpil);
 // Results and runtime files: the zero-determinant warnings.
 void write_singular_warning();
 // The warning that ends an abandoned stepping, chosen by the pile error word.
@@ -352,6 +379,16 @@ void assign(const A& from, B& to) {
   std::copy(std::begin(from), std::end(from), std::begin(to));
 }
 
+// Restores the pile tolerance of the case when the stepping ends, however
+// it ends.
+struct PileToleranceKept {
+  double asked = CURCTL.CTL.TOLPIL;
+  PileToleranceKept() = default;
+  PileToleranceKept(const PileToleranceKept&) = delete;
+  PileToleranceKept& operator=(const PileToleranceKept&) = delete;
+  ~PileToleranceKept() { CURCTL.CTL.TOLPIL = asked; }
+};
+
 // The iterations of one load step, from the state at its start.
 template <class State>
 IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status) {
@@ -394,6 +431,14 @@ IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status
       return IterationEnd::exhausted;
     }
     write_iteration_lines(s.iteration, s.measures);
+    if (s.tolerance.refined_to > 0.0) write_refinement_line(s.tolerance.refined_to);
+    s.tolerance.refined_to = 0.0;
+    // A step whose piles, solved finer still, leave the cap out of balance
+    // where it can no longer improve fails as one that does not converge.
+    if (end == IterationEnd::go_on && s.tolerance.unresolved) {
+      write_refinement_line(0.0);
+      return IterationEnd::exhausted;
+    }
     if (end != IterationEnd::go_on) return end;
   }
   return IterationEnd::exhausted;
@@ -415,10 +460,17 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
     s.outcome = 0;
   } else {
     int32_t attempts = 0;
+    // Every step starts from the pile tolerance of the case, which it may
+    // refine (step_converged); the case's is back when the stepping ends.
+    const PileToleranceKept kept;
+    s.tolerance.asked = s.tolerance.converged = kept.asked;
     while (s.TCUR <= 1.0) {
       ++attempts;
       ++s.step;
       write_step_line(s.step, s.TCUR, s.DTCUR);
+      CURCTL.CTL.TOLPIL = s.tolerance.asked;
+      s.tolerance.refinements = 0;
+      s.tolerance.unresolved = s.tolerance.history_cleared = false;
 
       clear(s.dU);
       clear(s.dUstep);
@@ -437,6 +489,7 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
 
       bool abandon = false;
       if (end == IterationEnd::converged) {
+        s.tolerance.converged = CURCTL.CTL.TOLPIL;
         s.last_fraction = s.TCUR;
         for (std::size_t i = 0; i < std::size(s.U); ++i) s.Ustart[i] += s.dUstep[i];
         assign(s.Ustart, s.U);

@@ -32,6 +32,7 @@ struct State3 {
   double r2[6] = {}, r2_converged[6] = {};
   CapMeasures measures;
   bool gave_out = false;
+  PileTolerance tolerance;
 
   double fail_at = -1.0;
   bool piles_fail = false;
