@@ -434,6 +434,8 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.overstated = &overstated;
   at.on_rounding = &on_rounding;
   at.unresolved = &unresolved;
+  if (!history) s.tolerance.least_out_of_balance[0] = s.tolerance.least_out_of_balance[1] = HUGE_VAL;
+  at.least = s.tolerance.least_out_of_balance;
   const bool converged = cap_converged(at);
   // In moving soil the out-of-balance load also follows the movement's
   // ramp, and with prescribed movements it holds their reactions: what a

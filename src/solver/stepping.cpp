@@ -150,8 +150,8 @@ namespace {
 // movement may be before the matrix counts as one differenced across a jump.
 constexpr double OVERSTATED = 10.0;
 
-// The share of the last out-of-balance load below which an iteration's load
-// counts as still shrinking.
+// The share of the least out-of-balance load of a step so far below which
+// an iteration's load counts as still shrinking.
 constexpr double IMPROVING_SHARE = 0.9;
 
 // The share of the last movement by which the cap still stands off balance
@@ -216,20 +216,26 @@ bool within_rounding_bound(const CapIterate& c, double L, bool rotations) {
   return true;
 }
 
-// Whether the out-of-balance load of the translations or the rotations of c
-// still shrinks markedly from the iterate of R_previous: an iteration that
-// closes in linearly, with movements far below the piles' tolerance, is
-// still improving on its state.
-bool improving(const CapIterate& c, bool rotations) {
-  if (c.R_previous == nullptr) return false;
-  return half_norm(c.R, c.n, rotations) <= IMPROVING_SHARE * half_norm(c.R_previous, c.n, rotations);
-}
 
 }  // namespace
 
 bool cap_converged(const CapIterate& c) {
   const int32_t n = c.n;
   const double L = rotation_length();
+  // Whether the out-of-balance load of the translations and of the
+  // rotations shrinks markedly below the least of the step so far: an
+  // iteration that closes in linearly, with movements far below the piles'
+  // tolerance, still improves on its state; one that cycles about a state
+  // it cannot improve on does not, however its load swings.
+  bool improving[2] = {false, false};
+  if (c.least != nullptr) {
+    for (const bool rot : {false, true}) {
+      const double out_of_balance = half_norm(c.R, n, rot);
+      double& least = c.least[rot ? 1 : 0];
+      improving[rot ? 1 : 0] = out_of_balance <= IMPROVING_SHARE * least;
+      least = std::min(least, out_of_balance);
+    }
+  }
   const double share = remaining_share(c, L);
   const double tol = CURCTL.CTL.TOLCAP;
   const double pile_tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
@@ -287,7 +293,7 @@ bool cap_converged(const CapIterate& c) {
     // to balance its load within the tolerance, its correction taken. In
     // moving soil the cap carries the movement's load, which the bound of
     // rounding does not measure: what the piles resolve bounds it alone.
-    const bool still_improving = at_resolution && !c.soil_moves && improving(c, rot);
+    const bool still_improving = at_resolution && !c.soil_moves && improving[rot ? 1 : 0];
     const bool resolves = c.soil_moves || (within_rounding_bound(c, L, rot) && !still_improving);
     double floor_load[6] = {};
     for (int32_t i = 0; i < n; ++i) {

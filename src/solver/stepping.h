@@ -104,6 +104,11 @@ struct CapIterate {
   // (it cycles or has stopped within what the piles resolve) but leaves it
   // out of balance beyond the bound of rounding: not converged.
   bool* unresolved = nullptr;
+  // In and out where given: the least out-of-balance load of the
+  // translations and of the rotations over the step's iterations so far
+  // (infinity before the first), against which an iteration counts as still
+  // improving; the iterate's own joins them.
+  double* least = nullptr;
   // The sum of the magnitudes of the piles' forces on the cap at the
   // iterate: with the load, the measure of what an iteration that cannot
   // improve on its state may leave out of balance.
@@ -181,6 +186,9 @@ struct PileTolerance {
   double refined_to = 0.0;       // set by a refinement of the last iteration (0: none)
   bool history_cleared = false;  // the next iteration reads no history of the coarser piles
   bool unresolved = false;       // the step cannot balance its load, even so: it fails
+  // The least out-of-balance load of the translations and of the rotations
+  // over the iterations of the step (since its last refinement).
+  double least_out_of_balance[2] = {};
 };
 
 // How one Newton iteration ended.
