@@ -499,6 +499,70 @@ TEST(CapConvergence, TheLastMovementMeasuresTheDistanceToBalance) {
   reset_run_control();
 }
 
+// An iteration that cycles within the pile tolerance (corrections of 3E-6
+// turning back) on a matrix stiff from rounding (1E6, so that a movement of
+// the pile tolerance 1E-5 brings 10 of load) is taken only where it leaves
+// at most the larger of the cap tolerance (1E-5) and 1E-4 of what the cap
+// carries out of balance, in every component: a moment over the group's
+// size (1 here). Beyond that it has not found what the piles resolve
+// (`unresolved`), unless its out-of-balance still falls below nine tenths of
+// the least of its step. In moving soil what the piles resolve alone bounds
+// it.
+TEST(CapConvergence, AtThePilesRoundingTheLoadBoundsTheBalance) {
+  struct Case {
+    const char* what;
+    double P_force, P_moment;  // the load: a horizontal force and a moment
+    double R;                  // the horizontal out-of-balance force
+    double pile_forces;        // the sum of the piles' force magnitudes
+    bool converged, unresolved;
+    // The least out-of-balance of the step so far: by default the same as
+    // this one's (an iteration that no longer improves).
+    double least = -1.0;
+    bool soil_moves = false;
+  };
+  const Case cases[] = {
+      // 1E-4 of 100 is 0.01.
+      {"within 1E-4 of the load", 100.0, 0.0, 0.005, 100.0, true, false},
+      {"beyond it, no longer improving", 100.0, 0.0, 0.05, 100.0, false, true},
+      {"beyond it, swinging about the least of its step", 100.0, 0.0, 0.05, 100.0, false, true, 0.052},
+      {"beyond it, still falling", 100.0, 0.0, 0.05, 100.0, false, false, 0.1},
+      // The piles carry 500 on an unloaded cap (a couple): 1E-4 of it.
+      {"the piles' forces measure an unloaded cap", 0.0, 0.0, 0.04, 500.0, true, false},
+      {"beyond 1E-4 of them", 0.0, 0.0, 0.06, 500.0, false, true},
+      // A moment of 1000 alone over a size of 1.
+      {"a moment over the group's size", 0.0, 1000.0, 0.05, 0.0, true, false},
+      // The soil carries the cap: 1E-5 of 1E6 x 0.1 bounds it, and the
+      // load a movement of the pile tolerance brings.
+      {"moving soil", 0.0, 0.0, 0.5, 0.0, true, false, -1.0, true},
+  };
+  reset_run_control();
+  RUNCTL.NPILE = 0;
+  CURCTL.CTL.TOLPIL = 1.0e-5;
+  CURCTL.CTL.IALTOL = 0;
+  CURCTL.CTL.TOLCAP = 1.0e-5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const double P[3] = {0.0, c.P_force, c.P_moment}, R[3] = {0.0, c.R, 0.0};
+    const double F[3] = {0.0, c.P_force - c.R, c.P_moment};
+    const double K[9] = {1.0e6, 0.0, 0.0, 0.0, 1.0e6, 0.0, 0.0, 0.0, 1.0e6};
+    const double dU[3] = {0.0, -3.0e-6, 0.0}, previous[3] = {0.0, 3.0e-6, 0.0};
+    const double U[3] = {0.0, 0.1, 0.0};
+    CapIterate at = plane_iterate(R, P, F, K, dU, U, c.soil_moves);
+    at.previous = previous;
+    at.pile_forces = c.pile_forces;
+    const double before = c.least < 0.0 ? c.R : c.least;
+    double least[2] = {before, 0.0};
+    at.least = least;
+    bool unresolved = false;
+    at.unresolved = &unresolved;
+    EXPECT_EQ(cap_converged(at), c.converged);
+    EXPECT_EQ(unresolved, c.unresolved);
+    // The iterate's own load joins the least of the step.
+    EXPECT_EQ(least[0], std::min(before, c.R));
+  }
+  reset_run_control();
+}
+
 // A pile whose analysis fails at the state the last correction reached:
 // half of that correction is taken back, the step's movement with it, and
 // the movement taken back is what the cap moved at that iteration. Never at
