@@ -154,7 +154,7 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
     write_beyond_curves_warning(end.beyond);
     write_beyond_curves_status(end.beyond);
   } else {
-    flexible_cap_outcome(reached);
+    flexible_cap_outcome(reached, end.gave_out && unclosed.empty());
   }
 }
 

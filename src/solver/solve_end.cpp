@@ -653,13 +653,15 @@ void solve_end(SolveState& s, int32_t& status) {
   RUNCTL.IPRINT = 0;
 }
 
-void flexible_cap_outcome(double fraction) {
+void flexible_cap_outcome(double fraction, bool gave_out) {
   if (fraction >= 1.0 - MODCOM.EPS14) {
     write_status_line(SolveStatus::completed);
   } else if (!(fraction > 0.0)) {
+    if (gave_out) write_gave_out_reason();
     write_status_line(SolveStatus::no_convergence);
   } else {
     write_partial_warning(100.0 * fraction);
+    if (gave_out) write_gave_out_reason();
     write_status_line(SolveStatus::partial, 100.0 * fraction);
   }
 }

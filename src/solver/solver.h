@@ -84,8 +84,11 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, PlaneVector& 
 // The outcome of a case that the flexible cap solved, as the rigid-cap
 // solver reports its own: the status line of the full load (fraction 1),
 // the warning and status line of a partial solution, or the status line of
-// no convergence (fraction 0).
-void flexible_cap_outcome(double fraction);
+// no convergence (fraction 0). `gave_out`: a step was not taken because
+// every pile stood beyond the end of its axial curve there, which the
+// partial warning and the status line of no convergence then say, as for
+// the rigid cap.
+void flexible_cap_outcome(double fraction, bool gave_out = false);
 // The status line of a case whose plate model was only written (the
 // write-only flexible-cap option): nothing was analysed.
 void flexible_cap_written();
