@@ -200,6 +200,20 @@ void pile_motion(const std::vector<PileBlock>& blocks, double a[6], Disp disp) {
       }
 }
 
+// Pile p's blocks, and the motion of its head from the displacements that
+// `disp` gives: a in plate axes, g in structure axes (PT the turn of
+// plate_to_structure). False, with `status` set, where its blocks could not
+// be formed.
+template <class Disp>
+bool head_motion(int32_t p, const double PT[36], Disp disp, std::vector<PileBlock>& blocks, double a[6],
+                 CapVector& g, int32_t& status) {
+  pile_blocks(p, blocks, status);
+  if (status != 0) return false;
+  pile_motion(blocks, a, disp);
+  AMUL6N(g.data(), PT, a, 1);
+  return true;
+}
+
 // The terms that pile p hands to the plate's equations, its head stiffness
 // Kp and its force (structure axes) at the plate displacement g of its
 // head, must be numbers. A pile whose p-y curves give no finite secant
@@ -276,12 +290,9 @@ void pile_points(int32_t e, int32_t& status) {
   plate_to_structure(PT);
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
     if (m.PPEL[std::size_t(p - 1)] != e) continue;
-    pile_blocks(p, blocks, status);
-    if (status != 0) return;
     double a[6];
-    pile_motion(blocks, a, current);
     CapVector g;  // the pile head's displacement in structure axes
-    AMUL6N(g.data(), PT, a, 1);
+    if (!head_motion(p, PT, current, blocks, a, g, status)) return;
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(a, 6));
     write_formatted(unit::PLTRACE, FMT_DD2, std::span<const double>(g.data(), 6));
 
@@ -537,12 +548,10 @@ void pile_heads(std::vector<CapVector>& heads, int32_t& status) {
   plate_to_structure(PT);
   std::vector<PileBlock> blocks;
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
-    pile_blocks(p, blocks, status);
-    if (status != 0) return;
     double a[6];
-    pile_motion(blocks, a, current);
-    heads.emplace_back();
-    AMUL6N(heads.back().data(), PT, a, 1);
+    CapVector g;
+    if (!head_motion(p, PT, current, blocks, a, g, status)) return;
+    heads.push_back(g);
   }
 }
 
@@ -557,12 +566,10 @@ void PLPILE(std::vector<int32_t>& unclosed, std::vector<CapVector>& heads, int32
   plate_to_structure(PT);
   std::vector<PileBlock> blocks;
   for (int32_t p = 1; p <= c.NCTSTI; ++p) {
-    pile_blocks(p, blocks, status);
-    if (status != 0) return;
     double u[6];
-    pile_motion(blocks, u, [](int32_t n, int32_t d) { return PLMOD.ASDIS[std::size_t(6 * (n - 1) + d - 1)]; });
     CapVector g, force;  // the pile head's displacement and force, structure axes
-    AMUL6N(g.data(), PT, u, 1);
+    const auto accumulated = [](int32_t n, int32_t d) { return PLMOD.ASDIS[std::size_t(6 * (n - 1) + d - 1)]; };
+    if (!head_motion(p, PT, accumulated, blocks, u, g, status)) return;
     heads.push_back(g);
     write_list(unit::PLTRACE, ListRecord() << p);
     write_formatted(unit::PLTRACE, FMT_DDD, std::span<const double>(u, 6));

@@ -57,16 +57,9 @@ const Format FMT_UNBALANCED(
 constexpr int32_t MAX_PLATE_HALVINGS = 40;
 // Share of the load by which the forces on the plate may miss balance.
 constexpr double BALANCE_TOL = 1.0e-3;
-// The least share of the load by which they may miss it where a step is
-// taken on the rounding of the pile forces (below, solve_step): the cap
-// tolerance, not below this.
-constexpr double ROUNDING_SHARE_FLOOR = 1.0e-4;
 // Share of the out-of-balance on a rigid motion of the plate that its
 // correction may leave unresolved (see correct_rigid_motions).
 constexpr double RIGID_RESOLVED = 1.0e-3;
-// Times that a step whose iteration cycles out of balance solves its piles
-// ten times finer before it fails.
-constexpr int32_t MAX_PILE_REFINEMENTS = 3;
 
 constexpr double SMALL10 = double(1.0e-10f);
 constexpr double SMALL30 = double(1.0e-30f);
@@ -581,7 +574,7 @@ bool solve_step(double extent, double& tolpil, double rounding_share, int32_t& s
       // The piles solved finer resolve their forces finer: the iteration
       // goes on with a tenth of their tolerance, down to a thousandth of the
       // one asked for, before the step fails.
-      if (refinements < MAX_PILE_REFINEMENTS) {
+      if (refinements < PILE_REFINEMENTS) {
         ++refinements;
         tolpil *= 0.1;
         CURCTL.CTL.TOLPIL = tolpil;
@@ -693,7 +686,7 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
     c.PLTOL = 1.0e-4;
     double converged_at = c.TINI;
     const double extent = plate_extent();
-    const double rounding_share = std::min(BALANCE_TOL, std::max(CURCTL.CTL.TOLCAP, ROUNDING_SHARE_FLOOR));
+    const double rounding_share = std::min(BALANCE_TOL, std::max(CURCTL.CTL.TOLCAP, ROUNDING_SHARE));
     // A time that the steps bring within rounding of TEND (ten steps of 0.1
     // sum to 0.9999999999999999) is TEND: that step takes the whole load,
     // and none follows it.

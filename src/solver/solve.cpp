@@ -325,6 +325,17 @@ void load_of_fraction(SolveState& s) {
   }
 }
 
+namespace {
+
+// The passive resistance of an embedded cap whose model resists the cap's
+// movement (models 0 and 1), which the cap carries with the piles' forces;
+// none otherwise.
+const double* passive_load(const SolveState& s) {
+  return RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1) ? s.Fp.data() : nullptr;
+}
+
+}  // namespace
+
 bool balanced_as_it_stands(const SolveState& s) {
   const int32_t n = s.ncap;
   if (s.pd_path != 0 || s.soil_movement != 0 || (n == 6 && ANCTL.ISTFLP == 1)) return false;
@@ -333,7 +344,7 @@ bool balanced_as_it_stands(const SolveState& s) {
   c.R = s.R.data();
   c.P = s.P_iter.data();
   c.F = s.F.data();
-  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) c.passive = s.Fp.data();
+  c.passive = passive_load(s);
   double force = 0.0, moment = 0.0;
   for (int32_t i = 0; i < n; ++i) (is_rotation(i, n) ? moment : force) += s.R[i] * s.R[i];
   return std::sqrt(force) <= balance_allowance(c, false) && std::sqrt(moment) <= balance_allowance(c, true);
@@ -426,7 +437,7 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   const bool secant = history && s.have_R_last;
   at.R_previous = secant ? s.R_last.data() : nullptr;
   at.moved_since = secant ? s.moved_last.data() : nullptr;
-  if (RUNCTL.ICAPOP > 0 && (CAPPAS.IPASMD == 0 || CAPPAS.IPASMD == 1)) at.passive = s.Fp.data();
+  at.passive = passive_load(s);
   at.soil_moves = s.soil_movement == 1;
   at.pile_forces = s.pile_forces;
   bool stopped = false, overstated = false, on_rounding = false, unresolved = false;

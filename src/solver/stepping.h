@@ -19,6 +19,9 @@
 //   double r2[m], r2_converged[m];  (point-of-definition resisting vector)
 //   CapMeasures measures;
 //   bool gave_out;  (a converged step was refused by `accept`: set by the driver)
+//   PileTolerance tolerance;  (the pile tolerance of the steps: the driver
+//                 starts each step from the case's and ends a step the
+//                 solver marks `unresolved`)
 #pragma once
 
 #include <algorithm>
@@ -167,11 +170,13 @@ double balance_allowance(const CapIterate& c, bool rotations);
 bool cap_converged(const CapIterate& c);
 
 // The least share of what the cap carries that an iteration at the piles'
-// rounding may leave out of balance (cap_converged).
+// rounding may leave out of balance (cap_converged; the flexible cap's
+// steps alike).
 inline constexpr double ROUNDING_SHARE = 1.0e-4;
 
 // Times that a step whose iteration can no longer improve on a state out of
-// balance solves its piles ten times finer before it fails.
+// balance solves its piles ten times finer before it fails (the rigid and
+// the flexible cap).
 inline constexpr int32_t PILE_REFINEMENTS = 3;
 
 // The pile tolerance of a solve's steps. Each step starts from the case's
