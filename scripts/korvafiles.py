@@ -4,7 +4,6 @@
 # back with everything else as it stood; and the states of a results file
 # (TABLE L and TABLE M of a rigid cap, the plate's FFF lines in fort.9).
 import math
-import os
 import re
 
 
@@ -423,6 +422,34 @@ def units(inp):
     if inp.units == 2:
         return 1.0, 1.0e-3
     return 12.0, 1.0
+
+
+def cross(r, f):
+    return [r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]]
+
+
+class Group:
+    """The pile heads (in the reports' moment arm unit), the piles each row
+    stands for, the group's centre and size."""
+
+    def __init__(self, inp):
+        arm, section = units(inp)
+        self.inp, self.two_d = inp, inp.dims == 2
+        self.heads, self.count = {}, {}
+        for p in range(1, inp.npile + 1):
+            h, n = inp.head(p)
+            self.heads[p], self.count[p] = [x * arm for x in h], n
+        total = sum(self.count.values()) or 1
+        self.centre = [sum(self.count[p] * self.heads[p][i] for p in self.heads) / total for i in range(3)]
+        far = max([math.dist(h, self.centre) for h in self.heads.values()] + [0.0])
+        self.size = max(far, inp.widest_pile() * section) or 1.0
+
+    def about_centre(self, force, moment, at=(0.0, 0.0, 0.0)):
+        """A moment (3D: 3 values; 2D: 1) of a force acting at `at` about the centre."""
+        r = [at[i] - self.centre[i] for i in range(3)]
+        if self.two_d:
+            return [moment[0] + r[0] * force[1] - r[1] * force[0]]
+        return [m + c for m, c in zip(moment, cross(r, force))]
 
 
 # ---- the states of a results file ----
