@@ -125,7 +125,11 @@ class InputFile:
         v = self.by_label[label].values[k]
         if v is None or v.text is None:
             return 0.0
-        return float(v.text.replace('D', 'E').replace('d', 'e'))
+        try:
+            return float(v.text.replace('D', 'E').replace('d', 'e'))
+        except ValueError:
+            raise InputError(f'{self.path}, line {v.line + 1}: {label}, value {k + 1}: '
+                             f'expected a number, found {v.text!r}') from None
 
     def _read(self):
         self._text('title 1')
