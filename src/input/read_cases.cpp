@@ -1,5 +1,6 @@
 // Sections 3 and 4 of the input data file: the load cases and the load
 // combinations, with the envelope requests.
+#include <climits>
 #include <span>
 #include <string_view>
 
@@ -113,7 +114,11 @@ bool check_iterations(int32_t& status, const std::string& what, const char* of, 
 // by its record and item (`record5`: the record of the output level and
 // node step, 5 of a load case and of a combination alike).
 bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K, const CaseLines& at) {
-  return check_increments(status, what + ", RECORD 2, ITEM 3", K.FINCR, at.record2) &&
+  // The p-y criteria take a loading other than 0 and 1 some as static, some
+  // as cyclic.
+  return check_code(status, what + ", RECORD 1, ITEM 4 (LOADING)", K.ISTATC, 0, 1, "0 CYCLIC, 1 STATIC",
+                    at.record1) &&
+         check_increments(status, what + ", RECORD 2, ITEM 3", K.FINCR, at.record2) &&
          check_node_step(status, what + ", RECORD 5, ITEM 2", K.IOUTLV, K.NPREVN, at.record5) &&
          check_iterations(status, what + ", RECORD 1, ITEM 6", "THE PILE CAP", K.MAXITC, at.record1) &&
          check_iterations(status, what + ", RECORD 1, ITEM 7", "EACH PILE", K.MAXITP, at.record1);
@@ -165,6 +170,44 @@ bool check_point_values(int32_t& status, const std::string& what, int c, const C
   return true;
 }
 
+// The codes of record 4 of load case c. The load type only names the case:
+// a code outside the list is named "Special, Sp", and a negative analysis
+// mode is a plain analysis, as every part of the run reads them; prescribed
+// cap values other than 0 and 1 would be taken as given by the solver and as
+// absent by the reader.
+bool check_record4_codes(int32_t& status, const std::string& what, int c) {
+  const LCASE_T& L = LCASE;
+  const std::string record = what + ", RECORD 4";
+  if (L.LCTYPE(c) < 0 || L.LCTYPE(c) > 11) {
+    warn_code(record + ", ITEM 1 (LOAD TYPE)", L.LCTYPE(c), "0 DEAD TO 11 TEMPERATURE",
+              "\"SPECIAL, SP\", THE NAME PRINTED UNDER THE CASE");
+  }
+  if (L.LCMODE(c) < 0) {
+    warn_code(record + ", ITEM 2 (ANALYSIS MODE)", L.LCMODE(c),
+              "0 PLAIN ANALYSIS, 1 TO 10 FLEXIBILITY ESTIMATION, 11 OR MORE STIFFNESS AT LOADED STATES",
+              "0 (PLAIN ANALYSIS)");
+  }
+  if (L.LCDLOP(c) != 0 && L.LCDLOP(c) != 1) {
+    warn_code(record + ", ITEM 7 (DISTRIBUTED-LOAD OPTION)", L.LCDLOP(c), "0 OFF, 1 ON", "0 (OFF)");
+  }
+  return check_code(status, record + ", ITEM 8 (PRESCRIBED CAP VALUES)", L.LCSPEC(c), 0, 1,
+                    "0 NONE, 1 THE RECORDS OF PRESCRIBED VALUES FOLLOW");
+}
+
+// The codes of record 5 of a load case or combination: the skip switch is
+// tested for 1 alone; an output level below 0 would print some tables along
+// the piles and not others, one above 2 is read as 2.
+bool check_record5_codes(int32_t& status, const std::string& what, int32_t skip, const SolutionControls& K) {
+  const std::string record = what + ", RECORD 5";
+  if (skip != 0 && skip != 1) {
+    warn_code(record + ", SKIP", skip, "0 ANALYSED, 1 NOT ANALYSED", "0 (ANALYSED)");
+  }
+  const std::string_view levels = "0 CAP ONLY, 1 CAP AND PILE HEADS, 2 ALSO ALONG THE PILES";
+  if (!check_code(status, record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV, 0, INT32_MAX, levels)) return false;
+  if (K.IOUTLV > 2) warn_code(record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV, levels, "2 (ALSO ALONG THE PILES)");
+  return true;
+}
+
 // Records 1 and 2 of a load case or combination: two stored values, then
 // the solution controls that both give.
 bool read_controls_1_2(int32_t& status, const std::string& what, int32_t& rsv1, int32_t& rsv2,
@@ -190,11 +233,13 @@ bool read_case(int32_t& status, int c) {
                 L.LCRSV3(c), L.LCRSV4(c), L.LCDLOP(c), L.LCSPEC(c))) {
     return false;
   }
+  if (!check_record4_codes(status, what, c)) return false;
   if (!read_rec(status, what + ", RECORD 5", K.IOUTLV, K.NPREVN, L.LCSCAL(c), K.IALTOL, K.TOLCAD,
                 K.TOLCAR, K.IAXVAR, L.LCSKIP(c), K.IEIPRV, L.LCPUSH(c), L.LCNPSF(c))) {
     return false;
   }
   at.record5 = input_first_line();
+  if (!check_record5_codes(status, what, L.LCSKIP(c), K)) return false;
   if (!read_rec(status, what + ", RECORD 6", L.LCRSV5(c))) return false;
   if (!read_print_switches(status, what + ", PRINT SWITCHES", L.LCPRSW, c)) return false;
 
@@ -273,6 +318,7 @@ bool read_combination(int32_t& status, int b) {
     return false;
   }
   at.record5 = input_first_line();
+  if (!check_record5_codes(status, what, C.CBSKIP(b), K)) return false;
   if (!read_rec(status, what + ", RECORD 6", C.CBRSV3(b))) return false;
   if (!read_print_switches(status, what + ", PRINT SWITCHES", C.CBPRSW, b)) return false;
   // The member count is read again; this value governs.

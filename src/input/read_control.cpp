@@ -37,10 +37,12 @@ void open_curve_export(int32_t& status) {
 // The legacy list of the pile-cap record: read and discarded.
 bool skip_legacy_list(int32_t& status) {
   if (!read_rec(status, "LEGACY PILE-CAP LIST, COUNT", RUNCTL.ICAPLS)) return false;
+  if (!check_count_not_negative(status, "LEGACY PILE-CAP LIST", RUNCTL.ICAPLS)) return false;
   for (int b = 1; b <= RUNCTL.ICAPLS; ++b) {
     const std::string block = "LEGACY PILE-CAP LIST, BLOCK " + std::to_string(b);
     int32_t m = 0;
     if (!read_rec(status, block + ", COUNT", m)) return false;
+    if (!check_count_not_negative(status, block, m)) return false;
     for (int k = 1; k <= m; ++k) {
       double discarded = 0.0;
       if (!read_rec(status, block + ", VALUE " + std::to_string(k), discarded)) return false;
@@ -49,9 +51,46 @@ bool skip_legacy_list(int32_t& status) {
   return true;
 }
 
-// Codes of the control record outside their lists keep the rules that the
-// input takes them by, and the run says once what each is taken as.
-void warn_control_codes(const RUNCTL_T& c) {
+// The codes of the control record and their lists. A code outside its
+// list that every part of the run reads as one listed value is taken as
+// that value, with a warning (`taken_as`); one that parts of the run would
+// read differently (`taken_as` empty) is refused.
+struct ControlCode {
+  int item;  // 1 .. 24
+  int32_t first, last;
+  std::string_view list;
+  std::string_view taken_as;
+};
+constexpr int32_t ANY_ABOVE = INT32_MAX;
+constexpr ControlCode CONTROL_CODES[] = {
+    {3, 0, ANY_ABOVE, "0 NO SOIL RESISTANCE AT THE CAP, 1 OR MORE AN EMBEDDED CAP", "0 (NO SOIL RESISTANCE AT THE CAP)"},
+    {4, 0, ANY_ABOVE, "0 RIGID CAP, 2 PLATE MODEL WRITTEN ONLY, OTHER POSITIVE VALUES PLATE SOLVED", "0 (RIGID CAP)"},
+    {5, 0, 1, "0 NONE, 1 USER P-Y CURVES IN SECTION 12", "0 (SECTION 12 ABSENT, NO USER P-Y CURVES)"},
+    {6, 0, 1, "0 NONE, 1 USER AXIAL CURVES IN SECTION 15", "0 (SECTION 15 ABSENT)"},
+    {7, 0, 1, "0 NONE, 1 USER TORQUE-ROTATION CURVES IN SECTION 16", "0 (SECTION 16 ABSENT)"},
+    {8, 0, 4, "0 NONE, 1 TO 4 GROUP REDUCTION FACTORS", ""},
+    {9, 0, ANY_ABOVE, "0 ELASTIC EI, ABOVE 0 NONLINEAR EI", "0 (ELASTIC EI)"},
+    {10, 0, 1, "0 SYMMETRIC, 1 NON-SYMMETRIC SECTIONS", ""},
+    {11, 0, 1, "0 NO, 1 THE ECHO PRINTS THE AXIAL-LOAD FACTORS", "1 (THE ECHO PRINTS THE AXIAL-LOAD FACTORS)"},
+    {12, -1, 1, "-1 EVERY LAYER EVALUATED, 0 NONE, 1 THE CURVES OF SECTION 11", ""},
+    {14, 0, 1, "0 THE FIRST PILE'S DIAMETER, 1 THE AVERAGE", ""},
+    {15, 0, 1, "0 DEPTHS ALONG THE PILE, 1 ALONG THE VERTICAL", "0 (DEPTHS ALONG THE PILE)"},
+    {16, 0, 1, "0 TRUE DEPTH, 1 EQUIVALENT DEPTH", "1 (EQUIVALENT DEPTH)"},
+    {17, 0, 1, "0 NO, 1 A LAYER OF THE SAME SOIL TYPE AS THE ONE ABOVE STARTS AT ITS TRUE DEPTH", "0"},
+    {18, 0, 1, "0 NO, 1 THE ECHO PRINTS THE EXTENDED INTERPOLATION LINES", "0 (NOT PRINTED)"},
+    {19, 0, 1, "0 A CURVE DROPS TO ZERO BEYOND ITS ENDS, 1 IT KEEPS ITS END VALUE", "0 (A CURVE DROPS TO ZERO BEYOND ITS ENDS)"},
+    {20, 0, 1, "0 POUNDS, 1 KIPS", "0 (POUNDS)"},
+    {21, 0, 1, "0 NONE, 1 DEPTH REDUCTION FACTORS IN SECTION 20", "0 (SECTION 20 ABSENT, NO DEPTH FACTORS)"},
+    {22, 0, 1, "0 NONE, 1 SOIL MOVEMENT PROFILE IN SECTION 21", "0 (SECTION 21 ABSENT, NO SOIL MOVEMENT PROFILE)"},
+    {23, 0, 1, "0 NONE, 1 CURVE EXPORT SELECTION IN SECTION 22", "0 (SECTION 22 ABSENT, NO CURVES EXPORTED)"},
+    {24, 0, 1, "0 TEXT, 1 BINARY RECORDS", "1 (BINARY RECORDS)"},
+};
+
+// Codes of the control record outside their lists: the units code and the
+// analysis type keep the rules that the input takes them by, as do the
+// codes with a rule of their own above; the run says once what each is
+// taken as. The others end the run (status 46).
+bool check_control_codes(int32_t& status, const RUNCTL_T& c) {
   const long line = input_first_line();
   if (c.IUNITS != 1 && c.IUNITS != 2) {
     warn_value("CONTROL RECORD, ITEM 1 (IUNITS)",
@@ -68,6 +107,18 @@ void warn_control_codes(const RUNCTL_T& c) {
                    "(SECTION 7) IS TAKEN AS HOLDING NO PILES AND SECTION 14 AS ABSENT",
                line);
   }
+  for (const ControlCode& k : CONTROL_CODES) {
+    const ControlItem& item = control_items()[std::size_t(k.item - 1)];
+    const int32_t code = c.*item.value;
+    if (code >= k.first && code <= k.last) continue;
+    const std::string what = "CONTROL RECORD, ITEM " + std::to_string(k.item) + " (" + std::string(item.cell) + ")";
+    if (k.taken_as.empty()) {
+      if (!check_code(status, what, code, k.first, k.last, k.list, line)) return false;
+    } else {
+      warn_code(what, code, k.list, k.taken_as, line);
+    }
+  }
+  return true;
 }
 
 // The passive record's soil model other than 0 asks for the FHD model,
@@ -89,7 +140,7 @@ void read_control_section(int32_t& status) {
   RecordItems control;
   for (const ControlItem& item : control_items()) control.add(c.*item.value);
   if (!control.read(status, "CONTROL RECORD")) return;
-  warn_control_codes(c);
+  if (!check_control_codes(status, c)) return;
   MODCOM.GRFAC1 = 1.0;
   MODCOM.GRFAC2 = 1.0;
   if (c.IGRPRF == 3 || c.IGRPRF == 4) {
@@ -134,6 +185,9 @@ void read_pile_cap_section(int32_t& status) {
            .add(c.ICAPLS)
            .read(status, record)) {
     return;
+  }
+  if (c.ICAPLS != 0 && c.ICAPLS != 1) {
+    warn_code("RECORD 1, ITEM 6 (LEGACY-LIST FLAG)", c.ICAPLS, "0 NONE, 1 A LEGACY LIST FOLLOWS", "0 (NONE)");
   }
   if (c.ICAPLS == 1 && !skip_legacy_list(status)) return;
 

@@ -1,5 +1,6 @@
 // Sections 9, 17, 18 and 19 of the input data file: the cross sections, the
 // moment-curvature sets and the two families of section curve sets.
+#include <climits>
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -99,6 +100,11 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
     return false;
   }
   warn_unused_moment_option(s);
+  // A negative taper flag would be read as untapered by some parts of the
+  // run and not by others; a flag above 1 is read as 1 everywhere.
+  const std::string taper = what + ", RECORD 2, TAPER FLAG";
+  if (!check_code(status, taper, X.XETAPR(s), 0, INT32_MAX, "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW")) return false;
+  if (X.XETAPR(s) > 1) warn_code(taper, X.XETAPR(s), "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW", "1 (BOTTOM VALUES FOLLOW)");
   if (X.XETAPR(s) > 0) {
     if (!RecordItems().columns(xetop::COLUMNS, first, bottom).read(status, values("BOTTOM", first))) {
       return false;
@@ -209,6 +215,9 @@ bool read_section(int32_t& status, int s) {
   const std::string what = "CROSS SECTION " + std::to_string(s);
   // The first two values go into one cell: the second stays.
   if (!read_rec(status, what + ", RECORD 1", X.XSRSV(s), X.XSRSV(s), X.XSSUB(s), X.XSKIND(s))) {
+    return false;
+  }
+  if (!check_code(status, what + ", RECORD 1, ITEM 4 (KIND)", X.XSKIND(s), 0, 1, "0 ELASTIC, 1 NONLINEAR")) {
     return false;
   }
   if (!read_name(status, what + ", NAME", X.XSNAME(s))) return false;

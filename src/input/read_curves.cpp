@@ -175,6 +175,13 @@ void read_curve_export_selection(int32_t& status) {
   if (!read_section_header(status)) return;
   CRVSTO_T& E = CRVSTO;
   if (!read_rec(status, "EXPORT RECORD", E.IEXPST, E.IEXPYL, E.IEXPL2)) return;
+  // The list of deflections is read for 1 alone and used for 1 or more.
+  if (!check_code(status, "EXPORT RECORD, ITEM 2 (LIST OF DEFLECTIONS)", E.IEXPYL, 0, 1, "0 NONE, 1 A LIST FOLLOWS")) {
+    return;
+  }
+  if (E.IEXPL2 != 0 && E.IEXPL2 != 1) {
+    warn_code("EXPORT RECORD, ITEM 3 (SECOND LIST)", E.IEXPL2, "0 NONE, 1 A LIST FOLLOWS", "0 (NONE)");
+  }
   // Each pile is cut into IEXPST equal intervals: a count below 1 gives
   // none, and each interval writes its curves of every block, five times
   // finer than the finest division of a pile at the most.
@@ -199,6 +206,7 @@ void read_curve_export_selection(int32_t& status) {
   }
   if (E.IEXPL2 == 1) {
     if (!read_rec(status, "SECOND EXPORT LIST, COUNT", E.NEXPL2)) return;
+    if (!check_count_not_negative(status, "SECOND EXPORT LIST", E.NEXPL2)) return;
     for (int k = 1; k <= E.NEXPL2; ++k) {
       double past = 0.0;  // values beyond the table are read past
       if (!read_rec(status, "SECOND EXPORT LIST, VALUE " + std::to_string(k),

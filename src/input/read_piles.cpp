@@ -69,6 +69,21 @@ std::vector<std::string_view> records_of(std::initializer_list<std::span<const I
   return records;
 }
 
+// The head connections of pile row p just read in `record`: a code outside
+// 1 to 3 would be taken as a rotational spring by the pile's analysis and as
+// fixed by its condensation to the head.
+template <class Ints>
+bool check_head_connections(int32_t& status, std::span<const InputColumn> columns, Ints& ints, int p,
+                            const std::string& what, std::string_view record) {
+  for (const InputColumn& c : columns) {
+    if (c.record != record || c.name.find("HEAD CONNECTION") == std::string_view::npos) continue;
+    if (!check_code(status, column_place(what, c), ints(p, c.k), 1, 3, "1 PINNED, 2 FIXED, 3 ROTATIONAL SPRING")) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // The rows of the pile arrangement: the count, then per pile its record of
 // integers and its two records of real values, each record holding the
 // columns that the tables' definitions give it. `after_record` sees each
@@ -91,6 +106,7 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
                .read(status, what + ", " + std::string(record))) {
         return false;
       }
+      if (!check_head_connections(status, int_columns, ints, p, what, record)) return false;
       after_record(p, record, what + ", " + std::string(record));
     }
   }
@@ -139,6 +155,11 @@ bool read_property(int32_t& status, int p) {
   if (!check_count(status, what + ", SECTIONS", P.PPNSEC(p), MXPSEC)) return false;
   if (!read_rec(status, what + ", RECORD 2", P.PPINC(p), P.PPLEN(p), P.PPTYPE(p))) return false;
   if (!check_count(status, what + ", INCREMENTS", P.PPINC(p), MXPINC)) return false;
+  // The curves of a pile take a type other than 1 and 2 as a driven pile's,
+  // the echo as neither.
+  if (!check_code(status, what + ", RECORD 2, ITEM 3 (PILE TYPE)", P.PPTYPE(p), 1, 2, "1 DRIVEN PILE, 2 DRILLED SHAFT")) {
+    return false;
+  }
   P.PPFROM(p, 0) = 0.0;
   for (int j = 1; j <= P.PPNSEC(p); ++j) {
     if (!read_rec(status, what + ", SECTION " + std::to_string(j), P.PPFROM(p, j), P.PPTO(p, j),
@@ -184,9 +205,16 @@ bool read_layer(int32_t& status, int l) {
   if (!read_rec(status, what + ", RECORD 2", L.LYXTOP(l), L.LYXBOT(l))) return false;
   if (!read_rec(status, what + ", RECORD 3", L.LYNPT(l), L.LYNVAL(l))) return false;
   if (!check_count(status, what + ", POINTS", L.LYNPT(l), MXLYPT)) return false;
-  if (!check_count(status, what + ", VALUES PER POINT", L.LYNVAL(l), MXLYVL)) return false;
-  // A negative number of values reads each point record as an empty record.
+  // A negative number of values reads each point record as an empty record:
+  // stored files may hold it, so it is taken as 0, with a warning.
+  if (L.LYNVAL(l) < 0) {
+    warn_value(what + ", RECORD 3, ITEM 2 (VALUES PER POINT) " + std::to_string(L.LYNVAL(l)),
+               "A NEGATIVE NUMBER OF VALUES IS TAKEN AS 0: THE POINT RECORDS ARE READ AS EMPTY RECORDS AND THE "
+               "LAYER'S VALUES STAY 0",
+               input_first_line());
+  }
   const int nval = std::max(0, L.LYNVAL(l));
+  if (!check_count(status, what + ", VALUES PER POINT", nval, MXLYVL)) return false;
   for (int j = 1; j <= L.LYNPT(l); ++j) {
     if (!RecordItems().each(1, nval, [&](int k) -> auto& { return L.LYVAL(l, j, k); })
              .read(status, what + (j == 1 ? ", TOP VALUES" : ", BOTTOM VALUES"))) {

@@ -175,11 +175,25 @@ bool read_items(int32_t& status, std::string_view what, std::span<const ListItem
 }
 
 bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t limit) {
+  // A negative count has no meaning: it would read none of its records, and
+  // the records that follow would be taken for the next ones.
+  if (count < 0) {
+    refuse_value(status, std::string(what) + ", COUNT " + std::to_string(count),
+                 "A COUNT OF 0 TO " + std::to_string(limit) + " IS NEEDED", input_first_line());
+    return false;
+  }
   if (count <= limit) return true;
   status = status::TOO_MANY;
   add_error_detail(where(input_line()) + ":");
   add_error_detail("  " + std::string(what) + ": " + std::to_string(count) +
                    " GIVEN, THE PROGRAM TAKES AT MOST " + std::to_string(limit));
+  return false;
+}
+
+bool check_count_not_negative(int32_t& status, std::string_view what, int32_t count) {
+  if (count >= 0) return true;
+  refuse_value(status, std::string(what) + ", COUNT " + std::to_string(count), "A COUNT OF 0 OR MORE IS NEEDED",
+               input_first_line());
   return false;
 }
 
@@ -189,6 +203,22 @@ void warn_value(std::string_view what, std::string_view why, long line) {
 
 void refuse_value(int32_t& status, std::string_view what, std::string_view why, long line) {
   refuse_at(status, status::BAD_CONTROL, line > 0 ? line : input_line(), what, why);
+}
+
+bool check_code(int32_t& status, std::string_view what, int32_t code, int32_t first, int32_t last,
+                std::string_view list, long line) {
+  if (code >= first && code <= last) return true;
+  refuse_value(status, what,
+               "CODE " + std::to_string(code) + " IS NOT IN ITS LIST (" + std::string(list) + ")",
+               line > 0 ? line : input_first_line());
+  return false;
+}
+
+void warn_code(std::string_view what, int32_t code, std::string_view list, std::string_view taken_as, long line) {
+  warn_value(what,
+             "CODE " + std::to_string(code) + " IS NOT IN ITS LIST (" + std::string(list) + "): TAKEN AS " +
+                 std::string(taken_as),
+             line > 0 ? line : input_first_line());
 }
 
 void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why) {

@@ -100,14 +100,30 @@ class RecordItems {
 bool read_line80(int32_t& status, std::string_view what, std::string& line);
 
 // Checks a count just read against the limit of its table: above the limit
-// the run ends with a message that names the count and the limit.
+// the run ends with a message that names the count and the limit (status
+// 44), below 0 with one that names the count and its range (status 46),
+// both at the line of the count's record.
 bool check_count(int32_t& status, std::string_view what, int32_t count, int32_t limit);
+// The same for a count whose records are read and discarded, without a limit.
+bool check_count_not_negative(int32_t& status, std::string_view what, int32_t count);
 
 // Warns of a value that the run can use but that likely is not what the
 // input means: the place (file, section, and `line`, or the line of the
 // last record read when `line` is 0), then `what` and `why`, on the runtime
 // file and, at the end of the run, on standard error. The run goes on.
 void warn_value(std::string_view what, std::string_view why, long line = 0);
+
+// A code of the input outside its list. `list` names the listed values
+// ("1 PINNED, 2 FIXED, 3 ROTATIONAL SPRING"). check_code refuses a code
+// outside `first` .. `last` (status 46) where the run would read it in a
+// way the input cannot have meant; warn_code says of a code that the run
+// reads by a rule of its own what it is taken as (`taken_as`), and the run
+// goes on. Both name the file, the section and `line` (or the line of the
+// first value of the last record read when `line` is 0).
+bool check_code(int32_t& status, std::string_view what, int32_t code, int32_t first, int32_t last,
+                std::string_view list, long line = 0);
+void warn_code(std::string_view what, int32_t code, std::string_view list, std::string_view taken_as,
+               long line = 0);
 
 // Refuses a control value that has no meaning (status 46, with the message)
 // at `line`, or at the line of the last record read when `line` is 0.

@@ -160,7 +160,7 @@ void PYPRT(int32_t& ISTAT) {
       refused(FMT_BELOW_SOIL, p, UNITFT(d), len, UNITFT(SOILPRF.LAYBOT(nlayer)), len);
       continue;
     }
-    if (PILTAB.IPYSET(p) >= 1 && RUNCTL.IUSRPY >= 1) {
+    if (PILTAB.IPYSET(p) >= 1 && RUNCTL.IUSRPY == 1) {
       refused(FMT_USER_SET, p, PILTAB.IPYSET(p));
       continue;
     }
