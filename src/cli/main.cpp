@@ -615,6 +615,7 @@ enum OutcomeCode : int {
   kCompleted = 1,        // the whole load carried
   kPartial = 2,          // a share of the load carried
   kNoConvergence = 3,    // no load step converged
+  kStopped = 4,          // a stop request ended it
   kSkipped = 5,          // a degree of freedom without load: nothing to analyse
   kNotAnalysed = 9,      // a case marked not to be analysed, or a plate model only written
   kTargetNotMet = 10,    // a target deflection not met (a trial's line, or the verdict)
@@ -642,7 +643,7 @@ CodedLine coded_line(const std::string& line) {
   }
   const int code = std::stoi(line.substr(digits, end - digits));
   switch (code) {
-    case kCompleted: case kPartial: case kNoConvergence: case kSkipped: case kNotAnalysed:
+    case kCompleted: case kPartial: case kNoConvergence: case kStopped: case kSkipped: case kNotAnalysed:
     case kTargetNotMet: case kPointFailed: case kBeyondCurves:
       return {code, trim(line.substr(digits))};
     default:
@@ -663,6 +664,9 @@ enum Tally {
   kCasesBeyond,         // load cases completed with piles beyond the end of their curves
   kCombinationsBeyond,  // the same of load combinations
   kPointsBeyond,        // flexibility estimation points completed so
+  kCasesStopped,        // load cases that a stop request ended
+  kCombinationsStopped,
+  kPointsStopped,       // stiffness points and pushover steps that a stop request ended
   kTallies
 };
 
@@ -681,6 +685,9 @@ constexpr TallyText kTallyText[kTallies] = {
     {"LOAD CASES COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
     {"LOAD COMBINATIONS COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
     {"FLEXIBILITY ESTIMATION POINTS COMPLETED WITH PILES BEYOND THE END OF THEIR CURVES", false},
+    {"LOAD CASES WERE STOPPED BY THE USER", false},
+    {"LOAD COMBINATIONS WERE STOPPED BY THE USER", false},
+    {"STIFFNESS POINTS AND PUSHOVER STEPS WERE STOPPED BY THE USER", false},
 };
 
 // What the status file says of the run's analyses: the line of each load
@@ -732,6 +739,19 @@ StatusReport read_status_file(const std::string& name) {
 
   const auto count = [&report](Tally t) { ++report.count[t]; };
   const auto finish = [&]() {
+    // A stop ends the run at the analysis it met, of whatever kind: it is
+    // listed and counted with the others of its case or combination.
+    const bool point_kind = analysis != Analysis::none && analysis != Analysis::total_load;
+    if (point_kind && outcome.code != 0) ++report.of[kPointsStopped];
+    if (analysis != Analysis::none && outcome.code == kStopped) {
+      const bool total = analysis == Analysis::total_load;
+      std::string label = (combination ? "LOAD COMB. " : "LOAD CASE ") + number;
+      if (!total) label += ", " + (analysis == Analysis::pushover ? std::string("PUSHOVER STEP") : point);
+      report.lines.push_back(label + ": " + outcome.text);
+      count(total ? (combination ? kCombinationsStopped : kCasesStopped) : kPointsStopped);
+      analysis = Analysis::none;
+      return;
+    }
     if (analysis == Analysis::none || analysis == Analysis::pushover || outcome.code == 0 ||
         outcome.code == kSkipped) {
       analysis = Analysis::none;
@@ -795,6 +815,7 @@ StatusReport read_status_file(const std::string& name) {
       combination = starts(text, "LOAD COMB.");
       number = after(text, text.find(':') + 1);
       ++report.of[combination ? kCombinationsShort : kCasesShort];
+      ++report.of[combination ? kCombinationsStopped : kCasesStopped];
       ++report.of[combination ? kCombinationsNotAnalysed : kCasesNotAnalysed];
       ++report.of[combination ? kCombinationsBeyond : kCasesBeyond];
     } else if (text == "ANALYSIS DUE TO TOTAL LOAD" || text == "ANALYSIS TO NOT RUN") {

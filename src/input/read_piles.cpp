@@ -15,6 +15,8 @@
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/soiltype.h"
+#include "common/text.h"
+#include "common/unitconv.h"
 #include "input/reader.h"
 #include "input/sections.h"
 
@@ -88,10 +90,12 @@ bool check_head_connections(int32_t& status, std::span<const InputColumn> column
 // integers and its two records of real values, each record holding the
 // columns that the tables' definitions give it. `after_record` sees each
 // record as soon as it is read (pile, record, what it is called).
+// `head_x` is the real column of the head's vertical coordinate, whose
+// record's line is kept for later checks.
 template <class Ints, class Reals, class AfterRecord>
 bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
                     std::span<const InputColumn> int_columns, Ints& ints,
-                    std::span<const InputColumn> real_columns, Reals& reals, AfterRecord after_record) {
+                    std::span<const InputColumn> real_columns, Reals& reals, int head_x, AfterRecord after_record) {
   if (!read_rec(status, std::string(what_row) + "S, COUNT", n)) return false;
   if (!check_pile_count(status, std::string(what_row) + "S", n)) return false;
   for (int p = 1; p <= n; ++p) {
@@ -107,6 +111,7 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
         return false;
       }
       if (!check_head_connections(status, int_columns, ints, p, what, record)) return false;
+      if (record == real_columns[head_x - 1].record) READSEC.HEADLN.push_back(input_first_line());
       after_record(p, record, what + ", " + std::string(record));
     }
   }
@@ -115,7 +120,7 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
 
 bool read_rows_2d(int32_t& status) {
   return read_pile_rows(status, "PILE ROW", INPCNT.NPIL2D, pil2i::COLUMNS, PILROW.PIL2I, pil2r::COLUMNS,
-                        PILROW.PIL2R, [](int, std::string_view, const std::string&) {});
+                        PILROW.PIL2R, pil2r::HEAD_X, [](int, std::string_view, const std::string&) {});
 }
 
 // Without group reduction factors (control item 8 = 0) a three-dimensional
@@ -141,7 +146,7 @@ void warn_unused_z_multipliers(int p, const std::string& what) {
 
 bool read_rows_3d(int32_t& status) {
   return read_pile_rows(status, "PILE", INPCNT.NPIL3D, pil3i::COLUMNS, PILROW.PIL3I, pil3r::COLUMNS,
-                        PILROW.PIL3R, [](int p, std::string_view record, const std::string& what) {
+                        PILROW.PIL3R, pil3r::HEAD_X, [](int p, std::string_view record, const std::string& what) {
                           if (record == pil3r::COLUMNS[pil3r::P_MULTIPLIER_Z - 1].record) {
                             warn_unused_z_multipliers(p, what);
                           }
@@ -195,6 +200,28 @@ std::string outside_code_use(int32_t code) {
          "PILE TAKES THE E50 ENTERED (NONE IS ESTIMATED)";
 }
 
+// A layer's bottom lies below its top, and its top not above the bottom of
+// the layer before it: the soil profile is one column of layers from the top
+// down, whose property curves the lookups search by depth. Layers may touch
+// or leave a gap (no soil there).
+bool check_layer_extent(int32_t& status, const std::string& what, int l) {
+  LAYIN_T& L = LAYIN;  // read only (its accessors are not const)
+  const std::string unit(trim(UNITLB.ULENB2()));
+  const auto at = [&](double x) { return "X = " + value_text(x) + " " + unit; };
+  if (L.LYXBOT(l) < L.LYXTOP(l)) {
+    refuse_value(status, what + ", RECORD 2, TOP " + at(L.LYXTOP(l)) + " AND BOTTOM " + at(L.LYXBOT(l)),
+                 "THE LAYER'S BOTTOM LIES ABOVE ITS TOP: GIVE THE TOP FIRST, X INCREASING DOWNWARD");
+    return false;
+  }
+  if (l > 1 && L.LYXTOP(l) < L.LYXBOT(l - 1)) {
+    refuse_value(status, what + ", RECORD 2, TOP " + at(L.LYXTOP(l)),
+                 "THE LAYER OVERLAPS SOIL LAYER " + std::to_string(l - 1) + ", WHOSE BOTTOM LIES AT " +
+                     at(L.LYXBOT(l - 1)) + ": THE LAYERS FOLLOW EACH OTHER FROM THE TOP DOWN");
+    return false;
+  }
+  return true;
+}
+
 bool read_layer(int32_t& status, int l) {
   LAYIN_T& L = LAYIN;
   const std::string what = "SOIL LAYER " + std::to_string(l);
@@ -203,6 +230,7 @@ bool read_layer(int32_t& status, int l) {
     warn_value(what + ", RECORD 1", outside_code_use(L.LYTYPE(l)));
   }
   if (!read_rec(status, what + ", RECORD 2", L.LYXTOP(l), L.LYXBOT(l))) return false;
+  if (!check_layer_extent(status, what, l)) return false;
   if (!read_rec(status, what + ", RECORD 3", L.LYNPT(l), L.LYNVAL(l))) return false;
   if (!check_count(status, what + ", POINTS", L.LYNPT(l), MXLYPT)) return false;
   // A negative number of values reads each point record as an empty record:

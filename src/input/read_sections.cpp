@@ -500,12 +500,38 @@ bool check_cap(int32_t& status) {
   return true;
 }
 
+// The head of every pile lies within the soil layers' extent: a pile whose
+// head lies below the bottom of the soil stands in no soil, and none of its
+// curves can be formed.
+bool check_heads_in_soil(int32_t& status) {
+  LAYIN_T& L = LAYIN;  // read only (its accessors are not const)
+  if ((RUNCTL.IANTYP != 2 && RUNCTL.IANTYP != 3) || L.NLAYIN < 1) return true;
+  const bool plane = RUNCTL.IANTYP == 2;
+  const Items rows = piles();
+  const double bottom = L.LYXBOT(L.NLAYIN);
+  const std::string unit(trim(UNITLB.ULENB2()));
+  for (int p = 1; p <= rows.count; ++p) {
+    const double x = plane ? PILROW.PIL2R(p, pil2r::HEAD_X) : PILROW.PIL3R(p, pil3r::HEAD_X);
+    if (!(x > bottom)) continue;
+    begin_section(7);
+    const InputColumn& c = plane ? pil2r::COLUMNS[pil2r::HEAD_X - 1] : pil3r::COLUMNS[pil3r::HEAD_X - 1];
+    const std::size_t k = std::size_t(p - 1);
+    refuse_value(status, column_place(std::string(rows.one) + " " + std::to_string(p), c) + " " + value_text(x) + " " + unit,
+                 "THE HEAD LIES BELOW THE SOIL LAYERS (SECTION 10), WHICH END AT X = " + value_text(bottom) + " " +
+                     unit + ", THE BOTTOM OF SOIL LAYER " + std::to_string(L.NLAYIN) + ": THE PILE STANDS IN NO SOIL",
+                 k < READSEC.HEADLN.size() ? READSEC.HEADLN[k] : 0);
+    return false;
+  }
+  return true;
+}
+
 // Every reference between the tables and every value whose sign the
 // analysis cannot use, once the whole file is read: the first reference that
 // names an item the input does not define ends the run (status 45), the
 // first such value too (status 46).
 void check_input_references(int32_t& status) {
   if (!check_cap(status) || !check_cases(status) || !check_combinations(status) || !check_pile_rows(status) ||
+      !check_heads_in_soil(status) ||
       !check_properties(status) || !check_section_values(status) || !check_print_requests(status)) {
     return;
   }

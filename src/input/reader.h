@@ -24,6 +24,7 @@ struct READSEC_T {
   int32_t NUMBER = 0;
   std::string NAME;
   long FIRST = 0;  // the line of the first value of the last record read
+  std::vector<long> HEADLN;  // per pile row, the line of the record that gives its head
 };
 extern READSEC_T READSEC;
 

@@ -143,6 +143,11 @@ int32_t tip_layer_code(double xt);
 // `tip`) and the section's `area` at the tip, and what to enter to change it.
 void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, const TipSoil& tip,
                         double area, int32_t status);
+// The detail of a generated `curve` k of pile p that met a depth beyond the
+// soil profile (status 22 to 27, the depth that the last of `warn` names):
+// the depth, and the bottom of the soil layers with the last layer.
+void beyond_profile_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, const SoilWarnings& warn,
+                           int32_t status);
 // Bearing factor Nq of a sand tip by its friction angle (radians).
 double sand_bearing_factor(double phi);
 // End bearing of a drilled shaft in sand by the friction angle: 0.1 below 30

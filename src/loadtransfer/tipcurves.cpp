@@ -140,6 +140,24 @@ void tip_refusal_detail(std::string_view curve, int32_t k, int32_t pile, int32_t
   }
 }
 
+void beyond_profile_detail(std::string_view curve, int32_t k, int32_t pile, int32_t set, const SoilWarnings& warn,
+                           int32_t status) {
+  if (status < status::BEYOND_UNIT_WEIGHT || status > status::BEYOND_STRENGTH_PHI || warn.pending.empty()) return;
+  const SOILPRF_T& S = SOILPRF;
+  const std::string unit(trim(UNITLB.ULENB()));
+  std::string where = std::string(curve) + " " + std::to_string(k) + " OF PILE " + std::to_string(pile) +
+                      " (PILE PROPERTY SET " + std::to_string(set) + "): ITS SOIL IS NEEDED AT X = " +
+                      value_text(UNITFT(warn.pending.back().x)) + " " + unit;
+  if (S.NLAYER < 1) {
+    where += ", AND THERE ARE NO SOIL LAYERS (SECTION 10)";
+  } else {
+    where += ", BELOW THE SOIL LAYERS (SECTION 10), WHICH END AT X = " + value_text(UNITFT(S.LAYBOT(S.NLAYER))) +
+             " " + unit + ", THE BOTTOM OF SOIL LAYER " + std::to_string(S.NLAYER);
+  }
+  add_error_detail(where + ":");
+  add_error_detail("  GIVE SOIL LAYERS DOWN TO THE PILE'S TIP, OR PLACE THE PILE WITHIN THEM");
+}
+
 double sand_bearing_factor(double phi) {
   const double p = double(57.296f) * phi;
   if (p <= 20.0) return 8.0;

@@ -323,6 +323,7 @@ void TQGEN(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& status, 
   const auto g = std::make_unique<TqgenWork>();
   SoilWarnings warn;
   generate(set, pass, k, pile, status, *g, warn);
+  beyond_profile_detail("GENERATED TORQUE CURVE", k, pile, set, warn, status);
   hand_back_branch(warn, status, g->HEADT, g->HEADR, n, torques, rotations);
 }
 

@@ -236,6 +236,7 @@ void TZGEN(int32_t set, int32_t pass, int32_t k, int32_t pile, int32_t& status, 
   const auto g = std::make_unique<TzgenWork>();
   SoilWarnings warn;
   generate(set, pass, k, pile, status, *g, warn);
+  beyond_profile_detail("GENERATED AXIAL CURVE", k, pile, set, warn, status);
   hand_back_branch(warn, status, g->HEADQ, g->HEADW, n, loads, movements);
 }
 

@@ -136,6 +136,7 @@ void FLEXCAP(const CapVector& P, int32_t& status) {
       write_formatted(u, forces ? FMT_FORCES : FMT_NO_FORCES, PLATE_TRACE);
     }
   }
+  if (status == status::STOPPED) stopped_status_line(steps > 0 ? fraction : 0.0);
   // A pile that did not close where the plate stopped gives a force that
   // balances nothing: the case has no solution to report, whatever the
   // plate's own convergence said.

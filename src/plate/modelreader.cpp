@@ -479,6 +479,24 @@ void PLREAD(int32_t& status) {
                      " GIVEN, THE PROGRAM TAKES AT MOST " + std::to_string(k.limit));
     return;
   }
+  // The pile flag: 1 the piles carry the plate, 0 no pile is evaluated
+  // (the pile points are read and stay unused); below 0 it has no meaning.
+  if (c.IPILSP < 0) {
+    status = status::BAD_CONTROL;
+    add_error_detail(model_place(0, "CONTROL RECORD") + ":");
+    add_error_detail("  IPILSP (PILE FLAG): " + std::to_string(c.IPILSP) +
+                     " GIVEN, EXPECTED 1 (THE PILES CARRY THE PLATE) OR 0 (NO PILE IS EVALUATED)");
+    return;
+  }
+  // Without piles, supports or springs nothing holds the plate: its
+  // equations would have no solution.
+  if (c.IPILSP == 0 && c.NVFIX <= 0 && c.NNSTI <= 0 && c.NDSTI <= 0 && c.NCSTI <= 0 && c.NESTI <= 0) {
+    status = status::PLATE_PIVOT;
+    add_error_detail(model_place(0, "CONTROL RECORD") + ":");
+    add_error_detail("  IPILSP (PILE FLAG) 0: NO PILE IS EVALUATED, AND NVFIX 0, NNSTI 0, NDSTI 0, NCSTI 0 AND NESTI 0:"
+                     " NO NODE IS RESTRAINED AND NO SPRING IS GIVEN: THE PLATE IS NOT HELD");
+    return;
+  }
   // Pile point p is pile p of the group: a model of another group would put
   // its piles' forces on the wrong piles, or leave piles carrying nothing.
   if ((c.IPILSP > 0 || c.NCTSTI > 0) && c.NCTSTI != RUNCTL.NPILE) {

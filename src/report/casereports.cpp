@@ -62,6 +62,8 @@ const Format FMT_VERDICT_BEYOND_NO_STATE(
 const Format FMT_VERDICT_LIMIT_NO_STATE(
     "('    10 TARGET NOT MET AT THE TRIAL LIMIT: ITS LAST TRIAL STOPPED SHORT AT ',F8.2,"
     "' % OF THE LOAD OF TRIAL FACTOR ',F0.5,'; NO STIFFNESS')");
+const Format FMT_STATUS_STOPPED("('    4 ANALYSIS STOPPED BY THE USER')");
+const Format FMT_STATUS_STOPPED_AT("('    4 ANALYSIS STOPPED BY THE USER AT ',F8.2,' % OF THE TOTAL LOAD')");
 const Format FMT_STATUS_MODEL_WRITTEN("('     9 PLATE MODEL WRITTEN, NOT ANALYZED')");
 // A loaded-state or target point whose last iteration issued pile warnings:
 // it gives no stiffness, whether its solve carried the whole load or a share.
@@ -199,6 +201,13 @@ void write_status_line(SolveStatus s, double percent, double factor) {
       break;
     case SolveStatus::trial_failed:
       write_formatted(unit::STATUS, FMT_STATUS_TRIAL_FAILED_SHORT, percent, factor);
+      break;
+    case SolveStatus::stopped:
+      if (percent > 0.0) {
+        write_formatted(unit::STATUS, FMT_STATUS_STOPPED_AT, percent);
+      } else {
+        write_formatted(unit::STATUS, FMT_STATUS_STOPPED);
+      }
       break;
   }
 }

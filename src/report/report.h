@@ -70,10 +70,12 @@ void write_table_m_report2_heading();
 // whose last iteration issued pile warnings (with the share of its load
 // reached at `percent` when the solve stopped short, 0 when it did not), or
 // "11 POINT FAILED" of a target trial that stopped short at `percent` of the
-// load of its trial `factor`.
+// load of its trial `factor`, or "4 ANALYSIS STOPPED BY THE USER" of one
+// that a stop request ended (at `percent` of its load, the share of the
+// last step accepted, when one was).
 enum class SolveStatus {
   completed, partial, no_convergence, target_open, model_written, point_failed,
-  trial_failed
+  trial_failed, stopped
 };
 void write_status_line(SolveStatus s, double percent = 0.0, double factor = 0.0);
 // A completed case, combination, pushover step, flexibility point or

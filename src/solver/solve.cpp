@@ -27,6 +27,7 @@
 #include "common/runtables.h"
 #include "common/soilprf.h"
 #include "common/unitconv.h"
+#include "common/status.h"
 #include "common/unitnumbers.h"
 #include "input/loads.h"
 #include "soil/soil.h"
@@ -499,7 +500,10 @@ void SOLVE(int32_t combination, int32_t& status, CapVector& load_out, CapVector&
   s.torsion_only = TORONLY(s.P0.data());
   s.stiffness_flag = SMOVPRF.NSMJ2 > 0 ? 1 : (s.pd_path == 1 ? 1 : 0);
 
-  if (!run_load_steps(s, NEWTON_3D, status)) return;
+  if (!run_load_steps(s, NEWTON_3D, status)) {
+    if (status == status::STOPPED) stopped_status_line(s.last_fraction);
+    return;
+  }
   solve_end(s, status);
   RUNCTL.IPRINT = 0;
 }

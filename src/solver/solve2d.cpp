@@ -21,6 +21,7 @@
 #include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
+#include "common/status.h"
 #include "common/unitnumbers.h"
 #include "solver/capelements.h"
 #include "solver/curve_ends.h"
@@ -326,7 +327,10 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, PlaneVector& 
   s.force = packed_plane_force;
   start_solve(s, 3, combination, load_out.data(), disp_out.data(), P.data(), pd_loads.data(),
               pd_values.data(), pd_point, pd_flags);
-  if (!run_load_steps(s, NEWTON_2D, status)) return;
+  if (!run_load_steps(s, NEWTON_2D, status)) {
+    if (status == status::STOPPED) stopped_status_line(s.last_fraction);
+    return;
+  }
   solve_end(s, status);
 }
 

@@ -668,4 +668,8 @@ void flexible_cap_outcome(double fraction, bool gave_out) {
 
 void flexible_cap_written() { write_status_line(SolveStatus::model_written); }
 
+void stopped_status_line(double fraction) {
+  write_status_line(SolveStatus::stopped, fraction > 0.0 ? 100.0 * fraction : 0.0);
+}
+
 }  // namespace korva

@@ -92,5 +92,9 @@ void flexible_cap_outcome(double fraction, bool gave_out = false);
 // The status line of a case whose plate model was only written (the
 // write-only flexible-cap option): nothing was analysed.
 void flexible_cap_written();
+// The status line of a case, combination or point that a stop request
+// ended, with the share of its load of the last step accepted before the
+// stop (`fraction`, 0 when none was).
+void stopped_status_line(double fraction);
 
 }  // namespace korva
