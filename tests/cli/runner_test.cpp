@@ -1944,6 +1944,25 @@ TEST(Runner, AStopSignalAfterTheRunLeavesItsOutcome) {
 #endif
 }
 
+// A stop signal while a case is solved (the preloaded library raises it as
+// the plate solver opens the case's plate model for reading) ends that case
+// with its status line, which the runner lists and counts with the exit
+// status 4 of the stop.
+TEST(Runner, TheCaseAStopEndedIsListedAndCounted) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
+#else
+  TempDir dir;
+  write_file(dir.file("cap.inp"), test::example_input("flexible-cap.inp"));
+  const std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_SIGNAL_ON_READ,
+                                        "KORVA_TEST_SIGNAL_ON_READ=" + std::to_string(SIGINT) + ":flexcap-case1.dat"};
+  std::string out;
+  EXPECT_EQ(finish_within(spawn(runner_words({dir.file("cap.inp")}), env), out, 300), status::STOPPED) << out;
+  EXPECT_TRUE(contains(out, "\nLOAD CASE 1: 4 ANALYSIS STOPPED BY THE USER")) << out;
+  EXPECT_TRUE(contains(out, "\n1 OF 1 LOAD CASES WERE STOPPED BY THE USER, SEE " + dir.file("cap.stat") + "\n")) << out;
+#endif
+}
+
 // A runtime file that cannot carry the message to the console: a folder
 // (the run ends at its start, its message on standard error), or a device
 // that keeps nothing to read back (/dev/null): the console says that the

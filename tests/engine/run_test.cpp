@@ -368,8 +368,9 @@ TEST(Run, AnInputValueTooLargeForItsEchoFieldIsWarnedOf) {
 // plot output file). A depth of 1.0E7 ft needs 11 columns
 // ("10000000.00"), one of -1.0E6 ft as well ("-1000000.00"): each request is
 // refused (below the tip, above the head of the 50-ft pile) and its line
-// prints the depth as asterisks; -100000 points need 7 columns of I5. The
-// run keeps its status, warns of each such line on the runtime file and on
+// prints the depth as asterisks (a number of points is a count of at most
+// 25, and a negative one is refused where it is read). The run keeps its
+// status, warns of each such line on the runtime file and on
 // standard error, and prints the curve of the other request (30 ft).
 TEST(Run, AnInputValueOfAPrintedPyCurveTooWideForItsFieldIsWarnedOf) {
   constexpr int ECHO_REC = 6, PLOT_REC = 9, STATUS_REC = 11;
@@ -385,9 +386,6 @@ TEST(Run, AnInputValueOfAPrintedPyCurveTooWideForItsFieldIsWarnedOf) {
        {{ECHO_REC, "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ********** FT,"}}},
       {"a depth of -1.0E6 ft", "\n 1 10.0 ", "\n 1 -1.0E6 ", "-1E+06", "F10.2",
        {{ECHO_REC, "         CURVE NOT GENERATED SINCE REQUIRED DEPTH,  ********** FT,"}}},
-      {"-100000 points", "\n 4                             four deflections (in)\n 0.15 1.2 9.6 12.0\n 1 30.0",
-       "\n -100000\n 1 30.0", "-100000", "I5",
-       {{ECHO_REC, "         NUMBER OF POINTS ON CURVE =*****"}, {PLOT_REC, "    1    1*****"}}},
   };
   const std::string example = read_file(std::string(KORVA_TEST_DATA) + "/../../examples/py-curves-export.inp");
   for (const Case& c : cases) {

@@ -167,6 +167,90 @@ TEST(InputCodes, ACodeOutsideItsListKeepsItsRuleAndIsWarnedOfOnce) {
 }
 
 
+// A code outside its list that the run would read in a way the input cannot
+// have meant, a negative count, a soil layer whose bottom lies above its top
+// and a pile head below the soil end the run with status 46 at the line of
+// their own record (examples/minimal.inp: the count of load cases on line
+// 8, the concentrated loads' on 16, the soil layers' on 47), never at a
+// record after them; a code that every part of the run reads as a listed
+// one is taken so, with a warning that names it, its list and what it is
+// taken as. One row per kind, the place as docs/input.md gives it.
+TEST(InputCodes, ACodeOrCountThatCannotBeMeantIsRefusedAtItsOwnLine) {
+  const std::string minimal = test::example_input("minimal.inp");
+  const std::string control = "\n 1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n";
+  struct Case {
+    const char* what;
+    std::string from, to;
+    int32_t status;
+    std::string place, text;  // the refusal's detail, or the warning
+  } const cases[] = {
+      {"p-y printing 2", control, "\n 1 3 0 0 0 0 0 1 0 0 0 2 0 0 0 0 0 0 0 0 0 0 0 0\n", status::BAD_CONTROL,
+       "SECTION 1 (CONTROL), LINE 4",
+       "CONTROL RECORD, ITEM 12 (IPYPRT): CODE 2 IS NOT IN ITS LIST (-1 EVERY LAYER EVALUATED, 0 NONE, 1 THE "
+       "CURVES OF SECTION 11)"},
+      {"loading 2", "\n 0 0 0 1 0 100 100\n", "\n 0 0 0 2 0 100 100\n", status::BAD_CONTROL,
+       "SECTION 3 (LOAD CASES), LINE 9",
+       "LOAD CASE 1, RECORD 1, ITEM 4 (LOADING): CODE 2 IS NOT IN ITS LIST (0 CYCLIC, 1 STATIC)"},
+      {"prescribed cap values 2", "\n 1 0 0 0 0 0 0 0\n", "\n 1 0 0 0 0 0 0 2\n", status::BAD_CONTROL,
+       "SECTION 3 (LOAD CASES), LINE 12",
+       "LOAD CASE 1, RECORD 4, ITEM 8 (PRESCRIBED CAP VALUES): CODE 2 IS NOT IN ITS LIST (0 NONE, 1 THE RECORDS "
+       "OF PRESCRIBED VALUES FOLLOW)"},
+      {"head connection -1", "\n 2 2 1 0 0 0 0 0 1 1\n", "\n -1 2 1 0 0 0 0 0 1 1\n", status::BAD_CONTROL,
+       "SECTION 7 (PILE ARRANGEMENT), LINE 30",
+       "PILE 1, RECORD 1, ITEM 1 (HEAD CONNECTION ABOUT Z): CODE -1 IS NOT IN ITS LIST (1 PINNED, 2 FIXED, 3 "
+       "ROTATIONAL SPRING)"},
+      {"pile type 3", "\n 100 50.0 1\n", "\n 100 50.0 3\n", status::BAD_CONTROL,
+       "SECTION 8 (PILE PROPERTIES), LINE 36",
+       "PILE PROPERTY 1, RECORD 2, ITEM 3 (PILE TYPE): CODE 3 IS NOT IN ITS LIST (1 DRIVEN PILE, 2 DRILLED SHAFT)"},
+      {"section kind 2", "\n 1 1 1 0\n PIPE24", "\n 1 1 1 2\n PIPE24", status::BAD_CONTROL,
+       "SECTION 9 (CROSS SECTIONS), LINE 40",
+       "CROSS SECTION 1, RECORD 1, ITEM 4 (KIND): CODE 2 IS NOT IN ITS LIST (0 ELASTIC, 1 NONLINEAR)"},
+      {"load cases -1", "LOAD CASES\n 1 0 0 0 0\n", "LOAD CASES\n -1 0 0 0 0\n", status::BAD_CONTROL,
+       "SECTION 3 (LOAD CASES), LINE 8", "LOAD CASES, COUNT -1: A COUNT OF 0 TO 100 IS NEEDED"},
+      {"concentrated loads -1", "\n 1\n 0.0 10000.0", "\n -1\n 0.0 10000.0", status::BAD_CONTROL,
+       "SECTION 3 (LOAD CASES), LINE 16", "LOAD CASE 1, CONCENTRATED LOADS, COUNT -1: A COUNT OF 0 TO 100 IS NEEDED"},
+      {"soil layers -1", "SOIL LAYERS\n 1\n", "SOIL LAYERS\n -1\n", status::BAD_CONTROL,
+       "SECTION 10 (SOIL LAYERS), LINE 47", "SOIL LAYERS, COUNT -1: A COUNT OF 0 TO 20 IS NEEDED"},
+      {"a layer's bottom above its top", "\n 0.0 100.0\n", "\n 0.0 -10.0\n", status::BAD_CONTROL,
+       "SECTION 10 (SOIL LAYERS), LINE 49",
+       "SOIL LAYER 1, RECORD 2, TOP X = 0.00000 FT AND BOTTOM X = -10.0000 FT: THE LAYER'S BOTTOM LIES ABOVE ITS "
+       "TOP: GIVE THE TOP FIRST, X INCREASING DOWNWARD"},
+      {"a head below the soil", "\n 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n", "\n 150.0 0.0 0.0 0.0 90.0 0.0 0.0\n",
+       status::BAD_CONTROL, "SECTION 7 (PILE ARRANGEMENT), LINE 32",
+       "PILE 1, RECORD 3, ITEM 1 (HEAD X) 150.000 FT: THE HEAD LIES BELOW THE SOIL LAYERS (SECTION 10), WHICH "
+       "END AT X = 100.000 FT, THE BOTTOM OF SOIL LAYER 1: THE PILE STANDS IN NO SOIL"},
+      {"binary export 2", control, "\n 1 3 0 0 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 2\n", status::OK,
+       "SECTION 1 (CONTROL), LINE 4",
+       "CONTROL RECORD, ITEM 24 (IUNF28): CODE 2 IS NOT IN ITS LIST (0 TEXT, 1 BINARY RECORDS): TAKEN AS 1 "
+       "(BINARY RECORDS)"},
+      {"load type -1", "\n 1 0 0 0 0 0 0 0\n", "\n -1 0 0 0 0 0 0 0\n", status::OK,
+       "SECTION 3 (LOAD CASES), LINE 12",
+       "LOAD CASE 1, RECORD 4, ITEM 1 (LOAD TYPE): CODE -1 IS NOT IN ITS LIST (0 DEAD TO 11 TEMPERATURE): TAKEN "
+       "AS \"SPECIAL, SP\", THE NAME PRINTED UNDER THE CASE"},
+      {"analysis mode -100", "\n 1 0 0 0 0 0 0 0\n", "\n 1 -100 0 0 0 0 0 0\n", status::OK,
+       "SECTION 3 (LOAD CASES), LINE 12",
+       "LOAD CASE 1, RECORD 4, ITEM 2 (ANALYSIS MODE): CODE -100 IS NOT IN ITS LIST (0 PLAIN ANALYSIS, 1 TO 10 "
+       "FLEXIBILITY ESTIMATION, 11 OR MORE STIFFNESS AT LOADED STATES): TAKEN AS 0 (PLAIN ANALYSIS)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string input = replaced(minimal, c.from, c.to);
+    ASSERT_NE(input, minimal);
+    const WholeRun run(input);
+    EXPECT_EQ(run.status, c.status);
+    const std::string runtime = run.file(RUNTIME_REC);
+    const std::string at = "INPUT DATA FILE run.r05, " + c.place + ":";
+    if (c.status == status::OK) {
+      EXPECT_EQ(occurrences(runtime, "\n     ** WARNING **  " + at + "\n" + std::string(20, ' ') + c.text + "\n"), 1u)
+          << runtime;
+      EXPECT_EQ(occurrences(run.console, "** WARNING **  " + at + "\n  " + c.text + "\n"), 1u) << run.console;
+    } else {
+      EXPECT_EQ(occurrences(runtime, "\n     " + at + "\n       " + c.text + "\n"), 1u) << runtime;
+      EXPECT_EQ(occurrences(runtime, "** WARNING **"), 0u) << runtime;
+    }
+  }
+}
+
 // The 19 points of the generated axial (TABLE H) or torque (TABLE I) curve
 // of the echo: the rows under the line that holds `heading`.
 std::vector<std::vector<double>> curve_rows(const std::vector<std::string>& echo, const std::string& heading) {

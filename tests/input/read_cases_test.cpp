@@ -192,11 +192,11 @@ TEST(ReadInput, LoadCaseFieldsInTheirOrder) {
 TEST(ReadInput, RepeatedCountsTheSecondValueWins) {
   // Record 5 says 3 pushover factors and the count record says 0: no factor
   // records and no keep flags (no pushover, so the echo adds no default
-  // factors). LCSPEC = 2 reads no prescribed values.
+  // factors).
   Input in;
   in.cases =
       " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nPUSHOVER COUNT REPLACED\n"
-      " 1 0 0 0 0 0 0 2\n 2 1 1.0 0 0.0 0.0 0 0 0 0 3\n 0\n"
+      " 1 0 0 0 0 0 0 0\n 2 1 1.0 0 0.0 0.0 0 0 0 0 3\n 0\n"
       " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n"
       " 0\n 0\n 0\n 0\n 0\n";
   // A combination with 2 members in record 4 and 3 in the count record.
@@ -209,7 +209,6 @@ TEST(ReadInput, RepeatedCountsTheSecondValueWins) {
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(LCASE.LCNPSF(1), 0);
   EXPECT_EQ(LCASE.LCKEEP(1, 1), 0);
-  EXPECT_EQ(LCASE.LCSPEC(1), 2);
   EXPECT_EQ(LCOMB.NLCOMB, 1);
   EXPECT_EQ(LCOMB.CBNAME(1), test::pad("COMBINATION ONE", 80));
   EXPECT_EQ(LCOMB.CBRFS(1), 0.75);

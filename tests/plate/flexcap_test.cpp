@@ -1948,14 +1948,17 @@ TEST(FlexibleCap, AStoppedPlateSaysHowManyStepsConvergedAndWhereTheyStand) {
     std::function<bool()> now;
     std::size_t steps;
     const char* line;
+    const char* status_line;  // the case's line on the status file
   };
   const Case cases[] = {
       {"after its first step", [] { return PLCTL.ISTEP >= 2; }, 1,
        "     PLATE STOPPED BY THE USER AFTER 1 CONVERGED STEP, THE LAST AT  10.00 % OF THE TOTAL LOAD: THEIR "
-       "BLOCKS STAND IN flexcap-case1.res AND flexcap-case1.rep"},
+       "BLOCKS STAND IN flexcap-case1.res AND flexcap-case1.rep",
+       "    4 ANALYSIS STOPPED BY THE USER AT    10.00 % OF THE TOTAL LOAD"},
       {"before its first step", [] { return PLCTL.NPOIN > 0; }, 0,
        "     PLATE STOPPED BY THE USER BEFORE ITS FIRST STEP CONVERGED: fort.9 HOLDS NO FORCES OF THE PILES OF "
-       "THIS CASE"},
+       "THIS CASE",
+       "    4 ANALYSIS STOPPED BY THE USER"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1983,6 +1986,7 @@ TEST(FlexibleCap, AStoppedPlateSaysHowManyStepsConvergedAndWhereTheyStand) {
       EXPECT_EQ(text.find("FORCES OF THE PILES ON THE CAP IN"), std::string::npos);
     }
     EXPECT_TRUE(flexible_piles(w.dir).force.empty());
+    EXPECT_EQ(test::read_lines(test::run_file(w.dir, 11, "run")).back(), c.status_line);
   }
 }
 

@@ -257,7 +257,26 @@ TEST(PlateSolver, ModelsThatAreRefused) {
        [](Model& m) { m.control = "13 2 1 -2147483648 2 3 0 0 0 0 1 0 0 0 0 0"; }, status::PLATE_MODEL,
        "PLATE MODEL FILE model.dat: REFUSED BY THE CHECKS OF ITS CONTROL VALUES",
        " *** DIAGNOSIS BY CHECK1, ERROR  6"},
+      // The pile flag: below 0 it has no meaning; at 0 no pile is evaluated
+      // (the model of this fixture, held by its restrained nodes), and a
+      // plate without restrained nodes or springs is then held by nothing.
+      {"a pile flag of -1", [](Model& m) { m.control = "13 2 1 8 2 3 0 0 0 0 1 0 0 0 0 -1"; }, status::BAD_CONTROL,
+       "PLATE MODEL FILE model.dat, CONTROL RECORD:\n  IPILSP (PILE FLAG): -1 GIVEN, EXPECTED 1 (THE PILES CARRY "
+       "THE PLATE) OR 0 (NO PILE IS EVALUATED)",
+       ""},
       {"a plate held nowhere", [](Model& m) { m.control = "13 2 1 8 1 0 0 0 0 0 1 0 0 0 0 0"; m.restraints = ""; },
+       status::PLATE_PIVOT,
+       "PLATE MODEL FILE model.dat, CONTROL RECORD:\n  IPILSP (PILE FLAG) 0: NO PILE IS EVALUATED, AND NVFIX 0, "
+       "NNSTI 0, NDSTI 0, NCSTI 0 AND NESTI 0: NO NODE IS RESTRAINED AND NO SPRING IS GIVEN: THE PLATE IS NOT HELD",
+       ""},
+      // Held by a spring alone, the plate is still short of supports in
+      // some direction: its elimination names where.
+      {"a plate held by one nodal spring",
+       [](Model& m) {
+         m.control = "13 2 1 8 1 0 0 1 0 0 1 0 0 0 0 0";
+         m.restraints = "";
+         m.rest = "1 0 0 1.0e6 0 0 0\n" + m.rest;
+       },
        status::PLATE_PIVOT, "ZERO PIVOT FOR VARIABLE", "NEGATIVE OR ZERO PIVOT ENCOUNTERED FOR VARIABLE NO."},
   };
   for (const Case& c : cases) {

@@ -14,6 +14,7 @@
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/inputtables.h"
+#include "common/status.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
@@ -157,6 +158,15 @@ class Solve2d : public test::PyTest {
   double pd_point[2] = {};
   int32_t pd_flags[3] = {};
 };
+
+// A stop requested before the first iteration ends the case with its own
+// status line: nothing of the load was carried.
+TEST_F(Solve2d, AStopBeforeTheFirstStepHasItsStatusLine) {
+  test::write_file(dir.file("stop"), "1\n");
+  solve2d(0.0, H, 0.0);
+  EXPECT_EQ(status, status::STOPPED);
+  EXPECT_EQ(lines("status"), (Lines{"    4 ANALYSIS STOPPED BY THE USER"}));
+}
 
 // The pile fixed in a cap that is free to rotate is a free-head pile.
 TEST_F(Solve2d, FreeHeadPileMatchesTheBeamOnAnElasticFoundation) {

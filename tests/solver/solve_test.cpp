@@ -801,6 +801,32 @@ TEST_F(Solve, StopRequestBeforeTheFirstEvaluation) {
   solve(load);
   EXPECT_EQ(status, status::STOPPED);
   EXPECT_EQ(force_calls(), 0);
+  // No step was accepted: the status line says the stop alone.
+  EXPECT_EQ(lines("status"), (Lines{"    4 ANALYSIS STOPPED BY THE USER"}));
+}
+
+// A stop during the second of four load steps (a quarter of the load each,
+// the stiffness reported 2.5 times too high so that every step iterates):
+// the status line gives the share of the step accepted before it.
+TEST_F(Solve, AStopAfterAnAcceptedStepSaysItsShareOnTheStatusLine) {
+  G.scale = 2.5;
+  CURCTL.CTL.FINCR = 0.25;
+  const double load[6] = {64, 0, 0, 0, 0, 0};
+  solve(load);
+  ASSERT_EQ(status, 0);
+  int first_of_step_2 = 0;
+  for (std::size_t k = 0; k < G.progress.size() && first_of_step_2 == 0; ++k)
+    if (G.progress[k].find(" STEP:    2 ") != std::string::npos) first_of_step_2 = int(k) + 1;
+  ASSERT_GT(first_of_step_2, 0);
+
+  TearDown();
+  SetUp();
+  G.scale = 2.5;
+  CURCTL.CTL.FINCR = 0.25;
+  G.stop_at_call = first_of_step_2;
+  solve(load);
+  EXPECT_EQ(status, status::STOPPED);
+  EXPECT_EQ(lines("status").back(), "    4 ANALYSIS STOPPED BY THE USER AT    25.00 % OF THE TOTAL LOAD");
 }
 
 TEST_F(Solve, LoadIncrementOfZeroIsRefused) {
