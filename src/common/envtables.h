@@ -45,6 +45,12 @@ struct ENVRES_T {
   // entered the envelopes from a state that leaves piles beyond the end of
   // their curves, else 0.
   FixedTable<int32_t, MXCASE> BEYONDA;
+  // 1 while the results being stored are a load case's own result (under
+  // its total load, or the share of it it ended at) or a combination's:
+  // only these enter the envelopes. 0 during the results pass of a
+  // pushover step, or of a failed stiffness point or target trial, whose
+  // state stands beside the case in the reports but is no result of it.
+  int32_t IFOLDA = 1;
   // The solver's copies of the output level and the node print step of the
   // case being written (IOUTLV, NPREVN of the current case controls).
   int32_t IOUTLW = 0;

@@ -16,6 +16,11 @@ namespace {
 // into the envelopes and makes them the current values.
 void store_top(int32_t p, int n, const double G[], const double L[]) {
   PTRES_T& T = PTRES;
+  for (int i = 1; i <= n; ++i) {
+    T.PTGC(p, i) = G[i - 1];
+    T.PTLC(p, i) = L[i - 1];
+  }
+  if (ENVRES.IFOLDA != 1) return;
   if (ENVRES.NCASEA == 1) {
     for (int i = 1; i <= n; ++i) {
       T.PTGMX(p, i) = T.PTGMN(p, i) = G[i - 1];
@@ -27,10 +32,6 @@ void store_top(int32_t p, int n, const double G[], const double L[]) {
     KEEPMIN(T.PTGMN(p, i), G[i - 1]);
     KEEPMAX(T.PTLMX(p, i), L[i - 1]);
     KEEPMIN(T.PTLMN(p, i), L[i - 1]);
-  }
-  for (int i = 1; i <= n; ++i) {
-    T.PTGC(p, i) = G[i - 1];
-    T.PTLC(p, i) = L[i - 1];
   }
 }
 
@@ -72,7 +73,7 @@ void ALPSTO(int32_t p, int32_t jlast, const ALPREC& record) {
   ALPRES_T& A = ALPRES;
   const int32_t last = std::min(jlast, MXNODE);
   if (last < 4) return;
-  if (along_pile_envelopes()) {
+  if (along_pile_envelopes() && ENVRES.IFOLDA == 1) {
     if (ENVRES.NCASEA == 1) {
       for (int j = 4; j <= last; ++j) {
         for (int k = 1; k <= NALPQ; ++k) A.ALPMX(p, j, k) = A.ALPMN(p, j, k) = record(k, j);

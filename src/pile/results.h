@@ -7,10 +7,13 @@
 //
 // The first result since the envelopes were reset (ENVRES.NCASEA = 1)
 // initialises them; later ones replace an extreme only when strictly beyond
-// it (KEEPMAX, KEEPMIN).
+// it (KEEPMAX, KEEPMIN). Results stored while ENVRES.IFOLDA is not 1 (a
+// pushover step's, a failed stiffness point's or target trial's) become
+// the current values only.
 //
 // Threads. The stores run inside the parallel loop over the piles of the
-// results pass; each call writes only row p of the tables and reads NCASEA.
+// results pass; each call writes only row p of the tables and reads NCASEA
+// and IFOLDA.
 #pragma once
 
 #include <cstdint>

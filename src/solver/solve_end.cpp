@@ -97,12 +97,15 @@ void along_pile_results_finite(int32_t& status) {
 
 // One pass of the force evaluation at the solution with the pass word
 // `pass` (1 results, 2 equivalent stiffnesses), with the temporary table
-// file open around it.
-void results_pass(const SolveState& s, int32_t pass, int32_t& status) {
+// file open around it. The results of a pass enter the envelopes only where
+// `own` says they are the case's or combination's own result.
+void results_pass(const SolveState& s, int32_t pass, int32_t& status, bool own = false) {
   CapVector F;
   open_unit(unit::TMPTAB, FILNAM.NAME[namesdat::TMPTAB]);
   RUNCTL.IPRINT = pass;
+  ENVRES.IFOLDA = own ? 1 : 0;
   force_pass(s, F, s.U, status);
+  ENVRES.IFOLDA = 1;
   close_unit(unit::TMPTAB);
   if (status == 0 && pass == 1) along_pile_results_finite(status);
 }
@@ -389,13 +392,19 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
   write_table_l_heading(unit::REPORT2);
   write_cap_table(unit::REPORT2, CapTable::report2, n, P, s.U.data());
 
+  // The envelopes hold the case's own result (under its total load, or the
+  // share it ended at) and the combination's: a failed stiffness point or
+  // target trial reported here is a state beside the case, not its result.
+  const bool own = TGTHIST.ITGSW != 1;
   const bool partial = falls_short(s);
   const double percent = 100.0 * f;
-  note_envelope_entry(partial ? percent : 100.0);
-  if (plane) {
-    CAPENV2D(P, s.U.data());
-  } else {
-    CAPENV(P, s.U.data());
+  if (own) {
+    note_envelope_entry(partial ? percent : 100.0);
+    if (plane) {
+      CAPENV2D(P, s.U.data());
+    } else {
+      CAPENV(P, s.U.data());
+    }
   }
 
   // A completed state that leaves piles beyond the end of their curves says
@@ -408,14 +417,14 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
     follow_reported_load(s);
   } else if (!beyond.empty()) {
     write_beyond_curves_warning(beyond);
-    note_envelope_beyond();
+    if (own) note_envelope_beyond();
   }
 
   RUNCTL.IPRINT = 1;
   if (RUNCTL.ICAPOP > 0 && CAPPAS.IPASMD <= 1) write_passive_resistance(s.H, s.position, plane);
   if (CURCTL.CTL.IOUTLV > 0) write_table_m_headings(!plane);
 
-  results_pass(s, 1, status);
+  results_pass(s, 1, status, own);
   if (status != 0) return;
   if (failed_point() && partial && (trial_state == 1 || trial_state == 2)) {
     write_status_line(SolveStatus::trial_failed, percent, TGTHIST.TGTCUR);
@@ -434,7 +443,7 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
   } else {
     ENVEWR(0, 0);
   }
-  if (ANCTL.ISTFLP == 0) ++ENVRES.NCASEA;
+  if (own && ANCTL.ISTFLP == 0) ++ENVRES.NCASEA;
 }
 
 // ---- target deflection ----
@@ -574,6 +583,8 @@ void target_records(const SolveState& s, int32_t& status) {
 // the status file as a case does and under the step's cap table; one that
 // completes with piles beyond the end of their curves says that as a case
 // does. The step's pile warnings (`held`, plane) stand under its cap table.
+// A step's state is no result of its case: the envelopes hold the case's
+// total load alone.
 void pushover_step(const SolveState& s, const HeldWarnings& held, int32_t& status) {
   double P[6];
   final_load(s, P);
@@ -582,8 +593,6 @@ void pushover_step(const SolveState& s, const HeldWarnings& held, int32_t& statu
   if (partial) follow_reported_load(s);
   const double percent = 100.0 * s.last_fraction;
   const std::vector<PileBeyondCurve> beyond = completed_beyond(s);
-  note_envelope_entry(partial ? percent : 100.0);
-  if (!beyond.empty()) note_envelope_beyond();
   results_pass(s, 1, status);
   if (status != 0) return;
   if (!beyond.empty()) {
