@@ -283,8 +283,9 @@ void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int3
   const bool minimum = ITEM == 1;
   const int S = unit::SUMMARY, R = unit::RESULTS;
 
-  // 1. Title and column heading: the titles of the pile-top tables on the
-  // output results file from output level 1, their rows from level 2.
+  // 1. Title and column heading: on the output results file from output
+  // level 2, with their rows, so that no heading stands there without its
+  // rows (the step's values of each pile are on the second report file).
   const UNITLB_T& lb = UNITLB;
   const auto L2 = lb.ULEN2(), R3 = lb.URAD(), F3 = lb.UFOUT3(), D1 = lb.UDASH();
   // Pile-top values of the table: 3D six; 2D three displacements, or three
@@ -292,7 +293,7 @@ void pushover_table(bool two_d, int32_t COORD, int32_t ITEM, int32_t NPILE, int3
   const int ntop = two_d ? (ITEM == 1 ? 3 : 4) : 6;
   if (!along) {
     for (int u : {S, R}) {
-      if (u == R && IOUTLV < 1) continue;
+      if (u == R && IOUTLV < 2) continue;
       if (two_d) {
         // The heading line of the summary table in pile axes, without its
         // underline.

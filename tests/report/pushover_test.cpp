@@ -248,28 +248,39 @@ TEST_F(PushoverStep, OutputLevelsOfTheResultsFile) {
     bool titles;   // the pile-top titles and headings
     bool rows;     // every extreme row, the effects heading and the hinge table
   };
-  for (const Case c : {Case{0, false, false}, Case{1, true, false}, Case{2, true, true}}) {
-    SCOPED_TRACE(c.level);
+  // No title or heading without its rows: at level 1 the step's tables
+  // stand on the output summary file only, in three dimensions and in two.
+  for (const int iantyp : {3, 2})
+  for (const Case c : {Case{0, false, false}, Case{1, false, false}, Case{2, true, true}}) {
+    SCOPED_TRACE(c.level * 10 + iantyp);
     close_all_units();
+    set_units(1, 1, iantyp);
     test::TempDir here;
     FILNAM.NAME[namesdat::TMPTAB] = here.file("tmptab");
     for (const auto& [u, name] : test::report_files()) ASSERT_EQ(open_unit(u, here.file(name)), 0);
     CURCTL.CTL.IOUTLV = c.level;
-    ENVEWRP();
+    if (iantyp == 2) {
+      ENVEWR2DP();
+    } else {
+      ENVEWRP();
+    }
     close_all_units();
     const Lines results = test::read_lines(here.file("results"));
     EXPECT_EQ(has(results, "       * PILE TOP DISPLACEMENTS, LOCAL *"), c.titles);
     EXPECT_EQ(has(results, "       * PILE TOP REACTIONS, LOCAL *"), c.titles);
-    EXPECT_EQ(count_prefix(results, "       MINIMUM  "), c.rows ? 2 : 0);
+    const auto minimum_rows = [](const Lines& all) {
+      return std::count_if(all.begin(), all.end(), [](const std::string& l) { return l.find("  MINIMUM ") != std::string::npos; });
+    };
+    EXPECT_EQ(minimum_rows(results), c.rows ? 2 : 0);
     EXPECT_EQ(has(results, "       * EFFECTS FOR LATERALLY LOADED PILE *   "), c.rows);
     EXPECT_EQ(count_prefix(results, "          Min."), c.rows ? 1 : 0);
     EXPECT_EQ(has(results, "       * FORMATION OF PLASTIC HINGES IN PILES *   "), c.rows);
-    if (c.level == 0) {
+    if (c.level < 2) {
       EXPECT_TRUE(results.empty());
     }
     // The output summary file has everything at every level.
     const Lines summary = test::read_lines(here.file("summary"));
-    EXPECT_EQ(count_prefix(summary, "       MINIMUM  "), 2);
+    EXPECT_EQ(minimum_rows(summary), 2);
     EXPECT_TRUE(has(summary, "       * FORMATION OF PLASTIC HINGES IN PILES *   "));
     // Nothing on the summary lines file or the status file.
     EXPECT_TRUE(test::read_lines(here.file("sumlines")).empty());
