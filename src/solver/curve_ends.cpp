@@ -412,3 +412,33 @@ bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond) {
 }
 
 }  // namespace korva
+
+namespace korva {
+
+std::vector<LevelPart> piles_on_level_parts(const double* U, int32_t n, int32_t i) {
+  std::vector<LevelPart> found;
+  if (CURCTL.ILINSP == 1 || i < 0 || i >= n) return found;
+  const double L = rotation_length();
+  each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
+    double a[6] = {};
+    gradient(p, torsion, n, a);
+    // A pile whose movement along or about its axis a unit movement of the
+    // component (a rotation counted at the group's size) does not change.
+    if (!(std::fabs(a[i]) * (is_rotation(i, n) ? L : 1.0) > 1.0e-6)) return;
+    const int32_t m = c.size();
+    const double v = movement_of(p, torsion, U, n);
+    const auto x = [&](int k) { return c.x[std::size_t(k - 1)]; };
+    const auto y = [&](int k) { return c.y[std::size_t(k - 1)]; };
+    for (int k = 2; k <= m; ++k) {
+      if (!(y(k) == y(k - 1) && x(k) > x(k - 1) && v >= x(k - 1) && v <= x(k))) continue;
+      int first = k - 1, last = k;
+      while (first > 1 && y(first - 1) == y(first)) --first;
+      while (last < m && y(last + 1) == y(last)) ++last;
+      found.push_back({p, torsion, first, last, x(first), x(last), y(k), v});
+      return;
+    }
+  });
+  return found;
+}
+
+}  // namespace korva

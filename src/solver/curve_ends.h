@@ -106,4 +106,24 @@ bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond);
 // linear springs of the equivalent stiffnesses.
 bool every_pile_beyond_axial_curve(const double* U, int32_t n);
 
+// A level part of a pile's axial curve (or torque curve) on which the pile
+// stands: points `first` to `last` (from 1) of equal value, from abscissa
+// `from` to `to`, and the pile's movement (or twist) on it.
+struct LevelPart {
+  int32_t pile = 0;
+  bool torsion = false;
+  int32_t first = 0, last = 0;
+  double from = 0.0, to = 0.0;
+  double value = 0.0;
+  double movement = 0.0;
+};
+
+// The piles whose movement along (or twist about) their axis at the cap
+// displacement U changes with cap component i (0 .. n - 1) and stands on a
+// level part of its curve, in pile order: there the pile's force does not
+// change with the cap's movement, and gives the cap no stiffness along the
+// component. A curve without force about its origin (a slack) is such a
+// part at the start of a case.
+std::vector<LevelPart> piles_on_level_parts(const double* U, int32_t n, int32_t i);
+
 }  // namespace korva

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "common/capdata.h"
 #include "common/envtables.h"
@@ -20,6 +21,7 @@
 #include "common/unitconv.h"
 #include "pile/headforce.h"
 #include "pile/ptrans.h"
+#include "solver/curve_ends.h"
 #include "solver/group.h"
 #include "solver/solve_state.h"
 #include "solver/solver.h"
@@ -467,6 +469,52 @@ bool hold_free_movements(SolveState& s, double sense, double diagonal, const dou
   return true;
 }
 
+// The curve that pile p names for its axial movement (or its twist), as the
+// input gives it.
+std::string curve_name(int32_t p, bool torsion) {
+  const int32_t ref = torsion ? PILTAB.ITRCRV(p) : PILTAB.ILSCRV(p);
+  const std::string kind = torsion ? "TORQUE-ROTATION CURVE " : "AXIAL LOAD-DISPLACEMENT CURVE ";
+  if (ref > 0) return "USER " + kind + std::to_string(ref) + (torsion ? " (SECTION 16)" : " (SECTION 15)");
+  return "GENERATED " + kind + std::to_string(-ref) + (torsion ? " (SECTION 14)" : " (SECTION 13)");
+}
+
+// Where the piles that could hold cap component i stand on level parts of
+// their axial or torque curves (a curve without force about its origin, a
+// slack), their force does not change with the cap's movement and the cap
+// has no stiffness to start from: the load on it is refused naming the
+// piles, their curves and those parts, not as a movement that nothing
+// could hold. False (nothing written) where no such pile stands there.
+bool refuse_on_level_parts(const SolveState& s, int32_t i) {
+  const int32_t n = s.ncap;
+  const std::vector<LevelPart> level = piles_on_level_parts(s.U.data(), n, i);
+  if (level.empty()) return false;
+  const int32_t c = component_index(n, i);
+  const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
+  add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
+                   std::to_string(CURCTL.ICASE) + ": ITS " + COMPONENT[c] + " AT THE CAP ORIGIN, " +
+                   value_text(s.P0[i]) + " " + (c < 3 ? F : F + "-" + Lb) + ", ACTS ON THE CAP'S " +
+                   MOVEMENT[c] + ", WHERE THE CURVES OF THE PILES THAT WOULD HOLD IT ARE LEVEL: THEIR FORCE" +
+                   " DOES NOT CHANGE WITH THE CAP'S MOVEMENT, AND THE CAP HAS NO STIFFNESS THERE");
+  // In two dimensions a pile of the table is a row.
+  const std::string pile = n == 3 ? "PILE ROW " : "PILE ";
+  constexpr std::size_t SHOWN = 10;
+  for (std::size_t k = 0; k < level.size() && k < SHOWN; ++k) {
+    const LevelPart& l = level[k];
+    const std::string at = l.torsion ? "RAD" : Lb;
+    const std::string force =
+        l.value == 0.0 ? "NO FORCE" : "LEVEL AT " + value_text(l.value) + " " + (l.torsion ? F + "-" + Lb : F);
+    add_error_detail("  " + pile + std::to_string(l.pile) + ", " + curve_name(l.pile, l.torsion) + ": " + force +
+                     " FROM " + value_text(l.from) + " TO " + value_text(l.to) + " " + at + " (POINTS " +
+                     std::to_string(l.first) + " TO " + std::to_string(l.last) + "), WHERE THE PILE STANDS (" +
+                     value_text(l.movement) + " " + at + ")");
+  }
+  if (level.size() > SHOWN) add_error_detail("  AND " + std::to_string(level.size() - SHOWN) + " MORE");
+  add_error_detail("  A CURVE LEVEL ABOUT WHERE A PILE STARTS (NO FORCE ABOUT ITS ORIGIN, A SLACK) GIVES THE CAP "
+                   "NO STIFFNESS TO START FROM: GIVE THE CURVE SOME FORCE OVER THAT RANGE (A SLOPE THROUGH ITS "
+                   "ORIGIN), OR ADD PILES OR SPRINGS THAT HOLD THE CAP'S " + std::string(MOVEMENT[c]));
+  return true;
+}
+
 }  // namespace
 
 // A movement counts as held from the first iteration whose matrix shows it
@@ -522,6 +570,7 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     const int32_t c = component_index(n, i);
     if (!unbalanced.add(c < 3 ? 0 : 1, s.P0[i], allowed)) {
       status = status::NOT_WITH_OPTION;
+      if (s.holdable[i] && refuse_on_level_parts(s, i)) return false;
       const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
       add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
                        std::to_string(CURCTL.ICASE) + ": ITS " + COMPONENT[c] + " AT THE CAP ORIGIN, " +
