@@ -8,9 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -110,24 +111,34 @@ void expect_rows(const Row& got, const Row& want, const std::string& what) {
 // a case that completed.
 Lines expected_notes(const Lines& status, const std::map<std::string, std::pair<std::size_t, std::size_t>>& cases) {
   Lines short_notes, beyond_notes;
-  const std::regex line(R"(^ +(\d+) (SOLUTION AT +([0-9.]+) %|ANALYSIS COMPLETED).*)");
   for (int c = 1; c <= 2; ++c) {
     char head[32];
     std::snprintf(head, sizeof head, "LOAD CASE : %5d", c);
     const auto s = cases.at(head);
-    std::smatch last;
+    // The last line of the case's own solves: a code, then "SOLUTION AT
+    // nn.nn %" or "ANALYSIS COMPLETED" (the total load comes last).
+    int code = 0;
+    double share = 0.0;
     for (std::size_t k = s.first; k < s.second; ++k) {
-      std::smatch m;
-      if (std::regex_match(status[k], m, line)) last = m;
+      const std::string& l = status[k];
+      const std::size_t at = l.find_first_not_of(' ');
+      if (at == std::string::npos || !std::isdigit(static_cast<unsigned char>(l[at]))) continue;
+      const std::size_t text = l.find(' ', at);
+      if (text == std::string::npos) continue;
+      if (l.compare(text + 1, 11, "SOLUTION AT") == 0) {
+        code = std::stoi(l.substr(at, text - at));
+        share = numbers(l, text + 12).at(0);
+      } else if (l.compare(text + 1, 18, "ANALYSIS COMPLETED") == 0) {
+        code = std::stoi(l.substr(at, text - at));
+      }
     }
-    EXPECT_FALSE(last.empty()) << head;
-    if (last.empty()) continue;
+    EXPECT_NE(code, 0) << head;
     char note[96];
-    if (last[1] == "2") {
+    if (code == 2) {
       std::snprintf(note, sizeof note, "                      LOAD CASE %3d: RESULTS FOR %8.2f%% OF ITS LOAD", c,
-                    std::stod(last[3]));
+                    share);
       short_notes.push_back(note);
-    } else if (last[1] == "12") {
+    } else if (code == 12) {
       std::snprintf(note, sizeof note, "                      LOAD CASE %3d", c);
       beyond_notes.push_back(note);
     }
