@@ -461,8 +461,25 @@ class Group:
 NUMBER = r'[-+]?(?:\d+\.?\d*|\.\d+)(?:[EeDd][-+]?\d+)?'
 
 
+class Printed(float):
+    """A number as a report prints it, with half a unit of its last printed
+    digit (`half`): what its rounding may hide."""
+
+    def __new__(cls, value, half=0.0):
+        x = super().__new__(cls, value)
+        x.half = half
+        return x
+
+
+def printed(text):
+    m = re.fullmatch(r'[-+]?(\d*)\.?(\d*)(?:[EeDd]([-+]?\d+))?', text)
+    decimals = len(m.group(2)) if m and '.' in text else 0
+    exponent = int(m.group(3)) if m and m.group(3) else 0
+    return Printed(float(text.replace('D', 'E').replace('d', 'e')), 0.5 * 10.0 ** (exponent - decimals))
+
+
 def numbers(line):
-    return [float(x.replace('D', 'E')) for x in re.findall(NUMBER, line)]
+    return [printed(x) for x in re.findall(NUMBER, line)]
 
 
 class State:
@@ -601,11 +618,13 @@ def pile_axes_to_structure(inp, p, local):
     if inp.dims == 2:
         b = math.radians(inp.num(r, 2))
         a, lat, m = local[:3]
-        return [a * math.cos(b) - lat * math.sin(b), a * math.sin(b) + lat * math.cos(b), m]
+        half = abs(math.cos(b)) * a.half + abs(math.sin(b)) * lat.half
+        return [Printed(a * math.cos(b) - lat * math.sin(b), half), Printed(a * math.sin(b) + lat * math.cos(b), half), m]
     al, be, th = (math.radians(inp.num(r, k)) for k in (3, 4, 5))
     ca, sa, cb, sb, ct, st = math.cos(al), math.sin(al), math.cos(be), math.sin(be), math.cos(th), math.sin(th)
     q = [[sb, -cb * ct, cb * st],
          [ca * cb, ca * sb * ct - sa * st, -(ca * sb * st + sa * ct)],
          [sa * cb, sa * sb * ct + ca * st, ca * ct - sa * sb * st]]
-    turn = lambda v: [sum(q[i][j] * v[j] for j in range(3)) for i in range(3)]
+    turn = lambda v: [Printed(sum(q[i][j] * v[j] for j in range(3)),
+                              sum(abs(q[i][j]) * getattr(v[j], 'half', 0.0) for j in range(3))) for i in range(3)]
     return turn(local[:3]) + turn(local[3:6])
