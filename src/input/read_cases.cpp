@@ -23,6 +23,14 @@ bool read_ints(int32_t& status, const std::string& what, int32_t* cells, int n) 
   return read_items(status, what, std::span<const ListItem>(items, std::size_t(n)));
 }
 
+// A switch of the input, 0 off and 1 on, that the run reads as on above 0
+// and as off below it: another value is taken so, with a warning.
+void warn_switch(const std::string& what, int32_t value, std::string_view list, std::string_view on,
+                 std::string_view off) {
+  if (value == 0 || value == 1) return;
+  warn_code(what, value, list, value > 0 ? on : off);
+}
+
 // The 25 print switches of a row of 29 (positions 26 to 29 stay zero).
 template <class Table>
 bool read_print_switches(int32_t& status, const std::string& what, Table& table, int row) {
@@ -187,6 +195,9 @@ bool check_record4_codes(int32_t& status, const std::string& what, int c) {
               "0 PLAIN ANALYSIS, 1 TO 10 FLEXIBILITY ESTIMATION, 11 OR MORE STIFFNESS AT LOADED STATES",
               "0 (PLAIN ANALYSIS)");
   }
+  warn_switch(record + ", ITEM 3 (STIFFNESS MATRICES PRINTED)", L.LCCSE1(c), "0 NO, 1 YES", "0 (NOT PRINTED)",
+              "0 (NOT PRINTED)");
+  warn_switch(record + ", ITEM 4 (DIAGONAL TERMS ONLY)", L.LCCSE2(c), "0 NO, 1 YES", "0 (ALL TERMS)", "0 (ALL TERMS)");
   if (L.LCDLOP(c) != 0 && L.LCDLOP(c) != 1) {
     warn_code(record + ", ITEM 7 (DISTRIBUTED-LOAD OPTION)", L.LCDLOP(c), "0 OFF, 1 ON", "0 (OFF)");
   }
@@ -196,11 +207,19 @@ bool check_record4_codes(int32_t& status, const std::string& what, int c) {
 
 // The codes of record 5 of a load case or combination: the skip switch is
 // tested for 1 alone; an output level below 0 would print some tables along
-// the piles and not others, one above 2 is read as 2.
+// the piles and not others, one above 2 is read as 2; the switches of the
+// alternative cap tolerances, the axial-load variation and the EI of the
+// previous iteration other than 0 and 1 would be taken as on by some parts
+// of the analysis and as off by others.
 bool check_record5_codes(int32_t& status, const std::string& what, int32_t skip, const SolutionControls& K) {
   const std::string record = what + ", RECORD 5";
   if (skip != 0 && skip != 1) {
     warn_code(record + ", SKIP", skip, "0 ANALYSED, 1 NOT ANALYSED", "0 (ANALYSED)");
+  }
+  if (!check_code(status, record + ", ALTERNATIVE CAP TOLERANCES", K.IALTOL, 0, 1, "0 OFF, 1 ON") ||
+      !check_code(status, record + ", AXIAL-LOAD VARIATION", K.IAXVAR, 0, 1, "0 OFF, 1 ON") ||
+      !check_code(status, record + ", EI OF THE PREVIOUS ITERATION", K.IEIPRV, 0, 1, "0 OFF, 1 ON")) {
+    return false;
   }
   const std::string_view levels = "0 CAP ONLY, 1 CAP AND PILE HEADS, 2 ALSO ALONG THE PILES";
   if (!check_code(status, record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV, 0, INT32_MAX, levels)) return false;
@@ -346,8 +365,10 @@ void read_load_cases(int32_t& status) {
   }
   const long counts = input_first_line();
   if (!check_count(status, "LOAD CASES", LCASE.NLCASE, MXCASE)) return;
+  warn_switch("LOAD CASES, COUNT RECORD, ITEM 2 (ENVELOPE)", E.IENVLC, "0 NONE, 1 THE ENVELOPE OVER THE CASES",
+              "1 (THE ENVELOPE OVER THE CASES)", "0 (NONE)");
   if (E.IENVLC > 0) {
-    if (!read_ints(status, "LOAD CASE ENVELOPE, PRINT SWITCHES", &E.ENVSW(1, 1), NPRSWI)) return;
+    if (!read_print_switches(status, "LOAD CASE ENVELOPE, PRINT SWITCHES", E.ENVSW, 1)) return;
     if (!check_node_step(status, "LOAD CASE ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLC, E.ENVNPC, counts)) return;
   }
   for (int c = 1; c <= LCASE.NLCASE; ++c) {
@@ -366,8 +387,10 @@ void read_load_combinations(int32_t& status) {
   }
   const long counts = input_first_line();
   if (!check_count(status, "LOAD COMBINATIONS", LCOMB.NLCOMB, MXCOMB)) return;
+  warn_switch("LOAD COMBINATIONS, COUNT RECORD, ITEM 2 (ENVELOPE)", E.IENVLB,
+              "0 NONE, 1 THE ENVELOPE OVER THE COMBINATIONS", "1 (THE ENVELOPE OVER THE COMBINATIONS)", "0 (NONE)");
   if (E.IENVLB > 0) {
-    if (!read_ints(status, "COMBINATION ENVELOPE, PRINT SWITCHES", &E.ENVSW(2, 1), NPRSWI)) return;
+    if (!read_print_switches(status, "COMBINATION ENVELOPE, PRINT SWITCHES", E.ENVSW, 2)) return;
     if (!check_node_step(status, "COMBINATION ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLB, E.ENVNPB, counts)) return;
   }
   for (int b = 1; b <= LCOMB.NLCOMB; ++b) {

@@ -199,6 +199,9 @@ TEST(InputCodes, ACodeOrCountThatCannotBeMeantIsRefusedAtItsOwnLine) {
        "SECTION 7 (PILE ARRANGEMENT), LINE 30",
        "PILE 1, RECORD 1, ITEM 1 (HEAD CONNECTION ABOUT Z): CODE -1 IS NOT IN ITS LIST (1 PINNED, 2 FIXED, 3 "
        "ROTATIONAL SPRING)"},
+      {"axial-load variation 2", "\n 2 1 1.0 0 0.0 0.0 0 0 0 0 0\n", "\n 2 1 1.0 0 0.0 0.0 2 0 0 0 0\n",
+       status::BAD_CONTROL, "SECTION 3 (LOAD CASES), LINE 13",
+       "LOAD CASE 1, RECORD 5, AXIAL-LOAD VARIATION: CODE 2 IS NOT IN ITS LIST (0 OFF, 1 ON)"},
       {"pile type 3", "\n 100 50.0 1\n", "\n 100 50.0 3\n", status::BAD_CONTROL,
        "SECTION 8 (PILE PROPERTIES), LINE 36",
        "PILE PROPERTY 1, RECORD 2, ITEM 3 (PILE TYPE): CODE 3 IS NOT IN ITS LIST (1 DRIVEN PILE, 2 DRILLED SHAFT)"},
