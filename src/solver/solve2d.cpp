@@ -168,6 +168,44 @@ bool increment_guarded(const SolveState& s) {
   return s.pd_path == 0 && movement_settled(s.soil_movement, s.iteration) && s.iteration >= GUARD_FROM;
 }
 
+// The share of the cap's largest stiffness within which the matrix has no
+// stiffness along a movement: rounding beside it.
+constexpr double NO_STIFFNESS_SHARE = 1.0e-9;
+
+// The part of the out-of-balance load R that the cap's matrix K leaves
+// unanswered, into Q: R projected on the movements K has no stiffness along
+// (the eigenvectors of its symmetric part whose eigenvalues are rounding
+// beside the largest), a rotation weighted as the movement it gives at the
+// group's size, a moment as the force it gives there. Where piles stand on
+// a level stretch of their curves and nothing else holds the cap along
+// them, this is the load that drives them along the stretch; the rest the
+// stiffness left (the piles' bending, the other piles) answers, and a
+// moment that only the piles' bending takes does not hold a row back on
+// its stretch. Q is R where K has stiffness along every movement.
+void load_unanswered(const double K[9], const double* R, double Q[3]) {
+  std::copy_n(R, 3, Q);
+  const double L = rotation_length();
+  const double w[3] = {1.0, 1.0, 1.0 / L};
+  double S[9];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) S[3 * j + i] = 0.5 * (K[3 * j + i] + K[3 * i + j]) * w[i] * w[j];
+  double lambda[3], V[9];
+  symmetric_eigen(S, 3, 3, lambda, V, 3);
+  const double largest = std::max(std::fabs(lambda[0]), std::fabs(lambda[2]));
+  if (!(largest > 0.0) || !all_finite(lambda, 3)) return;
+  double free[3] = {};
+  int count = 0;
+  for (int k = 0; k < 3; ++k) {
+    if (!(std::fabs(lambda[k]) <= NO_STIFFNESS_SHARE * largest)) continue;
+    double along = 0.0;
+    for (int i = 0; i < 3; ++i) along += V[3 * k + i] * R[i] * w[i];
+    for (int i = 0; i < 3; ++i) free[i] += along * V[3 * k + i];
+    ++count;
+  }
+  if (count == 0) return;
+  for (int i = 0; i < 3; ++i) Q[i] = free[i] / w[i];
+}
+
 // The Newton iteration after the force that collected the warnings.
 IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   load_of_fraction(s);
@@ -246,9 +284,13 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
       s.dU = CapVector{};
       s.guard.work = 0.0;
       solved = true;
-    } else if (carry_across_level_stretches(s.U.data(), s.dU.data(), s.R.data(), 3)) {
-      s.guard.work = guarded ? load_work(s.R.data(), s.dU.data(), 3) : 0.0;
-      s.carried = solved = true;
+    } else {
+      double Q[3];
+      load_unanswered(s.K, s.R.data(), Q);
+      if (carry_across_level_stretches(s.U.data(), s.dU.data(), Q, 3)) {
+        s.guard.work = guarded ? load_work(s.R.data(), s.dU.data(), 3) : 0.0;
+        s.carried = solved = true;
+      }
     }
   }
   if (!solved) {
