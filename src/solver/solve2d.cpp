@@ -273,8 +273,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   // state that the last matrix would lead to balances it. A state that
   // balances the load as it stands (piles at a level part carrying what is
   // asked of them) takes no correction, and the step is tested there; piles
-  // that the load pushes across level stretches of their curves are carried
-  // across, and the step goes on from there.
+  // that the load the matrix leaves unanswered pushes across level stretches
+  // of their curves are carried across, and the step goes on from there.
   double Kinv[9];
   bool solved = solve_increment(s, Kinv);
   if (guarded && solved) solved = guard_increment(s.guard, solved, Kinv, s.R.data(), s.R.data(), s.dU.data(), 3);
