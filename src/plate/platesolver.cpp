@@ -294,8 +294,14 @@ bool solve_small(double* A, double* b, int n, double floor) {
 // own forces do no work on a rigid motion), and the springs' and piles'
 // terms of the matrix kept apart (PLMOD.EXTK), of which Φᵀ K Φ is made;
 // the residual of the correction on the rigid motions Φ, Φᵀ (out - K dq),
-// is then carried by Φᵀ K Φ. Only where the correction left more than
-// RIGID_RESOLVED of the rigid motions' out-of-balance unresolved: a plate
+// is then carried by Φᵀ K Φ. K is read as the frontal solution reads it,
+// the upper triangle of each element's matrix mirrored: a pile's head
+// matrix is not symmetric (under an axial load its lateral force and
+// moment change as it settles, its axial force not as it moves across),
+// and a residual read against the whole of it would be the part the
+// solution never saw, not a rigid motion lost to rounding: "completing" it
+// turns a converging iteration away. Only where the correction left more
+// than RIGID_RESOLVED of the rigid motions' out-of-balance unresolved: a plate
 // whose equations hold its rigid motions is solved as before. Not where
 // the plate has supports, which hold its rigid motions, nor where nothing
 // holds one of them.
@@ -333,12 +339,14 @@ void correct_rigid_motions(double extent) {
       for (int d = 0; d < 6; ++d) dq[std::size_t(6 * (s - 1) + d)] = m.DSDIS[std::size_t(6 * (n - 1) + d)];
     }
     for (int32_t i = 0; i < nv; ++i) {
-      const double* row = &X[std::size_t(i) * std::size_t(nv)];
       double kdq = 0.0, kphi[6] = {};
       for (int32_t j = 0; j < nv; ++j) {
-        if (row[j] == 0.0) continue;
-        kdq += row[j] * dq[std::size_t(j)];
-        for (int r = 0; r < 6; ++r) kphi[r] += row[j] * phi[std::size_t(r * nv + j)];
+        // The term of row i and column j of the matrix the frontal solution
+        // solved: the upper triangle of each element's, mirrored.
+        const double kij = X[std::size_t(std::min(i, j)) * std::size_t(nv) + std::size_t(std::max(i, j))];
+        if (kij == 0.0) continue;
+        kdq += kij * dq[std::size_t(j)];
+        for (int r = 0; r < 6; ++r) kphi[r] += kij * phi[std::size_t(r * nv + j)];
       }
       for (int q = 0; q < 6; ++q) {
         const double f = phi[std::size_t(q * nv + i)];
