@@ -24,6 +24,7 @@
 #include "common/unitnumbers.h"
 #include "plate/platemodel.h"
 #include "solver/group.h"
+#include "solver/stepping.h"
 
 namespace korva {
 
@@ -308,6 +309,15 @@ void pile_points(int32_t e, int32_t& status) {
     AMUL6N(Kft, PLTURN, PKt, 6);
     for (int i = 0; i < 6; ++i)
       for (int j = 0; j < 6; ++j) Kf[6 * j + i] = Kft[6 * i + j];
+    // The plate's equations are symmetric (the frontal solution keeps one
+    // triangle of each element's matrix); a pile's head matrix is not: under
+    // an axial load its lateral force and moment change as it settles, its
+    // axial force not as it moves across. It enters as its symmetric part,
+    // the symmetric matrix nearest to it, and not as whichever of its two
+    // triangles the elimination happens to keep, which drops the one coupling
+    // and doubles the other: in moving soil, where these couplings are
+    // large, Newton's corrections then wander about the balance.
+    symmetrise(ColMatrix{Kf, 6}, 6);
     for (int i = 1; i <= 6; ++i) {
       double row[6];
       for (int j = 1; j <= 6; ++j) row[j - 1] = PK[6 * (j - 1) + i - 1];

@@ -52,6 +52,10 @@ struct PLCTL_T {
   // their moments, each taken whole (the measure of the plate's balance
   // where its loads are small or none).
   double CARRYF = 0.0, CARRYM = 0.0;
+  // The sum of the piles' forces at the first evaluation of the stepping,
+  // the plate held where it starts: what the loads along the piles
+  // (distributed loads, soil movements) put on them (-1 before it).
+  double ALONGF = -1.0;
   std::string MODNAM;      // the plate model file, as kslab.dat names it
   bool FROMIN = false;     // the run wrote the model from the input's section 2 (else solved as it stands)
 };

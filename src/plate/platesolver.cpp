@@ -44,6 +44,8 @@ const Format FMT_DIVERGED("('ITER =',I5,' NO FINITE SOLUTION: THE STEP DOES NOT 
 const Format FMT_HALVED("('ITER =',I5,' THE LAST INCREMENT OVERSHOT: HALF OF IT TAKEN BACK')");
 const Format FMT_NOT_TAKEN(
     "('ITER =',I5,' CONVERGED BEFORE THIS CORRECTION, WHICH LIES WITHIN WHAT THE PILES RESOLVE: NOT TAKEN')");
+const Format FMT_BALANCES(
+    "('ITER =',I5,' THE STATE BEFORE THIS CORRECTION BALANCES ITS LOAD AT EVERY NODE: TAKEN WITHOUT IT')");
 const Format FMT_TURNS_BACK(
     "('ITER =',I5,' THE CORRECTION TURNS BACK WITH THE FORCES OUT OF BALANCE: THE STEP FAILS')");
 const Format FMT_REFINED(
@@ -381,19 +383,28 @@ void correct_rigid_motions(double extent) {
 // Whether the forces on the plate from outside balance at the state of the
 // iteration's out-of-balance `out`: the loads, the forces of the piles and
 // of the springs, and the supports, which take what reaches their
-// restrained degrees of freedom. The forces may miss by `share` of the
-// larger of the loads' resultant force and the forces that the piles,
-// springs and supports carry (each taken whole, summed), the moments by
-// that share of the larger of the loads' resultant moment plus their force
-// over the plate's extent and the moments carried plus the forces carried
-// over that extent. A load that is small or none beside what the piles
-// carry (a soil movement that the piles resist against each other) is thus
-// balanced to the piles' own forces, a measure that does not vanish. Small
-// changes of the displacements do not show that the piles carry the load: a
-// plate far stiffer than its piles moves by rounding alone, and at the peak
-// of a stiff axial curve a movement of the piles' tolerance changes their
-// forces by far more than any share of the load.
-bool balanced(const std::vector<double>& out, double extent, double share) {
+// restrained degrees of freedom. Where the plate carries piles they are
+// measured as the rigid cap's: the resultant force may miss by `share` of
+// the larger of the loads' resultant force, their resultant moment over the
+// group's size (rotation_length), the forces that the piles, springs and
+// supports carry (each taken whole, summed) and the forces that the loads
+// along the piles put on them (PLCTL.ALONGF), the resultant moment by that
+// share times the group's size. A load that is small or none beside what
+// the piles carry (a soil movement that the piles resist against each
+// other) is thus balanced to the piles' own forces, a measure that does not
+// vanish. A plate on springs alone measures its moments over its extent:
+// the loads' resultant moment plus their force over it, or the moments
+// carried plus the forces carried over it. Where `nodal` is given, the
+// out-of-balance at every node must be within the same bound too (the
+// norm of its forces, and of its moments, over the plate's nodes): the
+// state then balances its load as it will be printed, the plate with it.
+// Small changes of the displacements do not show that the piles carry the
+// load: a plate far stiffer than its piles moves by rounding alone, and at
+// the peak of a stiff axial curve a movement of the piles' tolerance
+// changes their forces by far more than any share of the load. `quiet`
+// writes no line for a state out of balance.
+bool balanced(const std::vector<double>& out, double extent, double share, bool quiet = false,
+              const double* nodal = nullptr) {
   const PLCTL_T& c = PLCTL;
   const PLMOD_T& m = PLMOD;
   std::vector<double> loads(out.size()), rest(out.size());
@@ -411,16 +422,26 @@ bool balanced(const std::vector<double>& out, double extent, double share) {
   double L[6], P[6];
   resultant(loads, L);
   resultant(rest, P);
-  const double load_force = std::sqrt(L[0] * L[0] + L[1] * L[1] + L[2] * L[2]);
-  const double load_moment = std::sqrt(L[3] * L[3] + L[4] * L[4] + L[5] * L[5]) + load_force * extent;
-  const double force_scale = std::max(load_force, carried_force);
-  const double moment_scale = std::max(load_moment, carried_moment + carried_force * extent);
+  const auto half = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+  const double load_force = half(L);
+  double force_scale, moment_scale;
+  if (c.IPILSP > 0 && c.NCTSTI > 0) {
+    const double size = rotation_length();
+    force_scale = std::max({load_force, half(L + 3) / size, carried_force, c.ALONGF});
+    moment_scale = force_scale * size;
+  } else {
+    force_scale = std::max(load_force, carried_force);
+    moment_scale = std::max(half(L + 3) + load_force * extent, carried_moment + carried_force * extent);
+  }
   double miss[6];
   for (int i = 0; i < 6; ++i) miss[i] = L[i] + P[i];
-  const auto half = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
   const double force = half(miss), moment = half(miss + 3);
-  if (force <= std::max(share * force_scale, SMALL10) && moment <= std::max(share * moment_scale, SMALL10))
+  const double force_bound = std::max(share * force_scale, SMALL10);
+  const double moment_bound = std::max(share * moment_scale, SMALL10);
+  if (force <= force_bound && moment <= moment_bound &&
+      (nodal == nullptr || (nodal[0] <= force_bound && nodal[1] <= moment_bound)))
     return true;
+  if (quiet) return false;
   for (int u : {unit::PLLOG, unit::PLTRACE})
     write_formatted(u, FMT_UNBALANCED, c.ITER, force, force_scale, moment, moment_scale);
   return false;
@@ -481,6 +502,10 @@ bool solve_step(double extent, double& tolpil, double rounding_share, int32_t& s
     for (auto* v : {&m.ELOAD, &m.ESPRF, &m.ELDEXT}) std::fill(v->begin(), v->end(), 0.0);
     PLSTIF(status);
     if (status != 0) return false;
+    // The first evaluation of the stepping holds the plate where it starts:
+    // what the piles then carry, the loads along them (distributed loads,
+    // soil movements, which they take whole in every step) put on them.
+    if (c.ALONGF < 0.0) c.ALONGF = c.CARRYF;
     write_list(unit::PLTRACE, ListRecord() << "ITER = " << c.ITER << c.ISTEP);
     PLLOAD(status);
     if (status != 0) return false;
@@ -562,8 +587,19 @@ bool solve_step(double extent, double& tolpil, double rounding_share, int32_t& s
     const bool own_rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10;
     const bool trans = own_trans || Dmax <= tolpil;
     const bool rot = own_rot || R * extent <= c.PLTOL * U || Rmax * extent <= tolpil;
-    const bool on_rounding = !(own_trans && own_rot) || cycling;
-    if (trans && rot && balanced(out, extent, on_rounding ? rounding_share : BALANCE_TOL)) {
+    // A state that balances its load as it will be printed, the plate's
+    // every node with it, is taken as it stands, however large the
+    // correction it would go on with: in moving soil the piles' forces near
+    // the soil's own movement are steepest, and the corrections wander about
+    // such a state on the pile's rounding without ever coming within what
+    // the piles resolve.
+    const double nodal[2] = {RHS, RRHS};
+    if (balanced(out, extent, rounding_share, true, nodal)) {
+      for (std::size_t k = 0; k < m.TSDIS.size(); ++k) m.TSDIS[k] -= m.DSDIS[k];
+      for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_BALANCES, c.ITER);
+      return true;
+    }
+    if (trans && rot && balanced(out, extent, rounding_share)) {
       // The balance tested is that of the state before this correction. A
       // correction within the plate's own rule joins the step, as it
       // changes nothing the test can see, and so does one of an iteration
