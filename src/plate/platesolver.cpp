@@ -57,7 +57,8 @@ const Format FMT_UNBALANCED(
 
 // Halvings of the increment in one attempt at a step.
 constexpr int32_t MAX_PLATE_HALVINGS = 40;
-// Share of the load by which the forces on the plate may miss balance.
+// The largest share of the load by which the forces on the plate may miss
+// balance: a looser cap tolerance is held to it.
 constexpr double BALANCE_TOL = 1.0e-3;
 // Share of the out-of-balance on a rigid motion of the plate that its
 // correction may leave unresolved (see correct_rigid_motions).
@@ -458,7 +459,12 @@ void largest_movement(const std::vector<double>& v, double& t, double& r) {
 }
 
 // One attempt at the step of TCUR: true when it converged, which asks that
-// the forces on the plate balance (see balanced) as well. Besides the
+// the forces on the plate balance (see balanced) within `rounding_share`,
+// the larger of the cap tolerance and ROUNDING_SHARE (at most BALANCE_TOL),
+// as every step of the rigid cap does. Where loads along the piles put
+// forces on them, a state whose out-of-balance is within that bound at
+// every node too is taken as it stands, the correction that would follow
+// it left out. Otherwise, besides the
 // relative tests and the floors of the plate's own rule, a part has
 // converged when its change is below what the piles can tell apart:
 // - translations: no node moved by more than the piles' tolerance on
@@ -471,8 +477,8 @@ void largest_movement(const std::vector<double>& v, double& t, double& r) {
 //   ratio of its rotation changes to its rotations is noise.
 // A step taken on that rounding (a correction that passed only as below what
 // the piles resolve, or one that turns back on the one before: the
-// iteration stopped or cycles, and cannot improve) balances to
-// `rounding_share` of the load; a correction that turns back with the
+// iteration stopped or cycles, and cannot improve) takes the state whose
+// balance was tested; a correction that turns back with the
 // forces further out of balance fails the step, which is then retried
 // smaller: such an iteration cycles about no state that carries the load,
 // however small its corrections (at the peak of a stiff axial curve the
@@ -587,14 +593,17 @@ bool solve_step(double extent, double& tolpil, double rounding_share, int32_t& s
     const bool own_rot = ERR2 <= c.PLTOL || R <= SMALL10 || RU <= SMALL10 || RRHS <= SMALL10;
     const bool trans = own_trans || Dmax <= tolpil;
     const bool rot = own_rot || R * extent <= c.PLTOL * U || Rmax * extent <= tolpil;
-    // A state that balances its load as it will be printed, the plate's
-    // every node with it, is taken as it stands, however large the
-    // correction it would go on with: in moving soil the piles' forces near
-    // the soil's own movement are steepest, and the corrections wander about
-    // such a state on the pile's rounding without ever coming within what
-    // the piles resolve.
+    // Where loads along the piles put forces on them (a soil movement,
+    // distributed loads), a state that balances its load as it will be
+    // printed, the plate's every node with it, is taken as it stands,
+    // however large the correction it would go on with: the piles' p-y
+    // curves are steepest where the piles move with the soil, and the
+    // corrections wander about such a state on the rounding of the piles'
+    // forces without coming within what the piles resolve. (Elsewhere a
+    // balance does not show that the plate has settled: a turn held only by
+    // soft springs leaves next to nothing out of balance.)
     const double nodal[2] = {RHS, RRHS};
-    if (balanced(out, extent, rounding_share, true, nodal)) {
+    if (c.ALONGF > 0.0 && balanced(out, extent, rounding_share, true, nodal)) {
       for (std::size_t k = 0; k < m.TSDIS.size(); ++k) m.TSDIS[k] -= m.DSDIS[k];
       for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_BALANCES, c.ITER);
       return true;

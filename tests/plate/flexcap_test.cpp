@@ -2415,6 +2415,49 @@ TEST(FlexibleCap, ASoilMovementAloneIsCarriedInBalance) {
   for (int k = 3; k < 6; ++k) EXPECT_NEAR(sum[k], 0.0, 1.0e-3 * (moments + 144.0 * forces)) << "moment " << k - 2;
 }
 
+// Four 24 in pipes at 6 ft under a 12 x 12 x 3 ft plate in soft clay, the
+// soil moving along Y from the movement's factor times 1 in at the ground
+// line to nothing at 15 ft, under 400 kips down and a lateral load along Y.
+// Every row completes, and the piles' forces on the cap carry its load:
+// they sum to -400 kips along X, to minus the lateral load along Y and to
+// nothing along Z, their moments about the cap origin (the heads at Y, Z =
+// +-36 in) to nothing, within the larger of the cap tolerance (1E-5) and
+// 1E-4 of the sum of their magnitudes, moments over the group's size
+// (36 sqrt 2 in), and the five digits that fort.9 prints them to.
+TEST(FlexibleCap, InMovingSoilThePlateCompletesInBalance) {
+  struct Row {
+    const char* factor;
+    double lateral;  // lb
+  };
+  const double size = 36.0 * std::sqrt(2.0);
+  for (const Row& r : {Row{"1.0", 30000.0}, Row{"0.75", 40000.0}, Row{"1.2", 40000.0}}) {
+    SCOPED_TRACE(std::string(r.factor) + " in, " + std::to_string(r.lateral) + " lb");
+    std::string t = test::fixture("flexible-cap-moving-soil.inp");
+    t = test::replaced(t, " 1 2 1 4 1 1 1.0 1 0.0", std::string(" 1 2 1 4 1 1 ") + r.factor + " 1 0.0");
+    t = test::replaced(t, " 400000.0 30000.0 ", " 400000.0 " + std::to_string(r.lateral) + " ");
+    const test::InputRun run(t);
+    ASSERT_EQ(run.status, 0) << run.end_message().front();
+    EXPECT_EQ(case_lines(run), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
+    const Piles f = flexible_piles(run);
+    ASSERT_EQ(f.force.size(), 4u);
+    const double Y[4] = {-36.0, 36.0, -36.0, 36.0}, Z[4] = {-36.0, -36.0, 36.0, 36.0};
+    double sum[6] = {}, forces = 0.0;
+    for (std::size_t p = 0; p < 4; ++p) {
+      const auto& v = f.force[p];
+      for (int k = 0; k < 6; ++k) sum[k] += v[std::size_t(k)];
+      sum[3] += Y[p] * v[2] - Z[p] * v[1];
+      sum[4] += Z[p] * v[0];
+      sum[5] += -Y[p] * v[0];
+      forces += std::hypot(v[0], v[1], v[2]);
+    }
+    const double bound = (1.0e-4 + 2.0e-5) * std::max(forces, std::hypot(400000.0, r.lateral));
+    EXPECT_NEAR(sum[0], -400000.0, bound);
+    EXPECT_NEAR(sum[1], -r.lateral, bound);
+    EXPECT_NEAR(sum[2], 0.0, bound);
+    for (int k = 3; k < 6; ++k) EXPECT_NEAR(sum[k] / size, 0.0, bound) << "moment " << k - 2;
+  }
+}
+
 // The case's load scale factor scales its section-21 soil movement on the
 // flexible cap as on the rigid cap: a very stiff plate gives every case the
 // rigid cap's forces (to 1E-3 of the largest), so cases 2 and 3, of equal
