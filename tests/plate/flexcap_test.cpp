@@ -2440,7 +2440,7 @@ TEST(FlexibleCap, InMovingSoilThePlateCompletesInBalance) {
     EXPECT_EQ(case_lines(run), std::vector<std::string>{"    1 ANALYSIS COMPLETED"});
     const Piles f = flexible_piles(run);
     ASSERT_EQ(f.force.size(), 4u);
-    const double Y[4] = {-36.0, 36.0, -36.0, 36.0}, Z[4] = {-36.0, -36.0, 36.0, 36.0};
+    const double Y[4] = {-36.0, -36.0, 36.0, 36.0}, Z[4] = {-36.0, 36.0, -36.0, 36.0};
     double sum[6] = {}, forces = 0.0;
     for (std::size_t p = 0; p < 4; ++p) {
       const auto& v = f.force[p];
