@@ -223,6 +223,20 @@ void SMSAVE(int32_t& flag) {
   });
 }
 
+bool loads_along_piles() {
+  bool any = false;
+  each_point([&any](int p, int k) {
+    if (std::fabs(LDPROF.DLY0(p, k)) > 0.0 || std::fabs(LDPROF.DLZ0(p, k)) > 0.0 ||
+        std::fabs(LDPROF.SMY0(p, k)) > 0.0 || std::fabs(LDPROF.SMZ0(p, k)) > 0.0)
+      any = true;
+  });
+  const SMOVPRF_T& J = SMOVPRF;
+  const int npts = std::min(J.NSMJ2, MXSMJ2);
+  for (int k = 1; k <= npts; ++k)
+    if (std::fabs(J.SMJFCY(k)) > 0.0 || std::fabs(J.SMJFCZ(k)) > 0.0) any = true;
+  return any;
+}
+
 void DLSTEP(double f) {
   each_point([f](int p, int k) {
     LDPROF.DLY(p, k) = LDPROF.DLY0(p, k) * f;

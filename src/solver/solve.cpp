@@ -119,7 +119,7 @@ void prepare_iteration(SolveState& s) {
 
 void collect_force(SolveState& s, int32_t& status) {
   s.model->force(s.F, s.U, status);
-  s.pile_forces = pile_force_magnitudes(6);
+  record_pile_forces(s);
 }
 
 // The vertical coordinate of the line of action of the passive force Fp:
@@ -310,8 +310,15 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
   SOILPRF.FACJ2 = 1.0;
   DLSAVE();
   SMSAVE(s.soil_movement);
+  s.loaded_along_piles = loads_along_piles();
   s.last_fraction = 0.0;
   s.step = 0;
+}
+
+void record_pile_forces(SolveState& s) {
+  s.pile_forces = pile_force_magnitudes(s.ncap);
+  // The cap stands where the step started at its first iteration.
+  if (s.iteration == 1) s.along_piles = s.loaded_along_piles ? s.pile_forces : 0.0;
 }
 
 void load_of_fraction(SolveState& s) {
@@ -441,7 +448,9 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.passive = passive_load(s);
   at.soil_moves = s.soil_movement == 1;
   at.pile_forces = s.pile_forces;
-  bool stopped = false, overstated = false, on_rounding = false, unresolved = false;
+  at.along_piles = s.along_piles;
+  bool stopped = false, overstated = false, on_rounding = false, unresolved = false, finer = false;
+  at.finer = &finer;
   at.stopped = &stopped;
   at.overstated = &overstated;
   at.on_rounding = &on_rounding;
@@ -463,16 +472,18 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   // A state accepted on the piles' rounding is the iterate tested.
   if (converged && on_rounding && balance) s.dU = CapVector{};
   // An iteration that can no longer improve on a state out of balance
-  // beyond rounding goes on with its piles solved ten times finer, which
-  // resolves their forces finer; past PILE_REFINEMENTS the step fails.
-  if (unresolved && balance) {
+  // beyond rounding, or whose correction stands within what the piles
+  // resolve there, goes on with its piles solved ten times finer, which
+  // resolves their forces finer; past PILE_REFINEMENTS the step that can no
+  // longer improve fails.
+  if ((unresolved || (finer && !converged)) && balance) {
     PileTolerance& t = s.tolerance;
     if (t.refinements < PILE_REFINEMENTS) {
       ++t.refinements;
       CURCTL.CTL.TOLPIL *= 0.1;
       t.refined_to = CURCTL.CTL.TOLPIL;
       t.history_cleared = true;
-    } else {
+    } else if (unresolved) {
       t.unresolved = true;
     }
   }

@@ -96,7 +96,7 @@ void packed_plane_force(CapVector& F, const CapVector& U, int32_t& status) {
 
 void collect_force(SolveState& s, int32_t& status) {
   packed_plane_force(s.F, s.U, status);
-  s.pile_forces = pile_force_magnitudes(3);
+  record_pile_forces(s);
 }
 
 // The inverse of a 3 x 3 matrix by cofactors; false when its determinant is

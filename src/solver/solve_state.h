@@ -60,6 +60,14 @@ struct SolveState {
   // The sum of the magnitudes of the piles' forces on the cap at U, from the
   // evaluation that collected the warnings.
   double pile_forces = 0.0;
+  // Whether the case loads its piles along their length (distributed loads,
+  // soil movement sets or a soil movement profile), and the sum of the
+  // magnitudes of the piles' forces on the cap that those loads give with
+  // the cap held where the current step starts (its first iteration): what
+  // such a case carries where its cap carries no load (stepping.h,
+  // CapIterate::along_piles).
+  bool loaded_along_piles = false;
+  double along_piles = 0.0;
 
   // ---- stepping ----
   double TCUR = 0.0;           // load fraction of the current step (1.1 after abandonment)
@@ -162,6 +170,11 @@ void solve_end(SolveState& s, int32_t& status);
 void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out, double* disp_out,
                  double* P, const double* pd_loads, double* pd_values, const double* pd_point,
                  const int32_t* pd_flags);
+
+// The sum of the magnitudes of the piles' forces on the cap from the group
+// force just evaluated (pile_forces), and at a step's first iteration what
+// the loads along the piles put on them (along_piles).
+void record_pile_forces(SolveState& s);
 
 // The applied load of the current fraction TCUR for the s.ncap cap
 // components: P_iter = TCUR x P0, handed back in s.P, and on the

@@ -117,7 +117,7 @@ double carried_load(const CapIterate& c, bool rotations) {
   const int32_t n = c.n;
   // What the cap carries: the load applied, the force of the piles, the
   // passive resistance of an embedded cap, and in moving soil the load of
-  // the movement, K U.
+  // the movement, K U; and what the loads along the piles put on them.
   double KU[6] = {};
   if (c.soil_moves && c.K != nullptr && c.U != nullptr)
     for (int32_t j = 0; j < n; ++j)
@@ -129,7 +129,7 @@ double carried_load(const CapIterate& c, bool rotations) {
       if (v != nullptr) m = std::max(m, half_norm(v, n, rot));
     return m;
   };
-  double carried = carried_half(false);
+  double carried = std::max(carried_half(false), c.along_piles);
   if (rotations) carried = std::max(carried_half(true), rotation_length() * carried);
   return carried;
 }
@@ -153,6 +153,9 @@ constexpr double OVERSTATED = 10.0;
 // The share of the least out-of-balance load of a step so far below which
 // an iteration's load counts as still shrinking.
 constexpr double IMPROVING_SHARE = 0.9;
+// The share of the least out-of-balance load of a step so far above which
+// an iteration's load falls no faster than linearly.
+constexpr double SLOW_SHARE = 0.05;
 
 // The share of the last movement by which the cap still stands off balance
 // where the iteration converges linearly: the out-of-balance load kept the
@@ -204,10 +207,12 @@ bool matrix_overstates(const CapIterate& c, double L, double pile_tol) {
 // piles' rounding may leave, for the translations (each force) or the
 // rotations (each moment over the rotation length L): the larger of TOLCAP
 // and ROUNDING_SHARE of the larger of the load (its force, or its moment
-// over L) and the sum of the piles' force magnitudes.
+// over L, or what the loads along the piles put on them) and the sum of the
+// piles' force magnitudes.
 bool within_rounding_bound(const CapIterate& c, double L, bool rotations) {
   const int32_t n = c.n;
-  const double load = c.P != nullptr ? std::max(half_norm(c.P, n, false), half_norm(c.P, n, true) / L) : 0.0;
+  double load = c.P != nullptr ? std::max(half_norm(c.P, n, false), half_norm(c.P, n, true) / L) : 0.0;
+  load = std::max(load, c.along_piles);
   const double bound = std::max(CURCTL.CTL.TOLCAP, ROUNDING_SHARE) * std::max(load, c.pile_forces);
   for (int32_t i = 0; i < n; ++i) {
     if (is_rotation(i, n) != rotations) continue;
@@ -227,12 +232,16 @@ bool cap_converged(const CapIterate& c) {
   // iteration that closes in linearly, with movements far below the piles'
   // tolerance, still improves on its state; one that cycles about a state
   // it cannot improve on does not, however its load swings.
-  bool improving[2] = {false, false};
+  // Whether it closes in no faster than linearly: its out-of-balance load
+  // still above a twentieth of the least before, where Newton's iteration on
+  // a sharp matrix falls by orders of magnitude.
+  bool improving[2] = {false, false}, slow[2] = {false, false};
   if (c.least != nullptr) {
     for (const bool rot : {false, true}) {
       const double out_of_balance = half_norm(c.R, n, rot);
       double& least = c.least[rot ? 1 : 0];
       improving[rot ? 1 : 0] = out_of_balance <= IMPROVING_SHARE * least;
+      slow[rot ? 1 : 0] = out_of_balance > SLOW_SHARE * least;
       least = std::min(least, out_of_balance);
     }
   }
@@ -268,6 +277,15 @@ bool cap_converged(const CapIterate& c) {
                          (half_norm(c.applied_previous, n, rot) <= far_below || inc <= pile_movement);
     if (stopped && c.stopped != nullptr) *c.stopped = true;
     const bool at_resolution = cycling || stopped;
+    // A correction within what the piles resolve tells the cap no more than
+    // their rounding: where the iterate is out of balance beyond the bound
+    // of rounding and its load falls no faster than linearly (the matrix
+    // differenced from the piles' forces is no sharper than they are
+    // solved), the piles must be solved finer for the cap to find its
+    // balance.
+    if (c.balance && !c.soil_moves && c.finer != nullptr && inc <= pile_movement && slow[rot ? 1 : 0] &&
+        !within_rounding_bound(c, L, rot))
+      *c.finer = true;
     const double resolved = at_resolution ? pile_movement : 0.0;
     if (!(inc <= tol * half_norm(c.U, n, rot) || inc <= std::max(c.floor, resolved) || stopped)) return false;
     if (!c.balance) continue;
@@ -348,8 +366,12 @@ bool increment_overshoots(IncrementGuard& g, const double* Q, const double* dU, 
   if (!(g.work > 0.0)) return false;
   const double w = load_work(Q, dU, n);
   if (w < -g.work && g.halvings < MAX_HALVINGS) return true;
-  // Well short of equilibrium along the line: the share may grow again.
-  if (w >= 0.5 * g.work) g.factor = std::min(1.0, 2.0 * g.factor);
+  // Short of equilibrium along the line by at least half of what the share
+  // leaves of a straight line (a share f applied leaves 1 - f of the work
+  // undone where the matrix is right): the share may grow again. A share of
+  // one half that the line bears out is doubled, so that an iteration whose
+  // matrix is right is not left to close in by halves.
+  if (w >= 0.5 * (1.0 - g.factor) * g.work) g.factor = std::min(1.0, 2.0 * g.factor);
   return false;
 }
 

@@ -107,6 +107,11 @@ struct CapIterate {
   // (it cycles or has stopped within what the piles resolve) but leaves it
   // out of balance beyond the bound of rounding: not converged.
   bool* unresolved = nullptr;
+  // Set where given when the correction stands within what the piles
+  // resolve while the iterate is still out of balance beyond the bound of
+  // rounding, the iteration still improving: piles solved finer let it go
+  // on to balance within the iterations the case allows.
+  bool* finer = nullptr;
   // In and out where given: the least out-of-balance load of the
   // translations and of the rotations over the step's iterations so far
   // (infinity before the first), against which an iteration counts as still
@@ -116,6 +121,12 @@ struct CapIterate {
   // iterate: with the load, the measure of what an iteration that cannot
   // improve on its state may leave out of balance.
   double pile_forces = 0.0;
+  // What the loads along the piles (distributed loads, soil movements) put
+  // on them: the sum of the magnitudes of the piles' forces on the cap with
+  // the cap held where the step started (0 where the case has none). A case
+  // loaded only along its piles carries that, though its cap carries no
+  // load and, at balance, its piles put none on the cap.
+  double along_piles = 0.0;
 };
 
 // Whether component i of a cap vector of n components (6 in three
@@ -180,13 +191,21 @@ inline constexpr double ROUNDING_SHARE = 1.0e-4;
 inline constexpr int32_t PILE_REFINEMENTS = 3;
 
 // The pile tolerance of a solve's steps. Each step starts from the case's
-// and solves its piles a tenth of it finer for every time its iteration
-// could no longer improve on a state out of balance beyond rounding, at
-// most PILE_REFINEMENTS times; the reports evaluate the piles to the
-// tolerance of the last converged step.
+// (or the finest a failed step reached) and solves its piles a tenth of it
+// finer for every time its iteration could no longer improve on a state out
+// of balance beyond rounding, or its correction came within what the piles
+// resolve, at most PILE_REFINEMENTS tenths below the case's; the reports
+// evaluate the piles to the tolerance of the last converged step.
 struct PileTolerance {
   double asked = 0.0;      // the case's
   double converged = 0.0;  // that of the last converged step
+  // The tolerance the steps start from, and the refinements it holds: the
+  // case's, or the finest that a step which failed after solving its piles
+  // finer reached (the piles of the case are not resolved more coarsely
+  // than that step needed, so that its retries and the steps after it do
+  // not spend their iterations on the same refinements again).
+  double start = 0.0;
+  int32_t start_refinements = 0;
   int32_t refinements = 0;
   double refined_to = 0.0;       // set by a refinement of the last iteration (0: none)
   bool history_cleared = false;  // the next iteration reads no history of the coarser piles
@@ -318,7 +337,8 @@ void limit_coupling(ColMatrix K, int32_t n);
 //   overshoots further is halved, the iteration goes on from the halved
 //   iterate, and the later increments of the load step are applied at the
 //   halved share (at most MAX_HALVINGS halvings a step); an increment that
-//   leaves more than half of that work undone doubles the share again, up
+//   leaves at least half of what the share leaves of a straight line
+//   undone (1 - f of the work, for a share f) doubles the share again, up
 //   to the whole increment. A well-behaved iteration never meets either
 //   rule: its increments are proper and end near equilibrium.
 struct IncrementGuard {
@@ -476,13 +496,14 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
     // Every step starts from the pile tolerance of the case, which it may
     // refine (step_converged); the case's is back when the stepping ends.
     const PileToleranceKept kept;
-    s.tolerance.asked = s.tolerance.converged = kept.asked;
+    s.tolerance.asked = s.tolerance.converged = s.tolerance.start = kept.asked;
+    s.tolerance.start_refinements = 0;
     while (s.TCUR <= 1.0) {
       ++attempts;
       ++s.step;
       write_step_line(s.step, s.TCUR, s.DTCUR);
-      CURCTL.CTL.TOLPIL = s.tolerance.asked;
-      s.tolerance.refinements = 0;
+      CURCTL.CTL.TOLPIL = s.tolerance.start;
+      s.tolerance.refinements = s.tolerance.start_refinements;
       s.tolerance.unresolved = s.tolerance.history_cleared = false;
 
       clear(s.dU);
@@ -519,6 +540,10 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
         if (s.TCUR > 1.0 && s.last_fraction < 1.0 - MODCOM.EPS14) s.TCUR = 1.0;
         s.outcome = 1;
       } else {
+        if (s.tolerance.refinements > s.tolerance.start_refinements) {
+          s.tolerance.start = CURCTL.CTL.TOLPIL;
+          s.tolerance.start_refinements = s.tolerance.refinements;
+        }
         s.DTCUR *= 0.5;
         assign(s.Ustart, s.U);
         assign(s.y_case_start, s.y_case);
