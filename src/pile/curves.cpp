@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/runctl.h"
 #include "common/sectab.h"
 
 namespace korva {
@@ -44,15 +45,47 @@ PileCurve user_torque_curve(int32_t k) {
   return points(&T.UTRRT(k, 1), &T.UTRTQ(k, 1), count_of(T.UTRNP(k), MXUSRP));
 }
 
-CurveSide curve_side(const PileCurve& c, double v) {
+CurveReading read_curve(const PileCurve& c, double v) {
+  CurveReading r;
+  r.at = v;
   const int n = c.size();
-  if (n < 1) return CurveSide::on_curve;
-  bool reached = false;
-  for (int i = 2; i <= n && !reached; ++i) reached = c.x[std::size_t(i - 1)] >= v;
-  if (!reached && v > c.x[std::size_t(n - 1)]) return CurveSide::beyond_last;
-  if (v < c.x[0]) return CurveSide::below_first;
-  return CurveSide::on_curve;
+  if (n < 1) return r;
+  const auto x = [&](int i) { return c.x[std::size_t(i - 1)]; };
+  const auto y = [&](int i) { return c.y[std::size_t(i - 1)]; };
+  const double band = n >= 2 && x(n) > x(1) ? CURVE_END_BAND * (x(n) - x(1)) : 0.0;
+  int interval = 0;
+  for (int i = 2; i <= n && interval == 0; ++i)
+    if (x(i) >= v) interval = i;
+  const bool keep_end = RUNCTL.ICRVMX == 1;
+  if (interval == 0 && v > x(n)) {
+    if (v - x(n) > band) {
+      r.side = CurveSide::beyond_last;
+      r.value = keep_end ? y(n) : 0.0;
+      return r;
+    }
+    r.at = x(n);
+    interval = n;
+  }
+  if (v < x(1)) {
+    if (x(1) - v > band) {
+      r.side = CurveSide::below_first;
+      r.value = keep_end ? y(1) : 0.0;
+      return r;
+    }
+    r.at = x(1);
+    interval = n >= 2 ? 2 : 0;
+  }
+  if (interval > 0) {
+    const int i = interval;
+    const double dx = x(i) - x(i - 1);
+    r.value = dx == 0.0 ? y(i - 1) : y(i - 1) + (r.at - x(i - 1)) * (y(i) - y(i - 1)) / dx;
+  } else if (n == 1 && r.at == x(1)) {
+    r.value = y(1);
+  }
+  return r;
 }
+
+CurveSide curve_side(const PileCurve& c, double v) { return read_curve(c, v).side; }
 
 PileCurve axial_curve(int32_t ref) {
   if (ref > 0) return user_axial_curve(ref);

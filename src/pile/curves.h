@@ -25,11 +25,32 @@ struct PileCurve {
   int32_t size() const { return int32_t(x.size()); }
 };
 
-// Where a movement v stands against curve c, as the pile-head responses read
-// it: beyond the last point when no point from the second on reaches v and v
-// exceeds the last abscissa, below the first point when v is less than the
-// first abscissa, on the curve otherwise (also for a curve without points).
+// The share of a curve's span (its last abscissa less its first) within
+// which a movement past an end stands on that end: the rounding of the
+// iteration that brought the pile there, not a movement beyond it.
+inline constexpr double CURVE_END_BAND = 1.0e-4;
+
+// Where a movement v stands against curve c: beyond the last point when no
+// point from the second on reaches v and v exceeds the last abscissa by more
+// than the band, below the first point when v is less than the first
+// abscissa by more than the band, on the curve otherwise (also for a curve
+// without points). A curve of one point has no span and no band.
 enum class CurveSide { on_curve, beyond_last, below_first };
+
+// How a pile reads curve c at movement v, in the iteration, in every test of
+// its state and in the reports alike: the side, the movement at which the
+// curve is read (v, or the end v stands on within the band), and the value
+// there. Beyond an end the value is the end's (control item 19 = 1) or
+// nothing. On the curve it is linear between the first point from the
+// second on whose abscissa reaches that movement and the point before (two
+// points at one abscissa give the value of the first); a curve of one point
+// is that point's value at it.
+struct CurveReading {
+  CurveSide side = CurveSide::on_curve;
+  double at = 0.0;
+  double value = 0.0;
+};
+CurveReading read_curve(const PileCurve& c, double v);
 CurveSide curve_side(const PileCurve& c, double v);
 
 // The curve that a reference of the pile table names.

@@ -4,8 +4,10 @@
 // the equivalent stiffnesses, or, for the axial force with the variation of
 // the axial load along the pile, from the load transfer along the pile.
 //
-// A movement beyond an end of a curve is not an error: it gives the end
-// value (control item ICRVMX = 1) or no resistance at all, and, during the
+// A movement past an end of a curve by no more than a ten-thousandth of the
+// curve's span (CURVE_END_BAND) stands on that end and is read there, the
+// load transfer too. A movement beyond an end is not an error: it gives the
+// end value (control item ICRVMX = 1) or no resistance at all, and, during the
 // one warning-collecting force evaluation of an iteration (IWRN25 = 1), a
 // warning that the caller writes to the pile warnings file after the loop
 // over the piles, in pile order (write_head_warning).
@@ -97,60 +99,25 @@ void record_warning(int32_t p, const char* condition, int32_t counter, const Cur
   w.counter = counter;
 }
 
-// The value of curve c at movement v, with the warnings of a movement beyond
-// either end. Returns false when the routine ends there (a movement beyond
-// the curve whose resistance drops to zero).
-//
-// The search takes the first point from the second on whose abscissa
-// reaches v; linear between it and the point before. Beyond the last point
-// the last ordinate holds (ICRVMX = 1) or the value is 0; below the first
-// point likewise the first ordinate or 0. A curve of one point is that point:
-// a movement beyond it is on the bearing side, below it on the pull-out side,
-// at it the point's value.
+// The value of curve c at movement v (read_curve), with the warnings of a
+// movement beyond either end; `at` is the movement at which the curve was
+// read (an end that v stands on within its band). Returns false when the
+// routine ends there (a movement beyond the curve whose resistance drops to
+// zero).
 bool curve_value(int32_t p, const PileCurve& c, double v, const CurveTexts& texts, double& value,
-                 PileOutcome& out) {
-  const int n = c.size();
+                 double& at, PileOutcome& out) {
   const bool keep_end = RUNCTL.ICRVMX == 1;
-  const auto x = [&](int i) { return c.x[std::size_t(i - 1)]; };
-  const auto y = [&](int i) { return c.y[std::size_t(i - 1)]; };
-
-  int interval = 0;
-  for (int i = 2; i <= n; ++i) {
-    if (x(i) >= v) {
-      interval = i;
-      break;
-    }
-  }
-  value = 0.0;
-  if (interval == 0 && v > x(n)) {
-    const double limit = x(n);
-    if (!keep_end) {
-      record_warning(p, texts.beyond_failure, texts.beyond_counter, texts, v, limit, 0.0, out);
-      return false;
-    }
-    value = y(n);
-    record_warning(p, texts.beyond_maximum, texts.beyond_counter, texts, v, limit, value, out);
-  }
-  if (v < x(1)) {
-    const double limit = x(1);
-    if (!keep_end) {
-      value = 0.0;
-      record_warning(p, texts.below_failure, texts.below_counter, texts, v, limit, 0.0, out);
-      return false;
-    }
-    value = y(1);
-    record_warning(p, texts.below_maximum, texts.below_counter, texts, v, limit, value, out);
-    return true;
-  }
-  if (interval > 0) {
-    // Two points at one abscissa give the value of the first.
-    const int i = interval;
-    const double dx = x(i) - x(i - 1);
-    value = dx == 0.0 ? y(i - 1) : y(i - 1) + (v - x(i - 1)) * (y(i) - y(i - 1)) / dx;
-  } else if (n == 1 && v == x(1)) {
-    value = y(1);
-  }
-  return true;
+  const CurveReading r = read_curve(c, v);
+  value = r.value;
+  at = r.at;
+  if (r.side == CurveSide::on_curve) return true;
+  const bool last = r.side == CurveSide::beyond_last;
+  const double limit = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
+  const char* condition = last ? (keep_end ? texts.beyond_maximum : texts.beyond_failure)
+                               : (keep_end ? texts.below_maximum : texts.below_failure);
+  record_warning(p, condition, last ? texts.beyond_counter : texts.below_counter, texts, v, limit,
+                 value, out);
+  return keep_end;
 }
 
 // The axial force of pile p for head movement d; `texts` are the warnings of
@@ -170,16 +137,18 @@ void axial_force(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AX
   const int32_t ref = PILTAB.ILSCRV(p);
   const PileCurve curve = axial_curve(ref);
   if (curve.size() < 1) return;  // no curve: no axial force
-  if (!curve_value(p, curve, d, texts, F, out)) return;
+  double at = d;
+  if (!curve_value(p, curve, d, texts, F, at, out)) return;
 
   // With the variation of the axial load along the pile, a generated curve
-  // gives way to the load transfer for this very movement.
+  // gives way to the load transfer for this very movement (the end it
+  // stands on within the band).
   if (CURCTL.CTL.IAXVAR != 1 || ref > 0) return;
   const int32_t s = PILTAB.IPROP(p);
   if (s < 1 || s > MXPSET) return;
   int32_t status = 0;
   TZPROF(p, s, status, w.axial, out.soil);
-  if (status == 0) QWTIP(p, s, d, status, w.axial, out.soil);
+  if (status == 0) QWTIP(p, s, at, status, w.axial, out.soil);
   if (status != 0) {
     // The curves could not be built from the soil profile: the run ends with
     // this status, and the force of the curve stands meanwhile.
@@ -188,7 +157,7 @@ void axial_force(int32_t p, double& F, double d, SlotValues& AXU, SlotValues& AX
   }
   AxialNodeList disp, force;
   int32_t ipiler = 0;
-  AXLTR(p, s, d, w.axial, disp, force, ipiler);
+  AXLTR(p, s, at, w.axial, disp, force, ipiler);
   if (ipiler != 0 && out.IPILER == 0) out.IPILER = ipiler;
 
   F = force(4);
@@ -223,7 +192,8 @@ void TORQUE(int32_t p, double& T, const PileHeadVector& u, PileOutcome& out) {
   // No zero shortcut: a twist of 0 is read off the curve like any other.
   const PileCurve curve = torque_curve(PILTAB.ITRCRV(p));
   if (curve.size() < 1) return;  // no curve: no torque
-  curve_value(p, curve, theta, TORQUE_TEXTS, T, out);
+  double at = theta;
+  curve_value(p, curve, theta, TORQUE_TEXTS, T, at, out);
 }
 
 void write_head_warning(const HeadWarning& w) {

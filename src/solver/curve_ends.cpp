@@ -20,12 +20,12 @@ namespace korva {
 
 namespace {
 
-// The share of a curve's span by which a pile cut back stops short of an
-// end beyond which the curve drops to nothing, and, twice that, the band
-// before it from which it moves on where the load pushes it: the pile lands
-// past the difference steps of the cap's stiffness, which there would see
-// the drop.
-constexpr double END_MARGIN = 1.0e-4;
+// The share of a curve's span within which a pile past an end stands on it
+// (read_curve), and, twice that, the band before an end beyond which the
+// curve drops to nothing from which a pile moves on where the load pushes
+// it. A pile cut back there lands on the end itself, where it carries the
+// end's force.
+constexpr double END_MARGIN = CURVE_END_BAND;
 // The same share before a level part that goes on from the value the
 // curve reached (a level stretch, or an end whose value is kept): the pile
 // lands at its start, where it carries what the level part carries, and the
@@ -40,19 +40,30 @@ struct AxisMovements {
   double twist = 0.0;
 };
 
-AxisMovements axis_movements(int32_t p, const double* U, int32_t n) {
+// The head movements of pile p in its own axes for the cap vector U of n
+// components: n of them, the movement along the axis first (in three
+// dimensions the twist fourth).
+void head_movements(int32_t p, const double* U, int32_t n, double h[6]) {
   if (n == 3) {
     double T[9];
     pile_transform_2d(p, T);
     const PlaneVector u{{U[0], U[1], U[2]}};
-    return {head_displacement_2d(T, u)[0], 0.0};
+    const PileHeadPlaneVector d = head_displacement_2d(T, u);
+    std::copy_n(d.data(), 3, h);
+    return;
   }
   double T[36], Tt[36], R[36], Rt[36];
   PTRANS(p, T, Tt, R, Rt);
   CapVector u;
   std::copy_n(U, 6, u.data());
-  const PileHeadVector h = to_pile_axes(Rt, at_pile_head(Tt, u));
-  return {h[0], h[3]};
+  const PileHeadVector d = to_pile_axes(Rt, at_pile_head(Tt, u));
+  std::copy_n(d.data(), 6, h);
+}
+
+AxisMovements axis_movements(int32_t p, const double* U, int32_t n) {
+  double h[6] = {};
+  head_movements(p, U, n, h);
+  return {h[0], n == 3 ? 0.0 : h[3]};
 }
 
 // Whether the torque of pile p enters its force on the cap: a head pinned
@@ -68,7 +79,8 @@ bool carries_torque(int32_t p) { return PILTAB.IHCON(p) != 1 && PILTAB.IHCONY(p)
 // short of the first level part it would enter (1 when it enters none, or
 // stands on a level part already); `at_end` (+1 moving up the curve, -1
 // down) when it stands at the start of the level part it would enter, `to`
-// the movement it lands at when held there. Where that level part is a
+// the movement it lands at when held there (on an end beyond which the
+// curve drops to nothing, the end itself). Where that level part is a
 // stretch away from the origin beyond which the curve rises again (its
 // force grows on in magnitude), `crossable` is set, `far` is the stretch's
 // far end and `across` the movement just past it where a pile carried
@@ -110,7 +122,11 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
   }
   const auto level = [&](int i) { return counted[i]; };
   const double span = x(n) - x(1);
-  if (!(span > 0.0) || v < x(1) || v > x(n)) return m;
+  if (!(span > 0.0)) return m;
+  // Past an end by no more than the band the pile stands on it.
+  if (v > x(n) && v - x(n) <= END_MARGIN * span) v = x(n);
+  if (v < x(1) && x(1) - v <= END_MARGIN * span) v = x(1);
+  if (v < x(1) || v > x(n)) return m;
   for (int i = 2; i <= n; ++i) {
     if (!(level(i) && v > x(i - 1) && v < x(i))) continue;
     // On a stretch: where it leads on, away from the origin, to a part
@@ -143,8 +159,9 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
     if (i == n && keep_end && !kept_ends) return m;
     start = x(i);
     if (v + dv <= start) return m;
-    margin = (i == n && !keep_end ? END_MARGIN : LEVEL_MARGIN) * span;
-    m.to = start - margin;
+    const bool drops = i == n && !keep_end;
+    margin = (drops ? END_MARGIN : LEVEL_MARGIN) * span;
+    m.to = drops ? start : start - margin;
     if (v >= start - 2.0 * margin) {
       m.at_end = 1;
     } else {
@@ -166,8 +183,9 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
     if (i == 1 && keep_end && !kept_ends) return m;
     start = x(i);
     if (v + dv >= start) return m;
-    margin = (i == 1 && !keep_end ? END_MARGIN : LEVEL_MARGIN) * span;
-    m.to = start + margin;
+    const bool drops = i == 1 && !keep_end;
+    margin = (drops ? END_MARGIN : LEVEL_MARGIN) * span;
+    m.to = drops ? start : start + margin;
     if (v <= start + 2.0 * margin) {
       m.at_end = -1;
     } else {
@@ -205,11 +223,21 @@ void gradient(int32_t p, bool torsion, int32_t n, double a[6]) {
 // Whether the out-of-balance load Q (in the sense of the applied load)
 // pushes pile p on into the level part it stands at (`end` +1 up the curve,
 // -1 down it): a larger force of the pile in that sense would reduce Q, the
-// moments measured against the group's size L.
-bool pushed_on(const double* Q, const double a[6], int end, int32_t n, double L) {
+// moments measured against the group's size L. `more` is what the pile's
+// force on the cap grows by where it stands at the level part's start
+// rather than where it is: Q is measured with the pile carrying that force.
+bool pushed_on(const double* Q, const double a[6], int end, int32_t n, double L, double more = 0.0) {
   double w = 0.0;
-  for (int32_t k = 0; k < n; ++k) w += Q[k] * a[k] / (is_rotation(k, n) ? L * L : 1.0);
+  for (int32_t k = 0; k < n; ++k) w += (Q[k] - more * a[k]) * a[k] / (is_rotation(k, n) ? L * L : 1.0);
   return end * w > 0.0;
+}
+
+// What pile p's force on the cap along (or about) its axis grows by from
+// movement v to movement `to` of curve c: the curve's values there, times
+// the factor on the pile's axial force and the piles the entry stands for.
+double force_growth(int32_t p, bool torsion, const PileCurve& c, double v, double to) {
+  const double grown = read_curve(c, to).value - read_curve(c, v).value;
+  return grown * (torsion ? 1.0 : PILTAB.FAXL(p)) * PILTAB.PNUM(p);
 }
 
 // Holds the movement of pile p at `to`: the least change of dU (rotations
@@ -258,7 +286,7 @@ struct Landing {
 
 }  // namespace
 
-bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n) {
+bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n, bool balanced) {
   // Both solvers meet the ends where a curve drops to nothing and the
   // stretches a pile may be carried across; only the plane solver meets
   // every stretch and an end whose value is kept (curve_ends.h).
@@ -276,8 +304,9 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   if (share < 1.0)
     for (int32_t i = 0; i < n; ++i) dU[i] *= share;
   // A pile standing at the start of a level part goes into it only where
-  // the out-of-balance load pushes it on; elsewhere it is held there, and
-  // the rest of the correction goes on.
+  // the out-of-balance load pushes it on, and not where the state balances
+  // the load as it stands (the load is carried there); elsewhere it is held
+  // there, and the rest of the correction goes on.
   const double L = rotation_length();
   bool held = false;
   for (int pass = 0; pass < HOLD_PASSES; ++pass) {
@@ -288,7 +317,9 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
       if (m.at_end == 0) return;
       double a[6] = {};
       gradient(p, torsion, n, a);
-      if (pushed_on(Q, a, m.at_end, n, L)) return;
+      // Measured with the pile on the level part's start, carrying its
+      // force there (an end's force).
+      if (!balanced && pushed_on(Q, a, m.at_end, n, L, force_growth(p, torsion, c, v, m.to))) return;
       hold_at(a, v, m.to, dU, n, L);
       any = true;
     });
@@ -300,22 +331,10 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
 
 namespace {
 
-// Where movement v stands against curve c: on it, or beyond its first or
-// last point by more than rounding (a movement past an end within the
-// margin of a cut-back stands at the end).
-CurveSide side_past_rounding(const PileCurve& c, double v) {
-  const CurveSide side = curve_side(c, v);
-  if (side == CurveSide::on_curve) return side;
-  const double end = side == CurveSide::beyond_last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
-  const double span = c.size() >= 2 ? c.x[std::size_t(c.size() - 1)] - c.x[0] : 0.0;
-  if (span > 0.0 && std::fabs(v - end) <= END_MARGIN * span) return CurveSide::on_curve;
-  return side;
-}
-
 // Lists pile p's curve c when movement v stands beyond one of its ends.
 void add_if_beyond(std::vector<PileBeyondCurve>& beyond, int32_t p, bool torsion, const PileCurve& c,
                    double v) {
-  const CurveSide side = side_past_rounding(c, v);
+  const CurveSide side = curve_side(c, v);
   if (side == CurveSide::on_curve) return;
   const bool last = side == CurveSide::beyond_last;
   const double end = last ? c.x[std::size_t(c.size() - 1)] : c.x[0];
@@ -330,7 +349,7 @@ bool every_pile_beyond_axial_curve(const double* U, int32_t n) {
   if (npile < 1) return false;
   for (int32_t p = 1; p <= npile; ++p) {
     const double v = axis_movements(p, U, n).axial;
-    if (v == 0.0 || side_past_rounding(axial_curve(PILTAB.ILSCRV(p)), v) == CurveSide::on_curve)
+    if (v == 0.0 || curve_side(axial_curve(PILTAB.ILSCRV(p)), v) == CurveSide::on_curve)
       return false;
   }
   return true;
@@ -409,6 +428,70 @@ bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond) {
   int32_t axial = 0;
   for (const PileBeyondCurve& b : beyond) axial += b.torsion ? 0 : 1;
   return axial == npile;
+}
+
+namespace {
+
+// The share of a unit movement within which the cap's movement along the
+// piles' axes moves each pile by as much along its axis and by nothing else.
+constexpr double PARALLEL = 1.0e-9;
+
+// The cap movement d (n components) that moves every pile by a unit along
+// its axis and changes no other movement of any head: a translation along
+// the axis that all the piles share. False where the piles are not parallel
+// (or there are none).
+bool along_the_piles(int32_t n, double d[6]) {
+  const int32_t npile = pile_count();
+  if (npile < 1) return false;
+  double a[6] = {};
+  gradient(1, false, n, a);
+  const int32_t translations = n == 3 ? 2 : 3;
+  double aa = 0.0;
+  for (int32_t k = 0; k < translations; ++k) aa += a[k] * a[k];
+  if (!(aa > 0.0)) return false;
+  for (int32_t k = 0; k < 6; ++k) d[k] = k < translations ? a[k] / aa : 0.0;
+  for (int32_t p = 1; p <= npile; ++p) {
+    double h[6] = {};
+    head_movements(p, d, n, h);
+    if (!(std::fabs(h[0] - 1.0) <= PARALLEL)) return false;
+    for (int32_t k = 1; k < n; ++k)
+      if (!(std::fabs(h[k]) <= PARALLEL)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool group_reaches(const double* U, double* shift, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) shift[k] = 0.0;
+  if (!every_pile_beyond_axial_curve(U, n)) return true;
+  // Beyond their ends the curves drop to nothing: a pile brought back onto
+  // one would carry its end's force, another state.
+  if (RUNCTL.ICRVMX != 1) return false;
+  double d[6] = {};
+  if (!along_the_piles(n, d)) return false;
+  // The pile nearest its end, and how far past it it stands (beyond the
+  // last point positive, below the first negative). Along the piles' axes
+  // nothing holds the cap, so where it stands there is the iteration's
+  // drift: a pile in bearing stands on its end where there is one, as
+  // under a plate, the pile nearest its end in pull-out otherwise.
+  const int32_t npile = pile_count();
+  double bearing = HUGE_VAL, pullout = -HUGE_VAL;
+  for (int32_t p = 1; p <= npile; ++p) {
+    const PileCurve c = axial_curve(PILTAB.ILSCRV(p));
+    const double v = axis_movements(p, U, n).axial;
+    const CurveSide side = curve_side(c, v);
+    if (side == CurveSide::on_curve) return true;
+    if (side == CurveSide::beyond_last) {
+      bearing = std::min(bearing, v - c.x[std::size_t(c.size() - 1)]);
+    } else {
+      pullout = std::max(pullout, v - c.x[0]);
+    }
+  }
+  const double nearest = std::isfinite(bearing) ? bearing : pullout;
+  if (!std::isfinite(nearest)) return false;
+  for (int32_t k = 0; k < n; ++k) shift[k] = -nearest * d[k];
+  return true;
 }
 
 }  // namespace korva

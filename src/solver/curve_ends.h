@@ -59,15 +59,20 @@ namespace korva {
 // curve drops to nothing or onto a stretch that the curve rises from again;
 // nothing is cut while the linear springs of the equivalent stiffnesses
 // act): the whole correction is shortened so that such a pile
-// lands just short of the level part. A pile standing at its start (within
-// twice that distance of it) goes into it only where the out-of-balance
-// load Q (in the sense of the applied load) pushes it on, where a larger
-// force of the pile in that sense would reduce Q, the moments measured
-// against the group's size; elsewhere the correction is changed as little
-// as it can be (a rotation counted as the movement it gives at that size)
-// so that the pile stays there, and the rest of it goes on. A pile already
-// on a level part moves freely. True when the correction was changed.
-bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n);
+// lands at the start of the level part (on an end beyond which the curve
+// drops to nothing, the end itself, where it carries the end's force). A
+// pile standing at its start (within twice a ten-thousandth of the curve's
+// span of it, or past an end within the band where it stands on it) goes
+// into it only where the out-of-balance load Q (in the sense of the applied
+// load), measured with the pile carrying the level part's force, pushes it
+// on, where a larger force of the pile in that sense would reduce Q, the
+// moments measured against the group's size, and never where the state
+// balances the load as it stands (`balanced`); elsewhere the correction is changed as
+// little as it can be (a rotation counted as the movement it gives at that
+// size) so that the pile stays there, and the rest of it goes on. A pile
+// already on a level part moves freely. True when the correction was
+// changed.
+bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n, bool balanced);
 
 // Where the cap's matrix is singular at U (no stiffness left along the load)
 // and the out-of-balance load Q pushes piles that stand on a level stretch
@@ -125,5 +130,16 @@ struct LevelPart {
 // component. A curve without force about its origin (a slack) is such a
 // part at the start of a case.
 std::vector<LevelPart> piles_on_level_parts(const double* U, int32_t n, int32_t i);
+
+// Whether the group reaches the state U: not where every pile stands
+// beyond an end of its axial curve (every_pile_beyond_axial_curve), unless
+// a state with the same pile forces and a pile on its curve carries the
+// same load. That state exists where the curves keep their end values
+// beyond their ends (control item 19 = 1) and the piles are parallel: the
+// cap then moves along their axes, changing no other movement of any head
+// and no pile's force, until the pile nearest its end stands on it. `shift`
+// receives that movement of the cap (n components; zero where U is reached
+// as it stands, or not at all).
+bool group_reaches(const double* U, double* shift, int32_t n);
 
 }  // namespace korva

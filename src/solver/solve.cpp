@@ -364,7 +364,7 @@ bool take_increment(SolveState& s, bool augmented) {
   // solver's R has it).
   double Q[6] = {};
   for (int i = 0; i < n; ++i) Q[i] = n == 3 ? s.R[i] : -s.R[i];
-  const bool cut = s.carried || cut_back_at_curve_ends(s.U.data(), s.dU.data(), Q, n);
+  const bool cut = s.carried || cut_back_at_curve_ends(s.U.data(), s.dU.data(), Q, n, balanced_as_it_stands(s));
   if (cut) {
     if (augmented)
       for (int i = 0; i < n; ++i) s.y[i] = s.dU[i];
@@ -490,7 +490,18 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   return converged;
 }
 
-bool group_holds(SolveState& s) { return !every_pile_beyond_axial_curve(s.U.data(), s.ncap); }
+bool group_holds(SolveState& s) {
+  const int32_t n = s.ncap;
+  if (s.pd_path != 0 || (n == 6 && ANCTL.ISTFLP == 1)) return !every_pile_beyond_axial_curve(s.U.data(), n);
+  // A state with the same pile forces where a pile stands on its curve.
+  double shift[6] = {};
+  if (!group_reaches(s.U.data(), shift, n)) return false;
+  for (int32_t i = 0; i < n; ++i) {
+    s.U[i] += shift[i];
+    s.dUstep[i] += shift[i];
+  }
+  return true;
+}
 
 void reset_case_counters() {
   RUNCTL.NWBRG = RUNCTL.NWPUL = RUNCTL.NWTOR = 0;

@@ -232,6 +232,10 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor);
 // There the piles carry nothing more along their axes, and the state
 // balances the load only by their bending, however far the cap has gone:
 // the load exceeds what the group carries, and no step is accepted there.
+// Where a state with the same pile forces has a pile on its curve (the
+// curves level beyond their ends, the cap moved along parallel piles'
+// axes: group_reaches), the step is taken there: U and the step's sum move
+// to it.
 bool group_holds(SolveState& s);
 
 }  // namespace korva
