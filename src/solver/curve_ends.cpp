@@ -319,9 +319,12 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
       gradient(p, torsion, n, a);
       // Measured with the pile on the level part's start, carrying its
       // force there (an end's force).
-      if (!balanced && pushed_on(Q, a, m.at_end, n, L, force_growth(p, torsion, c, v, m.to))) return;
+      const bool pushed = pushed_on(Q, a, m.at_end, n, L, force_growth(p, torsion, c, v, m.to));
+      if (pushed && !balanced) return;
       hold_at(a, v, m.to, dU, n, L);
-      any = true;
+      // A state that balances the load as it stands keeps its pile there
+      // and is tested as it is: its correction is only rounding.
+      if (!pushed) any = true;
     });
     if (!any) break;
     held = true;
