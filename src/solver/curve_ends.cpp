@@ -303,6 +303,11 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   share = std::max(share, 0.0);
   if (share < 1.0)
     for (int32_t i = 0; i < n; ++i) dU[i] *= share;
+  // A load beyond the range of numbers balances nothing, whatever a measure
+  // of it that overflowed says.
+  double qq = 0.0;
+  for (int32_t i = 0; i < n; ++i) qq += Q[i] * Q[i];
+  if (!std::isfinite(qq)) balanced = false;
   // A pile standing at the start of a level part goes into it only where
   // the out-of-balance load pushes it on, and not where the state balances
   // the load as it stands (the load is carried there); elsewhere it is held

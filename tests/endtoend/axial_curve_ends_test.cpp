@@ -1,0 +1,174 @@
+// Whole runs of groups whose piles stand on the end of their axial curves,
+// checked against the curves by hand and against the balance of the forces
+// the results file prints: a pile on its end (or past it within a
+// ten-thousandth of the curve's span) carries the end's force in the
+// iteration and in the tables alike, and with the curves level beyond
+// their ends (control item 19 = 1) a cap that nothing holds along the
+// piles' axes stands where a pile is on its end.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "testutil.h"
+
+namespace korva {
+namespace {
+
+using test::find_line;
+using test::numbers;
+using test::read_lines;
+using test::run_file;
+
+constexpr int RESULTS_REC = 7, STATUS_REC = 11, REPORT2_REC = 12;
+
+// The status line of the one load case.
+std::string case_status(const test::InputRun& run) {
+  const auto lines = read_lines(run_file(run.dir, STATUS_REC));
+  for (std::size_t k = lines.size(); k-- > 0;) {
+    if (lines[k].find(" ANALYSIS COMPLETED") != std::string::npos ||
+        lines[k].find(" SOLUTION AT ") != std::string::npos ||
+        lines[k].find(" NO CONVERGENCE") != std::string::npos)
+      return lines[k];
+  }
+  return "";
+}
+
+// The share of the load a case that ends short states, in per cent (NAN
+// for a case that completes).
+double stated_share(const std::string& status) {
+  if (status.rfind("    2 SOLUTION AT ", 0) != 0) return NAN;
+  const auto v = numbers(status.substr(18));
+  return v.empty() ? NAN : v[0];
+}
+
+// The vertical displacement of the cap at the origin (internal units).
+double cap_settlement(const test::InputRun& run) {
+  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
+  const std::size_t at = find_line(r2, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
+  if (at + 1 >= r2.size()) return NAN;
+  const auto v = numbers(r2[at + 1]);
+  return v.empty() ? NAN : v[0];
+}
+
+// A three-dimensional pile's head in its own axes as the results file
+// prints it: the movements, then the forces (axial first, moment about z
+// last).
+struct PileHead {
+  std::vector<double> movement;
+  std::vector<double> force;
+};
+
+std::vector<PileHead> pile_heads(const test::InputRun& run) {
+  const auto out = read_lines(run_file(run.dir, RESULTS_REC));
+  std::vector<PileHead> heads;
+  for (std::size_t k = 0; k + 1 < out.size(); ++k) {
+    if (out[k].find("DISP. x, M") != std::string::npos) heads.push_back({numbers(out[k + 1]), {}});
+    if (out[k].find("AXIAL, KN") != std::string::npos && !heads.empty()) heads.back().force = numbers(out[k + 1]);
+  }
+  return heads;
+}
+
+// One vertical pile on a user curve that ends at 200 kN at 20 mm (item
+// 19 = 0) under 202 kN, cap tolerance 1E-3: the case ends short at a share
+// the pile carries, the pile on the end of its curve (or short of it) and
+// printing the force that balances that share.
+TEST(AxialCurveEnds, APileOnItsEndCarriesTheShareItsCaseEndsAt) {
+  test::InputRun run(test::fixture("one-pile-202-kn-on-200-kn-curve-cap-tolerance-1e-3.inp"));
+  ASSERT_EQ(run.status, 0);
+  const double share = stated_share(case_status(run));
+  ASSERT_FALSE(std::isnan(share)) << case_status(run);
+  const auto heads = pile_heads(run);
+  ASSERT_EQ(heads.size(), 1u);
+  ASSERT_GE(heads[0].force.size(), 1u);
+  ASSERT_GE(heads[0].movement.size(), 1u);
+  const double carried = heads[0].force[0];
+  EXPECT_NEAR(carried, share / 100.0 * 202.0, 1e-3 * 202.0);
+  EXPECT_LE(carried, 200.0 + 1e-3);
+  // The curve spans 40 mm: on its end within 4E-6 m.
+  EXPECT_LE(heads[0].movement[0], 0.02 + 4e-6);
+}
+
+// Loads exactly what the piles carry on their curves' ends, or less on the
+// way there: the case completes where the piles carry it, however it is
+// stepped, in both dimensions and in either sense.
+//   - nine piles on a curve ending at 200 kN at 2 mm under 1,800 kN:
+//     on the end, 2.000 mm;
+//   - two piles on a curve level at 2,000 kN from 10 to 30 mm rising to
+//     3,000 kN at 40 mm, and two linear at 100,000 kN/m, 12,000 kN: each
+//     pair carries 2,000 + 100,000 (s - 0.03) and 100,000 s, so
+//     s = 0.035 m, short of the curve's end at 40 mm.
+TEST(AxialCurveEnds, ALoadCarriedOnOrBeforeTheEndCompletesWhereThePilesCarryIt) {
+  struct Row {
+    const char* model;
+    const char* increment;  // replaces " 0.1 " or " 1 " of the load case record
+    double settlement;      // m, in the sense of the load
+  };
+  const Row rows[] = {
+      {"nine-piles-exactly-at-a-200-kn-curve-end-rigid.inp", " 0.0001 1e-05 0.1 ", 0.002},
+      {"nine-piles-exactly-at-a-200-kn-curve-end-rigid.inp", " 0.0001 1e-05 1 ", 0.002},
+      {"level-stretch-and-linear-piles-12000-kn-3d.inp", " 1e-05 1e-06 1 ", 0.035},
+      {"level-stretch-and-linear-piles-12000-kn-3d.inp", " 1e-05 1e-06 0.01 ", 0.035},
+      {"level-stretch-and-linear-piles-12000-kn-pulled-2d.inp", " 1e-05 1e-06 1 ", -0.035},
+      {"level-stretch-and-linear-piles-12000-kn-pulled-2d.inp", " 1e-05 1e-06 0.01 ", -0.035},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.model);
+    SCOPED_TRACE(r.increment);
+    std::string input = test::fixture(r.model);
+    const std::string record = input.find(" 0.0001 1e-05 0.1 ") != std::string::npos ? " 0.0001 1e-05 0.1 "
+                                                                                      : " 1e-05 1e-06 1 ";
+    input = test::replaced(input, record, r.increment);
+    test::InputRun run(input);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(case_status(run), "    1 ANALYSIS COMPLETED");
+    EXPECT_NEAR(cap_settlement(run), r.settlement, 1e-4 * std::fabs(r.settlement));
+  }
+}
+
+// Four fixed-head piles at +-0.75 m on a curve of +-200 kN at +-5 mm, level
+// beyond its ends (item 19 = 1), under a moment about Z past their axial
+// couple (4 x 200 kN x 0.75 m = 600 kN m). Past it every pile stands
+// beyond an end, where nothing holds the cap along the piles' axes: the
+// case completes with the pushed row on its end, as a stiff plate does, the
+// piles' bending carrying the rest of the moment. A vertical load past
+// what the piles carry (1,000 kN against 800) still ends short, at 80 %.
+TEST(AxialCurveEnds, AMomentPastTheAxialCoupleCompletesWithThePushedRowOnItsEnd) {
+  const std::string model = test::fixture("four-piles-1500-kn-m-past-axial-couple-item-19-1-rigid.inp");
+  const std::string load = " 0.0 0.0 1500.0 0.0 0.0 0.0 0.0 0.0 0.0";
+  for (const double moment : {1000.0, 1500.0, -1500.0}) {
+    SCOPED_TRACE(moment);
+    char text[64];
+    std::snprintf(text, sizeof text, " 0.0 0.0 %.1f 0.0 0.0 0.0 0.0 0.0 0.0", moment);
+    test::InputRun run(test::replaced(model, load, text));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(case_status(run).rfind("    12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES", 0), 0u)
+        << case_status(run);
+    const auto heads = pile_heads(run);
+    ASSERT_EQ(heads.size(), 4u);
+    // Piles 1 and 2 stand at y = -0.75 m, 3 and 4 at +0.75 m: a positive
+    // moment about Z pushes 1 and 2.
+    double about_z = 0.0, along = 0.0;
+    for (std::size_t p = 0; p < 4; ++p) {
+      ASSERT_GE(heads[p].force.size(), 6u);
+      ASSERT_GE(heads[p].movement.size(), 1u);
+      const bool pushed = (p < 2) == (moment > 0.0);
+      EXPECT_NEAR(heads[p].force[0], pushed ? 200.0 : -200.0, 1e-6 * 200.0);
+      if (pushed) EXPECT_NEAR(heads[p].movement[0], 0.005, 1e-4 * 0.01);
+      if (!pushed) EXPECT_LT(heads[p].movement[0], -0.005);
+      const double y = p < 2 ? -0.75 : 0.75;
+      about_z += heads[p].force[5] - y * heads[p].force[0];
+      along += heads[p].force[0];
+    }
+    EXPECT_NEAR(along, 0.0, 1e-6 * 800.0);
+    EXPECT_NEAR(about_z, moment, 1e-4 * std::fabs(moment));
+  }
+  test::InputRun vertical(test::replaced(model, load, " 1000.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"));
+  ASSERT_EQ(vertical.status, 0);
+  EXPECT_NEAR(stated_share(case_status(vertical)), 80.0, 0.01) << case_status(vertical);
+}
+
+}  // namespace
+}  // namespace korva
