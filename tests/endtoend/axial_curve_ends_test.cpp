@@ -156,8 +156,11 @@ TEST(AxialCurveEnds, AMomentPastTheAxialCoupleCompletesWithThePushedRowOnItsEnd)
       ASSERT_GE(heads[p].movement.size(), 1u);
       const bool pushed = (p < 2) == (moment > 0.0);
       EXPECT_NEAR(heads[p].force[0], pushed ? 200.0 : -200.0, 1e-6 * 200.0);
-      if (pushed) EXPECT_NEAR(heads[p].movement[0], 0.005, 1e-4 * 0.01);
-      if (!pushed) EXPECT_LT(heads[p].movement[0], -0.005);
+      if (pushed) {
+        EXPECT_NEAR(heads[p].movement[0], 0.005, 1e-4 * 0.01);
+      } else {
+        EXPECT_LT(heads[p].movement[0], -0.005);
+      }
       const double y = p < 2 ? -0.75 : 0.75;
       about_z += heads[p].force[5] - y * heads[p].force[0];
       along += heads[p].force[0];
