@@ -191,7 +191,7 @@ inline constexpr double ROUNDING_SHARE = 1.0e-4;
 inline constexpr int32_t PILE_REFINEMENTS = 3;
 
 // The pile tolerance of a solve's steps. Each step starts from the case's
-// (or the finest a failed step reached) and solves its piles a tenth of it
+// (or the finest the failed step before it reached) and solves its piles a tenth of it
 // finer for every time its iteration could no longer improve on a state out
 // of balance beyond rounding, or its correction came within what the piles
 // resolve, at most PILE_REFINEMENTS tenths below the case's; the reports
@@ -200,10 +200,9 @@ struct PileTolerance {
   double asked = 0.0;      // the case's
   double converged = 0.0;  // that of the last converged step
   // The tolerance the steps start from, and the refinements it holds: the
-  // case's, or the finest that a step which failed after solving its piles
-  // finer reached (the piles of the case are not resolved more coarsely
-  // than that step needed, so that its retries and the steps after it do
-  // not spend their iterations on the same refinements again).
+  // case's, or, until a step converges, the finest that a step which failed
+  // after solving its piles finer reached (its retries do not spend their
+  // iterations on the same refinements again).
   double start = 0.0;
   int32_t start_refinements = 0;
   int32_t refinements = 0;
@@ -524,6 +523,9 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
       bool abandon = false;
       if (end == IterationEnd::converged) {
         s.tolerance.converged = CURCTL.CTL.TOLPIL;
+        // The step after a converged one starts from the case's tolerance.
+        s.tolerance.start = s.tolerance.asked;
+        s.tolerance.start_refinements = 0;
         s.last_fraction = s.TCUR;
         for (std::size_t i = 0; i < std::size(s.U); ++i) s.Ustart[i] += s.dUstep[i];
         assign(s.Ustart, s.U);
