@@ -10,38 +10,19 @@
 #include <vector>
 
 #include "testutil.h"
+#include "endtoend/case_reports.h"
 
 namespace korva {
 namespace {
 
+using test::cap_settlement;
+using test::case_status;
 using test::find_line;
 using test::numbers;
 using test::read_lines;
 using test::run_file;
 
-constexpr int ECHO_REC = 6, RESULTS_REC = 7, STATUS_REC = 11, REPORT2_REC = 12;
-
-// The status line of the one load case.
-std::string case_status(const test::InputRun& run) {
-  const auto lines = read_lines(run_file(run.dir, STATUS_REC));
-  for (std::size_t k = lines.size(); k-- > 0;) {
-    if (lines[k].find(" ANALYSIS COMPLETED") != std::string::npos ||
-        lines[k].find(" SOLUTION AT ") != std::string::npos ||
-        lines[k].find(" NO CONVERGENCE") != std::string::npos)
-      return lines[k];
-  }
-  return "";
-}
-
-// The vertical displacement of the cap at the origin (second report file,
-// internal units).
-double cap_settlement(const test::InputRun& run) {
-  const auto r2 = read_lines(run_file(run.dir, REPORT2_REC));
-  const std::size_t at = find_line(r2, "* DISPLACEMENT OF PILE CAP AT ORIGIN *");
-  if (at + 1 >= r2.size()) return NAN;
-  const auto v = numbers(r2[at + 1]);
-  return v.empty() ? NAN : v[0];
-}
+constexpr int ECHO_REC = 6, RESULTS_REC = 7;
 
 // The vertical and lateral force and the moment about the cap's origin of
 // the pile-head forces printed in the results file (global axes), the piles
