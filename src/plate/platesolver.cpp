@@ -226,16 +226,17 @@ void assemble(const std::vector<double>& elem, std::vector<double>& nodal) {
             elem[std::size_t(c.NEVAB * (e - 1) + 6 * (s - 1) + d - 1)];
 }
 
-// The resultant of nodal forces at the plate's origin: their work on the
-// rigid motions of the plate (unit translations along x, y, z; unit turns
-// about z, which moves a node by (-y, x) and turns it about the normal;
-// about x, which lifts it by y and sets ROTY; about y, which lowers it by x
-// and sets ROTX to -1). Forces first, then the moments about z, x, y.
-void resultant(const std::vector<double>& f, double R[6]) {
+// The resultant of nodal forces at the point (x0, y0) of the plate: their
+// work on the rigid motions of the plate about it (unit translations along
+// x, y, z; unit turns about z, which moves a node by (-y, x) from the point
+// and turns it about the normal; about x, which lifts it by y and sets
+// ROTY; about y, which lowers it by x and sets ROTX to -1). Forces first,
+// then the moments about z, x, y.
+void resultant(const std::vector<double>& f, double R[6], double x0, double y0) {
   for (int i = 0; i < 6; ++i) R[i] = 0.0;
   for (int32_t n = 1; n <= PLCTL.NPOIN; ++n) {
     const double* v = &f[std::size_t(6 * (n - 1))];
-    const double x = PLMOD.X(n, 1), y = PLMOD.X(n, 2);
+    const double x = PLMOD.X(n, 1) - x0, y = PLMOD.X(n, 2) - y0;
     R[0] += v[0];
     R[1] += v[1];
     R[2] += v[2];
@@ -384,7 +385,8 @@ void correct_rigid_motions(double extent) {
 // Whether the forces on the plate from outside balance at the state of the
 // iteration's out-of-balance `out`: the loads, the forces of the piles and
 // of the springs, and the supports, which take what reaches their
-// restrained degrees of freedom. Where the plate carries piles they are
+// restrained degrees of freedom, with their moments about the group's
+// centre (group_frame). Where the plate carries piles they are
 // measured as the rigid cap's: the resultant force may miss by `share` of
 // the larger of the loads' resultant force, their resultant moment over the
 // group's size (rotation_length), the forces that the piles, springs and
@@ -420,14 +422,17 @@ bool balanced(const std::vector<double>& out, double extent, double share, bool 
       rest[k] -= out[k];
       (d <= 3 ? carried_force : carried_moment) += std::fabs(out[k]);
     }
+  // Moments about the group's centre (the plate's x along Y, its y against
+  // Z), so that a plate drawn away from the origin balances as about it.
+  const GroupFrame g = group_frame();
   double L[6], P[6];
-  resultant(loads, L);
-  resultant(rest, P);
+  resultant(loads, L, g.centre[1], -g.centre[2]);
+  resultant(rest, P, g.centre[1], -g.centre[2]);
   const auto half = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
   const double load_force = half(L);
   double force_scale, moment_scale;
   if (c.IPILSP > 0 && c.NCTSTI > 0) {
-    const double size = rotation_length();
+    const double size = g.size;
     force_scale = std::max({load_force, half(L + 3) / size, carried_force, c.ALONGF});
     moment_scale = force_scale * size;
   } else {

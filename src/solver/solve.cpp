@@ -353,9 +353,8 @@ bool balanced_as_it_stands(const SolveState& s) {
   c.P = s.P_iter.data();
   c.F = s.F.data();
   c.passive = passive_load(s);
-  double force = 0.0, moment = 0.0;
-  for (int32_t i = 0; i < n; ++i) (is_rotation(i, n) ? moment : force) += s.R[i] * s.R[i];
-  return std::sqrt(force) <= balance_allowance(c, false) && std::sqrt(moment) <= balance_allowance(c, true);
+  return out_of_balance(c, false) <= balance_allowance(c, false) &&
+         out_of_balance(c, true) <= balance_allowance(c, true);
 }
 
 bool take_increment(SolveState& s, bool augmented) {

@@ -58,8 +58,14 @@ const Format FMT_PROGRESS_ITERATION("(' ITERATION:',I5)");
 
 }  // namespace
 
-CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t ndof) {
+CapMeasures measure_increment(const double* dU_origin, const double* dUstep_origin, int32_t ndof) {
   CapMeasures m;
+  // Measured as the group's centre moves, so that a rotation does not count
+  // its offset from the origin as a translation.
+  const GroupFrame g = group_frame();
+  double dU[6] = {}, dUstep[6] = {};
+  movement_at(dU_origin, dU, ndof, g.centre);
+  movement_at(dUstep_origin, dUstep, ndof, g.centre);
   if (ndof == 3) {
     VNORM2D(dU, m.IncDsp, m.IncRot);
     VNORM2D(dUstep, m.TotDsp, m.TotRot);
@@ -79,6 +85,28 @@ bool measures_finite(const CapMeasures& m) {
   return all_finite(v, 8);
 }
 
+GroupFrame group_frame() {
+  GroupFrame g;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  if (npile == 0) return g;
+  const PILTAB_T& T = PILTAB;
+  double sum[3] = {0.0, 0.0, 0.0};
+  for (int32_t p = 1; p <= npile; ++p) {
+    sum[0] += T.XHEAD(p);
+    sum[1] += T.YHEAD(p);
+    sum[2] += T.ZHEAD(p);
+  }
+  for (int k = 0; k < 3; ++k) g.centre[k] = std::isfinite(sum[k]) ? sum[k] / npile : 0.0;
+  double L = 0.0;
+  for (int32_t p = 1; p <= npile; ++p) {
+    L = std::max(L, std::hypot(T.XHEAD(p) - g.centre[0], T.YHEAD(p) - g.centre[1], T.ZHEAD(p) - g.centre[2]));
+    const int32_t set = T.IPROP(p);
+    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
+  }
+  g.size = L > 0.0 && std::isfinite(L) ? L : 1.0;
+  return g;
+}
+
 double rotation_length() {
   double L = 0.0;
   const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
@@ -89,6 +117,52 @@ double rotation_length() {
     if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
   }
   return L > 0.0 && std::isfinite(L) ? L : 1.0;
+}
+
+namespace {
+
+// The six components of a cap vector of n components (6; or 3: X, Y and
+// the rotation about Z), and back.
+void widen(const double* v, int32_t n, double w[6]) {
+  if (n == 3) {
+    const double u[6] = {v[0], v[1], 0.0, 0.0, 0.0, v[2]};
+    std::copy_n(u, 6, w);
+  } else {
+    std::copy_n(v, 6, w);
+  }
+}
+
+void narrow(const double w[6], int32_t n, double* v) {
+  if (n == 3) {
+    v[0] = w[0], v[1] = w[1], v[2] = w[5];
+  } else {
+    std::copy_n(w, 6, v);
+  }
+}
+
+// a x b.
+void cross(const double* a, const double* b, double* c) {
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+}  // namespace
+
+void movement_at(const double* u, double* at, int32_t n, const double centre[3]) {
+  double w[6], turn[3];
+  widen(u, n, w);
+  cross(w + 3, centre, turn);
+  for (int k = 0; k < 3; ++k) w[k] += turn[k];
+  narrow(w, n, at);
+}
+
+void load_at(const double* f, double* at, int32_t n, const double centre[3]) {
+  double w[6], arm[3];
+  widen(f, n, w);
+  cross(centre, w, arm);
+  for (int k = 0; k < 3; ++k) w[3 + k] -= arm[k];
+  narrow(w, n, at);
 }
 
 bool is_rotation(int32_t i, int32_t n) { return n == 3 ? i == 2 : i >= 3; }
@@ -111,9 +185,59 @@ double half_largest(const double* v, int32_t n, bool rotations) {
   return m;
 }
 
-// What the cap carries at the iterate c, for the translations (a force) or
-// the rotations (a moment).
-double carried_load(const CapIterate& c, bool rotations) {
+// An iterate with its vectors and matrix moved to the group's centre: the
+// movements as the centre moves, the loads (and the answers of K) about it.
+struct Centred {
+  CapIterate c;
+  double R[6], P[6], F[6], passive[6], R_previous[6];
+  double dU[6], U[6], previous[6], applied[6], applied_previous[6], moved_since[6];
+  double K[36];
+  Centred(const CapIterate& in, const double centre[3]) : c(in) {
+    const int32_t n = in.n;
+    const auto load = [&](const double* from, double* to) -> const double* {
+      if (from == nullptr) return nullptr;
+      load_at(from, to, n, centre);
+      return to;
+    };
+    const auto move = [&](const double* from, double* to) -> const double* {
+      if (from == nullptr) return nullptr;
+      movement_at(from, to, n, centre);
+      return to;
+    };
+    c.R = load(in.R, R);
+    c.P = load(in.P, P);
+    c.F = load(in.F, F);
+    c.passive = load(in.passive, passive);
+    c.R_previous = load(in.R_previous, R_previous);
+    c.dU = move(in.dU, dU);
+    c.U = move(in.U, U);
+    c.previous = move(in.previous, previous);
+    c.applied = move(in.applied, applied);
+    c.applied_previous = move(in.applied_previous, applied_previous);
+    c.moved_since = move(in.moved_since, moved_since);
+    if (in.K == nullptr) return;
+    // Column j: the load about the centre that a unit movement j of the
+    // centre brings, the origin moving by the rotation times its offset
+    // from the centre.
+    const double back[3] = {-centre[0], -centre[1], -centre[2]};
+    for (int32_t j = 0; j < n; ++j) {
+      double e[6] = {}, u[6], f[6] = {};
+      e[j] = 1.0;
+      movement_at(e, u, n, back);
+      for (int32_t k = 0; k < n; ++k)
+        for (int32_t i = 0; i < n; ++i) f[i] += in.K[n * k + i] * u[k];
+      load_at(f, K + n * j, n, centre);
+    }
+    c.K = K;
+  }
+  Centred(const Centred&) = delete;
+  Centred& operator=(const Centred&) = delete;
+};
+
+// What the cap carries at the iterate c (measured at the group's centre,
+// the group's size L), for the translations (a force) or the rotations (a
+// moment).
+double carried_load(const CapIterate& c, bool rotations, double L) {
   const int32_t n = c.n;
   // What the cap carries: the load applied, the force of the piles, the
   // passive resistance of an embedded cap, and in moving soil the load of
@@ -130,14 +254,22 @@ double carried_load(const CapIterate& c, bool rotations) {
     return m;
   };
   double carried = std::max(carried_half(false), c.along_piles);
-  if (rotations) carried = std::max(carried_half(true), rotation_length() * carried);
+  if (rotations) carried = std::max(carried_half(true), L * carried);
   return carried;
 }
 
 }  // namespace
 
 double balance_allowance(const CapIterate& c, bool rotations) {
-  return CURCTL.CTL.TOLCAP * carried_load(c, rotations);
+  const GroupFrame g = group_frame();
+  const Centred at(c, g.centre);
+  return CURCTL.CTL.TOLCAP * carried_load(at.c, rotations, g.size);
+}
+
+double out_of_balance(const CapIterate& c, bool rotations) {
+  const GroupFrame g = group_frame();
+  const Centred at(c, g.centre);
+  return half_norm(at.c.R, c.n, rotations);
 }
 
 // A cap movement at most this share of the pile tolerance is far below what
@@ -224,9 +356,13 @@ bool within_rounding_bound(const CapIterate& c, double L, bool rotations) {
 
 }  // namespace
 
-bool cap_converged(const CapIterate& c) {
+bool cap_converged(const CapIterate& at_origin) {
+  // Measured at the group's centre.
+  const GroupFrame g = group_frame();
+  const Centred centred(at_origin, g.centre);
+  const CapIterate& c = centred.c;
   const int32_t n = c.n;
-  const double L = rotation_length();
+  const double L = g.size;
   // Whether the out-of-balance load of the translations and of the
   // rotations shrinks markedly below the least of the step so far: an
   // iteration that closes in linearly, with movements far below the piles'
@@ -320,7 +456,7 @@ bool cap_converged(const CapIterate& c) {
         floor_load[i] += std::fabs(c.K[n * j + i]) * d;
       }
     }
-    const double carried = carried_load(c, rot);
+    const double carried = carried_load(c, rot, L);
     double resolved_load = resolves ? half_norm(floor_load, n, rot) : 0.0;
     if (resolves && stopped && !cycling) {
       // A cap that stopped because its matrix is stiff from rounding (piles

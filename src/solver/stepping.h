@@ -48,7 +48,8 @@ struct CapMeasures {
 
 // The measures of increment dU and step sum dUstep of a cap vector of
 // `ndof` components (6: three translations, three rotations; 3: two
-// translations and the rotation). A zero step sum leaves Err at Inc.
+// translations and the rotation), both at the cap origin, measured as the
+// group's centre moves (group_frame). A zero step sum leaves Err at Inc.
 CapMeasures measure_increment(const double* dU, const double* dUstep, int32_t ndof);
 
 // What the convergence test of a step reads after an iteration. The
@@ -133,19 +134,48 @@ struct CapIterate {
 // dimensions, 3 in two) is a rotation.
 bool is_rotation(int32_t i, int32_t n);
 
-// The length that makes a rotation comparable with a translation: the
-// farthest pile head from the cap origin, or the widest pile where that is
-// more (1 where the group has neither).
+// The group's centre, the mean of its pile heads (X, Y, Z; the cap origin
+// where there is no pile), and its size, the length that makes a rotation
+// comparable with a translation: the farthest pile head from the centre, or
+// the widest pile where that is more (1 where the group has neither). The
+// convergence and balance of the cap are measured at the centre, so that
+// neither depends on where the origin is drawn.
+struct GroupFrame {
+  double centre[3] = {0.0, 0.0, 0.0};
+  double size = 1.0;
+};
+GroupFrame group_frame();
+
+// The length that makes a rotation of the cap at its origin comparable with
+// a translation there, for the rules that weigh the cap's movements and
+// loads at the origin (the ends of the piles' curves, the movements nothing
+// holds): the farthest pile head from the origin, or the widest pile where
+// that is more (1 where the group has neither).
 double rotation_length();
+
+// A cap movement u at the origin (n components: 6, or 3 for X, Y and the
+// rotation about Z) as the point `centre` moves: its translations plus the
+// rotation times the centre's offset.
+void movement_at(const double* u, double* at, int32_t n, const double centre[3]);
+// A load f at the origin as it acts at the point `centre`: its moments about
+// that point.
+void load_at(const double* f, double* at, int32_t n, const double centre[3]);
 
 // The out-of-balance that the balance test of cap_converged accepts at the
 // iterate c, for the translations (rotations false: a force) or for the
-// rotations (a moment): TOLCAP times what the cap carries there. Only the
-// loads of c are read (R, dU and the rest may be absent), so that a caller
-// can ask what a load on its own would be allowed.
+// rotations (a moment about the group's centre): TOLCAP times what the cap
+// carries there. Only the loads of c are read (R, dU and the rest may be
+// absent), so that a caller can ask what a load on its own would be
+// allowed.
 double balance_allowance(const CapIterate& c, bool rotations);
+// The out-of-balance of the iterate c that balance_allowance bounds: the
+// norm of the force of R, or of its moment about the group's centre.
+double out_of_balance(const CapIterate& c, bool rotations);
 
-// Whether the cap has converged, for translations and for rotations alike:
+// Whether the cap has converged, for translations and for rotations alike,
+// measured at the group's centre (the movements as the centre moves, the
+// moments about it), so that a group drawn away from the origin converges
+// as it does about it:
 // - balanced: the out-of-balance force is at most TOLCAP times the force the
 //   piles carry (or the load applied, the passive resistance of an embedded
 //   cap, or in moving soil the cap's stiffness times its movement: the
