@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/constants.h"
+#include "common/groupframe.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
@@ -280,9 +281,13 @@ bool translation_is_noise(const CapVector& U) {
 FactorBasis direction_of(const CapVector& U, const CapVector& decide_at, const CapVector& P,
                          int32_t option, double& a, double& b) {
   if (!translation_is_noise(decide_at)) {
-    if (option == 1) spacing_factors(sense(U[1]), sense(U[2]));
-    a = std::abs(U[1]);
-    b = std::abs(U[2]);
+    // The horizontal movement of the group's centre (a twist of the cap
+    // moves the origin sideways by its offset from the group).
+    double moved[6];
+    movement_at(U.data(), moved, 6, group_frame().centre);
+    if (option == 1) spacing_factors(sense(moved[1]), sense(moved[2]));
+    a = std::abs(moved[1]);
+    b = std::abs(moved[2]);
     if (a != 0.0 || b != 0.0) return FactorBasis::displacement;
   }
   // The translation tells no direction: the load's horizontal force does,

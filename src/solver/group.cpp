@@ -11,6 +11,7 @@
 
 #include "common/anctl.h"
 #include "common/envtables.h"
+#include "common/groupframe.h"
 #include "common/numeric.h"
 #include "common/platform.h"
 #include "common/runctl.h"
@@ -142,8 +143,12 @@ void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, doub
     hR = hrot;
     return;
   }
+  // The last increment as the group's centre moves.
+  const GroupFrame frame = group_frame();
+  double moved[6];
+  movement_at(dU.data(), moved, 6, frame.centre);
   double tnorm, rnorm;
-  VNORM(dU.data(), tnorm, rnorm);
+  VNORM(moved, tnorm, rnorm);
   hT = 100.0 * h0 > tnorm ? h0 * shrink : h0;
   hR = rnorm < 100.0 * hrot ? hrot * double(0.01f) : hrot;
   // A step that has not closed by now is iterating on the piles'
@@ -154,7 +159,7 @@ void difference_steps(const CapVector& dU, int32_t iteration, int32_t flag, doub
   if (iteration > RESOLVED_DIFFERENCES_AFTER) {
     const double tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
     hT = std::max(hT, tol);
-    hR = std::max(hR, tol / rotation_length());
+    hR = std::max(hR, tol / frame.size);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "common/capdata.h"
+#include "common/groupframe.h"
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
@@ -233,29 +234,35 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   }
 
   // Stiffness by central differences of the group force (less the
-  // derivative of Q) at six states: X - h, Y - h, rotation - r, then +.
+  // derivative of Q) at six states: X - h, Y - h, rotation - r, then +,
+  // each a movement of the group's centre (a rotation about it), so that
+  // the steps move the piles alike wherever the origin is drawn.
   const double h = RUNCTL.IUNITS == 2 ? STEP_SI : STEP_ENGLISH;
   const double step[3] = {h, h, STEP_ROTATION};
+  const GroupFrame frame = group_frame();
   PlaneVector Fs[2][3];
   PlaneVector Qs[2][3];
   for (int sign = 0; sign < 2; ++sign) {
     for (int j = 0; j < 3; ++j) {
       PlaneVector Uc = plane_of_packed(s.U);
-      Uc[j] += sign == 0 ? -step[j] : step[j];
+      double du[3];
+      centre_step(frame, j, sign == 0 ? -step[j] : step[j], du, 3);
+      for (int i = 0; i < 3; ++i) Uc[i] += du[i];
       FVEC2D(Fs[sign][j], Uc, status);
       if (status != 0) return IterationEnd::leave;
       cap_passive(s, Uc, Qs[sign][j], false, status);
       if (status != 0) return IterationEnd::leave;
     }
   }
-  const ColMatrix K{s.K, 3};
-  for (int j = 1; j <= 3; ++j) {
-    for (int i = 1; i <= 3; ++i) {
-      const double dF = (Fs[1][j - 1][i - 1] - Fs[0][j - 1][i - 1]) * 0.5 / step[j - 1];
-      const double dQ = (Qs[1][j - 1][i - 1] - Qs[0][j - 1][i - 1]) * 0.5 / step[j - 1];
-      K(i, j) = dF - dQ;
+  double A[9];
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      const double dF = (Fs[1][j][i] - Fs[0][j][i]) * 0.5 / step[j];
+      const double dQ = (Qs[1][j][i] - Qs[0][j][i]) * 0.5 / step[j];
+      A[3 * j + i] = dF - dQ;
     }
   }
+  origin_matrix(frame, A, s.K, 3);
   PYWHL.IPYCAP = 0;
   if (pile_failed()) return IterationEnd::pile_failure;
   if (!all_finite(s.K, 9) || !all_finite(s.R.data(), 3)) return IterationEnd::diverged;

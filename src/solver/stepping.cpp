@@ -85,28 +85,6 @@ bool measures_finite(const CapMeasures& m) {
   return all_finite(v, 8);
 }
 
-GroupFrame group_frame() {
-  GroupFrame g;
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
-  if (npile == 0) return g;
-  const PILTAB_T& T = PILTAB;
-  double sum[3] = {0.0, 0.0, 0.0};
-  for (int32_t p = 1; p <= npile; ++p) {
-    sum[0] += T.XHEAD(p);
-    sum[1] += T.YHEAD(p);
-    sum[2] += T.ZHEAD(p);
-  }
-  for (int k = 0; k < 3; ++k) g.centre[k] = std::isfinite(sum[k]) ? sum[k] / npile : 0.0;
-  double L = 0.0;
-  for (int32_t p = 1; p <= npile; ++p) {
-    L = std::max(L, std::hypot(T.XHEAD(p) - g.centre[0], T.YHEAD(p) - g.centre[1], T.ZHEAD(p) - g.centre[2]));
-    const int32_t set = T.IPROP(p);
-    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
-  }
-  g.size = L > 0.0 && std::isfinite(L) ? L : 1.0;
-  return g;
-}
-
 double rotation_length() {
   double L = 0.0;
   const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
@@ -117,52 +95,6 @@ double rotation_length() {
     if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
   }
   return L > 0.0 && std::isfinite(L) ? L : 1.0;
-}
-
-namespace {
-
-// The six components of a cap vector of n components (6; or 3: X, Y and
-// the rotation about Z), and back.
-void widen(const double* v, int32_t n, double w[6]) {
-  if (n == 3) {
-    const double u[6] = {v[0], v[1], 0.0, 0.0, 0.0, v[2]};
-    std::copy_n(u, 6, w);
-  } else {
-    std::copy_n(v, 6, w);
-  }
-}
-
-void narrow(const double w[6], int32_t n, double* v) {
-  if (n == 3) {
-    v[0] = w[0], v[1] = w[1], v[2] = w[5];
-  } else {
-    std::copy_n(w, 6, v);
-  }
-}
-
-// a x b.
-void cross(const double* a, const double* b, double* c) {
-  c[0] = a[1] * b[2] - a[2] * b[1];
-  c[1] = a[2] * b[0] - a[0] * b[2];
-  c[2] = a[0] * b[1] - a[1] * b[0];
-}
-
-}  // namespace
-
-void movement_at(const double* u, double* at, int32_t n, const double centre[3]) {
-  double w[6], turn[3];
-  widen(u, n, w);
-  cross(w + 3, centre, turn);
-  for (int k = 0; k < 3; ++k) w[k] += turn[k];
-  narrow(w, n, at);
-}
-
-void load_at(const double* f, double* at, int32_t n, const double centre[3]) {
-  double w[6], arm[3];
-  widen(f, n, w);
-  cross(centre, w, arm);
-  for (int k = 0; k < 3; ++k) w[3 + k] -= arm[k];
-  narrow(w, n, at);
 }
 
 bool is_rotation(int32_t i, int32_t n) { return n == 3 ? i == 2 : i >= 3; }

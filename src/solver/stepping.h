@@ -30,6 +30,7 @@
 
 #include "common/constants.h"
 #include "common/envtables.h"
+#include "common/groupframe.h"
 #include "common/inputtables.h"
 #include "common/numeric.h"
 #include "common/runctl.h"
@@ -134,32 +135,12 @@ struct CapIterate {
 // dimensions, 3 in two) is a rotation.
 bool is_rotation(int32_t i, int32_t n);
 
-// The group's centre, the mean of its pile heads (X, Y, Z; the cap origin
-// where there is no pile), and its size, the length that makes a rotation
-// comparable with a translation: the farthest pile head from the centre, or
-// the widest pile where that is more (1 where the group has neither). The
-// convergence and balance of the cap are measured at the centre, so that
-// neither depends on where the origin is drawn.
-struct GroupFrame {
-  double centre[3] = {0.0, 0.0, 0.0};
-  double size = 1.0;
-};
-GroupFrame group_frame();
-
 // The length that makes a rotation of the cap at its origin comparable with
 // a translation there, for the rules that weigh the cap's movements and
 // loads at the origin (the ends of the piles' curves, the movements nothing
 // holds): the farthest pile head from the origin, or the widest pile where
 // that is more (1 where the group has neither).
 double rotation_length();
-
-// A cap movement u at the origin (n components: 6, or 3 for X, Y and the
-// rotation about Z) as the point `centre` moves: its translations plus the
-// rotation times the centre's offset.
-void movement_at(const double* u, double* at, int32_t n, const double centre[3]);
-// A load f at the origin as it acts at the point `centre`: its moments about
-// that point.
-void load_at(const double* f, double* at, int32_t n, const double centre[3]);
 
 // The out-of-balance that the balance test of cap_converged accepts at the
 // iterate c, for the translations (rotations false: a force) or for the

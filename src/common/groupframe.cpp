@@ -1,0 +1,111 @@
+#include "common/groupframe.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/constants.h"
+#include "common/inputtables.h"
+#include "common/runctl.h"
+#include "common/runtables.h"
+#include "common/sectab.h"
+
+namespace korva {
+
+GroupFrame group_frame() {
+  GroupFrame g;
+  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  if (npile == 0) return g;
+  const PILTAB_T& T = PILTAB;
+  double y = 0.0, z = 0.0;
+  for (int32_t p = 1; p <= npile; ++p) {
+    y += T.YHEAD(p);
+    z += T.ZHEAD(p);
+  }
+  g.centre[1] = std::isfinite(y) ? y / npile : 0.0;
+  g.centre[2] = std::isfinite(z) ? z / npile : 0.0;
+  double L = 0.0;
+  for (int32_t p = 1; p <= npile; ++p) {
+    L = std::max(L, std::hypot(T.XHEAD(p) - g.centre[0], T.YHEAD(p) - g.centre[1], T.ZHEAD(p) - g.centre[2]));
+    const int32_t set = T.IPROP(p);
+    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
+  }
+  g.size = L > 0.0 && std::isfinite(L) ? L : 1.0;
+  return g;
+}
+
+namespace {
+
+// The six components of a cap vector of n components, and back.
+void widen(const double* v, int32_t n, double w[6]) {
+  if (n == 3) {
+    const double u[6] = {v[0], v[1], 0.0, 0.0, 0.0, v[2]};
+    std::copy_n(u, 6, w);
+  } else {
+    std::copy_n(v, 6, w);
+  }
+}
+
+void narrow(const double w[6], int32_t n, double* v) {
+  if (n == 3) {
+    v[0] = w[0], v[1] = w[1], v[2] = w[5];
+  } else {
+    std::copy_n(w, 6, v);
+  }
+}
+
+// a x b.
+void cross(const double* a, const double* b, double* c) {
+  c[0] = a[1] * b[2] - a[2] * b[1];
+  c[1] = a[2] * b[0] - a[0] * b[2];
+  c[2] = a[0] * b[1] - a[1] * b[0];
+}
+
+}  // namespace
+
+void movement_at(const double* u, double* moved, int32_t n, const double at[3]) {
+  double w[6], turn[3];
+  widen(u, n, w);
+  cross(w + 3, at, turn);
+  for (int k = 0; k < 3; ++k) w[k] += turn[k];
+  narrow(w, n, moved);
+}
+
+void load_at(const double* f, double* moved, int32_t n, const double at[3]) {
+  double w[6], arm[3];
+  widen(f, n, w);
+  cross(at, w, arm);
+  for (int k = 0; k < 3; ++k) w[3 + k] -= arm[k];
+  narrow(w, n, moved);
+}
+
+void centre_step(const GroupFrame& g, int32_t j, double h, double* u, int32_t n) {
+  for (int32_t i = 0; i < n; ++i) u[i] = 0.0;
+  u[j] = h;
+  if (g.at_origin()) return;
+  const double back[3] = {-g.centre[0], -g.centre[1], -g.centre[2]};
+  double e[6];
+  std::copy_n(u, n, e);
+  movement_at(e, u, n, back);
+}
+
+void origin_matrix(const GroupFrame& g, const double* A, double* K, int32_t n) {
+  if (g.at_origin()) {
+    std::copy_n(A, n * n, K);
+    return;
+  }
+  // Column k of K: A times the movement of the centre that a unit movement
+  // k of the origin gives.
+  for (int32_t k = 0; k < n; ++k) {
+    double e[6] = {}, t[6];
+    e[k] = 1.0;
+    movement_at(e, t, n, g.centre);
+    for (int32_t i = 0; i < n; ++i) {
+      double s = 0.0;
+      for (int32_t j = 0; j < n; ++j)
+        if (t[j] != 0.0) s += A[n * j + i] * t[j];
+      K[n * k + i] = s;
+    }
+  }
+}
+
+}  // namespace korva

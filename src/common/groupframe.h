@@ -1,0 +1,47 @@
+// The group's centre and size, and the cap vectors moved between the cap
+// origin and that centre. The cap's displacement and load are kept at the
+// origin, as the reports print them; the measures of the cap's iteration
+// (its convergence, its balance, the steps of its difference matrices, the
+// direction it moves in) are taken at the group's centre, so that none of
+// them depends on where the origin is drawn.
+//
+// Cap vectors have n components: 6 (translations along X, Y, Z, rotations
+// about X, Y, Z) or 3 (translations along X and Y, the rotation about Z).
+// A rotation theta moves a point r by theta x r; a force F at r has the
+// moment r x F about the origin.
+#pragma once
+
+#include <cstdint>
+
+namespace korva {
+
+// The centre of the pile heads in plan (the mean of their Y and Z, at the
+// level of the cap origin: X = 0; the origin where there is no pile), and
+// the group's size, the length that makes a rotation comparable with a
+// translation there: the farthest pile head from the centre, or the widest
+// pile where that is more (1 where the group has neither).
+struct GroupFrame {
+  double centre[3] = {0.0, 0.0, 0.0};
+  double size = 1.0;
+  // Whether the centre is the origin itself: then nothing moves.
+  bool at_origin() const { return centre[0] == 0.0 && centre[1] == 0.0 && centre[2] == 0.0; }
+};
+GroupFrame group_frame();
+
+// A cap movement u at the origin as the point `at` moves: its translations
+// plus the rotation times the point's offset.
+void movement_at(const double* u, double* moved, int32_t n, const double at[3]);
+// A load f at the origin as it acts at the point `at`: its moments about
+// that point.
+void load_at(const double* f, double* moved, int32_t n, const double at[3]);
+
+// The cap movement at the origin of a movement h along component j of the
+// group's centre (a rotation about the centre moves the origin too).
+void centre_step(const GroupFrame& g, int32_t j, double h, double* u, int32_t n);
+// The matrix K (n x n by columns) of the answers to unit movements at the
+// origin, from the matrix A whose column j answers a unit movement j of the
+// centre (centre_step): K = A T^-1, T the movement at the origin of a
+// movement of the centre. A is K where the centre is the origin.
+void origin_matrix(const GroupFrame& g, const double* A, double* K, int32_t n);
+
+}  // namespace korva
