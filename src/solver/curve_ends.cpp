@@ -223,12 +223,19 @@ void gradient(int32_t p, bool torsion, int32_t n, double a[6]) {
 // Whether the out-of-balance load Q (in the sense of the applied load)
 // pushes pile p on into the level part it stands at (`end` +1 up the curve,
 // -1 down it): a larger force of the pile in that sense would reduce Q, the
-// moments measured against the group's size L. `more` is what the pile's
-// force on the cap grows by where it stands at the level part's start
-// rather than where it is: Q is measured with the pile carrying that force.
-bool pushed_on(const double* Q, const double a[6], int end, int32_t n, double L, double more = 0.0) {
+// moments taken about the group's centre and measured against the group's
+// size (g). `more` is what the pile's force on the cap grows by where it
+// stands at the level part's start rather than where it is: Q is measured
+// with the pile carrying that force. The pile's movement gradient a (per
+// unit movement of the origin) acts like a load: about the centre it is the
+// gradient per unit movement of the centre.
+bool pushed_on(const double* Q, const double a[6], int end, int32_t n, const GroupFrame& g, double more = 0.0) {
+  double q[6] = {}, qc[6], ac[6];
+  for (int32_t k = 0; k < n; ++k) q[k] = Q[k] - more * a[k];
+  load_at(q, qc, n, g.centre);
+  load_at(a, ac, n, g.centre);
   double w = 0.0;
-  for (int32_t k = 0; k < n; ++k) w += (Q[k] - more * a[k]) * a[k] / (is_rotation(k, n) ? L * L : 1.0);
+  for (int32_t k = 0; k < n; ++k) w += qc[k] * ac[k] / (is_rotation(k, n) ? g.size * g.size : 1.0);
   return end * w > 0.0;
 }
 
@@ -240,19 +247,26 @@ double force_growth(int32_t p, bool torsion, const PileCurve& c, double v, doubl
   return grown * (torsion ? 1.0 : PILTAB.FAXL(p)) * PILTAB.PNUM(p);
 }
 
-// Holds the movement of pile p at `to`: the least change of dU (rotations
-// measured as the movement they give at the group's size L) after which the
-// pile's movement from `v` lands there.
-void hold_at(const double a[6], double v, double to, double* dU, int32_t n, double L) {
+// Holds the movement of pile p at `to`: the least change of dU (a movement
+// of the group's centre, its rotations measured as the movement they give
+// at the group's size) after which the pile's movement from `v` lands
+// there.
+void hold_at(const double a[6], double v, double to, double* dU, int32_t n, const GroupFrame& g) {
+  double ac[6];
+  load_at(a, ac, n, g.centre);
   double ad = 0.0, aa = 0.0;
   for (int32_t k = 0; k < n; ++k) {
-    const double m = is_rotation(k, n) ? 1.0 / (L * L) : 1.0;
+    const double m = is_rotation(k, n) ? 1.0 / (g.size * g.size) : 1.0;
     ad += a[k] * dU[k];
-    aa += a[k] * a[k] * m;
+    aa += ac[k] * ac[k] * m;
   }
   if (!(aa > 0.0)) return;
   const double excess = (v + ad - to) / aa;
-  for (int32_t k = 0; k < n; ++k) dU[k] -= excess * a[k] * (is_rotation(k, n) ? 1.0 / (L * L) : 1.0);
+  double change[6] = {}, at_origin[6];
+  for (int32_t k = 0; k < n; ++k) change[k] = -excess * ac[k] * (is_rotation(k, n) ? 1.0 / (g.size * g.size) : 1.0);
+  const double back[3] = {-g.centre[0], -g.centre[1], -g.centre[2]};
+  movement_at(change, at_origin, n, back);
+  for (int32_t k = 0; k < n; ++k) dU[k] += at_origin[k];
 }
 
 // Runs f(p, torsion, curve) over the curves of every pile that the iteration
@@ -312,7 +326,7 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   // the out-of-balance load pushes it on, and not where the state balances
   // the load as it stands (the load is carried there); elsewhere it is held
   // there, and the rest of the correction goes on.
-  const double L = rotation_length();
+  const GroupFrame g = group_frame();
   bool held = false;
   for (int pass = 0; pass < HOLD_PASSES; ++pass) {
     bool any = false;
@@ -324,9 +338,9 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
       gradient(p, torsion, n, a);
       // Measured with the pile on the level part's start, carrying its
       // force there (an end's force).
-      const bool pushed = pushed_on(Q, a, m.at_end, n, L, force_growth(p, torsion, c, v, m.to));
+      const bool pushed = pushed_on(Q, a, m.at_end, n, g, force_growth(p, torsion, c, v, m.to));
       if (pushed && !balanced) return;
-      hold_at(a, v, m.to, dU, n, L);
+      hold_at(a, v, m.to, dU, n, g);
       // A state that balances the load as it stands keeps its pile there
       // and is tested as it is: its correction is only rounding.
       if (!pushed) any = true;
@@ -365,7 +379,7 @@ bool every_pile_beyond_axial_curve(const double* U, int32_t n) {
 
 bool carry_across_level_stretches(const double* U, double* dU, const double* Q, int32_t n) {
   if (CURCTL.ILINSP == 1) return false;
-  const double L = rotation_length();
+  const GroupFrame g = group_frame();
   // The piles on a stretch that the load pushes across, and where each
   // lands: a ten-thousandth of the curve's span past its far end.
   std::vector<Landing> landings;
@@ -374,7 +388,7 @@ bool carry_across_level_stretches(const double* U, double* dU, const double* Q, 
     double a[6] = {};
     gradient(p, torsion, n, a);
     for (const int dir : {1, -1}) {
-      if (!pushed_on(Q, a, dir, n, L)) continue;
+      if (!pushed_on(Q, a, dir, n, g)) continue;
       const EndMeeting m = meet_end(c, v, dir, n == 3, n == 3);
       if (!m.crossable || (m.at_end == 0 && !m.on_stretch)) continue;
       const double span = c.x[std::size_t(c.size() - 1)] - c.x[0];
@@ -393,7 +407,7 @@ bool carry_across_level_stretches(const double* U, double* dU, const double* Q, 
       if (std::fabs(v + movement_of(l.p, l.torsion, dU, n) - l.to) <= l.tolerance) continue;
       double a[6] = {};
       gradient(l.p, l.torsion, n, a);
-      hold_at(a, v, l.to, dU, n, L);
+      hold_at(a, v, l.to, dU, n, g);
       landed = false;
     }
     if (landed) break;

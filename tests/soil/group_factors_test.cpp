@@ -363,10 +363,11 @@ TEST_F(DirectionFactors, SpacingFactorsFollowTheSense) {
 
 // Option 1 where the cap does not translate: the translation of a twisting
 // cap is rounding noise, and its sign and size must not choose the factors.
-// Two piles in line along Y at 2b (pile 2 ahead in +Y), at Z = 1 with their
-// heads at the origin's level; the cap turns 1E-3 rad about X, which moves
-// pile 1 by 1E-3 and pile 2 (at Y = 2) by 1E-3 x sqrt(5) = 2.236E-3, and
-// translates by a few rounding units or by a sound amount.
+// Two piles in line along Y at 2b (pile 2 ahead in +Y), at Y = -1 and 1
+// about the origin with their heads at its level, so that a twist about X
+// moves the group's centre by nothing; the cap turns 1E-3 rad about X,
+// which moves each pile by 1E-3 along Z, and translates by a few rounding
+// units or by a sound amount.
 TEST_F(DirectionFactors, ATranslationOfRoundingSizeChoosesNothing) {
   const double mean = (lead(2.0) + trail(2.0)) / 2.0;
   const double h = 1.0 / std::sqrt(2.0);
@@ -385,14 +386,14 @@ TEST_F(DirectionFactors, ATranslationOfRoundingSizeChoosesNothing) {
       // The load's horizontal force gives the sense and the weights.
       {"noise +Y, load along -Y", 1e-17, 0.0, -5.0, 0.0, lead(2.0), trail(2.0)},
       {"noise -Y, load along +Y", -1e-17, 0.0, 5.0, 0.0, trail(2.0), lead(2.0)},
-      // A translation of 1E-3 of the largest movement (0.001 x 2.236) is
+      // A translation of 1E-3 of the largest movement (0.001 x 1E-3) is
       // still noise; a little more is the cap's own, and it leads.
-      {"translation 0.98E-3 of the twist's movement", -2.2e-6, 0.0, 5.0, 0.0, trail(2.0), lead(2.0)},
-      {"translation 1.03E-3 of the twist's movement", -2.3e-6, 0.0, 5.0, 0.0, lead(2.0), trail(2.0)},
+      {"translation 0.98E-3 of the twist's movement", -0.98e-6, 0.0, 5.0, 0.0, trail(2.0), lead(2.0)},
+      {"translation 1.03E-3 of the twist's movement", -1.03e-6, 0.0, 5.0, 0.0, lead(2.0), trail(2.0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    layout({{0.0, 1.0}, {2.0, 1.0}});
+    layout({{-1.0, 0.0}, {1.0, 0.0}});
     RUNCTL.IGRPRF = 1;
     const CapVector U{0.0, c.u2, c.u3, 1e-3, 0.0, 0.0};
     const CapVector P{0.0, c.p2, c.p3, 0.0, 0.0, 0.0};
