@@ -77,6 +77,11 @@
 //                        TOL as above, and the same passive resistance of
 //                        an embedded cap (each value within TOL times the
 //                        largest), where either run reports one
+//   same-state-as NAME TOL  the run of NAME.inp beside this input (this
+//                        model drawn elsewhere, say) ends every case with
+//                        the same status line, and every pile top has the
+//                        same translations, rotations, forces and moments,
+//                        each within TOL times the largest of its kind here
 //   same-translations-as NAME TOL  the run of NAME.inp beside this input
 //                        gives the same status and, in every analysis, the
 //                        same translations of the cap at the origin and of
@@ -614,6 +619,47 @@ void check_same_answer(const CaseRun& r, const CaseRun& other, double tol) {
   }
 }
 
+// The status lines of a run's cases, in order.
+std::vector<std::string> status_lines(const CaseRun& r) {
+  std::vector<std::string> out;
+  for (const std::string& l : test::split_lines(r.file(STATUS_REC)))
+    if (l.find(" ANALYSIS COMPLETED") != std::string::npos || l.find(" SOLUTION AT ") != std::string::npos ||
+        l.find(" NO CONVERGENCE") != std::string::npos)
+      out.push_back(l);
+  return out;
+}
+
+// "same-state-as": every case ends with the same status line, and every
+// pile top has the same translations, rotations, forces and moments, each
+// within TOL times the largest of its kind here.
+void check_same_state(const CaseRun& r, const CaseRun& other, double tol) {
+  ASSERT_EQ(other.run->status, r.run->status);
+  EXPECT_EQ(status_lines(other), status_lines(r));
+  ASSERT_EQ(other.results.size(), r.results.size());
+  for (std::size_t a = 0; a < r.results.size(); ++a) {
+    const auto& mine = r.results[a].top;
+    const auto& theirs = other.results[a].top;
+    ASSERT_EQ(theirs.size(), mine.size()) << r.results[a].heading;
+    // The kind of each value: translations, rotations, forces, moments (3D:
+    // three of each; 2D: X and Y, the rotation, X and Y, the moment).
+    const bool plane = !mine.empty() && mine.begin()->second.size() == 7;
+    const std::vector<int> kind = plane ? std::vector<int>{0, 0, 1, 2, 2, 3}
+                                        : std::vector<int>{0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3};
+    double largest[4] = {};
+    for (const auto& [p, v] : mine)
+      for (std::size_t k = 0; k < kind.size() && k < v.size(); ++k)
+        largest[kind[k]] = std::max(largest[kind[k]], std::abs(v[k]));
+    for (const auto& [p, v] : mine) {
+      ASSERT_EQ(theirs.count(p), 1u) << "pile " << p;
+      const auto& w = theirs.at(p);
+      ASSERT_TRUE(v.size() >= kind.size() && w.size() >= kind.size()) << "pile " << p;
+      for (std::size_t k = 0; k < kind.size(); ++k)
+        EXPECT_NEAR(w[k], v[k], tol * largest[kind[k]] + 1.0e-12)
+            << r.results[a].heading << ", pile " << p << ", value " << k + 1;
+    }
+  }
+}
+
 // "same-translations-as": the translations of the cap and of every pile top.
 void check_same_translations(const CaseRun& r, const CaseRun& other, double tol) {
   ASSERT_EQ(other.run->status, r.run->status);
@@ -969,6 +1015,10 @@ void run_checks(const std::filesystem::path& check_file) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
       check_same_answer(r, run_case(other), c.number(2));
+    } else if (what == "same-state-as" && n == 3) {
+      const std::string other = beside(c.words[1]);
+      ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";
+      check_same_state(r, run_case(other), c.number(2));
     } else if (what == "same-translations-as" && n == 3) {
       const std::string other = beside(c.words[1]);
       ASSERT_FALSE(other.empty()) << c.words[1] << ".inp";

@@ -11,8 +11,10 @@
 #include "common/envtables.h"
 #include "common/filenames.h"
 #include "common/fileunits.h"
+#include "common/groupframe.h"
 #include "common/inputtables.h"
 #include "common/runctl.h"
+#include "common/runtables.h"
 #include "common/unitnumbers.h"
 #include "solver/solve_state.h"
 #include "solver/stepping.h"
@@ -436,6 +438,92 @@ TEST(CapConvergence, BalancedAndSettledWithinWhatThePilesResolve) {
   reset_run_control();
 }
 
+
+// The group's size is measured about its centre, so it does not grow with
+// the group's distance from the origin: a 2 x 2 group at 1.5 spacing, its
+// heads at the origin's level, is 0.75 sqrt(2) across from its centre
+// wherever it is drawn.
+TEST(GroupFrame, TheSizeDoesNotGrowWithTheDistanceFromTheOrigin) {
+  const test::RunTables tables;
+  const double offsets[][2] = {{0.0, 0.0}, {1.0, 0.0}, {0.0, 1.0e3}, {1.0e5, 0.0}, {7.0e4, 7.0e4}};
+  for (const auto& o : offsets) {
+    SCOPED_TRACE(testing::Message() << "moved " << o[0] << " along Y and " << o[1] << " along Z");
+    RUNCTL.NPILE = 4;
+    const double heads[4][2] = {{-0.75, -0.75}, {-0.75, 0.75}, {0.75, -0.75}, {0.75, 0.75}};
+    for (int p = 1; p <= 4; ++p) {
+      PILTAB.XHEAD(p) = 0.0;
+      PILTAB.YHEAD(p) = heads[p - 1][0] + o[0];
+      PILTAB.ZHEAD(p) = heads[p - 1][1] + o[1];
+    }
+    const GroupFrame g = group_frame();
+    EXPECT_NEAR(g.size, 0.75 * std::sqrt(2.0), 1.0e-9);
+    EXPECT_NEAR(g.centre[1], o[0], 1.0e-9);
+    EXPECT_NEAR(g.centre[2], o[1], 1.0e-9);
+  }
+}
+
+// The convergence test of a plane cap measured at the group: two piles at
+// Y = d - 1.5 and d + 1.5 (size 1.5) under 500 down and 100 along Y at the
+// group, cap tolerance 1E-3, settled, out of balance by a moment about the
+// group of 0.5 or 1.0: within or beyond 1E-3 of the force carried (the
+// load's, sqrt(500^2 + 100^2) = 509.9) over the group's size, 0.765. The same
+// state drawn with its origin d away (movements at the origin: X + theta d;
+// moments about it: M - d FX; the matrix by the same change of variables)
+// gets the centred state's verdict and measures, however far d is.
+TEST(GroupFrame, AGroupDrawnAwayFromTheOriginConvergesAsAboutIt) {
+  const test::RunTables tables;
+  CURCTL.CTL.TOLPIL = 1.0e-5;
+  CURCTL.CTL.TOLCAP = 1.0e-3;
+  CURCTL.CTL.IALTOL = 0;
+  struct Case {
+    double moment;  // out of balance about the group
+    bool converged;
+  };
+  const Case cases[] = {{0.5, true}, {1.0, false}};
+  for (const double d : {0.0, 1.0, 100.0, 1.0e3, 1.0e5}) {
+    RUNCTL.NPILE = 2;
+    for (int p = 1; p <= 2; ++p) {
+      PILTAB.XHEAD(p) = 0.0;
+      PILTAB.YHEAD(p) = d + (p == 1 ? -1.5 : 1.5);
+      PILTAB.ZHEAD(p) = 0.0;
+    }
+    const auto movement = [d](const double* u, double* o) {
+      o[0] = u[0] + u[2] * d;
+      o[1] = u[1];
+      o[2] = u[2];
+    };
+    const auto load = [d](const double* f, double* o) {
+      o[0] = f[0];
+      o[1] = f[1];
+      o[2] = f[2] - d * f[0];
+    };
+    // K at the origin = A^T Kc A, A the centre's movement per origin movement.
+    const double Kc[9] = {1000.0, 0.0, 0.0, 0.0, 1000.0, 0.0, 0.0, 0.0, 1.0e5};
+    const double A[3][3] = {{1.0, 0.0, -d}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}};
+    double K[9] = {};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int k = 0; k < 3; ++k)
+          for (int l = 0; l < 3; ++l) K[3 * j + i] += A[k][i] * Kc[3 * l + k] * A[l][j];
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "d " << d << ", moment " << c.moment);
+      const double Pc[3] = {500.0, 100.0, 0.0}, Rc[3] = {0.0, 0.0, c.moment};
+      const double Fc[3] = {Pc[0] - Rc[0], Pc[1] - Rc[1], Pc[2] - Rc[2]};
+      const double dUc[3] = {0.0, 5.0e-5, 5.0e-7}, Uc[3] = {0.0, 0.1, 1.0e-3};
+      double P[3], F[3], R[3], dU[3], U[3];
+      load(Pc, P);
+      load(Fc, F);
+      load(Rc, R);
+      movement(dUc, dU);
+      movement(Uc, U);
+      EXPECT_EQ(cap_converged(plane_iterate(R, P, F, K, dU, U, false)), c.converged);
+      const CapMeasures m = measure_increment(dU, U, 3);
+      EXPECT_NEAR(m.IncDsp, 5.0e-5, 1.0e-12);
+      EXPECT_NEAR(m.ErrDsp, 5.0e-4, 1.0e-9);
+      EXPECT_NEAR(m.ErrRot, 5.0e-4, 1.0e-9);
+    }
+  }
+}
 
 // The last movement of the cap and what it did to the out-of-balance load
 // measure how far the cap still stands off balance, whatever the matrix:
