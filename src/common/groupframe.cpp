@@ -12,25 +12,13 @@
 namespace korva {
 
 GroupFrame group_frame() {
-  GroupFrame g;
-  const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);
-  if (npile == 0) return g;
   const PILTAB_T& T = PILTAB;
-  double y = 0.0, z = 0.0;
-  for (int32_t p = 1; p <= npile; ++p) {
-    y += T.YHEAD(p);
-    z += T.ZHEAD(p);
-  }
-  g.centre[1] = std::isfinite(y) ? y / npile : 0.0;
-  g.centre[2] = std::isfinite(z) ? z / npile : 0.0;
-  double L = 0.0;
-  for (int32_t p = 1; p <= npile; ++p) {
-    L = std::max(L, std::hypot(T.XHEAD(p) - g.centre[0], T.YHEAD(p) - g.centre[1], T.ZHEAD(p) - g.centre[2]));
+  const auto head = [&T](int32_t p, int k) { return k == 0 ? T.XHEAD(p) : (k == 1 ? T.YHEAD(p) : T.ZHEAD(p)); };
+  const auto width = [&T](int32_t p) {
     const int32_t set = T.IPROP(p);
-    if (set >= 1 && set <= MXPSET) L = std::max(L, std::fabs(SECTAB.SDIAM(set, 1, 1)));
-  }
-  g.size = L > 0.0 && std::isfinite(L) ? L : 1.0;
-  return g;
+    return set >= 1 && set <= MXPSET ? SECTAB.SDIAM(set, 1, 1) : 0.0;
+  };
+  return frame_of(std::clamp(RUNCTL.NPILE, 0, MXPILE), head, width);
 }
 
 namespace {

@@ -11,6 +11,8 @@
 // moment r x F about the origin.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace korva {
@@ -27,6 +29,28 @@ struct GroupFrame {
   bool at_origin() const { return centre[0] == 0.0 && centre[1] == 0.0 && centre[2] == 0.0; }
 };
 GroupFrame group_frame();
+
+// The frame of n pile heads: head(p, k) is coordinate k (0 X, 1 Y, 2 Z) of
+// the head of pile p (1 .. n), width(p) the pile's width (0 where unknown).
+template <class Head, class Width>
+GroupFrame frame_of(int32_t n, Head head, Width width) {
+  GroupFrame g;
+  if (n < 1) return g;
+  double y = 0.0, z = 0.0;
+  for (int32_t p = 1; p <= n; ++p) {
+    y += head(p, 1);
+    z += head(p, 2);
+  }
+  g.centre[1] = std::isfinite(y) ? y / n : 0.0;
+  g.centre[2] = std::isfinite(z) ? z / n : 0.0;
+  double L = 0.0;
+  for (int32_t p = 1; p <= n; ++p) {
+    L = std::max(L, std::hypot(head(p, 0) - g.centre[0], head(p, 1) - g.centre[1], head(p, 2) - g.centre[2]));
+    L = std::max(L, std::fabs(width(p)));
+  }
+  g.size = L > 0.0 && std::isfinite(L) ? L : 1.0;
+  return g;
+}
 
 // A cap movement u at the origin as the point `at` moves: its translations
 // plus the rotation times the point's offset.

@@ -2,6 +2,7 @@
 // soil-movement sets, the pile arrangement, the pile properties and the soil
 // layers.
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "common/capdata.h"
+#include "common/groupframe.h"
 #include "common/inputcolumns.h"
 #include "common/inputtables.h"
 #include "common/readerror.h"
@@ -266,14 +268,59 @@ void read_soil_movement_sets(int32_t& status) {
   read_load_sets(status, "SOIL-MOVEMENT SET", INPCNT.NSMSTS, LDSETS.NSMSET, ldset::SMSET, LDSETS.SMSET);
 }
 
+// The digits of the numbers the run computes with, and the fewest that the
+// answer of a group far from the origin should keep.
+constexpr double NUMBER_DIGITS = 16.0;
+constexpr double DIGITS_KEPT = 10.0;
+
+// A group drawn far from the origin, by more than 10^6 times its size (the
+// farthest head from its centre): the cap is iterated at the origin and
+// measured at the group, and the rotation's share of every movement at the
+// origin, and the moments about it, take as many of the numbers' digits as
+// the offset is orders of magnitude larger than the group. The pile head
+// farthest from the origin and what its coordinates cost are named.
+void warn_far_coordinates(int32_t n, bool two_d) {
+  const auto head = [two_d](int32_t p, int k) {
+    if (two_d) return k == 0 ? PILROW.PIL2R(p, pil2r::HEAD_X) : (k == 1 ? PILROW.PIL2R(p, pil2r::HEAD_Y) : 0.0);
+    return PILROW.PIL3R(p, k == 0 ? pil3r::HEAD_X : (k == 1 ? pil3r::HEAD_Y : pil3r::HEAD_Z));
+  };
+  const GroupFrame g = frame_of(n, head, [](int32_t) { return 0.0; });
+  int32_t far = 0;
+  int far_k = 1;
+  double largest = 0.0;
+  for (int32_t p = 1; p <= n; ++p)
+    for (int k = 0; k < (two_d ? 2 : 3); ++k)
+      if (std::fabs(head(p, k)) > largest) {
+        largest = std::fabs(head(p, k));
+        far = p;
+        far_k = k;
+      }
+  if (far == 0 || !std::isfinite(largest)) return;
+  const double cost = std::log10(largest / g.size);
+  if (!(cost > NUMBER_DIGITS - DIGITS_KEPT)) return;
+  const int32_t lost = int32_t(std::lround(cost));
+  const char* axis = far_k == 0 ? "X" : (far_k == 1 ? "Y" : "Z");
+  const std::size_t at = std::size_t(far - 1);
+  warn_value(std::string(two_d ? "PILE ROW " : "PILE ") + std::to_string(far) + ", HEAD " + axis + " " +
+                 value_text(head(far, far_k)),
+             "THE LARGEST COORDINATE, " + value_text(largest / g.size) +
+                 " TIMES THE GROUP'S SIZE (" + value_text(g.size) + ", ITS FARTHEST HEAD FROM ITS CENTRE): IT COSTS "
+                 "ABOUT " + std::to_string(lost) + " OF THE " + std::to_string(int(NUMBER_DIGITS)) +
+                 " DIGITS OF THE NUMBERS THE CAP IS SOLVED WITH, SO THE ANSWER KEEPS ABOUT " +
+                 std::to_string(std::max(0, int(NUMBER_DIGITS) - lost)) +
+                 " AND THE CAP'S TOLERANCE MAY ASK FOR MORE THAN THE RUN CAN TELL; WITH THE ORIGIN DRAWN AT OR "
+                 "NEAR THE GROUP IT KEEPS THEM ALL",
+             at < READSEC.HEADLN.size() ? READSEC.HEADLN[at] : 0);
+}
+
 // The header is always present; the rows only for a 2D or a 3D analysis.
 void read_pile_arrangement(int32_t& status) {
   begin_section(7);
   if (!read_section_header(status)) return;
   if (RUNCTL.IANTYP == 2) {
-    read_rows_2d(status);
+    if (read_rows_2d(status)) warn_far_coordinates(INPCNT.NPIL2D, true);
   } else if (RUNCTL.IANTYP == 3) {
-    read_rows_3d(status);
+    if (read_rows_3d(status)) warn_far_coordinates(INPCNT.NPIL3D, false);
   }
 }
 
