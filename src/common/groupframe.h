@@ -45,7 +45,8 @@ GroupFrame frame_of(int32_t n, Head head, Width width) {
   g.centre[2] = std::isfinite(z) ? z / n : 0.0;
   double L = 0.0;
   for (int32_t p = 1; p <= n; ++p) {
-    L = std::max(L, std::hypot(head(p, 0) - g.centre[0], head(p, 1) - g.centre[1], head(p, 2) - g.centre[2]));
+    const double dx = head(p, 0) - g.centre[0], dy = head(p, 1) - g.centre[1], dz = head(p, 2) - g.centre[2];
+    L = std::max(L, std::sqrt(dx * dx + dy * dy + dz * dz));
     L = std::max(L, std::fabs(width(p)));
   }
   g.size = L > 0.0 && std::isfinite(L) ? L : 1.0;
