@@ -1,6 +1,7 @@
 #include "pile/curves.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "common/runctl.h"
 #include "common/sectab.h"
@@ -45,6 +46,19 @@ PileCurve user_torque_curve(int32_t k) {
   return points(&T.UTRRT(k, 1), &T.UTRTQ(k, 1), count_of(T.UTRNP(k), MXUSRP));
 }
 
+namespace {
+
+// The band of curve c's span within which a movement stands on an end;
+// none for a curve without span.
+double end_band(const PileCurve& c) {
+  const int n = c.size();
+  if (n < 2) return 0.0;
+  const double first = c.x[0], last = c.x[std::size_t(n - 1)];
+  return last > first ? CURVE_END_BAND * (last - first) : 0.0;
+}
+
+}  // namespace
+
 CurveReading read_curve(const PileCurve& c, double v) {
   CurveReading r;
   r.at = v;
@@ -52,7 +66,7 @@ CurveReading read_curve(const PileCurve& c, double v) {
   if (n < 1) return r;
   const auto x = [&](int i) { return c.x[std::size_t(i - 1)]; };
   const auto y = [&](int i) { return c.y[std::size_t(i - 1)]; };
-  const double band = n >= 2 && x(n) > x(1) ? CURVE_END_BAND * (x(n) - x(1)) : 0.0;
+  const double band = end_band(c);
   int interval = 0;
   for (int i = 2; i <= n && interval == 0; ++i)
     if (x(i) >= v) interval = i;
@@ -86,6 +100,14 @@ CurveReading read_curve(const PileCurve& c, double v) {
 }
 
 CurveSide curve_side(const PileCurve& c, double v) { return read_curve(c, v).side; }
+
+bool on_curve_end(const PileCurve& c, double v) {
+  const int n = c.size();
+  if (n < 2 || curve_side(c, v) != CurveSide::on_curve) return false;
+  const double first = c.x[0], last = c.x[std::size_t(n - 1)];
+  const double band = end_band(c);
+  return std::fabs(v - last) <= band || std::fabs(v - first) <= band;
+}
 
 PileCurve axial_curve(int32_t ref) {
   if (ref > 0) return user_axial_curve(ref);

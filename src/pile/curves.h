@@ -53,6 +53,11 @@ struct CurveReading {
 CurveReading read_curve(const PileCurve& c, double v);
 CurveSide curve_side(const PileCurve& c, double v);
 
+// Whether movement v stands on an end of curve c: on the curve, within the
+// band of its first or last point (either side). A curve of fewer than two
+// points has no end to stand on.
+bool on_curve_end(const PileCurve& c, double v);
+
 // The curve that a reference of the pile table names.
 PileCurve axial_curve(int32_t ref);
 PileCurve torque_curve(int32_t ref);

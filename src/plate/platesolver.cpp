@@ -773,14 +773,15 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
       double tolpil = asked_tolpil;
       bool converged = solve_step(extent, tolpil, rounding_share, status);
       CURCTL.CTL.TOLPIL = asked_tolpil;
-      // A state in which every pile stands beyond the end of its axial curve
-      // is none the group reaches: what it still carries, the piles carry in
+      // A state in which every pile has given out along its axis (beyond
+      // the end of its axial curve or on it, one at least beyond) is none
+      // the group reaches: what it still carries, the piles carry in
       // bending however far they go. The step is not taken, and is retried
       // smaller as one that did not converge.
       if (converged) {
         pile_heads(heads, status);
         if (status != 0) break;
-        if (every_pile_beyond_axial_curve(piles_beyond_curve_ends_at_heads(heads))) {
+        if (!group_reaches_at_heads(heads)) {
           for (int u : {unit::PLLOG, unit::PLTRACE}) write_formatted(u, FMT_GAVE_OUT, c.ISTEP);
           ended.gave_out = true;
           converged = false;

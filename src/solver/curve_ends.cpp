@@ -365,17 +365,47 @@ void add_if_beyond(std::vector<PileBeyondCurve>& beyond, int32_t p, bool torsion
 
 }  // namespace
 
-bool every_pile_beyond_axial_curve(const double* U, int32_t n) {
-  if (CURCTL.ILINSP == 1) return false;
+namespace {
+
+// How the piles stand along their axes, each at the axial movement
+// axial(p) of its head: whether every pile has given out (each beyond an
+// end of its axial curve or on it, one at least beyond), and whether one
+// of them stands on its end.
+struct AxialStand {
+  bool given_out = false;
+  bool one_on_end = false;
+};
+
+template <class Axial>
+AxialStand axial_stand(Axial axial) {
+  AxialStand s;
+  if (CURCTL.ILINSP == 1) return s;
   const int32_t npile = pile_count();
-  if (npile < 1) return false;
+  bool beyond = false;
   for (int32_t p = 1; p <= npile; ++p) {
-    const double v = axis_movements(p, U, n).axial;
-    if (v == 0.0 || curve_side(axial_curve(PILTAB.ILSCRV(p)), v) == CurveSide::on_curve)
-      return false;
+    const double v = axial(p);
+    // A head that does not move along its axis takes no axial force.
+    if (v == 0.0) return s;
+    const PileCurve c = axial_curve(PILTAB.ILSCRV(p));
+    if (curve_side(c, v) != CurveSide::on_curve) {
+      beyond = true;
+    } else if (on_curve_end(c, v)) {
+      s.one_on_end = true;
+    } else {
+      return s;
+    }
   }
-  return true;
+  s.given_out = beyond;
+  return s;
 }
+
+AxialStand axial_stand(const double* U, int32_t n) {
+  return axial_stand([&](int32_t p) { return axis_movements(p, U, n).axial; });
+}
+
+}  // namespace
+
+bool every_pile_beyond_axial_curve(const double* U, int32_t n) { return axial_stand(U, n).given_out; }
 
 bool carry_across_level_stretches(const double* U, double* dU, const double* Q, int32_t n) {
   if (CURCTL.ILINSP == 1) return false;
@@ -444,13 +474,6 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends_at_heads(const std::vector<
   return beyond;
 }
 
-bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond) {
-  const int32_t npile = pile_count();
-  if (npile < 1) return false;
-  int32_t axial = 0;
-  for (const PileBeyondCurve& b : beyond) axial += b.torsion ? 0 : 1;
-  return axial == npile;
-}
 
 namespace {
 
@@ -486,12 +509,15 @@ bool along_the_piles(int32_t n, double d[6]) {
 
 bool group_reaches(const double* U, double* shift, int32_t n) {
   for (int32_t k = 0; k < n; ++k) shift[k] = 0.0;
-  if (!every_pile_beyond_axial_curve(U, n)) return true;
+  const AxialStand stand = axial_stand(U, n);
+  if (!stand.given_out) return true;
   // Beyond their ends the curves drop to nothing: a pile brought back onto
   // one would carry its end's force, another state.
   if (RUNCTL.ICRVMX != 1) return false;
   double d[6] = {};
   if (!along_the_piles(n, d)) return false;
+  // A pile on its end: the state stands where the shift would take it.
+  if (stand.one_on_end) return true;
   // The pile nearest its end, and how far past it it stands (beyond the
   // last point positive, below the first negative). Along the piles' axes
   // nothing holds the cap, so where it stands there is the iteration's
@@ -502,9 +528,7 @@ bool group_reaches(const double* U, double* shift, int32_t n) {
   for (int32_t p = 1; p <= npile; ++p) {
     const PileCurve c = axial_curve(PILTAB.ILSCRV(p));
     const double v = axis_movements(p, U, n).axial;
-    const CurveSide side = curve_side(c, v);
-    if (side == CurveSide::on_curve) return true;
-    if (side == CurveSide::beyond_last) {
+    if (curve_side(c, v) == CurveSide::beyond_last) {
       bearing = std::min(bearing, v - c.x[std::size_t(c.size() - 1)]);
     } else {
       pullout = std::max(pullout, v - c.x[0]);
@@ -514,6 +538,18 @@ bool group_reaches(const double* U, double* shift, int32_t n) {
   if (!std::isfinite(nearest)) return false;
   for (int32_t k = 0; k < n; ++k) shift[k] = -nearest * d[k];
   return true;
+}
+
+bool group_reaches_at_heads(const std::vector<CapVector>& heads) {
+  const AxialStand stand = axial_stand([&](int32_t p) {
+    if (p > int32_t(heads.size())) return 0.0;
+    double T[36], Tt[36], R[36], Rt[36];
+    PTRANS(p, T, Tt, R, Rt);
+    return to_pile_axes(Rt, heads[std::size_t(p - 1)])[0];
+  });
+  if (!stand.given_out) return true;
+  double d[6] = {};
+  return stand.one_on_end && RUNCTL.ICRVMX == 1 && along_the_piles(6, d);
 }
 
 }  // namespace korva

@@ -96,19 +96,16 @@ std::vector<PileBeyondCurve> piles_beyond_curve_ends(const double* U, int32_t n)
 // heads[p - 1] is the displacement of pile p's head in structure axes.
 std::vector<PileBeyondCurve> piles_beyond_curve_ends_at_heads(const std::vector<CapVector>& heads);
 
-// Whether such a list holds every pile's axial curve: every pile stands
-// beyond an end of its axial curve, and the group has given out along the
-// piles' axes (what it still carries, the piles carry in bending however
-// far they go). False without piles.
-bool every_pile_beyond_axial_curve(const std::vector<PileBeyondCurve>& beyond);
-
-// Whether every pile stands beyond an end of its axial curve at the cap
-// displacement U (bearing or pull-out, past it by more than a
-// ten-thousandth of the curve's span), whatever control item 19 keeps
-// there; in two dimensions a pile is a row. The group has then given out
-// along the piles' axes: what such a state still carries, the piles carry
-// in bending however far the cap goes. False without piles, and on the
-// linear springs of the equivalent stiffnesses.
+// Whether every pile has given out along its axis at the cap displacement
+// U: each stands beyond an end of its axial curve (bearing or pull-out,
+// past it by more than a ten-thousandth of the curve's span) or on it, and
+// one at least beyond, whatever control item 19 keeps there; in two
+// dimensions a pile is a row. What such a state still carries, the piles
+// carry in bending however far the cap goes, and a state where some piles
+// stop on their ends while the others go on is one of many (a symmetric
+// group turns to reach it). False without piles, where every pile stands
+// on its end (the load is carried there), and on the linear springs of the
+// equivalent stiffnesses.
 bool every_pile_beyond_axial_curve(const double* U, int32_t n);
 
 // A level part of a pile's axial curve (or torque curve) on which the pile
@@ -141,5 +138,11 @@ std::vector<LevelPart> piles_on_level_parts(const double* U, int32_t n, int32_t 
 // receives that movement of the cap (n components; zero where U is reached
 // as it stands, or not at all).
 bool group_reaches(const double* U, double* shift, int32_t n);
+
+// The same where each pile's head moves on its own (the flexible cap):
+// heads[p - 1] is the displacement of pile p's head in structure axes. The
+// plate is not moved: it reaches the state where a pile already stands on
+// its end with item 19 = 1 and the piles parallel.
+bool group_reaches_at_heads(const std::vector<CapVector>& heads);
 
 }  // namespace korva

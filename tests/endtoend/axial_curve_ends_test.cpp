@@ -155,5 +155,73 @@ TEST(AxialCurveEnds, AMomentPastTheAxialCoupleCompletesWithThePushedRowOnItsEnd)
   EXPECT_NEAR(stated_share(case_status(vertical)), 80.0, 0.01) << case_status(vertical);
 }
 
+// The vertical and horizontal forces each pile head gives the cap in the
+// structure's axes, as the results file prints them (in two dimensions
+// once a row, for one of its piles).
+struct HeadForce {
+  double vertical = NAN, horizontal = NAN;
+};
+
+std::vector<HeadForce> structure_head_forces(const test::InputRun& run) {
+  const auto out = read_lines(run_file(run.dir, RESULTS_REC));
+  std::vector<HeadForce> forces;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const bool three_d = out[k].find("FOR. X, KN") != std::string::npos;
+    if (!three_d && out[k].find("FOR.X, KN") == std::string::npos) continue;
+    // Three dimensions: the forces alone; two: the movements first.
+    const std::size_t first = three_d ? 0 : 3;
+    for (std::size_t j = k + 1; j < out.size(); ++j) {
+      const auto v = numbers(out[j]);
+      if (v.empty()) continue;
+      if (v.size() > first + 1) forces.push_back({v[first], v[first + 1]});
+      break;
+    }
+  }
+  return forces;
+}
+
+// Four pinned piles battered 1:6 outwards, symmetric about Y = 0, on a curve
+// ending at 200 kN at 20 mm and level beyond it (item 19 = 1), under a
+// vertical load past what they carry along their axes, 4 x 200 kN x
+// cos 9.46 deg = 789.1 kN: 1.01 and 1.05 times that. Past it every pile
+// gives out together; a state where the piles on one side stop on their
+// ends while the others go on, the cap turned, is no answer. The case ends
+// short, the piles on either side carrying equal vertical forces and
+// opposite horizontal ones that together balance the share it states, in
+// three dimensions as in two (two rows of two piles).
+TEST(AxialCurveEnds, ASymmetricGroupPastItsAxialCapacityEndsShortAndSymmetric) {
+  struct Row {
+    const char* model;
+    const char* load;  // the vertical load, kN
+    std::size_t heads, piles_per_head;
+  };
+  const Row rows[] = {
+      {"four-battered-pinned-piles-1.01-capacity-3d.inp", "797.0062905", 4, 1},
+      {"four-battered-pinned-piles-1.01-capacity-3d.inp", "828.570896", 4, 1},
+      {"four-battered-pinned-piles-1.01-capacity-2d.inp", "797.0062905", 2, 2},
+      {"four-battered-pinned-piles-1.01-capacity-2d.inp", "828.570896", 2, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.model);
+    SCOPED_TRACE(r.load);
+    test::InputRun run(test::replaced(test::fixture(r.model), " 797.0062905 ", std::string(" ") + r.load + " "));
+    ASSERT_EQ(run.status, 0);
+    const double share = stated_share(case_status(run));
+    ASSERT_FALSE(std::isnan(share)) << case_status(run);
+    const auto forces = structure_head_forces(run);
+    ASSERT_EQ(forces.size(), r.heads);
+    // The heads are listed from y = -0.75 m to +0.75 m: the first half
+    // battered towards -Y, the second towards +Y.
+    double vertical = 0.0;
+    for (std::size_t p = 0; p < r.heads; ++p) {
+      const HeadForce& mirror = forces[r.heads - 1 - p];
+      EXPECT_NEAR(forces[p].vertical, forces[0].vertical, 1e-4 * forces[0].vertical);
+      EXPECT_NEAR(forces[p].horizontal, -mirror.horizontal, 1e-4 * forces[0].vertical);
+      vertical += forces[p].vertical * double(r.piles_per_head);
+    }
+    EXPECT_NEAR(vertical, share / 100.0 * std::stod(r.load), 1e-4 * std::stod(r.load));
+  }
+}
+
 }  // namespace
 }  // namespace korva
