@@ -66,6 +66,20 @@ void load_at(const double* f, double* moved, int32_t n, const double at[3]) {
   narrow(w, n, moved);
 }
 
+void matrix_at(const double* K, double* Kc, int32_t n, const double at[3]) {
+  // Column j: the load about the point that a unit movement j of the point
+  // brings, the origin moving by the rotation times its offset from it.
+  const double back[3] = {-at[0], -at[1], -at[2]};
+  for (int32_t j = 0; j < n; ++j) {
+    double e[6] = {}, u[6], f[6] = {};
+    e[j] = 1.0;
+    movement_at(e, u, n, back);
+    for (int32_t k = 0; k < n; ++k)
+      for (int32_t i = 0; i < n; ++i) f[i] += K[n * k + i] * u[k];
+    load_at(f, Kc + n * j, n, at);
+  }
+}
+
 void centre_step(const GroupFrame& g, int32_t j, double h, double* u, int32_t n) {
   for (int32_t i = 0; i < n; ++i) u[i] = 0.0;
   u[j] = h;

@@ -60,6 +60,12 @@ void movement_at(const double* u, double* moved, int32_t n, const double at[3]);
 // that point.
 void load_at(const double* f, double* moved, int32_t n, const double at[3]);
 
+// The matrix K (n x n by columns: the loads at the origin that unit
+// movements of the origin bring) as it answers movements of the point `at`
+// with loads about it: Kc = T^T K T, T the movement at the origin of a
+// movement of the point. Kc is K where the point is the origin.
+void matrix_at(const double* K, double* Kc, int32_t n, const double at[3]);
+
 // The cap movement at the origin of a movement h along component j of the
 // group's centre (a rotation about the centre moves the origin too).
 void centre_step(const GroupFrame& g, int32_t j, double h, double* u, int32_t n);

@@ -148,18 +148,7 @@ struct Centred {
     c.applied_previous = move(in.applied_previous, applied_previous);
     c.moved_since = move(in.moved_since, moved_since);
     if (in.K == nullptr) return;
-    // Column j: the load about the centre that a unit movement j of the
-    // centre brings, the origin moving by the rotation times its offset
-    // from the centre.
-    const double back[3] = {-centre[0], -centre[1], -centre[2]};
-    for (int32_t j = 0; j < n; ++j) {
-      double e[6] = {}, u[6], f[6] = {};
-      e[j] = 1.0;
-      movement_at(e, u, n, back);
-      for (int32_t k = 0; k < n; ++k)
-        for (int32_t i = 0; i < n; ++i) f[i] += in.K[n * k + i] * u[k];
-      load_at(f, K + n * j, n, centre);
-    }
+    matrix_at(in.K, K, n, centre);
     c.K = K;
   }
   Centred(const Centred&) = delete;

@@ -11,6 +11,7 @@
 
 #include "common/capdata.h"
 #include "common/envtables.h"
+#include "common/groupframe.h"
 #include "common/numeric.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
@@ -547,7 +548,15 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     std::fill(s.held, s.held + n, true);
     return true;
   }
-  const std::array<bool, 6> unheld = unheld_components(s.K, n, L);
+  // Whether a movement shows stiffness is read at the group's centre, its
+  // rotations over the group's size: about the origin the rotations of a
+  // group drawn far from it take stiffness from their offset, beside which
+  // a rotation the piles hold about the group's own axes looks like
+  // rounding.
+  const GroupFrame frame = group_frame();
+  double Kc[36];
+  matrix_at(s.K, Kc, n, frame.centre);
+  const std::array<bool, 6> unheld = unheld_components(Kc, n, frame.size);
   double w[6];
   component_weights(n, L, w);
   double load = 0.0, diagonal = 0.0;
