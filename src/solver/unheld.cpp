@@ -243,6 +243,17 @@ std::array<bool, 6> unheld_components(const double* K, int32_t n, double L) {
   return unheld;
 }
 
+std::array<bool, 6> unheld_at_group(const double* K, int32_t n, double L) {
+  std::array<bool, 6> unheld = unheld_components(K, n, L);
+  const GroupFrame frame = group_frame();
+  if (frame.at_origin() && frame.size == L) return unheld;
+  double Kc[36];
+  matrix_at(K, Kc, n, frame.centre);
+  const std::array<bool, 6> at_group = unheld_components(Kc, n, frame.size);
+  for (int32_t i = 0; i < n; ++i) unheld[std::size_t(i)] = unheld[std::size_t(i)] && at_group[std::size_t(i)];
+  return unheld;
+}
+
 namespace {
 
 double norm3(const double v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
@@ -548,15 +559,7 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     std::fill(s.held, s.held + n, true);
     return true;
   }
-  // Whether a movement shows stiffness is read at the group's centre, its
-  // rotations over the group's size: about the origin the rotations of a
-  // group drawn far from it take stiffness from their offset, beside which
-  // a rotation the piles hold about the group's own axes looks like
-  // rounding.
-  const GroupFrame frame = group_frame();
-  double Kc[36];
-  matrix_at(s.K, Kc, n, frame.centre);
-  const std::array<bool, 6> unheld = unheld_components(Kc, n, frame.size);
+  const std::array<bool, 6> unheld = unheld_at_group(s.K, n, L);
   double w[6];
   component_weights(n, L, w);
   double load = 0.0, diagonal = 0.0;

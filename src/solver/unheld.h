@@ -39,6 +39,16 @@ int32_t free_cap_movements(int32_t n, double L, const std::array<bool, 6>& holda
 // column are rounding beside its largest term, each term divided by the
 // length L once per rotation it joins.
 std::array<bool, 6> unheld_components(const double* K, int32_t n, double L);
+// The components of K (at the cap origin) that show no stiffness either at
+// the origin (rotations over the length L of rotation_length) or at the
+// group's centre (group_frame, rotations over the group's size): about the
+// origin the rotations of a group drawn far from it take stiffness from
+// their offset, beside which a rotation the piles hold about the group's
+// own axes looks like rounding; about the centre of a group that cannot
+// turn about its own head (a single pinned pile) the turning shows none,
+// though a turning about the origin moves the head (the movements off the
+// axes then say what nothing holds, free_cap_movements).
+std::array<bool, 6> unheld_at_group(const double* K, int32_t n, double L);
 
 // Holds the cap movements of s (s.ncap components) that nothing holds: a
 // movement is held once it is holdable and some iteration's matrix shows it

@@ -203,6 +203,44 @@ TEST_F(Holdable, MovementsOffTheAxesThatNothingHolds) {
   }
 }
 
+// A group drawn far from the origin holds what it holds about it: four
+// vertical pinned piles 1.5 m apart whose heads resist 1E5 along their axes
+// and 1E4 across them, centred and 100 km along Y or Z. The matrix at the
+// origin sums each head's forces for a unit movement of the origin (a head
+// at r moves by t + theta x r) with their moments about the origin (r x F).
+// About the origin the moved group's rotation about its own horizontal
+// axes (2.25E5 over a size of 1.06) lies 1E-10 below its twist (4E5 x 1E10
+// over 1E10); about the group's centre every movement is held.
+TEST_F(Holdable, AGroupFarFromTheOriginHoldsWhatItHoldsAboutIt) {
+  const double offsets[][2] = {{0.0, 0.0}, {1.0e5, 0.0}, {0.0, 1.0e5}};
+  for (const auto& o : offsets) {
+    SCOPED_TRACE(testing::Message() << "moved " << o[0] << " along Y and " << o[1] << " along Z");
+    std::vector<Pile> piles;
+    for (const double y : {-0.75, 0.75})
+      for (const double z : {-0.75, 0.75}) piles.push_back({y + o[0], z + o[1], 0.0, 1, 1, 0.0});
+    set(piles);
+    double K[36] = {};
+    const double stiffness[3] = {1.0e5, 1.0e4, 1.0e4};
+    for (const Pile& q : piles) {
+      const double r[3] = {0.0, q.y, q.z};
+      for (int j = 0; j < 6; ++j) {
+        double t[3] = {}, turn[3] = {};
+        if (j < 3) t[j] = 1.0;
+        else turn[j - 3] = 1.0;
+        const double d[3] = {t[0] + turn[1] * r[2] - turn[2] * r[1], t[1] + turn[2] * r[0] - turn[0] * r[2],
+                             t[2] + turn[0] * r[1] - turn[1] * r[0]};
+        const double F[3] = {stiffness[0] * d[0], stiffness[1] * d[1], stiffness[2] * d[2]};
+        const double M[3] = {r[1] * F[2] - r[2] * F[1], r[2] * F[0] - r[0] * F[2], r[0] * F[1] - r[1] * F[0]};
+        for (int i = 0; i < 3; ++i) {
+          K[6 * j + i] += F[i];
+          K[6 * j + 3 + i] += M[i];
+        }
+      }
+    }
+    EXPECT_EQ(unheld_at_group(K, 6, rotation_length()), (Six{false, false, false, false, false, false}));
+  }
+}
+
 // A row and column of the Newton matrix count as rounding beside its
 // largest term (a rotation weighted by the length L, here 10).
 TEST(UnheldComponents, RowsOfRoundingBesideTheLargestTerm) {
