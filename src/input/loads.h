@@ -54,8 +54,9 @@ void DLSAVE();
 void SMSAVE(int32_t& flag);
 void DLSTEP(double f);
 void SMSTEP(double f);
-// Whether the saved profiles (DLSAVE, SMSAVE) or the case's TABLE J2
-// (SMFACT) load any pile along its length.
+// Whether the case's distributed loads and soil movements on the pile
+// nodes (DLOADC, SMOVEC; whole, before the stepping scales them) or its
+// TABLE J2 (SMFACT) load any pile along its length.
 bool loads_along_piles();
 
 // TABLE J2, the one soil-movement profile of all piles: its movements times

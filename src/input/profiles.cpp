@@ -226,8 +226,8 @@ void SMSAVE(int32_t& flag) {
 bool loads_along_piles() {
   bool any = false;
   each_point([&any](int p, int k) {
-    if (std::fabs(LDPROF.DLY0(p, k)) > 0.0 || std::fabs(LDPROF.DLZ0(p, k)) > 0.0 ||
-        std::fabs(LDPROF.SMY0(p, k)) > 0.0 || std::fabs(LDPROF.SMZ0(p, k)) > 0.0)
+    if (std::fabs(LDPROF.DLY(p, k)) > 0.0 || std::fabs(LDPROF.DLZ(p, k)) > 0.0 ||
+        std::fabs(LDPROF.SMY(p, k)) > 0.0 || std::fabs(LDPROF.SMZ(p, k)) > 0.0)
       any = true;
   });
   const SMOVPRF_T& J = SMOVPRF;

@@ -312,12 +312,17 @@ void pile_points(int32_t e, int32_t& status) {
     // The plate's equations are symmetric (the frontal solution keeps one
     // triangle of each element's matrix); a pile's head matrix is not: under
     // an axial load its lateral force and moment change as it settles, its
-    // axial force not as it moves across. It enters as its symmetric part,
-    // the symmetric matrix nearest to it, and not as whichever of its two
-    // triangles the elimination happens to keep, which drops the one coupling
-    // and doubles the other: in moving soil, where these couplings are
-    // large, Newton's corrections then wander about the balance.
-    symmetrise(ColMatrix{Kf, 6}, 6);
+    // axial force not as it moves across. Where loads along the piles drag
+    // them across (soil movements, distributed loads) these couplings are
+    // large, and the matrix enters as its symmetric part, the symmetric
+    // matrix nearest to it, and not as whichever of its two triangles the
+    // elimination happens to keep, which drops the one coupling and doubles
+    // the other: Newton's corrections then wander about the balance.
+    // Elsewhere the triangle kept serves, with the plate's rigid motions
+    // completed from the whole matrix (correct_rigid_motions): a stiff plate
+    // whose piles stand on the level ends of their axial curves converges
+    // on it, and not on the symmetric part.
+    if (PLCTL.ALONGP) symmetrise(ColMatrix{Kf, 6}, 6);
     for (int i = 1; i <= 6; ++i) {
       double row[6];
       for (int j = 1; j <= 6; ++j) row[j - 1] = PK[6 * (j - 1) + i - 1];

@@ -56,6 +56,10 @@ struct PLCTL_T {
   // the plate held where it starts: what the loads along the piles
   // (distributed loads, soil movements) put on them (-1 before it).
   double ALONGF = -1.0;
+  // Whether the case loads the piles along their length (distributed
+  // loads, soil movements): a pile's head matrix then enters the plate's
+  // equations as its symmetric part (pile_points).
+  bool ALONGP = false;
   std::string MODNAM;      // the plate model file, as kslab.dat names it
   bool FROMIN = false;     // the run wrote the model from the input's section 2 (else solved as it stands)
 };

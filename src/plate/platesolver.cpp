@@ -23,6 +23,7 @@
 #include "common/status.h"
 #include "common/text.h"
 #include "common/unitnumbers.h"
+#include "input/loads.h"
 #include "plate/platemodel.h"
 #include "solver/curve_ends.h"
 #include "solver/stepping.h"
@@ -298,13 +299,17 @@ bool solve_small(double* A, double* b, int n, double floor) {
 // own forces do no work on a rigid motion), and the springs' and piles'
 // terms of the matrix kept apart (PLMOD.EXTK), of which Φᵀ K Φ is made;
 // the residual of the correction on the rigid motions Φ, Φᵀ (out - K dq),
-// is then carried by Φᵀ K Φ. K is read as the frontal solution reads it,
-// the upper triangle of each element's matrix mirrored: a pile's head
-// matrix is not symmetric (under an axial load its lateral force and
-// moment change as it settles, its axial force not as it moves across),
-// and a residual read against the whole of it would be the part the
-// solution never saw, not a rigid motion lost to rounding: "completing" it
-// turns a converging iteration away. Only where the correction left more
+// is then carried by Φᵀ K Φ. A pile's head matrix is not symmetric (under
+// an axial load its lateral force and moment change as it settles, its
+// axial force not as it moves across). Where loads along the piles drag
+// them across (soil movements, distributed loads), these couplings are
+// large, and K is read as the frontal solution reads it, the upper
+// triangle of each element's matrix mirrored: a residual read against the
+// whole of it would be the part the solution never saw, not a rigid motion
+// lost to rounding, and "completing" it turns a converging iteration away.
+// Elsewhere K is read whole: the rigid motions of a plate far stiffer than
+// its piles are then resolved with the piles' own couplings, which hold a
+// plate whose piles stand on the level ends of their axial curves. Only where the correction left more
 // than RIGID_RESOLVED of the rigid motions' out-of-balance unresolved: a plate
 // whose equations hold its rigid motions is solved as before. Not where
 // the plate has supports, which hold its rigid motions, nor where nothing
@@ -347,7 +352,8 @@ void correct_rigid_motions(double extent) {
       for (int32_t j = 0; j < nv; ++j) {
         // The term of row i and column j of the matrix the frontal solution
         // solved: the upper triangle of each element's, mirrored.
-        const double kij = X[std::size_t(std::min(i, j)) * std::size_t(nv) + std::size_t(std::max(i, j))];
+        const double kij = c.ALONGP ? X[std::size_t(std::min(i, j)) * std::size_t(nv) + std::size_t(std::max(i, j))]
+                                      : X[std::size_t(i) * std::size_t(nv) + std::size_t(j)];
         if (kij == 0.0) continue;
         kdq += kij * dq[std::size_t(j)];
         for (int r = 0; r < 6; ++r) kphi[r] += kij * phi[std::size_t(r * nv + j)];
@@ -730,6 +736,7 @@ void PLSOLV(double& fraction, int32_t& steps, std::vector<int32_t>& unclosed, in
   PlateEnd ended;
   c = PLCTL_T{};
   c.FROMIN = from_input;
+  c.ALONGP = loads_along_piles();
   if (!open_plate_files(status)) {
     close_plate_files();
     return;

@@ -1998,6 +1998,41 @@ std::vector<std::string> case_lines(const test::InputRun& run) {
   return cases;
 }
 
+// Four fixed-head piles at +-0.75 m on a curve of +-200 kN at +-5 mm,
+// level beyond its ends (item 19 = 1), under a stiff plate (E 3E13 kPa)
+// and 1,500 kN m about Z, past their axial couple (4 x 200 kN x 0.75 m =
+// 600 kN m): the case completes with every pile at its end force, the
+// pushed row (y = -0.75 m) standing on its end, the pulled row beyond, and
+// the piles' bending carrying the other 900 kN m, as on the rigid cap.
+TEST(FlexibleCap, AStiffPlatePastItsPilesAxialCoupleCompletesWithThePushedRowOnItsEnd) {
+  const test::InputRun run(test::fixture("four-piles-1500-kn-m-past-axial-couple-item-19-1-plate.inp"));
+  ASSERT_EQ(run.status, 0);
+  const auto cases = case_lines(run);
+  ASSERT_EQ(cases.size(), 1u);
+  EXPECT_EQ(cases[0].rfind("    12 ANALYSIS COMPLETED, PILES BEYOND THE END OF THEIR CURVES", 0), 0u) << cases[0];
+  const Piles f = flexible_piles(run);
+  ASSERT_EQ(f.force.size(), 4u);
+  ASSERT_EQ(f.disp.size(), 4u);
+  double about_z = 0.0, along = 0.0;
+  for (std::size_t p = 0; p < 4; ++p) {
+    ASSERT_GE(f.force[p].size(), 6u);
+    ASSERT_GE(f.disp[p].size(), 1u);
+    const bool pushed = p < 2;
+    const double y = pushed ? -0.75 : 0.75;
+    // The forces of the piles on the cap: a pushed pile pushes it up.
+    EXPECT_NEAR(f.force[p][0], pushed ? -200.0 : 200.0, 1e-6 * 200.0);
+    if (pushed) {
+      EXPECT_NEAR(f.disp[p][0], 0.005, 1e-4 * 0.01);
+    } else {
+      EXPECT_LT(f.disp[p][0], -0.005);
+    }
+    about_z += f.force[p][5] - y * f.force[p][0];
+    along += f.force[p][0];
+  }
+  EXPECT_NEAR(along, 0.0, 1e-6 * 800.0);
+  EXPECT_NEAR(about_z, -1500.0, 1e-4 * 1500.0);
+}
+
 // Nine fixed-head 324 mm pipes at 1.5 m under a 4 x 4 x 1 m plate (E 3E13
 // kPa, 8 x 8 elements), on a user axial curve that peaks at 200 kN: the
 // group carries at most 9 x 200 = 1,800 kN along the piles' axes. A load
