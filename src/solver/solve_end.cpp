@@ -110,9 +110,11 @@ void results_pass(const SolveState& s, int32_t pass, int32_t& status, bool own =
   if (status == 0 && pass == 1) along_pile_results_finite(status);
 }
 
-// The distributed loads and soil movements of the results pass follow the
-// load that is reported, the last converged fraction.
+// The distributed loads and soil movements of the results pass, the soil
+// movement profile with them, follow the load that is reported, the last
+// converged fraction.
 void follow_reported_load(const SolveState& s) {
+  step_table_j2(s.last_fraction);
   DLSTEP(s.last_fraction);
   SMSTEP(s.last_fraction);
 }

@@ -484,6 +484,36 @@ TEST(MovingSoil, ThePrintedSoilReactionIsTheCurveAtTheDeflectionRelativeToTheSoi
   }
 }
 
+// One row in two dimensions under a soil movement profile (0.02 m at the
+// ground line, nothing at 6 m) and no load on the cap, at a cap tolerance of
+// 1E-4: however far its case gets, the state printed is one the cap
+// carries, the profile at the share the case states. Nothing loads the cap,
+// so the head of the pile carries no shear and no moment beside what the
+// moving soil puts along it (the largest shear and moment of its printed
+// table).
+TEST(MovingSoil, ACaseUnderAProfilePrintsItsHeadBalancedAtTheShareItReaches) {
+  test::InputRun run(test::fixture("one-row-2d-profile-no-cap-load-tolerance-1e-4.inp"));
+  ASSERT_EQ(run.status, 0);
+  const auto out = read_lines(run_file(run.dir, RESULTS_REC));
+  const std::size_t table = find_line(out, "**********", find_line(out, "EFFECTS FOR LATERALLY LOADED PILE"));
+  ASSERT_LT(table, out.size());
+  std::vector<std::vector<double>> rows;
+  for (std::size_t r = table + 1; r < out.size(); ++r) {
+    const std::vector<double> row = numbers(out[r]);
+    if (row.size() < 5) break;
+    rows.push_back(row);
+  }
+  ASSERT_GT(rows.size(), 2u);
+  double largest_moment = 0.0, largest_shear = 0.0;
+  for (const auto& row : rows) {
+    largest_moment = std::max(largest_moment, std::fabs(row[PLANE.M]));
+    largest_shear = std::max(largest_shear, std::fabs(row[PLANE.V]));
+  }
+  ASSERT_GT(largest_shear, 0.0);
+  EXPECT_LE(std::fabs(rows[0][PLANE.V]), 1.0e-2 * largest_shear);
+  EXPECT_LE(std::fabs(rows[0][PLANE.M]), 1.0e-2 * largest_moment);
+}
+
 // Piles under a cap, 30 kips down with the 5 kips, the soil moving along
 // the load, with p- and y-multipliers 0.8 and 2 and no group factors
 // computed: in 2D two rows standing for two piles each, in 3D two piles.
