@@ -12,10 +12,12 @@
 namespace korva {
 
 GroupFrame group_frame() {
-  const PILTAB_T& T = PILTAB;
-  const auto head = [&T](int32_t p, int k) { return k == 0 ? T.XHEAD(p) : (k == 1 ? T.YHEAD(p) : T.ZHEAD(p)); };
-  const auto width = [&T](int32_t p) {
-    const int32_t set = T.IPROP(p);
+  const auto head = [](int32_t p, int k) {
+    const PILTAB_T& T = PILTAB;
+    return k == 0 ? T.XHEAD(p) : (k == 1 ? T.YHEAD(p) : T.ZHEAD(p));
+  };
+  const auto width = [](int32_t p) {
+    const int32_t set = PILTAB.IPROP(p);
     return set >= 1 && set <= MXPSET ? SECTAB.SDIAM(set, 1, 1) : 0.0;
   };
   return frame_of(std::clamp(RUNCTL.NPILE, 0, MXPILE), head, width);
