@@ -339,11 +339,8 @@ bool cap_converged(const CapIterate& at_origin) {
     // of rounding and its load falls no faster than linearly (the matrix
     // differenced from the piles' forces is no sharper than they are
     // solved), the piles must be solved finer for the cap to find its
-    // balance. Not in two dimensions: the plane solver differences its
-    // matrix with steps of its own, which solving the piles finer does not
-    // sharpen, and upright rows at small shares of their load then cycle on
-    // the rounding of piles solved ever finer.
-    if (n == 6 && c.balance && !c.soil_moves && c.finer != nullptr && inc <= pile_movement && slow[rot ? 1 : 0] &&
+    // balance.
+    if (c.balance && !c.soil_moves && c.finer != nullptr && inc <= pile_movement && slow[rot ? 1 : 0] &&
         !within_rounding_bound(c, L, rot))
       *c.finer = true;
     const double resolved = at_resolution ? pile_movement : 0.0;
