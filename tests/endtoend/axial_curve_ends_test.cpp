@@ -223,5 +223,20 @@ TEST(AxialCurveEnds, ASymmetricGroupPastItsAxialCapacityEndsShortAndSymmetric) {
   }
 }
 
+// One pile in two dimensions on a curve that peaks at 200 kN at 0.2 mm and
+// falls to 190 kN beyond, under 200.4 kN at cap tolerance 1E-3: the case
+// ends short, the pile carrying the share it states (its printed vertical
+// force), within the tolerance, and no more than the peak.
+TEST(AxialCurveEnds, APlanePileOnAStiffPeakCarriesTheShareItsCaseEndsAt) {
+  test::InputRun run(test::fixture("one-pile-2d-200.4-kn-on-200-kn-peak-cap-tolerance-1e-3.inp"));
+  ASSERT_EQ(run.status, 0);
+  const double share = stated_share(case_status(run));
+  ASSERT_FALSE(std::isnan(share)) << case_status(run);
+  const auto forces = structure_head_forces(run);
+  ASSERT_EQ(forces.size(), 1u);
+  EXPECT_NEAR(forces[0].vertical, share / 100.0 * 200.4, 1e-3 * 200.4);
+  EXPECT_LE(forces[0].vertical, 200.0 + 1e-3);
+}
+
 }  // namespace
 }  // namespace korva
