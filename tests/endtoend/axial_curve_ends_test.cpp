@@ -53,24 +53,67 @@ std::vector<PileHead> pile_heads(const test::InputRun& run) {
   return heads;
 }
 
-// One vertical pile on a user curve that ends at 200 kN at 20 mm (item
-// 19 = 0) under 202 kN, cap tolerance 1E-3: the case ends short at a share
-// the pile carries, the pile on the end of its curve (or short of it) and
-// printing the force that balances that share.
+// The vertical and horizontal forces each pile head gives the cap in the
+// structure's axes, as the results file prints them (in two dimensions
+// once a row, for one of its piles).
+struct HeadForce {
+  double vertical = NAN, horizontal = NAN;
+};
+
+std::vector<HeadForce> structure_head_forces(const test::InputRun& run) {
+  const auto out = read_lines(run_file(run.dir, RESULTS_REC));
+  std::vector<HeadForce> forces;
+  for (std::size_t k = 0; k < out.size(); ++k) {
+    const bool three_d = out[k].find("FOR. X, KN") != std::string::npos;
+    if (!three_d && out[k].find("FOR.X, KN") == std::string::npos) continue;
+    // Three dimensions: the forces alone; two: the movements first.
+    const std::size_t first = three_d ? 0 : 3;
+    for (std::size_t j = k + 1; j < out.size(); ++j) {
+      const auto v = numbers(out[j]);
+      if (v.empty()) continue;
+      if (v.size() > first + 1) forces.push_back({v[first], v[first + 1]});
+      break;
+    }
+  }
+  return forces;
+}
+
+// One vertical pile loaded just past what its curve carries, at cap
+// tolerance 1E-3: the case ends short at a share the pile carries, printing
+// the force that balances that share and no more than the curve's end or
+// peak.
+//   - a user curve ending at 200 kN at 20 mm (item 19 = 0) under 202 kN,
+//     three dimensions: the pile on the end of its curve (or short of it);
+//   - in two dimensions a curve that peaks at 200 kN at 0.2 mm and falls to
+//     190 kN beyond, under 200.4 kN.
 TEST(AxialCurveEnds, APileOnItsEndCarriesTheShareItsCaseEndsAt) {
-  test::InputRun run(test::fixture("one-pile-202-kn-on-200-kn-curve-cap-tolerance-1e-3.inp"));
-  ASSERT_EQ(run.status, 0);
-  const double share = stated_share(case_status(run));
-  ASSERT_FALSE(std::isnan(share)) << case_status(run);
-  const auto heads = pile_heads(run);
-  ASSERT_EQ(heads.size(), 1u);
-  ASSERT_GE(heads[0].force.size(), 1u);
-  ASSERT_GE(heads[0].movement.size(), 1u);
-  const double carried = heads[0].force[0];
-  EXPECT_NEAR(carried, share / 100.0 * 202.0, 1e-3 * 202.0);
-  EXPECT_LE(carried, 200.0 + 1e-3);
-  // The curve spans 40 mm: on its end within 4E-6 m.
-  EXPECT_LE(heads[0].movement[0], 0.02 + 4e-6);
+  struct Row {
+    const char* model;
+    double load, top;  // kN
+    bool three_d;
+  };
+  const Row rows[] = {
+      {"one-pile-202-kn-on-200-kn-curve-cap-tolerance-1e-3.inp", 202.0, 200.0, true},
+      {"one-pile-2d-200.4-kn-on-200-kn-peak-cap-tolerance-1e-3.inp", 200.4, 200.0, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.model);
+    test::InputRun run(test::fixture(r.model));
+    ASSERT_EQ(run.status, 0);
+    const double share = stated_share(case_status(run));
+    ASSERT_FALSE(std::isnan(share)) << case_status(run);
+    const auto forces = structure_head_forces(run);
+    ASSERT_EQ(forces.size(), 1u);
+    EXPECT_NEAR(forces[0].vertical, share / 100.0 * r.load, 1e-3 * r.load);
+    EXPECT_LE(forces[0].vertical, r.top + 1e-3);
+    if (r.three_d) {
+      const auto heads = pile_heads(run);
+      ASSERT_EQ(heads.size(), 1u);
+      ASSERT_GE(heads[0].movement.size(), 1u);
+      // The curve spans 40 mm: on its end within 4E-6 m.
+      EXPECT_LE(heads[0].movement[0], 0.02 + 4e-6);
+    }
+  }
 }
 
 // Loads exactly what the piles carry on their curves' ends, or less on the
@@ -155,31 +198,6 @@ TEST(AxialCurveEnds, AMomentPastTheAxialCoupleCompletesWithThePushedRowOnItsEnd)
   EXPECT_NEAR(stated_share(case_status(vertical)), 80.0, 0.01) << case_status(vertical);
 }
 
-// The vertical and horizontal forces each pile head gives the cap in the
-// structure's axes, as the results file prints them (in two dimensions
-// once a row, for one of its piles).
-struct HeadForce {
-  double vertical = NAN, horizontal = NAN;
-};
-
-std::vector<HeadForce> structure_head_forces(const test::InputRun& run) {
-  const auto out = read_lines(run_file(run.dir, RESULTS_REC));
-  std::vector<HeadForce> forces;
-  for (std::size_t k = 0; k < out.size(); ++k) {
-    const bool three_d = out[k].find("FOR. X, KN") != std::string::npos;
-    if (!three_d && out[k].find("FOR.X, KN") == std::string::npos) continue;
-    // Three dimensions: the forces alone; two: the movements first.
-    const std::size_t first = three_d ? 0 : 3;
-    for (std::size_t j = k + 1; j < out.size(); ++j) {
-      const auto v = numbers(out[j]);
-      if (v.empty()) continue;
-      if (v.size() > first + 1) forces.push_back({v[first], v[first + 1]});
-      break;
-    }
-  }
-  return forces;
-}
-
 // Four pinned piles battered 1:6 outwards, symmetric about Y = 0, on a curve
 // ending at 200 kN at 20 mm and level beyond it (item 19 = 1), under a
 // vertical load past what they carry along their axes, 4 x 200 kN x
@@ -221,21 +239,6 @@ TEST(AxialCurveEnds, ASymmetricGroupPastItsAxialCapacityEndsShortAndSymmetric) {
     }
     EXPECT_NEAR(vertical, share / 100.0 * std::stod(r.load), 1e-4 * std::stod(r.load));
   }
-}
-
-// One pile in two dimensions on a curve that peaks at 200 kN at 0.2 mm and
-// falls to 190 kN beyond, under 200.4 kN at cap tolerance 1E-3: the case
-// ends short, the pile carrying the share it states (its printed vertical
-// force), within the tolerance, and no more than the peak.
-TEST(AxialCurveEnds, APlanePileOnAStiffPeakCarriesTheShareItsCaseEndsAt) {
-  test::InputRun run(test::fixture("one-pile-2d-200.4-kn-on-200-kn-peak-cap-tolerance-1e-3.inp"));
-  ASSERT_EQ(run.status, 0);
-  const double share = stated_share(case_status(run));
-  ASSERT_FALSE(std::isnan(share)) << case_status(run);
-  const auto forces = structure_head_forces(run);
-  ASSERT_EQ(forces.size(), 1u);
-  EXPECT_NEAR(forces[0].vertical, share / 100.0 * 200.4, 1e-3 * 200.4);
-  EXPECT_LE(forces[0].vertical, 200.0 + 1e-3);
 }
 
 }  // namespace

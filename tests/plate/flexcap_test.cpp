@@ -89,6 +89,30 @@ struct Piles {
   std::vector<std::vector<double>> disp, force;
 };
 
+// The resultant on the cap of the piles' forces (structure axes) whose heads
+// stand at Y[p], Z[p] on the plane of the cap origin: the forces, then their
+// moments plus the moments of the forces about the origin, r x f with r =
+// (0, Y, Z); and the sums of the magnitudes of the forces and of the moments.
+struct CapResultant {
+  double sum[6] = {};
+  double forces = 0.0, moments = 0.0;
+};
+
+CapResultant resultant_about_origin(const std::vector<std::vector<double>>& force, const double* Y,
+                                    const double* Z) {
+  CapResultant r;
+  for (std::size_t p = 0; p < force.size(); ++p) {
+    const auto& f = force[p];
+    for (int k = 0; k < 6; ++k) r.sum[k] += f[std::size_t(k)];
+    r.sum[3] += Y[p] * f[2] - Z[p] * f[1];
+    r.sum[4] += Z[p] * f[0];
+    r.sum[5] += -Y[p] * f[0];
+    r.forces += std::hypot(f[0], f[1], f[2]);
+    r.moments += std::hypot(f[3], f[4], f[5]);
+  }
+  return r;
+}
+
 // Rigid cap: the rows after the structure-axis headings of TABLE M (the
 // pile-axis headings have a lower-case x).
 Piles rigid_piles(const test::InputRun& run) {
@@ -2013,12 +2037,10 @@ TEST(FlexibleCap, AStiffPlatePastItsPilesAxialCoupleCompletesWithThePushedRowOnI
   const Piles f = flexible_piles(run);
   ASSERT_EQ(f.force.size(), 4u);
   ASSERT_EQ(f.disp.size(), 4u);
-  double about_z = 0.0, along = 0.0;
   for (std::size_t p = 0; p < 4; ++p) {
     ASSERT_GE(f.force[p].size(), 6u);
     ASSERT_GE(f.disp[p].size(), 1u);
     const bool pushed = p < 2;
-    const double y = pushed ? -0.75 : 0.75;
     // The forces of the piles on the cap: a pushed pile pushes it up.
     EXPECT_NEAR(f.force[p][0], pushed ? -200.0 : 200.0, 1e-6 * 200.0);
     if (pushed) {
@@ -2026,11 +2048,11 @@ TEST(FlexibleCap, AStiffPlatePastItsPilesAxialCoupleCompletesWithThePushedRowOnI
     } else {
       EXPECT_LT(f.disp[p][0], -0.005);
     }
-    about_z += f.force[p][5] - y * f.force[p][0];
-    along += f.force[p][0];
   }
-  EXPECT_NEAR(along, 0.0, 1e-6 * 800.0);
-  EXPECT_NEAR(about_z, -1500.0, 1e-4 * 1500.0);
+  const double Y[4] = {-0.75, -0.75, 0.75, 0.75}, Z[4] = {-0.75, 0.75, -0.75, 0.75};
+  const CapResultant on_cap = resultant_about_origin(f.force, Y, Z);
+  EXPECT_NEAR(on_cap.sum[0], 0.0, 1e-6 * 800.0);
+  EXPECT_NEAR(on_cap.sum[5], -1500.0, 1e-4 * 1500.0);
 }
 
 // Nine fixed-head 324 mm pipes at 1.5 m under a 4 x 4 x 1 m plate (E 3E13
@@ -2433,17 +2455,10 @@ TEST(FlexibleCap, ASoilMovementAloneIsCarriedInBalance) {
   ASSERT_EQ(all.force.size(), 12u);
   const Piles alone = case_piles(all, 1);
   const double Y[4] = {-36.0, 36.0, -36.0, 36.0}, Z[4] = {-36.0, -36.0, 36.0, 36.0};
-  double sum[6] = {}, forces = 0.0, moments = 0.0;
-  for (std::size_t p = 0; p < 4; ++p) {
-    const auto& f = alone.force[p];
-    for (int k = 0; k < 6; ++k) sum[k] += f[std::size_t(k)];
-    // The moments of the forces about the origin: r x f, r = (0, Y, Z).
-    sum[3] += Y[p] * f[2] - Z[p] * f[1];
-    sum[4] += Z[p] * f[0];
-    sum[5] += -Y[p] * f[0];
-    forces += std::hypot(f[0], f[1], f[2]);
-    moments += std::hypot(f[3], f[4], f[5]);
-  }
+  ASSERT_EQ(alone.force.size(), 4u);
+  const CapResultant on_cap = resultant_about_origin(alone.force, Y, Z);
+  const double* sum = on_cap.sum;
+  const double forces = on_cap.forces, moments = on_cap.moments;
   // The movement pushes every pile: several kips in all.
   EXPECT_GT(forces, 5000.0);
   for (int k = 0; k < 3; ++k) EXPECT_NEAR(sum[k], 0.0, 1.0e-3 * forces) << "force " << k + 1;
@@ -2476,15 +2491,9 @@ TEST(FlexibleCap, InMovingSoilThePlateCompletesInBalance) {
     const Piles f = flexible_piles(run);
     ASSERT_EQ(f.force.size(), 4u);
     const double Y[4] = {-36.0, -36.0, 36.0, 36.0}, Z[4] = {-36.0, 36.0, -36.0, 36.0};
-    double sum[6] = {}, forces = 0.0;
-    for (std::size_t p = 0; p < 4; ++p) {
-      const auto& v = f.force[p];
-      for (int k = 0; k < 6; ++k) sum[k] += v[std::size_t(k)];
-      sum[3] += Y[p] * v[2] - Z[p] * v[1];
-      sum[4] += Z[p] * v[0];
-      sum[5] += -Y[p] * v[0];
-      forces += std::hypot(v[0], v[1], v[2]);
-    }
+    const CapResultant on_cap = resultant_about_origin(f.force, Y, Z);
+    const double* sum = on_cap.sum;
+    const double forces = on_cap.forces;
     const double bound = (1.0e-4 + 2.0e-5) * std::max(forces, std::hypot(400000.0, r.lateral));
     EXPECT_NEAR(sum[0], -400000.0, bound);
     EXPECT_NEAR(sum[1], -r.lateral, bound);
