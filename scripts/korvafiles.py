@@ -491,6 +491,7 @@ class State:
     def __init__(self, name):
         self.name, self.load, self.share, self.piles = name, None, 1.0, {}
         self.disp = None  # the cap's displacement at the origin
+        self.heads = {}  # pile -> its head displacements in structure axes (3 or 6 values)
         self.shear = {}  # pile -> the largest shear along it, where its table is printed
         self.local = {}  # piles printed only in pile axes
         self.plate = False
@@ -546,8 +547,12 @@ def read_results(path):
         elif pile is not None and re.match(r'(FOR\. ?X|AXIAL,|DISP\.[Xx].*(FOR\.X|AXIAL))', s):
             row = _next_numbers(lines, k)
             if s.startswith('DISP'):
+                if axes == 'global':
+                    state.heads[pile] = row[:3]
                 row = row[3:6]  # 2D: displacements, slope, then the forces and moment
             (state.piles if axes == 'global' else state.local)[pile] = row[:6]
+        elif pile is not None and axes == 'global' and re.match(r'DISP\. X,', s):
+            state.heads[pile] = _next_numbers(lines, k)[:6]  # 3D: the forces follow on a line of their own
         k += 1
     return states
 
