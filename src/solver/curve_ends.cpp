@@ -94,6 +94,7 @@ struct EndMeeting {
   double to = 0.0;
   bool crossable = false;
   bool on_stretch = false;
+  bool drops = false;  // the level part met is an end beyond which the curve drops to nothing
   double far = 0.0;
   double across = 0.0;
 };
@@ -160,6 +161,7 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
     start = x(i);
     if (v + dv <= start) return m;
     const bool drops = i == n && !keep_end;
+    m.drops = drops;
     margin = (drops ? END_MARGIN : LEVEL_MARGIN) * span;
     m.to = drops ? start : start - margin;
     if (v >= start - 2.0 * margin) {
@@ -184,6 +186,7 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
     start = x(i);
     if (v + dv >= start) return m;
     const bool drops = i == 1 && !keep_end;
+    m.drops = drops;
     margin = (drops ? END_MARGIN : LEVEL_MARGIN) * span;
     m.to = drops ? start : start + margin;
     if (v <= start + 2.0 * margin) {
@@ -298,9 +301,30 @@ struct Landing {
   double tolerance;
 };
 
+// Each change of the correction dU that lands one pile moves the others:
+// the changes are repeated, pile by pile, until every pile lands within its
+// tolerance (the least change that lands them all, where they can all
+// land), at most CARRY_PASSES times.
+void land(const std::vector<Landing>& landings, const double* U, double* dU, int32_t n, const GroupFrame& g) {
+  for (int pass = 0; pass < CARRY_PASSES; ++pass) {
+    bool landed = true;
+    for (const Landing& l : landings) {
+      const double v = movement_of(l.p, l.torsion, U, n);
+      if (std::fabs(v + movement_of(l.p, l.torsion, dU, n) - l.to) <= l.tolerance) continue;
+      double a[6] = {};
+      gradient(l.p, l.torsion, n, a);
+      hold_at(a, v, l.to, dU, n, g);
+      landed = false;
+    }
+    if (landed) break;
+  }
+}
+
 }  // namespace
 
-bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n, bool balanced) {
+bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n, bool balanced,
+                            bool* held_where_force_kept) {
+  if (held_where_force_kept != nullptr) *held_where_force_kept = false;
   // Both solvers meet the ends where a curve drops to nothing and the
   // stretches a pile may be carried across; only the plane solver meets
   // every stretch and an end whose value is kept (curve_ends.h).
@@ -328,6 +352,8 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   // there, and the rest of the correction goes on.
   const GroupFrame g = group_frame();
   bool held = false;
+  bool kept = true;  // every pile held stands where its force is kept on
+  std::vector<Landing> holds;
   for (int pass = 0; pass < HOLD_PASSES; ++pass) {
     bool any = false;
     each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
@@ -341,6 +367,15 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
       const bool pushed = pushed_on(Q, a, m.at_end, n, g, force_growth(p, torsion, c, v, m.to));
       if (pushed && !balanced) return;
       hold_at(a, v, m.to, dU, n, g);
+      if (m.drops) kept = false;
+      const double span = c.x[std::size_t(c.size() - 1)] - c.x[0];
+      const auto same = [&](const Landing& l) { return l.p == p && l.torsion == torsion; };
+      const auto known = std::find_if(holds.begin(), holds.end(), same);
+      if (known == holds.end()) {
+        holds.push_back({p, torsion, m.to, LANDED * span});
+      } else {
+        known->to = m.to;
+      }
       // A state that balances the load as it stands keeps its pile there
       // and is tested as it is: its correction is only rounding.
       if (!pushed) any = true;
@@ -348,6 +383,17 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
     if (!any) break;
     held = true;
   }
+  // Holding one pile moves the others held before it. The plane solver
+  // holds its rows at every level part, kept ends included, where a held
+  // state that balances its load is the step's solution (take_increment):
+  // its holds are repeated, row by row, until every held row stands where
+  // it is held (the least change that holds them all), so that rows held
+  // alike (a symmetric group on its curves' ends) stay alike and the cap
+  // stays where they hold it. In three dimensions piles are held only at
+  // ends beyond which their curves drop and at stretches they may be
+  // carried across, and the passes above leave them as they stand.
+  if (plane) land(holds, U, dU, n, g);
+  if (held_where_force_kept != nullptr) *held_where_force_kept = plane && !holds.empty() && kept;
   return held || share < 1.0;
 }
 
@@ -426,22 +472,8 @@ bool carry_across_level_stretches(const double* U, double* dU, const double* Q, 
     }
   });
   if (landings.empty()) return false;
-  // Each change of the correction that lands one pile moves the others: the
-  // changes are repeated, pile by pile, until every pile lands (the least
-  // change that lands them all, where they can all land).
   for (int32_t i = 0; i < n; ++i) dU[i] = 0.0;
-  for (int pass = 0; pass < CARRY_PASSES; ++pass) {
-    bool landed = true;
-    for (const Landing& l : landings) {
-      const double v = movement_of(l.p, l.torsion, U, n);
-      if (std::fabs(v + movement_of(l.p, l.torsion, dU, n) - l.to) <= l.tolerance) continue;
-      double a[6] = {};
-      gradient(l.p, l.torsion, n, a);
-      hold_at(a, v, l.to, dU, n, g);
-      landed = false;
-    }
-    if (landed) break;
-  }
+  land(landings, U, dU, n, g);
   return true;
 }
 

@@ -71,8 +71,12 @@ namespace korva {
 // little as it can be (a rotation counted as the movement it gives at that
 // size) so that the pile stays there, and the rest of it goes on. A pile
 // already on a level part moves freely. True when the correction was
-// changed.
-bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n, bool balanced);
+// changed. `held_where_force_kept`, where given, is set when the plane
+// solver held rows, each brought to the start of a level part whose force
+// goes on beyond it (a stretch, or an end whose value is kept): moving on
+// along it would change no row's force.
+bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_t n, bool balanced,
+                            bool* held_where_force_kept = nullptr);
 
 // Where the cap's matrix is singular at U (no stiffness left along the load)
 // and the out-of-balance load Q pushes piles that stand on a level stretch

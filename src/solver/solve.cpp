@@ -268,12 +268,12 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   const bool augmented = ANCTL.ISTFLP != 1 && s.pd_path == 1;
   if (!all_finite(s.dU.data(), 6) || (augmented && !all_finite(s.y, 12))) return IterationEnd::diverged;
 
-  const bool converged = step_converged(s, guarded, ANCTL.ISTFLP != 1 && s.pd_path == 0,
-                                        it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE);
+  const double floor = it > LAST_FINE_ITERATION ? FLOOR_COARSE : FLOOR_FINE;
+  const bool converged = step_converged(s, guarded, ANCTL.ISTFLP != 1 && s.pd_path == 0, floor);
 
-  const bool whole = take_increment(s, augmented);
+  const bool whole = take_increment(s, augmented, floor);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
-  return iteration_verdict(it, s.soil_movement, converged && whole);
+  return iteration_verdict(it, s.soil_movement, (converged && whole) || s.held_in_balance);
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_3D{prepare_iteration, collect_force, solve_iteration,
@@ -357,13 +357,29 @@ bool balanced_as_it_stands(const SolveState& s) {
          out_of_balance(c, true) <= balance_allowance(c, true);
 }
 
-bool take_increment(SolveState& s, bool augmented) {
+bool take_increment(SolveState& s, bool augmented, double floor) {
   const int32_t n = s.ncap;
   // The out-of-balance load in the sense of the applied load (the plane
   // solver's R has it).
   double Q[6] = {};
   for (int i = 0; i < n; ++i) Q[i] = n == 3 ? s.R[i] : -s.R[i];
-  const bool cut = s.carried || cut_back_at_curve_ends(s.U.data(), s.dU.data(), Q, n, balanced_as_it_stands(s));
+  const auto largest = [&] {
+    double m = 0.0;
+    for (int i = 0; i < n; ++i) m = std::max(m, std::fabs(s.dU[i]));
+    return m;
+  };
+  const double whole = largest();
+  const bool balanced = balanced_as_it_stands(s);
+  bool kept = false;
+  const bool cut = s.carried || cut_back_at_curve_ends(s.U.data(), s.dU.data(), Q, n, balanced, &kept);
+  // Piles held where they stand, at the start of level parts whose force
+  // goes on beyond, at a state that balances its load as it stands: what is
+  // left of the correction is rounding, every further iteration would hold
+  // them there again, and moving on along the level parts would change no
+  // force. (Where a held pile stands on an end beyond which its curve drops
+  // to nothing, the load may be past what the piles carry: the step proves
+  // its balance by the ordinary test.)
+  s.held_in_balance = !s.carried && balanced && kept && whole > floor && largest() <= floor;
   if (cut) {
     if (augmented)
       for (int i = 0; i < n; ++i) s.y[i] = s.dU[i];

@@ -309,9 +309,9 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   const bool converged = step_converged(s, guarded, s.pd_path == 0, FLOOR);
 
-  const bool whole = take_increment(s, s.pd_path == 1);
+  const bool whole = take_increment(s, s.pd_path == 1, FLOOR);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
-  return iteration_verdict(s.iteration, s.soil_movement, converged && whole);
+  return iteration_verdict(s.iteration, s.soil_movement, (converged && whole) || s.held_in_balance);
 }
 
 // The debug trace of an iteration: its number once it reached the

@@ -110,6 +110,10 @@ struct SolveState {
   // their curves where the matrix was singular (solver/curve_ends.h): it is
   // taken whole, and the step goes on from there.
   bool carried = false;
+  // The cut-back at the ends of the piles' curves held the cap where it
+  // stands, at a state that balances its load as it stands: the step has
+  // converged there (take_increment).
+  bool held_in_balance = false;
   bool held[6] = {};           // the cap movements some iteration showed stiffness in
   bool holdable[6] = {};       // the cap movements some pile's connection or position can hold
   bool holdable_known = false; // holdable is set (once per solve)
@@ -189,7 +193,10 @@ void load_of_fraction(SolveState& s);
 // curve is first cut back to that end (solver/curve_ends.h), the increments
 // of y with it; false when it was, or when the increment carries piles
 // across level stretches (`carried`), so that the step goes on from there.
-bool take_increment(SolveState& s, bool augmented);
+// Where the cut-back holds the cap where it stands (what is left of the
+// increment within `floor`) at a state that balances its load as it stands,
+// it sets s.held_in_balance: the step has converged there.
+bool take_increment(SolveState& s, bool augmented, double floor);
 
 // Whether the iterate balances the load as it stands: its out-of-balance
 // force and moment within what the balance test of the step accepts

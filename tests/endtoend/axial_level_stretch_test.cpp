@@ -137,11 +137,16 @@ TEST(AxialLevelStretch, ALoadAboveWhatThePilesCarryEndsShortBeyondTheStretch) {
 // beyond the end (item 19 = 1), loaded with six times that value: the
 // piles carry the load exactly at the curve's end, so the case completes
 // there, within the rounding band the engine allows at an end (a
-// ten-thousandth of the curve's span), in both dimensions alike.
+// ten-thousandth of the curve's span), in both dimensions alike and
+// whatever the step the load is applied in: the rows, held on the end
+// together, stay level.
 TEST(AxialLevelStretch, SixPilesAtTheirCapacityWithTheEndKeptCompleteAtTheCurvesEnd) {
-  for (const char* model : {"six-piles-at-curve-end-kept-2d.inp", "six-piles-at-curve-end-kept-3d.inp"}) {
-    SCOPED_TRACE(model);
-    test::InputRun run(test::fixture(model));
+  for (const char* model : {"six-piles-at-curve-end-kept-2d.inp", "six-piles-at-curve-end-kept-3d.inp"})
+  for (const char* increment : {"0.1", "0.3", "0.01"}) {
+    SCOPED_TRACE(std::string(model) + ", increment " + increment);
+    const std::string input =
+        test::replaced(test::fixture(model), " 1e-05 1e-05 0.1 0.0001", std::string(" 1e-05 1e-05 ") + increment + " 0.0001");
+    test::InputRun run(input);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(case_status(run), "    1 ANALYSIS COMPLETED");
     // The generated curve as the echo lists it: its first and last points.
