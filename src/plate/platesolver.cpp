@@ -309,11 +309,11 @@ bool solve_small(double* A, double* b, int n, double floor) {
 // lost to rounding, and "completing" it turns a converging iteration away.
 // Elsewhere K is read whole: the rigid motions of a plate far stiffer than
 // its piles are then resolved with the piles' own couplings, which hold a
-// plate whose piles stand on the level ends of their axial curves. Only where the correction left more
-// than RIGID_RESOLVED of the rigid motions' out-of-balance unresolved: a plate
-// whose equations hold its rigid motions is solved as before. Not where
-// the plate has supports, which hold its rigid motions, nor where nothing
-// holds one of them.
+// plate whose piles stand on the level ends of their axial curves. Only
+// where the correction left more than RIGID_RESOLVED of the rigid motions'
+// out-of-balance unresolved: a plate whose equations hold its rigid
+// motions is solved as before. Not where the plate has supports, which
+// hold its rigid motions, nor where nothing holds one of them.
 void correct_rigid_motions(double extent) {
   const PLCTL_T& c = PLCTL;
   PLMOD_T& m = PLMOD;

@@ -352,8 +352,8 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   // there, and the rest of the correction goes on.
   const GroupFrame g = group_frame();
   bool held = false;
-  bool kept = true;  // every pile held stands where its force is kept on
-  std::vector<Landing> holds;
+  bool kept = true;            // every row held stands where its force is kept on
+  std::vector<Landing> holds;  // the plane solver's holds (none in three dimensions)
   for (int pass = 0; pass < HOLD_PASSES; ++pass) {
     bool any = false;
     each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
@@ -367,14 +367,17 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
       const bool pushed = pushed_on(Q, a, m.at_end, n, g, force_growth(p, torsion, c, v, m.to));
       if (pushed && !balanced) return;
       hold_at(a, v, m.to, dU, n, g);
-      if (m.drops) kept = false;
-      const double span = c.x[std::size_t(c.size() - 1)] - c.x[0];
-      const auto same = [&](const Landing& l) { return l.p == p && l.torsion == torsion; };
-      const auto known = std::find_if(holds.begin(), holds.end(), same);
-      if (known == holds.end()) {
-        holds.push_back({p, torsion, m.to, LANDED * span});
-      } else {
-        known->to = m.to;
+      if (plane) {
+        // The plane solver lands its holds together below.
+        if (m.drops) kept = false;
+        const double span = c.x[std::size_t(c.size() - 1)] - c.x[0];
+        const auto same = [&](const Landing& l) { return l.p == p && l.torsion == torsion; };
+        const auto known = std::find_if(holds.begin(), holds.end(), same);
+        if (known == holds.end()) {
+          holds.push_back({p, torsion, m.to, LANDED * span});
+        } else {
+          known->to = m.to;
+        }
       }
       // A state that balances the load as it stands keeps its pile there
       // and is tested as it is: its correction is only rounding.
@@ -392,8 +395,8 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   // stays where they hold it. In three dimensions piles are held only at
   // ends beyond which their curves drop and at stretches they may be
   // carried across, and the passes above leave them as they stand.
-  if (plane) land(holds, U, dU, n, g);
-  if (held_where_force_kept != nullptr) *held_where_force_kept = plane && !holds.empty() && kept;
+  land(holds, U, dU, n, g);
+  if (held_where_force_kept != nullptr) *held_where_force_kept = !holds.empty() && kept;
   return held || share < 1.0;
 }
 

@@ -364,9 +364,9 @@ bool take_increment(SolveState& s, bool augmented, double floor) {
   double Q[6] = {};
   for (int i = 0; i < n; ++i) Q[i] = n == 3 ? s.R[i] : -s.R[i];
   const auto largest = [&] {
-    double m = 0.0;
-    for (int i = 0; i < n; ++i) m = std::max(m, std::fabs(s.dU[i]));
-    return m;
+    double t = 0.0, r = 0.0;
+    (n == 6 ? CAPMAX : CAPMAX2D)(s.dU.data(), t, r);
+    return std::max(t, r);
   };
   const double whole = largest();
   const bool balanced = balanced_as_it_stands(s);
