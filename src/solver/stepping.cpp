@@ -395,8 +395,13 @@ bool cap_converged(const CapIterate& at_origin) {
       if (at_resolution && !resolves && !still_improving && c.unresolved != nullptr) *c.unresolved = true;
       return false;
     }
-    if (at_resolution && !c.soil_moves && out_of_balance > tol * carried && c.on_rounding != nullptr)
-      *c.on_rounding = true;
+    // The iterate is the state accepted where its balance rests on the
+    // bound of rounding, and where the iteration cycles: the balance then
+    // lies between the iterate and its corrected state, and only the
+    // iterate's load was measured, so that a correction as long as the one
+    // it turned back on could print a state the test never saw.
+    const bool on_rounding = (at_resolution && out_of_balance > tol * carried) || cycling;
+    if (on_rounding && !c.soil_moves && c.on_rounding != nullptr) *c.on_rounding = true;
   }
   return true;
 }

@@ -101,9 +101,10 @@ struct CapIterate {
   // of a pile's force), converged or not.
   bool* overstated = nullptr;
   // Set where given when the test accepted the iterate on the piles'
-  // rounding (an iteration that cycles or has stopped): the iterate is then
-  // the state accepted, and the correction, which the rounding of a matrix
-  // at the piles' capacity may make far too long, is not applied.
+  // rounding (an iteration that cycles, or has stopped out of balance
+  // beyond the tolerance): the iterate is then the state accepted, and the
+  // correction, which the rounding of a matrix at the piles' capacity may
+  // make far too long, is not applied.
   bool* on_rounding = nullptr;
   // Set where given when the iteration can no longer improve on the iterate
   // (it cycles or has stopped within what the piles resolve) but leaves it

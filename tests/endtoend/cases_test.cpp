@@ -30,7 +30,10 @@
 //                        within TOL times the largest one
 //   displacement-zero A K TOL  component K of the cap displacement at the
 //                        origin of analysis A is within TOL of zero
-//   head P X Y Z         the head coordinates of pile P (for equilibrium)
+//   head P X Y Z [N]     the head coordinates of pile P (for equilibrium);
+//                        in two dimensions N is the number of piles its
+//                        row stands for (default 1), whose forces the
+//                        results file prints for one of them
 //   equilibrium TOL      in every analysis the pile-top reactions carried to
 //                        the origin, with the passive resistance of an
 //                        embedded cap where the analysis reports one (the
@@ -403,20 +406,22 @@ void check_rows_sum(const CaseRun& r, const Check& c) {
   EXPECT_NEAR(sum, want, tol * std::abs(want));
 }
 
-using Heads = std::map<int, std::array<double, 3>>;
+// The head coordinates of each pile, and the piles its row stands for.
+using Heads = std::map<int, std::array<double, 4>>;
 
 // Sum of the pile-top reactions carried to the cap origin: the forces, and
 // the moments plus the moment of each force about the origin (r x F). In
-// two dimensions the forces X, Y and the moment about Z.
+// two dimensions the forces X, Y and the moment about Z, each row's times
+// the piles it stands for.
 std::array<double, 6> group_force(const Analysis& a, const Heads& heads) {
   std::array<double, 6> s{};
   if (a.load.size() == 3) {
     for (const auto& [p, v] : a.top) {
       const auto& r = heads.at(p);
-      const double fx = v[3], fy = v[4];
+      const double fx = r[3] * v[3], fy = r[3] * v[4];
       s[0] += fx;
       s[1] += fy;
-      s[2] += v[5] + r[0] * fy - r[1] * fx;
+      s[2] += r[3] * v[5] + r[0] * fy - r[1] * fx;
     }
     return s;
   }
@@ -954,8 +959,8 @@ void run_checks(const std::filesystem::path& check_file) {
         ASSERT_TRUE(k >= 1 && k <= a->disp.size());
         EXPECT_NEAR(a->disp[k - 1], 0.0, c.number(3)) << "component " << k;
       }
-    } else if (what == "head" && n == 5) {
-      heads[c.integer(1)] = {c.number(2), c.number(3), c.number(4)};
+    } else if (what == "head" && (n == 5 || n == 6)) {
+      heads[c.integer(1)] = {c.number(2), c.number(3), c.number(4), n == 6 ? c.number(5) : 1.0};
     } else if (what == "equilibrium" && n == 2) {
       check_equilibrium(r, c, heads);
     } else if (what == "mirror" && n == 5) {
