@@ -461,7 +461,12 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.R_previous = secant ? s.R_last.data() : nullptr;
   at.moved_since = secant ? s.moved_last.data() : nullptr;
   at.passive = passive_load(s);
-  at.soil_moves = s.soil_movement == 1;
+  // In moving soil the cap balances its load as it does anywhere; only
+  // where its piles, solved as finely as a step solves them, still leave it
+  // out of balance does it carry the movement's load within what the
+  // case's own pile tolerance resolves.
+  at.soil_moves = s.soil_movement == 1 && s.tolerance.refinements >= PILE_REFINEMENTS;
+  at.soil_pile_tol = s.tolerance.asked;
   at.pile_forces = s.pile_forces;
   at.along_piles = s.along_piles;
   bool stopped = false, overstated = false, on_rounding = false, unresolved = false, finer = false;

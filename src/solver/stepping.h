@@ -85,11 +85,17 @@ struct CapIterate {
   // one): F then holds the piles' force less what the soil in front of the
   // cap takes, and the cap carries the larger of the two.
   const double* passive = nullptr;
-  // Whether the soil moves: the piles then carry the load that the
-  // movement puts on them, as the cap's stiffness K times its movement U,
-  // whatever load the cap carries (a free pile in moving soil carries none
-  // at its head).
+  // Whether the soil moves and the piles, solved finer, cannot balance the
+  // cap: the piles then carry the load that the movement puts on them, as
+  // the cap's stiffness K times its movement U, whatever load the cap
+  // carries (a free pile in moving soil carries none at its head).
   bool soil_moves = false;
+  // Where above 0, the pile tolerance that bounds what the piles resolve in
+  // moving soil: the case's own, once its piles were solved finer (a stiff
+  // clay's curve read at the deflection relative to the soil, which rises
+  // without bound from zero, answers piles solved finer with no less
+  // rounding of their forces).
+  double soil_pile_tol = 0.0;
   // The out-of-balance load of the iteration before and the movement the
   // cap took since (none at a step's first iteration, or where a failed
   // trial was taken back in between): how far the last movement brought the
