@@ -58,6 +58,8 @@ void SMSTEP(double f);
 // nodes (DLOADC, SMOVEC; whole, before the stepping scales them) or its
 // TABLE J2 (SMFACT) load any pile along its length.
 bool loads_along_piles();
+// Whether the case's TABLE J2 (SMFACT) moves the soil of some pile.
+bool profile_moves();
 
 // TABLE J2, the one soil-movement profile of all piles: its movements times
 // the factor of case icase (as read for 0, a combination), and the profile

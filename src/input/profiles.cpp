@@ -230,11 +230,15 @@ bool loads_along_piles() {
         std::fabs(LDPROF.SMY(p, k)) > 0.0 || std::fabs(LDPROF.SMZ(p, k)) > 0.0)
       any = true;
   });
+  return any || profile_moves();
+}
+
+bool profile_moves() {
   const SMOVPRF_T& J = SMOVPRF;
   const int npts = std::min(J.NSMJ2, MXSMJ2);
   for (int k = 1; k <= npts; ++k)
-    if (std::fabs(J.SMJFCY(k)) > 0.0 || std::fabs(J.SMJFCZ(k)) > 0.0) any = true;
-  return any;
+    if (std::fabs(J.SMJFCY(k)) > 0.0 || std::fabs(J.SMJFCZ(k)) > 0.0) return true;
+  return false;
 }
 
 void DLSTEP(double f) {

@@ -311,6 +311,7 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
   DLSAVE();
   SMSAVE(s.soil_movement);
   s.loaded_along_piles = loads_along_piles();
+  s.soil_moves = s.soil_movement == 1 || profile_moves();
   s.last_fraction = 0.0;
   s.step = 0;
 }
@@ -465,7 +466,7 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   // where its piles, solved as finely as a step solves them, still leave it
   // out of balance does it carry the movement's load within what the
   // case's own pile tolerance resolves.
-  at.soil_moves = s.soil_movement == 1 && s.tolerance.refinements >= PILE_REFINEMENTS;
+  at.soil_moves = s.soil_moves && s.tolerance.refinements >= PILE_REFINEMENTS;
   at.soil_pile_tol = s.tolerance.asked;
   at.pile_forces = s.pile_forces;
   at.along_piles = s.along_piles;

@@ -68,6 +68,8 @@ struct SolveState {
   // CapIterate::along_piles).
   bool loaded_along_piles = false;
   double along_piles = 0.0;
+  // Whether the soil moves, by soil movement sets or the profile.
+  bool soil_moves = false;
 
   // ---- stepping ----
   double TCUR = 0.0;           // load fraction of the current step (1.1 after abandonment)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "testutil.h"
+#include "endtoend/case_reports.h"
 
 namespace korva {
 namespace {
@@ -486,14 +487,17 @@ TEST(MovingSoil, ThePrintedSoilReactionIsTheCurveAtTheDeflectionRelativeToTheSoi
 
 // One row in two dimensions under a soil movement profile (0.02 m at the
 // ground line, nothing at 6 m) and no load on the cap, at a cap tolerance of
-// 1E-4: however far its case gets, the state printed is one the cap
-// carries, the profile at the share the case states. Nothing loads the cap,
-// so the head of the pile carries no shear and no moment beside what the
-// moving soil puts along it (the largest shear and moment of its printed
-// table).
-TEST(MovingSoil, ACaseUnderAProfilePrintsItsHeadBalancedAtTheShareItReaches) {
+// 1E-4: its soft clay's curves, read at the deflection relative to the
+// soil, rise as its cube root from zero, so that the cap's iteration
+// cannot balance it by Newton's corrections alone; the case still
+// completes, at a state the cap carries. Nothing loads the cap, so the head
+// of the pile carries no shear and no moment beside what the moving soil
+// puts along it (within 1E-4 of the largest shear and moment of its
+// printed table).
+TEST(MovingSoil, ACaseUnderAProfileCompletesWithItsHeadBalanced) {
   test::InputRun run(test::fixture("one-row-2d-profile-no-cap-load-tolerance-1e-4.inp"));
   ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(test::case_status(run), "    1 ANALYSIS COMPLETED");
   const auto out = read_lines(run_file(run.dir, RESULTS_REC));
   const std::size_t table = find_line(out, "**********", find_line(out, "EFFECTS FOR LATERALLY LOADED PILE"));
   ASSERT_LT(table, out.size());
@@ -510,8 +514,8 @@ TEST(MovingSoil, ACaseUnderAProfilePrintsItsHeadBalancedAtTheShareItReaches) {
     largest_shear = std::max(largest_shear, std::fabs(row[PLANE.V]));
   }
   ASSERT_GT(largest_shear, 0.0);
-  EXPECT_LE(std::fabs(rows[0][PLANE.V]), 1.0e-2 * largest_shear);
-  EXPECT_LE(std::fabs(rows[0][PLANE.M]), 1.0e-2 * largest_moment);
+  EXPECT_LE(std::fabs(rows[0][PLANE.V]), 1.0e-4 * largest_shear);
+  EXPECT_LE(std::fabs(rows[0][PLANE.M]), 1.0e-4 * largest_moment);
 }
 
 // Piles under a cap, 30 kips down with the 5 kips, the soil moving along
