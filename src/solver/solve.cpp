@@ -496,8 +496,9 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   // beyond rounding, or whose correction stands within what the piles
   // resolve there, goes on with its piles solved ten times finer, which
   // resolves their forces finer; past PILE_REFINEMENTS the step that can no
-  // longer improve fails.
-  if ((unresolved || (finer && !converged)) && balance) {
+  // longer improve fails. Not while a soil movement is still ramped in:
+  // the out-of-balance load then follows the ramp whatever the cap does.
+  if ((unresolved || (finer && !converged)) && balance && movement_settled(s.soil_movement, s.iteration)) {
     PileTolerance& t = s.tolerance;
     if (t.refinements < PILE_REFINEMENTS) {
       ++t.refinements;
