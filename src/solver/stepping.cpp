@@ -304,7 +304,8 @@ bool cap_converged(const CapIterate& at_origin) {
   }
   const double share = remaining_share(c, L);
   const double tol = CURCTL.CTL.TOLCAP;
-  const double pile_tol = std::max(c.soil_moves && c.soil_pile_tol > 0.0 ? c.soil_pile_tol : CURCTL.CTL.TOLPIL, 0.0);
+  const double resolution = c.soil_moves && c.soil_pile_tol > 0.0 ? c.soil_pile_tol : CURCTL.CTL.TOLPIL;
+  const double pile_tol = std::max(resolution, 0.0);
   const bool overstated = matrix_overstates(c, L, pile_tol);
   if (c.overstated != nullptr) *c.overstated = overstated;
   for (const bool rot : {false, true}) {

@@ -141,25 +141,26 @@ TEST(AxialLevelStretch, ALoadAboveWhatThePilesCarryEndsShortBeyondTheStretch) {
 // whatever the step the load is applied in: the rows, held on the end
 // together, stay level.
 TEST(AxialLevelStretch, SixPilesAtTheirCapacityWithTheEndKeptCompleteAtTheCurvesEnd) {
-  for (const char* model : {"six-piles-at-curve-end-kept-2d.inp", "six-piles-at-curve-end-kept-3d.inp"})
-  for (const char* increment : {"0.1", "0.3", "0.01"}) {
-    SCOPED_TRACE(std::string(model) + ", increment " + increment);
-    const std::string input =
-        test::replaced(test::fixture(model), " 1e-05 1e-05 0.1 0.0001", std::string(" 1e-05 1e-05 ") + increment + " 0.0001");
-    test::InputRun run(input);
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(case_status(run), "    1 ANALYSIS COMPLETED");
-    // The generated curve as the echo lists it: its first and last points.
-    const auto echo = read_lines(run_file(run.dir, ECHO_REC));
-    const std::size_t head = find_line(echo, "DISPLACEMENT, IN       AXIAL LOAD,KIP");
-    ASSERT_LT(head + 19, echo.size());
-    const auto first = numbers(echo[head + 1]);
-    const auto last = numbers(echo[head + 19]);
-    ASSERT_EQ(first.size(), 2u);
-    ASSERT_EQ(last.size(), 2u);
-    EXPECT_NEAR(6.0 * last[1], 1279.62, 0.005);  // the load, kips, within the printed digits
-    const double span = last[0] - first[0];
-    EXPECT_NEAR(cap_settlement(run), last[0], 1e-4 * span);
+  for (const char* model : {"six-piles-at-curve-end-kept-2d.inp", "six-piles-at-curve-end-kept-3d.inp"}) {
+    for (const char* increment : {"0.1", "0.3", "0.01"}) {
+      SCOPED_TRACE(std::string(model) + ", increment " + increment);
+      const std::string input = test::replaced(test::fixture(model), " 1e-05 1e-05 0.1 0.0001",
+                                               std::string(" 1e-05 1e-05 ") + increment + " 0.0001");
+      test::InputRun run(input);
+      ASSERT_EQ(run.status, 0);
+      EXPECT_EQ(case_status(run), "    1 ANALYSIS COMPLETED");
+      // The generated curve as the echo lists it: its first and last points.
+      const auto echo = read_lines(run_file(run.dir, ECHO_REC));
+      const std::size_t head = find_line(echo, "DISPLACEMENT, IN       AXIAL LOAD,KIP");
+      ASSERT_LT(head + 19, echo.size());
+      const auto first = numbers(echo[head + 1]);
+      const auto last = numbers(echo[head + 19]);
+      ASSERT_EQ(first.size(), 2u);
+      ASSERT_EQ(last.size(), 2u);
+      EXPECT_NEAR(6.0 * last[1], 1279.62, 0.005);  // the load, kips, within the printed digits
+      const double span = last[0] - first[0];
+      EXPECT_NEAR(cap_settlement(run), last[0], 1e-4 * span);
+    }
   }
 }
 
