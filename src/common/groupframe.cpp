@@ -25,6 +25,59 @@ GroupFrame group_frame() {
 
 namespace {
 
+// The point a group is drawn from for its iteration: its centre rounded to
+// a multiple of a power of two an eighth of its size or less, so that the
+// heads' plan coordinates less that point carry no rounding of their own
+// where the drawing's coordinates and the offset are exact (a group and its
+// twin moved by a whole length compute bit for bit alike).
+double drawn_from(double centre, double size) {
+  const double grid = std::ldexp(1.0, std::ilogb(size) - 3);
+  const double at = std::round(centre / grid) * grid;
+  return std::isfinite(at) ? at : 0.0;
+}
+
+bool drawn_away = false;  // a CentredGroup has moved the heads
+
+}  // namespace
+
+CentredGroup::CentredGroup(bool wanted) {
+  if (!wanted || drawn_away) return;
+  const GroupFrame g = group_frame();
+  // Within half its size of the origin a group is drawn about the origin
+  // itself: its heads' coordinates there cost no digits.
+  if (!(std::hypot(g.centre[1], g.centre[2]) >= 0.5 * g.size)) return;
+  at_[1] = drawn_from(g.centre[1], g.size);
+  at_[2] = drawn_from(g.centre[2], g.size);
+  if (at_[1] == 0.0 && at_[2] == 0.0) return;
+  PILTAB_T& T = PILTAB;
+  const int32_t n = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  kept_.reserve(std::size_t(3 * n));
+  for (int32_t p = 1; p <= n; ++p) {
+    kept_.push_back(T.YHEAD(p));
+    kept_.push_back(T.ZHEAD(p));
+    kept_.push_back(T.YOFF(p));  // the plane model's copy of the horizontal position
+    T.YHEAD(p) -= at_[1];
+    T.ZHEAD(p) -= at_[2];
+    T.YOFF(p) -= at_[1];
+  }
+  drawn_away = moved_ = true;
+}
+
+CentredGroup::~CentredGroup() {
+  if (!moved_) return;
+  PILTAB_T& T = PILTAB;
+  const int32_t n = std::clamp(RUNCTL.NPILE, 0, MXPILE);
+  std::size_t k = 0;
+  for (int32_t p = 1; p <= n; ++p) {
+    T.YHEAD(p) = kept_[k++];
+    T.ZHEAD(p) = kept_[k++];
+    T.YOFF(p) = kept_[k++];
+  }
+  drawn_away = false;
+}
+
+namespace {
+
 // The six components of a cap vector of n components, and back.
 void widen(const double* v, int32_t n, double w[6]) {
   if (n == 3) {

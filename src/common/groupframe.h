@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace korva {
 
@@ -29,6 +30,30 @@ struct GroupFrame {
   bool at_origin() const { return centre[0] == 0.0 && centre[1] == 0.0 && centre[2] == 0.0; }
 };
 GroupFrame group_frame();
+
+// The cap's iteration drawn about the group's centre: while a CentredGroup
+// lives, the pile heads stand at their plan coordinates less a point `at`
+// near the group's centre (the centre rounded to a multiple of a power of
+// two an eighth of the group's size or less), so that the iteration
+// computes the same numbers wherever the group is drawn: a group far from
+// the origin loses no digits to its offset, and a group and its moved twin
+// take the same path. Its end puts the heads back as they were read.
+// Nothing moves (`at` zero) where the group's centre stands within half the
+// group's size of the origin, or where `wanted` is false.
+class CentredGroup {
+ public:
+  explicit CentredGroup(bool wanted);
+  ~CentredGroup();
+  CentredGroup(const CentredGroup&) = delete;
+  CentredGroup& operator=(const CentredGroup&) = delete;
+  bool moved() const { return moved_; }
+  const double* at() const { return at_; }
+
+ private:
+  bool moved_ = false;
+  double at_[3] = {0.0, 0.0, 0.0};
+  std::vector<double> kept_;  // Y, Z and the plane position of every head as read
+};
 
 // The frame of n pile heads: head(p, k) is coordinate k (0 X, 1 Y, 2 Z) of
 // the head of pile p (1 .. n), width(p) the pile's width (0 where unknown).

@@ -41,6 +41,11 @@ void prescribed_pair(int32_t i, int d, double& disp, double& force) {
 }  // namespace
 
 void EQLOADC(int32_t i, CapVector& eq) {
+  constexpr double origin[3] = {0.0, 0.0, 0.0};
+  EQLOADC(i, eq, origin);
+}
+
+void EQLOADC(int32_t i, CapVector& eq, const double at[3]) {
   eq = CapVector{};
   // A case with prescribed cap values takes its load from them (CAPBC).
   if (LCASE.LCSPEC(i) == 1) return;
@@ -49,14 +54,14 @@ void EQLOADC(int32_t i, CapVector& eq) {
     // The load's columns as read (lcconc): forces, moments, point of application.
     const auto v = [&](lcconc::Column k) { return LCASE.LCCONC(i, j, k); };
     const double fx = v(lcconc::FX), fy = v(lcconc::FY), mz = v(lcconc::MZ);
-    const double x = v(lcconc::X), y = v(lcconc::Y);
+    const double x = v(lcconc::X) - at[0], y = v(lcconc::Y) - at[1];
     eq[0] += fx;
     eq[1] += fy;
     if (two_d()) {
       eq[5] += mz + x * fy - y * fx;
     } else {
       const double fz = v(lcconc::FZ), my = v(lcconc::MY), mx = v(lcconc::MX);
-      const double z = v(lcconc::Z);
+      const double z = v(lcconc::Z) - at[2];
       eq[2] += fz;
       eq[3] += mx + y * fz - z * fy;
       eq[4] += my + z * fx - x * fz;
@@ -74,6 +79,16 @@ void EQLOADM(int32_t m, CapVector& eq) {
   eq = CapVector{};
   for (int i = 1; i <= LCOMB.CBNMEM(m); ++i) {
     const CapVector& member = LCASE.LCEQL(LCOMB.CBCASE(m, i));
+    const double f = LCOMB.CBFACT(m, i);
+    for (int k = 0; k < 6; ++k) eq[k] += f * member[k];
+  }
+}
+
+void EQLOADM(int32_t m, CapVector& eq, const double at[3]) {
+  eq = CapVector{};
+  for (int i = 1; i <= LCOMB.CBNMEM(m); ++i) {
+    CapVector member;
+    EQLOADC(LCOMB.CBCASE(m, i), member, at);
     const double f = LCOMB.CBFACT(m, i);
     for (int k = 0; k < 6; ++k) eq[k] += f * member[k];
   }

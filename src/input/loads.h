@@ -19,11 +19,17 @@ namespace korva {
 // (read in their record order) turned into a cap vector and summed with
 // their moments about the origin, times the scale factor.
 void EQLOADC(int32_t icase, CapVector& eq);
+// The same load with its moments about the point `at` (x, y, z), each
+// load's offset from that point taken from its own point of application.
+void EQLOADC(int32_t icase, CapVector& eq, const double at[3]);
 // The equivalent loads of every load case into LCASE.LCEQL, once the input is
 // in internal units.
 void equivalent_case_loads();
 // The load of a combination: its member cases' loads times their factors.
 void EQLOADM(int32_t icomb, CapVector& eq);
+// The same load with its moments about the point `at`, from its member
+// cases' loads about that point.
+void EQLOADM(int32_t icomb, CapVector& eq, const double at[3]);
 // The prescribed cap values of a case: the load at the origin eq, the
 // prescribed forces frc (not moved; for a two-dimensional model the plane
 // triple in the first three places), the prescribed displacements disp,

@@ -19,6 +19,7 @@
 #include "common/envtables.h"
 #include "common/fileunits.h"
 #include "common/format.h"
+#include "common/groupframe.h"
 #include "common/inputtables.h"
 #include "common/listdirected.h"
 #include "common/numeric.h"
@@ -95,12 +96,7 @@ void write_trace(const SolveState& s, IterationEnd end) {
     write_formatted(unit::DEBUG, FMT_VECTOR12, "RUV  ", std::span<const double>(s.r2, 12));
     return;
   }
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "DDV  ", std::span<const double>(s.dU.data(), 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "DFV  ", std::span<const double>(s.R.data(), 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "UDV  ", std::span<const double>(s.dUstep.data(), 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "DV   ", std::span<const double>(s.U.data(), 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "FV   ", std::span<const double>(s.P_iter.data(), 6));
-  write_formatted(unit::DEBUG, FMT_VECTOR6, "RV   ", std::span<const double>(s.F.data(), 6));
+  write_trace_vectors(s, FMT_VECTOR6);
 }
 
 // Before the force that collects the warnings: the reduction factors follow
@@ -314,6 +310,91 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
   s.soil_moves = s.soil_movement == 1 || profile_moves();
   s.last_fraction = 0.0;
   s.step = 0;
+}
+
+namespace {
+
+// The load of the solve about the point s.drawn_at. Where the solve carries
+// its case's or combination's load as the input gives it, its moments are
+// taken from the loads' own points, so that they keep every digit of the
+// loads' offsets from the group (a group and its moved twin carry the same
+// numbers); any other load (a point's, a pushover's) is moved as it stands.
+void load_about_drawn_point(SolveState& s) {
+  const int32_t n = s.ncap;
+  const int32_t icase = CURCTL.ICASE, icomb = CURCTL.ICOMB;
+  CapVector at_origin, about;
+  if (s.combination == 0 && icase >= 1 && icase <= std::min(LCASE.NLCASE, MXCASE)) {
+    EQLOADC(icase, at_origin);
+    EQLOADC(icase, about, s.drawn_at);
+  } else if (s.combination != 0 && icomb >= 1 && icomb <= std::min(LCOMB.NLCOMB, MXCOMB)) {
+    EQLOADM(icomb, at_origin);
+    EQLOADM(icomb, about, s.drawn_at);
+  }
+  // The cap components of the solve (the plane triple first in two dimensions).
+  const auto packed = [n](const CapVector& v, int32_t i) { return n == 3 && i == 2 ? v[5] : v[i]; };
+  bool as_given = true;
+  for (int32_t i = 0; i < n; ++i) as_given = as_given && s.P0[i] == packed(at_origin, i);
+  if (as_given) {
+    for (int32_t i = 0; i < n; ++i) s.P0[i] = s.P[i] = packed(about, i);
+  } else {
+    load_at(s.P0.data(), s.P0.data(), n, s.drawn_at);
+    load_at(s.P, s.P, n, s.drawn_at);
+  }
+}
+
+}  // namespace
+
+bool run_steps_about_centre(SolveState& s, bool (*steps)(SolveState&, int32_t&), int32_t& status) {
+  const CentredGroup centred(s.pd_path == 0 && RUNCTL.ICAPOP <= 0);
+  if (!centred.moved()) return steps(s, status);
+  const int32_t n = s.ncap;
+  std::copy_n(centred.at(), 3, s.drawn_at);
+  load_about_drawn_point(s);
+  const bool done = steps(s, status);
+  for (CapVector* v : {&s.U, &s.Ustart, &s.dU, &s.dUstep, &s.correction, &s.applied, &s.moved_last})
+    at_origin(s, v->data(), v->data(), true);
+  for (CapVector* v : {&s.P0, &s.P_iter, &s.F, &s.R, &s.R_last}) at_origin(s, v->data(), v->data(), false);
+  at_origin(s, s.P, s.P, false);
+  for (double* K : {s.Kcopy, s.Kassembled}) {
+    double k[36];
+    matrix_at_origin(s, K, k);
+    std::copy_n(k, n * n, K);
+  }
+  std::fill_n(s.drawn_at, 3, 0.0);
+  return done;
+}
+
+void at_origin(const SolveState& s, const double* v, double* out, bool movement) {
+  const double origin[3] = {-s.drawn_at[0], -s.drawn_at[1], -s.drawn_at[2]};
+  if (origin[0] == 0.0 && origin[1] == 0.0 && origin[2] == 0.0)
+    std::copy_n(v, s.ncap, out);
+  else if (movement)
+    movement_at(v, out, s.ncap, origin);
+  else
+    load_at(v, out, s.ncap, origin);
+}
+
+void write_trace_vectors(const SolveState& s, const Format& fmt) {
+  // The trace shows the cap at the origin, as the reports do.
+  const auto vector = [&s, &fmt](const char* name, const CapVector& v, bool movement) {
+    double w[6];
+    at_origin(s, v.data(), w, movement);
+    write_formatted(unit::DEBUG, fmt, name, std::span<const double>(w, std::size_t(s.ncap)));
+  };
+  vector("DDV  ", s.dU, true);
+  vector("DFV  ", s.R, false);
+  vector("UDV  ", s.dUstep, true);
+  vector("DV   ", s.U, true);
+  vector("FV   ", s.P_iter, false);
+  vector("RV   ", s.F, false);
+}
+
+void matrix_at_origin(const SolveState& s, const double* K, double* out) {
+  const double origin[3] = {-s.drawn_at[0], -s.drawn_at[1], -s.drawn_at[2]};
+  if (origin[0] == 0.0 && origin[1] == 0.0 && origin[2] == 0.0)
+    std::copy_n(K, s.ncap * s.ncap, out);
+  else
+    matrix_at(K, out, s.ncap, origin);
 }
 
 void record_pile_forces(SolveState& s) {
@@ -544,7 +625,8 @@ void SOLVE(int32_t combination, int32_t& status, CapVector& load_out, CapVector&
   s.torsion_only = TORONLY(s.P0.data());
   s.stiffness_flag = SMOVPRF.NSMJ2 > 0 ? 1 : (s.pd_path == 1 ? 1 : 0);
 
-  if (!run_load_steps(s, NEWTON_3D, status)) {
+  const auto steps = [](SolveState& state, int32_t& st) { return run_load_steps(state, NEWTON_3D, st); };
+  if (!run_steps_about_centre(s, steps, status)) {
     if (status == status::STOPPED) stopped_status_line(s.last_fraction);
     return;
   }

@@ -322,9 +322,12 @@ void write_trace(const SolveState& s, IterationEnd end) {
   const int u = unit::DEBUG;
   write_record(u);
   write_list(u, ListRecord() << s.iteration);
+  // The trace shows the cap at the origin, as the reports do.
+  double K[9];
+  matrix_at_origin(s, s.Kcopy, K);
   if (s.trace_stage >= 2) {
     for (int i = 1; i <= 3; ++i) {
-      const double row[3] = {s.Kcopy[i - 1], s.Kcopy[i + 2], s.Kcopy[i + 5]};
+      const double row[3] = {K[i - 1], K[i + 2], K[i + 5]};
       write_formatted(u, FMT_STIFFNESS_ROW, i, std::span<const double>(row, 3));
     }
   }
@@ -349,12 +352,7 @@ void write_trace(const SolveState& s, IterationEnd end) {
     write_formatted(u, FMT_VECTOR6, "RUV  ", std::span<const double>(s.r2, 6));
     return;
   }
-  write_formatted(u, FMT_VECTOR3, "DDV  ", std::span<const double>(s.dU.data(), 3));
-  write_formatted(u, FMT_VECTOR3, "DFV  ", std::span<const double>(s.R.data(), 3));
-  write_formatted(u, FMT_VECTOR3, "UDV  ", std::span<const double>(s.dUstep.data(), 3));
-  write_formatted(u, FMT_VECTOR3, "DV   ", std::span<const double>(s.U.data(), 3));
-  write_formatted(u, FMT_VECTOR3, "FV   ", std::span<const double>(s.P_iter.data(), 3));
-  write_formatted(u, FMT_VECTOR3, "RV   ", std::span<const double>(s.F.data(), 3));
+  write_trace_vectors(s, FMT_VECTOR3);
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_2D{prepare_iteration, collect_force, solve_iteration,
@@ -376,7 +374,8 @@ void SOLVE2D(int32_t combination, int32_t& pyprt, int32_t& status, PlaneVector& 
   s.force = packed_plane_force;
   start_solve(s, 3, combination, load_out.data(), disp_out.data(), P.data(), pd_loads.data(),
               pd_values.data(), pd_point, pd_flags);
-  if (!run_load_steps(s, NEWTON_2D, status)) {
+  const auto steps = [](SolveState& state, int32_t& st) { return run_load_steps(state, NEWTON_2D, st); };
+  if (!run_steps_about_centre(s, steps, status)) {
     if (status == status::STOPPED) stopped_status_line(s.last_fraction);
     return;
   }

@@ -27,6 +27,7 @@
 
 namespace korva {
 
+class Format;
 struct GroupModel;
 
 struct SolveState {
@@ -149,6 +150,12 @@ struct SolveState {
   double A[144] = {};     // augmented matrix of the point of definition; inverted in place
   double A_built[144] = {};  // A as built, for the debug trace
 
+  // The point the iteration is drawn about, in the drawing's coordinates:
+  // the group's centre while the load steps run about it (CentredGroup,
+  // common/groupframe.h), zero otherwise. Every cap vector and matrix of the
+  // state is about it then, and about the origin again for the end of the
+  // solve.
+  double drawn_at[3] = {0.0, 0.0, 0.0};
   // ---- two dimensions ----
   // Cap degrees of freedom of the solve: 6, or 3 for SOLVE2D (vertical and
   // horizontal translation, rotation about Z, in the first three places of
@@ -177,6 +184,20 @@ void start_solve(SolveState& s, int32_t n, int32_t combination, double* load_out
                  double* P, const double* pd_loads, double* pd_values, const double* pd_point,
                  const int32_t* pd_flags);
 
+// Runs the load steps of the solve about the group's centre where the
+// group stands away from the origin (on the ordinary path, without the
+// passive resistance of an embedded cap, whose element stands at the
+// origin): the state's loads and movements drawn about the centre for the
+// steps and about the origin again after them, whatever their outcome.
+bool run_steps_about_centre(SolveState& s, bool (*steps)(SolveState&, int32_t&), int32_t& status);
+// A cap vector (movement true: a displacement, else a load) or a matrix of
+// the iteration drawn about s.drawn_at, as at the origin.
+void at_origin(const SolveState& s, const double* v, double* out, bool movement);
+void matrix_at_origin(const SolveState& s, const double* K, double* out);
+// The debug trace's cap vectors of an iteration on the ordinary path (the
+// increment, the out-of-balance load, the step's sum, the displacement, the
+// load and the piles' force), at the origin, each in the format fmt.
+void write_trace_vectors(const SolveState& s, const Format& fmt);
 // The sum of the magnitudes of the piles' forces on the cap from the group
 // force just evaluated (pile_forces), and at a step's first iteration what
 // the loads along the piles put on them (along_piles).

@@ -305,8 +305,13 @@ void refuse_free_load(const SolveState& s, const double f[6], const double w[6],
                       const double allowed[2]) {
   const int32_t n = s.ncap;
   const FreeLoad a = free_load(s, f, w, L);
-  const double* t = a.t;
   const double* r = a.r;
+  // The movement as the origin moves (the iteration may be drawn about the
+  // group's centre): the rotation times the origin's offset from that point
+  // adds to the translation.
+  const double* c = s.drawn_at;
+  const double t[3] = {a.t[0] - (r[1] * c[2] - r[2] * c[1]), a.t[1] - (r[2] * c[0] - r[0] * c[2]),
+                       a.t[2] - (r[0] * c[1] - r[1] * c[0])};
   const bool rotation = a.rotation;
   const double turn = norm3(r);
   const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
@@ -583,6 +588,15 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     if (!unbalanced.add(c < 3 ? 0 : 1, s.P0[i], allowed)) {
       status = status::NOT_WITH_OPTION;
       if (s.holdable[i] && refuse_on_level_parts(s, i)) return false;
+      // An iteration drawn about the group's centre turns the cap about a
+      // line through that point, not through the origin: the refusal names
+      // the line.
+      if (c >= 3 && (s.drawn_at[1] != 0.0 || s.drawn_at[2] != 0.0)) {
+        double f[6] = {};
+        f[i] = 1.0;
+        refuse_free_load(s, f, w, L, allowed);
+        return false;
+      }
       const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
       add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
                        std::to_string(CURCTL.ICASE) + ": ITS " + COMPONENT[c] + " AT THE CAP ORIGIN, " +
