@@ -462,6 +462,53 @@ TEST(GroupFrame, TheSizeDoesNotGrowWithTheDistanceFromTheOrigin) {
   }
 }
 
+// A group drawn away from the origin is iterated with its heads drawn from
+// a point near its centre: the 2 x 2 group at 1.5 spacing (size 0.75
+// sqrt(2)) moved by whole metres stands, while it is iterated, exactly
+// where the centred group stands, so that both compute the same numbers;
+// within half its size of the origin it is left where it is; afterwards
+// its heads are those read, to the last bit.
+TEST(GroupFrame, AGroupFarFromTheOriginIsIteratedAboutItsCentre) {
+  const test::RunTables tables;
+  struct Row {
+    double y, z;  // the offset of the group
+    bool moved;   // whether it is iterated about its centre
+  };
+  const Row rows[] = {{0.0, 0.0, false}, {0.5, 0.0, false}, {1.0, 0.0, true}, {100.0, 0.0, true},
+                      {0.0, 1.0e3, true}, {1.0e5, 7.0e4, true}};
+  const double heads[4][2] = {{-0.75, -0.75}, {-0.75, 0.75}, {0.75, -0.75}, {0.75, 0.75}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << "moved " << r.y << " along Y and " << r.z << " along Z");
+    RUNCTL.NPILE = 4;
+    for (int p = 1; p <= 4; ++p) {
+      PILTAB.XHEAD(p) = 0.0;
+      PILTAB.YHEAD(p) = PILTAB.YOFF(p) = heads[p - 1][0] + r.y;
+      PILTAB.ZHEAD(p) = heads[p - 1][1] + r.z;
+    }
+    {
+      const CentredGroup centred(true);
+      EXPECT_EQ(centred.moved(), r.moved);
+      for (int p = 1; p <= 4; ++p) {
+        EXPECT_EQ(PILTAB.YHEAD(p), r.moved ? heads[p - 1][0] : heads[p - 1][0] + r.y);
+        EXPECT_EQ(PILTAB.ZHEAD(p), r.moved ? heads[p - 1][1] : heads[p - 1][1] + r.z);
+        EXPECT_EQ(PILTAB.YOFF(p), PILTAB.YHEAD(p));
+      }
+      if (r.moved) {
+        EXPECT_EQ(centred.at()[1], r.y);
+        EXPECT_EQ(centred.at()[2], r.z);
+      }
+    }
+    for (int p = 1; p <= 4; ++p) {
+      EXPECT_EQ(PILTAB.YHEAD(p), heads[p - 1][0] + r.y);
+      EXPECT_EQ(PILTAB.ZHEAD(p), heads[p - 1][1] + r.z);
+      EXPECT_EQ(PILTAB.YOFF(p), heads[p - 1][0] + r.y);
+    }
+    // A solve that does not want it moves nothing.
+    const CentredGroup unwanted(false);
+    EXPECT_FALSE(unwanted.moved());
+  }
+}
+
 // The convergence test of a plane cap measured at the group: two piles at
 // Y = d - 1.5 and d + 1.5 (size 1.5) under 500 down and 100 along Y at the
 // group, cap tolerance 1E-3, settled, out of balance by a moment about the
