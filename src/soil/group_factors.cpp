@@ -246,10 +246,12 @@ void sense_free_factors() {
 
 double sense(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
-// Whether the horizontal translation of the cap in U is noise: no more than
-// TRANSLATION_NOISE times the largest movement that the cap's vertical
-// translation and rotations give a pile head (a zero translation always
-// is). A cap that twists or settles without translating leaves its
+// Whether the horizontal translation of the group's centre for the cap
+// movement U (at the origin) is noise: no more than TRANSLATION_NOISE times
+// the largest movement that the cap's vertical translation and rotations
+// give a pile head (a zero translation always is). It is the centre's
+// movement that gives the factors their direction (direction_of), wherever
+// the origin is drawn. A cap that twists or settles without translating leaves its
 // translation at the rounding of the solution and of the difference
 // stiffness of nonlinear piles (a few millionths of that movement in the
 // iterations of a step), whose sign means nothing; a share a few hundred
@@ -258,7 +260,9 @@ constexpr double TRANSLATION_NOISE = 1.0e-3;
 
 bool translation_is_noise(const CapVector& U) {
   const PILTAB_T& T = PILTAB;
-  const double t = std::hypot(U[1], U[2]);
+  double centre[6];
+  movement_at(U.data(), centre, 6, group_frame().centre);
+  const double t = std::hypot(centre[1], centre[2]);
   if (t == 0.0) return true;
   double largest = 0.0;
   const int32_t npile = std::clamp(RUNCTL.NPILE, 0, MXPILE);

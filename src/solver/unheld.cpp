@@ -507,9 +507,13 @@ bool refuse_on_level_parts(const SolveState& s, int32_t i) {
   if (level.empty()) return false;
   const int32_t c = component_index(n, i);
   const std::string F(trim(UNITLB.UFRC())), Lb(trim(UNITLB.ULEN()));
+  // The load as at the origin (the iteration may be drawn about the group's
+  // centre).
+  double load[6];
+  at_origin(s, s.P0.data(), load, false);
   add_error_detail(std::string(s.combination == 0 ? "LOAD CASE " : "LOAD COMBINATION ") +
                    std::to_string(CURCTL.ICASE) + ": ITS " + COMPONENT[c] + " AT THE CAP ORIGIN, " +
-                   value_text(s.P0[i]) + " " + (c < 3 ? F : F + "-" + Lb) + ", ACTS ON THE CAP'S " +
+                   value_text(load[i]) + " " + (c < 3 ? F : F + "-" + Lb) + ", ACTS ON THE CAP'S " +
                    MOVEMENT[c] + ", WHERE THE CURVES OF THE PILES THAT WOULD HOLD IT ARE LEVEL: THEIR FORCE" +
                    " DOES NOT CHANGE WITH THE CAP'S MOVEMENT, AND THE CAP HAS NO STIFFNESS THERE");
   // In two dimensions a pile of the table is a row.
