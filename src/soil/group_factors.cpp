@@ -251,11 +251,12 @@ double sense(double v) { return v < 0.0 ? -1.0 : 1.0; }
 // the largest movement that the cap's vertical translation and rotations
 // give a pile head (a zero translation always is). It is the centre's
 // movement that gives the factors their direction (direction_of), wherever
-// the origin is drawn. A cap that twists or settles without translating leaves its
-// translation at the rounding of the solution and of the difference
-// stiffness of nonlinear piles (a few millionths of that movement in the
-// iterations of a step), whose sign means nothing; a share a few hundred
-// times that keeps such noise from choosing a sense that then feeds itself.
+// the origin is drawn. A cap that twists or settles without translating
+// leaves its translation at the rounding of the solution and of the
+// difference stiffness of nonlinear piles (a few millionths of that
+// movement in the iterations of a step), whose sign means nothing; a share
+// a few hundred times that keeps such noise from choosing a sense that then
+// feeds itself.
 constexpr double TRANSLATION_NOISE = 1.0e-3;
 
 bool translation_is_noise(const CapVector& U) {
