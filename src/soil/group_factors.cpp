@@ -246,7 +246,7 @@ void sense_free_factors() {
 
 double sense(double v) { return v < 0.0 ? -1.0 : 1.0; }
 
-// Whether the horizontal translation of the group's centre for the cap
+// Whether the horizontal translation of the group's centre `at` for the cap
 // movement U (at the origin) is noise: no more than TRANSLATION_NOISE times
 // the largest movement that the cap's vertical translation and rotations
 // give a pile head (a zero translation always is). It is the centre's
@@ -259,10 +259,10 @@ double sense(double v) { return v < 0.0 ? -1.0 : 1.0; }
 // feeds itself.
 constexpr double TRANSLATION_NOISE = 1.0e-3;
 
-bool translation_is_noise(const CapVector& U) {
+bool translation_is_noise(const CapVector& U, const double at[3]) {
   const PILTAB_T& T = PILTAB;
   double centre[6];
-  movement_at(U.data(), centre, 6, group_frame().centre);
+  movement_at(U.data(), centre, 6, at);
   const double t = std::hypot(centre[1], centre[2]);
   if (t == 0.0) return true;
   double largest = 0.0;
@@ -285,11 +285,12 @@ bool translation_is_noise(const CapVector& U) {
 // direction counts (U itself, or the state a difference step started from).
 FactorBasis direction_of(const CapVector& U, const CapVector& decide_at, const CapVector& P,
                          int32_t option, double& a, double& b) {
-  if (!translation_is_noise(decide_at)) {
+  const GroupFrame g = group_frame();
+  if (!translation_is_noise(decide_at, g.centre)) {
     // The horizontal movement of the group's centre (a twist of the cap
     // moves the origin sideways by its offset from the group).
     double moved[6];
-    movement_at(U.data(), moved, 6, group_frame().centre);
+    movement_at(U.data(), moved, 6, g.centre);
     if (option == 1) spacing_factors(sense(moved[1]), sense(moved[2]));
     a = std::abs(moved[1]);
     b = std::abs(moved[2]);
