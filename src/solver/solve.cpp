@@ -346,11 +346,16 @@ void load_about_drawn_point(SolveState& s) {
 
 bool run_steps_about_centre(SolveState& s, bool (*steps)(SolveState&, int32_t&), int32_t& status) {
   const CentredGroup centred(s.pd_path == 0 && RUNCTL.ICAPOP <= 0);
-  if (!centred.moved()) return steps(s, status);
+  if (!centred.moved()) {
+    if (!steps(s, status)) return false;
+    prove_state_taken(s);
+    return true;
+  }
   const int32_t n = s.ncap;
   std::copy_n(centred.at(), 3, s.drawn_at);
   load_about_drawn_point(s);
   const bool done = steps(s, status);
+  if (done) prove_state_taken(s);
   for (CapVector* v : {&s.U, &s.Ustart, &s.dU, &s.dUstep, &s.correction, &s.applied, &s.moved_last})
     at_origin(s, v->data(), v->data(), true);
   for (CapVector* v : {&s.P0, &s.P_iter, &s.F, &s.R, &s.R_last}) at_origin(s, v->data(), v->data(), false);
@@ -559,7 +564,15 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.unresolved = &unresolved;
   if (!history) s.tolerance.least_out_of_balance[0] = s.tolerance.least_out_of_balance[1] = HUGE_VAL;
   at.least = s.tolerance.least_out_of_balance;
+  at.accepted = s.tested.accepted;
   const bool converged = cap_converged(at);
+  // The iterate is the state of a converged step only where its correction
+  // is not applied; otherwise it is kept to prove the state printed by.
+  s.tested.valid = converged && balance && !on_rounding;
+  if (s.tested.valid) {
+    s.tested.U = s.U;
+    s.tested.along_piles = s.along_piles;
+  }
   // In moving soil the out-of-balance load also follows the movement's
   // ramp, and with prescribed movements it holds their reactions: what a
   // movement of the cap did to it is read only where the balance is tested.
@@ -595,6 +608,7 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
 
 bool group_holds(SolveState& s) {
   const int32_t n = s.ncap;
+  s.taken = s.tested;
   if (s.pd_path != 0 || (n == 6 && ANCTL.ISTFLP == 1)) return !every_pile_beyond_axial_curve(s.U.data(), n);
   // A state with the same pile forces where a pile stands on its curve.
   double shift[6] = {};
@@ -602,6 +616,8 @@ bool group_holds(SolveState& s) {
   for (int32_t i = 0; i < n; ++i) {
     s.U[i] += shift[i];
     s.dUstep[i] += shift[i];
+    // The state moved along the piles' axes is no longer the one tested.
+    if (shift[i] != 0.0) s.taken.valid = false;
   }
   return true;
 }

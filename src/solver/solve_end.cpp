@@ -24,6 +24,7 @@
 #include "common/fileunits.h"
 #include "common/inputtables.h"
 #include "common/numeric.h"
+#include "common/pywhole.h"
 #include "common/runctl.h"
 #include "common/runtables.h"
 #include "common/sectab.h"
@@ -616,6 +617,50 @@ void pushover_step(const SolveState& s, const HeldWarnings& held, int32_t& statu
 }
 
 }  // namespace
+
+void prove_state_taken(SolveState& s) {
+  const SolveState::Tested& t = s.taken;
+  if (!t.valid || !(s.last_fraction > 0.0) || ANCTL.ISTFLP != 0 || s.pd_path != 0 || RUNCTL.ICAPOP > 0)
+    return;
+  const int32_t n = s.ncap;
+  // The loads along the piles and the group factors of the state reached,
+  // where the last iteration belonged to a step that failed.
+  if (falls_short(s)) {
+    follow_reported_load(s);
+    follow_reported_direction(s);
+  }
+  // The piles' force as the results pass forms it; the counters of the
+  // stepping stand as they were.
+  const int32_t ipiler = RUNCTL.IPILER, ipycap = PYWHL.IPYCAP;
+  const int32_t warned[3] = {RUNCTL.NWBRG, RUNCTL.NWPUL, RUNCTL.NWTOR};
+  int32_t failed = 0;
+  CapVector F, P, R;
+  force_pass(s, F, s.U, failed);
+  RUNCTL.IPILER = ipiler;
+  PYWHL.IPYCAP = ipycap;
+  RUNCTL.NWBRG = warned[0];
+  RUNCTL.NWPUL = warned[1];
+  RUNCTL.NWTOR = warned[2];
+  // A pile that fails there fails the results pass as well, which says so.
+  if (failed != 0) return;
+  for (int32_t i = 0; i < n; ++i) {
+    P[i] = s.last_fraction * s.P0[i];
+    R[i] = n == 3 ? P[i] - F[i] : -(P[i] + F[i]);
+  }
+  CapIterate c;
+  c.n = n;
+  c.R = R.data();
+  c.P = P.data();
+  c.F = F.data();
+  c.along_piles = t.along_piles;
+  for (const bool rot : {false, true}) {
+    const double bound = std::max(t.accepted[rot ? 1 : 0], balance_allowance(c, rot));
+    if (out_of_balance(c, rot) <= bound) continue;
+    s.U = t.U;
+    s.Ustart = t.U;
+    return;
+  }
+}
 
 void solve_end(SolveState& s, int32_t& status) {
   const int32_t trial_state = TGTHIST.ITGST;

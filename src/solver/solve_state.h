@@ -104,6 +104,19 @@ struct SolveState {
   // The pile tolerance of the steps, refined where an iteration could not
   // improve on a state out of balance (step_converged).
   PileTolerance tolerance;
+  // The iterate whose balance a converged step's test read, where the
+  // step's last correction then moved the cap on from it, and the
+  // out-of-balance the test accepted there (translations, rotations; about
+  // the group's centre): of the iteration that converged last (`tested`),
+  // and of the last step taken (`taken`), against which the state the
+  // solve prints is proven (prove_state_taken).
+  struct Tested {
+    CapVector U;
+    double accepted[2] = {};
+    double along_piles = 0.0;  // what the loads along the piles put on them at that step
+    bool valid = false;
+  };
+  Tested tested, taken;
 
   // Newton matrix as assembled in the last iteration that reached the solve,
   // before the first-iteration symmetrising and limits.
@@ -267,5 +280,14 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor);
 // axes: group_reaches), the step is taken there: U and the step's sum move
 // to it.
 bool group_holds(SolveState& s);
+
+// The state a solve prints is the last step's iterate moved on by the
+// correction its last iteration solved, which no test read. Where that
+// state, its piles solved as the results pass solves them, leaves more out
+// of balance than the step's test accepted at the iterate, the iterate the
+// test read is the step's state (U). Once a solve, after its load steps,
+// on the ordinary path of a case, combination, pushover step or target
+// trial (an estimation point prints its own records).
+void prove_state_taken(SolveState& s);
 
 }  // namespace korva

@@ -308,6 +308,7 @@ bool cap_converged(const CapIterate& at_origin) {
   const double pile_tol = std::max(resolution, 0.0);
   const bool overstated = matrix_overstates(c, L, pile_tol);
   if (c.overstated != nullptr) *c.overstated = overstated;
+  if (c.accepted != nullptr) c.accepted[0] = c.accepted[1] = HUGE_VAL;
   for (const bool rot : {false, true}) {
     // The alternative tolerances bound the largest component of the
     // correction instead, as the user asked.
@@ -389,7 +390,8 @@ bool cap_converged(const CapIterate& at_origin) {
       if (moved > 0.0) resolved_load = std::min(resolved_load, carried / moved * pile_movement);
     }
     const double out_of_balance = half_norm(c.R, n, rot);
-    if (!(out_of_balance <= std::max(tol * carried, resolved_load))) {
+    const double accepted = std::max(tol * carried, resolved_load);
+    if (!(out_of_balance <= accepted)) {
       // An iteration that can no longer improve on its state, still out of
       // balance beyond what rounding leaves: the piles are not resolved
       // finely enough for the cap to find its balance.
@@ -403,6 +405,7 @@ bool cap_converged(const CapIterate& at_origin) {
     // it turned back on could print a state the test never saw.
     const bool on_rounding = (at_resolution && out_of_balance > tol * carried) || cycling;
     if (on_rounding && !c.soil_moves && c.on_rounding != nullptr) *c.on_rounding = true;
+    if (c.accepted != nullptr) c.accepted[rot ? 1 : 0] = accepted;
   }
   return true;
 }

@@ -136,6 +136,11 @@ struct CapIterate {
   // loaded only along its piles carries that, though its cap carries no
   // load and, at balance, its piles put none on the cap.
   double along_piles = 0.0;
+  // Set where given, for the translations [0] and the rotations [1], to the
+  // out-of-balance the balance test accepted at the iterate (about the
+  // group's centre); infinite where it tested none (the correction alone,
+  // or the alternative tolerances).
+  double* accepted = nullptr;
 };
 
 // Whether component i of a cap vector of n components (6 in three
