@@ -493,6 +493,7 @@ class State:
         self.disp = None  # the cap's displacement at the origin
         self.heads = {}  # pile -> its head displacements in structure axes (3 or 6 values)
         self.shear = {}  # pile -> the largest shear along it, where its table is printed
+        self.along = {}  # pile -> the soil reactions and distributed loads along it, summed as magnitudes
         self.local = {}  # piles printed only in pile axes
         self.plate = False
         self.passive = None
@@ -543,7 +544,7 @@ def read_results(path):
         elif s.startswith('* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *') and state.disp is None:
             state.disp = _numbers_below(lines, k, len(state.load or [0] * 6))
         elif s.startswith('* EFFECTS FOR LATERALLY LOADED PILE *') and pile is not None:
-            state.shear[pile] = _largest_shear(lines, k)
+            state.shear[pile], state.along[pile] = _table_along(lines, k)
         elif pile is not None and re.match(r'(FOR\. ?X|AXIAL,|DISP\.[Xx].*(FOR\.X|AXIAL))', s):
             row = _next_numbers(lines, k)
             if s.startswith('DISP'):
@@ -567,9 +568,16 @@ def _numbers_below(lines, k, n):
     return vals[:n]
 
 
-def _largest_shear(lines, k):
-    """The largest shear (3D: its resultant across the pile) in the table
-    along a pile that starts below line k; 0 where none is printed."""
+LENGTHS = {'IN': 0.0254, 'FT': 0.3048, 'MM': 0.001, 'CM': 0.01, 'M': 1.0}
+
+
+def _table_along(lines, k):
+    """From the table along a pile that starts below line k: the largest
+    shear (3D: its resultant across the pile), and the magnitudes of the
+    soil reactions and distributed loads (the columns per unit length; 3D:
+    the resultant across the pile) summed along it by the trapezoid rule
+    over the printed nodes, the force that the soil and the loads along the
+    pile put on it. (0, 0) where no table is printed."""
     j, col = k + 1, None
     while j < min(k + 6, len(lines)) and col is None:
         words = lines[j].split()
@@ -577,17 +585,43 @@ def _largest_shear(lines, k):
             col = len(words) - 1 - words[::-1].index('SHEAR')
         j += 1
     if col is None:
-        return 0.0
+        return 0.0, 0.0
+    # The units of each column, read within its run of stars (SI units such
+    # as "KN/ M" hold a blank).
+    units = []
+    if j + 2 < len(lines):
+        for m in re.finditer(r'\*+', lines[j + 2]):
+            units.append(lines[j + 1][max(m.start() - 1, 0):m.end() + 1].replace(' ', ''))
+    # Runs of neighbouring columns per unit length: the soil reaction, then
+    # the distributed load (2D one column each; 3D y, z and their resultant,
+    # and y, z).
+    runs, per = [], None
+    for c, u in enumerate(units):
+        m = re.fullmatch(r'[A-Z]+/([A-Z]+)', u)
+        if m and m.group(1) in LENGTHS and units[0] in LENGTHS:
+            if per is None:
+                per = LENGTHS[units[0]] / LENGTHS[m.group(1)]
+            if runs and runs[-1][-1] == c - 1:
+                runs[-1].append(c)
+            else:
+                runs.append([c])
     while j < len(lines) and not lines[j].strip().startswith('*'):
         j += 1
-    largest = 0.0
+    largest, along, last = 0.0, 0.0, None
     for line in lines[j + 1:]:
         row = line.split()
         if not row or re.search(r'[A-DF-Za-df-z]', line):
             break
         if len(row) > col:
             largest = max(largest, abs(numbers(row[col])[0]))
-    return largest
+        if per is None or len(row) < len(units):
+            continue
+        v = [numbers(x)[0] for x in row]
+        q = sum(abs(v[r[2]]) if len(r) == 3 else math.hypot(*(v[c] for c in r)) for r in runs)
+        if last is not None:
+            along += 0.5 * (q + last[1]) * abs(v[0] - last[0]) * per
+        last = (v[0], q)
+    return largest, along
 
 
 def _next_numbers(lines, k):

@@ -486,36 +486,52 @@ TEST(MovingSoil, ThePrintedSoilReactionIsTheCurveAtTheDeflectionRelativeToTheSoi
 }
 
 // One row in two dimensions under a soil movement profile (0.02 m at the
-// ground line, nothing at 6 m) and no load on the cap, at a cap tolerance of
-// 1E-4: its soft clay's curves, read at the deflection relative to the
-// soil, rise as its cube root from zero, so that the cap's iteration
-// cannot balance it by Newton's corrections alone; the case still
-// completes, at a state the cap carries. Nothing loads the cap, so the head
-// of the pile carries no shear and no moment beside what the moving soil
-// puts along it (within 1E-4 of the largest shear and moment of its
-// printed table).
+// ground line, nothing at 6 m) and no load on the cap: its soft clay's
+// curves, read at the deflection relative to the soil, rise as its cube
+// root from zero, so that the cap's iteration cannot balance it by Newton's
+// corrections alone; the case still completes, at a state the cap carries.
+// Nothing loads the cap, so the head of the pile carries no shear and no
+// moment beside what the moving soil puts along it: its shear within the
+// cap tolerance of the soil's reactions summed along the pile as
+// magnitudes (the trapezoid rule over the printed nodes), its moment
+// within the tolerance of the largest moment of the table. At a loose
+// tolerance and one step the last correction of the step, which Newton's
+// matrix overstates on those curves, must not carry the printed state off
+// the balance that the step's test read.
 TEST(MovingSoil, ACaseUnderAProfileCompletesWithItsHeadBalanced) {
-  test::InputRun run(test::fixture("one-row-2d-profile-no-cap-load-tolerance-1e-4.inp"));
-  ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(test::case_status(run), "    1 ANALYSIS COMPLETED");
-  const auto out = read_lines(run_file(run.dir, RESULTS_REC));
-  const std::size_t table = find_line(out, "**********", find_line(out, "EFFECTS FOR LATERALLY LOADED PILE"));
-  ASSERT_LT(table, out.size());
-  std::vector<std::vector<double>> rows;
-  for (std::size_t r = table + 1; r < out.size(); ++r) {
-    const std::vector<double> row = numbers(out[r]);
-    if (row.size() < 5) break;
-    rows.push_back(row);
+  struct Variant {
+    const char* record;  // cap tolerance, pile tolerance, increments
+    double tol;
+  };
+  const Variant variants[] = {{" 0.0001 1e-05 0.1 0.001", 1.0e-4}, {" 0.01 1e-05 1.0 0.001", 1.0e-2}};
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.record);
+    test::InputRun run(test::replaced(test::fixture("one-row-2d-profile-no-cap-load-tolerance-1e-4.inp"),
+                                      " 0.0001 1e-05 0.1 0.001", v.record));
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(test::case_status(run), "    1 ANALYSIS COMPLETED");
+    const auto out = read_lines(run_file(run.dir, RESULTS_REC));
+    const std::size_t table = find_line(out, "**********", find_line(out, "EFFECTS FOR LATERALLY LOADED PILE"));
+    ASSERT_LT(table, out.size());
+    std::vector<std::vector<double>> rows;
+    for (std::size_t r = table + 1; r < out.size(); ++r) {
+      const std::vector<double> row = numbers(out[r]);
+      if (row.size() < 5) break;
+      rows.push_back(row);
+    }
+    ASSERT_GT(rows.size(), 2u);
+    double largest_moment = 0.0, reactions = 0.0;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      largest_moment = std::max(largest_moment, std::fabs(rows[r][PLANE.M]));
+      if (r > 0) {
+        const double dx = rows[r][0] - rows[r - 1][0];
+        reactions += 0.5 * (std::fabs(rows[r][PLANE.P]) + std::fabs(rows[r - 1][PLANE.P])) * dx;
+      }
+    }
+    ASSERT_GT(reactions, 0.0);
+    EXPECT_LE(std::fabs(rows[0][PLANE.V]), v.tol * reactions);
+    EXPECT_LE(std::fabs(rows[0][PLANE.M]), v.tol * largest_moment);
   }
-  ASSERT_GT(rows.size(), 2u);
-  double largest_moment = 0.0, largest_shear = 0.0;
-  for (const auto& row : rows) {
-    largest_moment = std::max(largest_moment, std::fabs(row[PLANE.M]));
-    largest_shear = std::max(largest_shear, std::fabs(row[PLANE.V]));
-  }
-  ASSERT_GT(largest_shear, 0.0);
-  EXPECT_LE(std::fabs(rows[0][PLANE.V]), 1.0e-4 * largest_shear);
-  EXPECT_LE(std::fabs(rows[0][PLANE.M]), 1.0e-4 * largest_moment);
 }
 
 // Piles under a cap, 30 kips down with the 5 kips, the soil moving along
