@@ -493,7 +493,9 @@ class State:
         self.disp = None  # the cap's displacement at the origin
         self.heads = {}  # pile -> its head displacements in structure axes (3 or 6 values)
         self.shear = {}  # pile -> the largest shear along it, where its table is printed
-        self.along = {}  # pile -> the soil reactions and distributed loads along it, summed as magnitudes
+        # pile -> the soil reactions and the distributed loads along it, each
+        # summed over its length as magnitudes
+        self.along = {}
         self.local = {}  # piles printed only in pile axes
         self.plate = False
         self.passive = None
@@ -574,10 +576,11 @@ LENGTHS = {'IN': 0.0254, 'FT': 0.3048, 'MM': 0.001, 'CM': 0.01, 'M': 1.0}
 def _table_along(lines, k):
     """From the table along a pile that starts below line k: the largest
     shear (3D: its resultant across the pile), and the magnitudes of the
-    soil reactions and distributed loads (the columns per unit length; 3D:
-    the resultant across the pile) summed along it by the trapezoid rule
-    over the printed nodes, the force that the soil and the loads along the
-    pile put on it. (0, 0) where no table is printed."""
+    soil reactions and of the distributed loads (the columns per unit
+    length; 3D: the resultant across the pile), each summed along it by the
+    trapezoid rule over the printed nodes: the forces that the soil and the
+    loads along the pile put on it. (0, (0, 0)) where no table is
+    printed."""
     j, col = k + 1, None
     while j < min(k + 6, len(lines)) and col is None:
         words = lines[j].split()
@@ -585,7 +588,7 @@ def _table_along(lines, k):
             col = len(words) - 1 - words[::-1].index('SHEAR')
         j += 1
     if col is None:
-        return 0.0, 0.0
+        return 0.0, (0.0, 0.0)
     # The units of each column, read within its run of stars (SI units such
     # as "KN/ M" hold a blank).
     units = []
@@ -607,7 +610,7 @@ def _table_along(lines, k):
                 runs.append([c])
     while j < len(lines) and not lines[j].strip().startswith('*'):
         j += 1
-    largest, along, last = 0.0, 0.0, None
+    largest, along, last = 0.0, [0.0, 0.0], None
     for line in lines[j + 1:]:
         row = line.split()
         if not row or re.search(r'[A-DF-Za-df-z]', line):
@@ -617,11 +620,12 @@ def _table_along(lines, k):
         if per is None or len(row) < len(units):
             continue
         v = [numbers(x)[0] for x in row]
-        q = sum(abs(v[r[2]]) if len(r) == 3 else math.hypot(*(v[c] for c in r)) for r in runs)
+        q = [abs(v[r[2]]) if len(r) == 3 else math.hypot(*(v[c] for c in r)) for r in runs[:2]]
+        q += [0.0] * (2 - len(q))
         if last is not None:
-            along += 0.5 * (q + last[1]) * abs(v[0] - last[0]) * per
+            along = [a + 0.5 * (b + c) * abs(v[0] - last[0]) * per for a, b, c in zip(along, q, last[1])]
         last = (v[0], q)
-    return largest, along
+    return largest, tuple(along)
 
 
 def _next_numbers(lines, k):
