@@ -237,9 +237,22 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   // derivative of Q) at six states: X - h, Y - h, rotation - r, then +,
   // each a movement of the group's centre (a rotation about it), so that
   // the steps move the piles alike wherever the origin is drawn.
-  const double h = RUNCTL.IUNITS == 2 ? STEP_SI : STEP_ENGLISH;
-  const double step[3] = {h, h, STEP_ROTATION};
   const GroupFrame frame = group_frame();
+  double h = RUNCTL.IUNITS == 2 ? STEP_SI : STEP_ENGLISH;
+  double hr = STEP_ROTATION;
+  // In moving soil the heads follow the soil, where a curve read at the
+  // deflection relative to the soil rises from zero as a root: Newton's
+  // correction overshoots at any distance below the steps, so that the cap
+  // could come no nearer its balance than they are. From the third
+  // iteration the steps follow the cap's last movement, down to the pile
+  // tolerance (a smaller step reads the piles' rounding).
+  if (s.soil_moves && s.iteration > 2) {
+    const double last = std::max(std::hypot(s.dU[0], s.dU[1]), std::fabs(s.dU[2]) * frame.size);
+    const double tol = std::max(CURCTL.CTL.TOLPIL, 0.0);
+    h = std::min(h, std::max(last, tol));
+    hr = std::min(hr, std::max(last, tol) / frame.size);
+  }
+  const double step[3] = {h, h, hr};
   PlaneVector Fs[2][3];
   PlaneVector Qs[2][3];
   for (int sign = 0; sign < 2; ++sign) {

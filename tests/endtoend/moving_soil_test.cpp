@@ -485,6 +485,54 @@ TEST(MovingSoil, ThePrintedSoilReactionIsTheCurveAtTheDeflectionRelativeToTheSoi
   }
 }
 
+// The head of the first pile of a plane run's results file against what
+// the moving soil puts along it: its shear and moment, the soil reactions
+// summed over the pile as magnitudes (the trapezoid rule over the printed
+// nodes; `per` turns the depth's unit into the reaction's length unit) and
+// the largest moment of its table.
+struct HeadAgainstSoil {
+  double shear = 0.0, moment = 0.0, reactions = 0.0, largest_moment = 0.0;
+};
+
+HeadAgainstSoil head_against_soil(const test::InputRun& run, double per) {
+  HeadAgainstSoil h;
+  const auto out = read_lines(run_file(run.dir, RESULTS_REC));
+  const std::size_t table = find_line(out, "**********", find_line(out, "EFFECTS FOR LATERALLY LOADED PILE"));
+  if (table >= out.size()) return h;
+  std::vector<std::vector<double>> rows;
+  for (std::size_t r = table + 1; r < out.size(); ++r) {
+    const std::vector<double> row = numbers(out[r]);
+    if (row.size() < 5) break;
+    rows.push_back(row);
+  }
+  if (rows.empty()) return h;
+  h.shear = rows[0][PLANE.V];
+  h.moment = rows[0][PLANE.M];
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    h.largest_moment = std::max(h.largest_moment, std::fabs(rows[r][PLANE.M]));
+    if (r > 0) {
+      const double dx = (rows[r][0] - rows[r - 1][0]) * per;
+      h.reactions += 0.5 * (std::fabs(rows[r][PLANE.P]) + std::fabs(rows[r - 1][PLANE.P])) * dx;
+    }
+  }
+  return h;
+}
+
+// A fixture run with its record of tolerances and increments `from`
+// replaced by `to`: it completes, the head of its first pile balanced
+// within `tol` of what the moving soil puts along it (its shear against the
+// reactions summed along the pile, its moment against the largest moment).
+void expect_head_balanced(const char* fixture, const char* from, const char* to, double tol, double per) {
+  SCOPED_TRACE(to);
+  test::InputRun run(test::replaced(test::fixture(fixture), from, to));
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(test::case_status(run), "    1 ANALYSIS COMPLETED");
+  const HeadAgainstSoil h = head_against_soil(run, per);
+  ASSERT_GT(h.reactions, 0.0);
+  EXPECT_LE(std::fabs(h.shear), tol * h.reactions);
+  EXPECT_LE(std::fabs(h.moment), tol * h.largest_moment);
+}
+
 // One row in two dimensions under a soil movement profile (0.02 m at the
 // ground line, nothing at 6 m) and no load on the cap: its soft clay's
 // curves, read at the deflection relative to the soil, rise as its cube
@@ -493,45 +541,32 @@ TEST(MovingSoil, ThePrintedSoilReactionIsTheCurveAtTheDeflectionRelativeToTheSoi
 // Nothing loads the cap, so the head of the pile carries no shear and no
 // moment beside what the moving soil puts along it: its shear within the
 // cap tolerance of the soil's reactions summed along the pile as
-// magnitudes (the trapezoid rule over the printed nodes), its moment
-// within the tolerance of the largest moment of the table. At a loose
-// tolerance and one step the last correction of the step, which Newton's
-// matrix overstates on those curves, must not carry the printed state off
-// the balance that the step's test read.
+// magnitudes, its moment within the tolerance of the largest moment of the
+// table. At a loose tolerance and one step the last correction of the
+// step, which Newton's matrix overstates on those curves, must not carry
+// the printed state off the balance that the step's test read.
 TEST(MovingSoil, ACaseUnderAProfileCompletesWithItsHeadBalanced) {
-  struct Variant {
-    const char* record;  // cap tolerance, pile tolerance, increments
-    double tol;
-  };
-  const Variant variants[] = {{" 0.0001 1e-05 0.1 0.001", 1.0e-4}, {" 0.01 1e-05 1.0 0.001", 1.0e-2}};
-  for (const Variant& v : variants) {
-    SCOPED_TRACE(v.record);
-    test::InputRun run(test::replaced(test::fixture("one-row-2d-profile-no-cap-load-tolerance-1e-4.inp"),
-                                      " 0.0001 1e-05 0.1 0.001", v.record));
-    ASSERT_EQ(run.status, 0);
-    EXPECT_EQ(test::case_status(run), "    1 ANALYSIS COMPLETED");
-    const auto out = read_lines(run_file(run.dir, RESULTS_REC));
-    const std::size_t table = find_line(out, "**********", find_line(out, "EFFECTS FOR LATERALLY LOADED PILE"));
-    ASSERT_LT(table, out.size());
-    std::vector<std::vector<double>> rows;
-    for (std::size_t r = table + 1; r < out.size(); ++r) {
-      const std::vector<double> row = numbers(out[r]);
-      if (row.size() < 5) break;
-      rows.push_back(row);
-    }
-    ASSERT_GT(rows.size(), 2u);
-    double largest_moment = 0.0, reactions = 0.0;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      largest_moment = std::max(largest_moment, std::fabs(rows[r][PLANE.M]));
-      if (r > 0) {
-        const double dx = rows[r][0] - rows[r - 1][0];
-        reactions += 0.5 * (std::fabs(rows[r][PLANE.P]) + std::fabs(rows[r - 1][PLANE.P])) * dx;
-      }
-    }
-    ASSERT_GT(reactions, 0.0);
-    EXPECT_LE(std::fabs(rows[0][PLANE.V]), v.tol * reactions);
-    EXPECT_LE(std::fabs(rows[0][PLANE.M]), v.tol * largest_moment);
-  }
+  const char* fixture = "one-row-2d-profile-no-cap-load-tolerance-1e-4.inp";
+  const char* record = " 0.0001 1e-05 0.1 0.001";  // cap tolerance, pile tolerance, increments
+  expect_head_balanced(fixture, record, record, 1.0e-4, 1.0);  // m, kN/m
+  expect_head_balanced(fixture, record, " 0.01 1e-05 1.0 0.001", 1.0e-2, 1.0);
+}
+
+// tests/data/moving-soil-stiff-clay-2d.inp (one pile in stiff clay, the
+// soil moving 0.25 in at the ground line, no load) at other tolerances and
+// increments. Near the ground the pile moves with the soil, where its
+// curves rise from zero as a fourth root: Newton's correction overshoots
+// at any distance below the step its matrix is differenced over, so the
+// plane solver's steps follow the cap's last movement (down to the pile
+// tolerance) as the three-dimensional solver's do. Every variant completes
+// with its head balanced within the larger of the cap tolerance and 1E-4 of
+// what the soil puts along the pile.
+TEST(MovingSoil, APileMovingWithTheSoilInStiffClayCompletesInThePlane) {
+  const char* fixture = "moving-soil-stiff-clay-2d.inp";
+  const char* record = " 1e-05 0.00001 0.1 0.001";  // cap tolerance, pile tolerance, increments
+  expect_head_balanced(fixture, record, " 0.001 0.00001 0.01 0.001", 1.0e-3, 12.0);  // ft, lb/in
+  expect_head_balanced(fixture, record, " 1e-07 0.00001 0.1 0.001", 1.0e-4, 12.0);
+  expect_head_balanced(fixture, record, " 1e-05 0.00001 1.0 0.001", 1.0e-4, 12.0);
 }
 
 // Piles under a cap, 30 kips down with the 5 kips, the soil moving along
