@@ -550,9 +550,10 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   at.passive = passive_load(s);
   // In moving soil the cap balances its load as it does anywhere; only
   // where its piles, solved as finely as a step solves them, still leave it
-  // out of balance does it carry the movement's load within what the
-  // case's own pile tolerance resolves.
-  at.soil_moves = s.soil_moves && s.tolerance.refinements >= PILE_REFINEMENTS;
+  // out of balance and the iteration can no longer improve on its state
+  // with them does it carry the movement's load within what the case's own
+  // pile tolerance resolves.
+  at.soil_moves = s.soil_moves && s.tolerance.movement_allowance;
   at.soil_pile_tol = s.tolerance.asked;
   at.pile_forces = s.pile_forces;
   at.along_piles = s.along_piles;
@@ -590,8 +591,10 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
   // beyond rounding, or whose correction stands within what the piles
   // resolve there, goes on with its piles solved ten times finer, which
   // resolves their forces finer; past PILE_REFINEMENTS the step that can no
-  // longer improve fails. Not while a soil movement is still ramped in:
-  // the out-of-balance load then follows the ramp whatever the cap does.
+  // longer improve fails, or in moving soil goes on within the allowance
+  // of the movement (CapIterate::soil_moves). Not while a soil movement is
+  // still ramped in: the out-of-balance load then follows the ramp whatever
+  // the cap does.
   if ((unresolved || (finer && !converged)) && balance && movement_settled(s.soil_movement, s.iteration)) {
     PileTolerance& t = s.tolerance;
     if (t.refinements < PILE_REFINEMENTS) {
@@ -599,6 +602,8 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
       CURCTL.CTL.TOLPIL *= 0.1;
       t.refined_to = CURCTL.CTL.TOLPIL;
       t.history_cleared = true;
+    } else if (unresolved && s.soil_moves && !t.movement_allowance) {
+      t.movement_allowance = true;
     } else if (unresolved) {
       t.unresolved = true;
     }

@@ -85,8 +85,8 @@ struct CapIterate {
   // one): F then holds the piles' force less what the soil in front of the
   // cap takes, and the cap carries the larger of the two.
   const double* passive = nullptr;
-  // Whether the soil moves and the piles, solved finer, cannot balance the
-  // cap: the piles then carry the load that the movement puts on them, as
+  // Whether the soil moves and the piles, solved finest, cannot balance the
+  // cap, the iteration unable to improve on its state: the piles then carry the load that the movement puts on them, as
   // the cap's stiffness K times its movement U, whatever load the cap
   // carries (a free pile in moving soil carries none at its head).
   bool soil_moves = false;
@@ -232,6 +232,10 @@ struct PileTolerance {
   double refined_to = 0.0;       // set by a refinement of the last iteration (0: none)
   bool history_cleared = false;  // the next iteration reads no history of the coarser piles
   bool unresolved = false;       // the step cannot balance its load, even so: it fails
+  // In moving soil, set where the piles solved finest still leave the cap
+  // unable to improve on its state: the step may then end within what the
+  // case's own pile tolerance resolves (CapIterate::soil_moves).
+  bool movement_allowance = false;
   // The least out-of-balance load of the translations and of the rotations
   // over the iterations of the step (since its last refinement).
   double least_out_of_balance[2] = {};
@@ -526,7 +530,7 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
       write_step_line(s.step, s.TCUR, s.DTCUR);
       CURCTL.CTL.TOLPIL = s.tolerance.start;
       s.tolerance.refinements = s.tolerance.start_refinements;
-      s.tolerance.unresolved = s.tolerance.history_cleared = false;
+      s.tolerance.unresolved = s.tolerance.history_cleared = s.tolerance.movement_allowance = false;
 
       clear(s.dU);
       clear(s.dUstep);

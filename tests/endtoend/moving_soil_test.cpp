@@ -315,6 +315,7 @@ struct Columns {
 };
 const Columns PLANE{2, 3, 4};
 const Columns ALONG_Y{4, 7, 10}, ALONG_Z{5, 8, 11};
+const Columns ACROSS{6, 9, 12};  // 3D: the resultants across the pile
 constexpr std::size_t RESULTANT_P = 12;
 
 std::vector<PrintedPile> printed_piles(const std::vector<std::string>& out, int dim) {
@@ -485,16 +486,17 @@ TEST(MovingSoil, ThePrintedSoilReactionIsTheCurveAtTheDeflectionRelativeToTheSoi
   }
 }
 
-// The head of the first pile of a plane run's results file against what
-// the moving soil puts along it: its shear and moment, the soil reactions
+// The head of the first pile of a run's results file against what the
+// moving soil puts along it: its shear and moment, the soil reactions
 // summed over the pile as magnitudes (the trapezoid rule over the printed
 // nodes; `per` turns the depth's unit into the reaction's length unit) and
-// the largest moment of its table.
+// the largest moment of its table (columns `c`: 2D those of the plane, 3D
+// the resultants across the pile).
 struct HeadAgainstSoil {
   double shear = 0.0, moment = 0.0, reactions = 0.0, largest_moment = 0.0;
 };
 
-HeadAgainstSoil head_against_soil(const test::InputRun& run, double per) {
+HeadAgainstSoil head_against_soil(const test::InputRun& run, double per, const Columns& c) {
   HeadAgainstSoil h;
   const auto out = read_lines(run_file(run.dir, RESULTS_REC));
   const std::size_t table = find_line(out, "**********", find_line(out, "EFFECTS FOR LATERALLY LOADED PILE"));
@@ -502,17 +504,17 @@ HeadAgainstSoil head_against_soil(const test::InputRun& run, double per) {
   std::vector<std::vector<double>> rows;
   for (std::size_t r = table + 1; r < out.size(); ++r) {
     const std::vector<double> row = numbers(out[r]);
-    if (row.size() < 5) break;
+    if (row.size() <= c.P) break;
     rows.push_back(row);
   }
   if (rows.empty()) return h;
-  h.shear = rows[0][PLANE.V];
-  h.moment = rows[0][PLANE.M];
+  h.shear = rows[0][c.V];
+  h.moment = rows[0][c.M];
   for (std::size_t r = 0; r < rows.size(); ++r) {
-    h.largest_moment = std::max(h.largest_moment, std::fabs(rows[r][PLANE.M]));
+    h.largest_moment = std::max(h.largest_moment, std::fabs(rows[r][c.M]));
     if (r > 0) {
       const double dx = (rows[r][0] - rows[r - 1][0]) * per;
-      h.reactions += 0.5 * (std::fabs(rows[r][PLANE.P]) + std::fabs(rows[r - 1][PLANE.P])) * dx;
+      h.reactions += 0.5 * (std::fabs(rows[r][c.P]) + std::fabs(rows[r - 1][c.P])) * dx;
     }
   }
   return h;
@@ -522,12 +524,13 @@ HeadAgainstSoil head_against_soil(const test::InputRun& run, double per) {
 // replaced by `to`: it completes, the head of its first pile balanced
 // within `tol` of what the moving soil puts along it (its shear against the
 // reactions summed along the pile, its moment against the largest moment).
-void expect_head_balanced(const char* fixture, const char* from, const char* to, double tol, double per) {
+void expect_head_balanced(const char* fixture, const char* from, const char* to, double tol, double per,
+                          const Columns& c = PLANE) {
   SCOPED_TRACE(to);
   test::InputRun run(test::replaced(test::fixture(fixture), from, to));
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(test::case_status(run), "    1 ANALYSIS COMPLETED");
-  const HeadAgainstSoil h = head_against_soil(run, per);
+  const HeadAgainstSoil h = head_against_soil(run, per, c);
   ASSERT_GT(h.reactions, 0.0);
   EXPECT_LE(std::fabs(h.shear), tol * h.reactions);
   EXPECT_LE(std::fabs(h.moment), tol * h.largest_moment);
@@ -552,21 +555,26 @@ TEST(MovingSoil, ACaseUnderAProfileCompletesWithItsHeadBalanced) {
   expect_head_balanced(fixture, record, " 0.01 1e-05 1.0 0.001", 1.0e-2, 1.0);
 }
 
-// tests/data/moving-soil-stiff-clay-2d.inp (one pile in stiff clay, the
-// soil moving 0.25 in at the ground line, no load) at other tolerances and
-// increments. Near the ground the pile moves with the soil, where its
-// curves rise from zero as a fourth root: Newton's correction overshoots
-// at any distance below the step its matrix is differenced over, so the
-// plane solver's steps follow the cap's last movement (down to the pile
-// tolerance) as the three-dimensional solver's do. Every variant completes
-// with its head balanced within the larger of the cap tolerance and 1E-4 of
-// what the soil puts along the pile.
-TEST(MovingSoil, APileMovingWithTheSoilInStiffClayCompletesInThePlane) {
-  const char* fixture = "moving-soil-stiff-clay-2d.inp";
+// tests/data/moving-soil-stiff-clay-2d.inp and -3d.inp (one pile in stiff
+// clay, the soil moving 0.25 in at the ground line, no load) at their own
+// and other tolerances and increments. Near the ground the pile moves with
+// the soil, where its curves rise from zero as a fourth root: the rounding
+// of its forces falls only as the fourth root of the pile tolerance, and
+// Newton's correction overshoots at any distance below the step its
+// matrix is differenced over. Every variant completes with its head
+// balanced within the larger of the cap tolerance and 1E-4 of what the soil
+// puts along the pile (the plane solver's steps following the cap's last
+// movement, and the piles solved finest before the movement's allowance is
+// taken).
+TEST(MovingSoil, APileMovingWithTheSoilInStiffClayCompletesBalanced) {
   const char* record = " 1e-05 0.00001 0.1 0.001";  // cap tolerance, pile tolerance, increments
-  expect_head_balanced(fixture, record, " 0.001 0.00001 0.01 0.001", 1.0e-3, 12.0);  // ft, lb/in
-  expect_head_balanced(fixture, record, " 1e-07 0.00001 0.1 0.001", 1.0e-4, 12.0);
-  expect_head_balanced(fixture, record, " 1e-05 0.00001 1.0 0.001", 1.0e-4, 12.0);
+  const char* plane = "moving-soil-stiff-clay-2d.inp";
+  expect_head_balanced(plane, record, " 0.001 0.00001 0.01 0.001", 1.0e-3, 12.0);  // ft, lb/in
+  expect_head_balanced(plane, record, " 1e-07 0.00001 0.1 0.001", 1.0e-4, 12.0);
+  expect_head_balanced(plane, record, " 1e-05 0.00001 1.0 0.001", 1.0e-4, 12.0);
+  const char* space = "moving-soil-stiff-clay-3d.inp";
+  expect_head_balanced(space, record, record, 1.0e-4, 12.0, ACROSS);
+  expect_head_balanced(space, record, " 1e-05 0.00001 1.0 0.001", 1.0e-4, 12.0, ACROSS);
 }
 
 // Piles under a cap, 30 kips down with the 5 kips, the soil moving along
