@@ -86,9 +86,10 @@ struct CapIterate {
   // cap takes, and the cap carries the larger of the two.
   const double* passive = nullptr;
   // Whether the soil moves and the piles, solved finest, cannot balance the
-  // cap, the iteration unable to improve on its state: the piles then carry the load that the movement puts on them, as
-  // the cap's stiffness K times its movement U, whatever load the cap
-  // carries (a free pile in moving soil carries none at its head).
+  // cap, the iteration unable to improve on its state: the piles then carry
+  // the load that the movement puts on them, as the cap's stiffness K times
+  // its movement U, whatever load the cap carries (a free pile in moving
+  // soil carries none at its head).
   bool soil_moves = false;
   // Where above 0, the pile tolerance that bounds what the piles resolve in
   // moving soil: the case's own, once its piles were solved finer (a stiff
