@@ -122,14 +122,30 @@ class InputFile:
         return int(float(self.num(label, k)))
 
     def num(self, label, k=0):
+        """Value k of a record as it stands now: a value changed by set()
+        reads back as changed, so that changes made in turn build on each
+        other."""
         v = self.by_label[label].values[k]
-        if v is None or v.text is None:
+        text = None if v is None else self._current(label, v)
+        if text is None:
             return 0.0
         try:
-            return float(v.text.replace('D', 'E').replace('d', 'e'))
+            return float(text.replace('D', 'E').replace('d', 'e'))
         except ValueError:
             raise InputError(f'{self.path}, line {v.line + 1}: {label}, value {k + 1}: '
-                             f'expected a number, found {v.text!r}') from None
+                             f'expected a number, found {text!r}') from None
+
+    def _same_span(self, label, v):
+        """The values of a record that share v's span (a repeat n*v: all n)."""
+        key = (v.line, v.start, v.end)
+        return [w for w in self.by_label[label].values if w is not None and (w.line, w.start, w.end) == key]
+
+    def _current(self, label, v):
+        """The text of value v: its changed text where set() changed it."""
+        texts = self._edits.get((v.line, v.start, v.end))
+        if texts is None:
+            return v.text
+        return texts[0] if v.rep == 1 else texts[self._same_span(label, v).index(v)]
 
     def _read(self):
         self._text('title 1')
@@ -376,7 +392,7 @@ class InputFile:
             self._edits[key] = [text]
             return
         # A repeat: written out value by value, this one changed.
-        same = [w for w in self.by_label[label].values if w is not None and (w.line, w.start, w.end) == key]
+        same = self._same_span(label, v)
         texts = self._edits.get(key) or [w.text or '0' for w in same]
         texts[same.index(v)] = text
         self._edits[key] = texts
