@@ -124,6 +124,26 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
   const auto level = [&](int i) { return counted[i]; };
   const double span = x(n) - x(1);
   if (!(span > 0.0)) return m;
+  // Beyond an end the curve keeps its end value (control item 19 = 1) or
+  // drops to nothing.
+  const bool keep_end = RUNCTL.ICRVMX == 1;
+  // The share of the change dv from movement v that lands a pile at the
+  // first level part (or end) met going on from point `from` in the sense
+  // of dv: 1 where the change stops short of it, or it is an end whose
+  // value is kept and such ends are not met.
+  const auto share_to_next_level_part = [&](int from, double v, double dv) {
+    int j = from;
+    if (dv > 0.0) {
+      while (j < n && !level(j + 1)) ++j;
+      if ((j == n && keep_end && !kept_ends) || v + dv <= x(j)) return 1.0;
+      const bool drops = j == n && !keep_end;
+      return ((drops ? x(j) : x(j) - LEVEL_MARGIN * span) - v) / dv;
+    }
+    while (j > 1 && !level(j)) --j;
+    if ((j == 1 && keep_end && !kept_ends) || v + dv >= x(j)) return 1.0;
+    const bool drops = j == 1 && !keep_end;
+    return ((drops ? x(j) : x(j) + LEVEL_MARGIN * span) - v) / dv;
+  };
   // Past an end by no more than the band the pile stands on it.
   if (v > x(n) && v - x(n) <= END_MARGIN * span) v = x(n);
   if (v < x(1) && x(1) - v <= END_MARGIN * span) v = x(1);
@@ -145,11 +165,14 @@ EndMeeting meet_end(const PileCurve& c, double v, double dv, bool every_stretch,
       return m;
     }
     m.crossable = m.on_stretch = true;
+    // Beyond the stretch the curve rises to the next level part it meets
+    // or to its end: a correction that would carry the pile past that too
+    // is cut back to it, as one from any rising part is, so that the pile
+    // reaches it only along the load's path, never in one leap across the
+    // rise.
+    m.share = share_to_next_level_part(dv > 0.0 ? b : a, v, dv);
     return m;
   }
-  // Beyond an end the curve keeps its end value (control item 19 = 1) or
-  // drops to nothing.
-  const bool keep_end = RUNCTL.ICRVMX == 1;
   // The start of the first level part in the direction of the change.
   double start = 0.0;
   double margin = 0.0;
@@ -336,7 +359,7 @@ bool cut_back_at_curve_ends(const double* U, double* dU, const double* Q, int32_
   double share = 1.0;
   each_curve(n, [&](int32_t p, bool torsion, const PileCurve& c) {
     const double v = movement_of(p, torsion, U, n);
-    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n), plane, plane).share);
+    share = std::min(share, meet_end(c, v, movement_of(p, torsion, dU, n), plane, true).share);
   });
   share = std::max(share, 0.0);
   if (share < 1.0)
@@ -551,13 +574,12 @@ bool group_reaches(const double* U, double* shift, int32_t n) {
   if (RUNCTL.ICRVMX != 1) return false;
   double d[6] = {};
   if (!along_the_piles(n, d)) return false;
-  // A pile on its end: the state stands where the shift would take it.
-  if (stand.one_on_end) return true;
   // The pile nearest its end, and how far past it it stands (beyond the
   // last point positive, below the first negative). Along the piles' axes
   // nothing holds the cap, so where it stands there is the iteration's
   // drift: a pile in bearing stands on its end where there is one, as
-  // under a plate, the pile nearest its end in pull-out otherwise.
+  // under a plate, the pile nearest its end in pull-out otherwise; a state
+  // with a pile on its end and none in bearing beyond stands there already.
   const int32_t npile = pile_count();
   double bearing = HUGE_VAL, pullout = -HUGE_VAL;
   for (int32_t p = 1; p <= npile; ++p) {
@@ -569,6 +591,7 @@ bool group_reaches(const double* U, double* shift, int32_t n) {
       pullout = std::max(pullout, v - c.x[0]);
     }
   }
+  if (stand.one_on_end && !std::isfinite(bearing)) return true;
   const double nearest = std::isfinite(bearing) ? bearing : pullout;
   if (!std::isfinite(nearest)) return false;
   for (int32_t k = 0; k < n; ++k) shift[k] = -nearest * d[k];

@@ -243,7 +243,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   if (guarded && increment_overshoots(s.guard, Q, s.dU.data(), 6)) {
     halve_taken_increment(s);
     s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
-    return iteration_verdict(it, s.soil_movement, false);
+    return iteration_verdict(it, s.soil_movement, false, s.tolerance.refined_at);
   }
   bool solved = solve_increment(s);
   // A matrix singular where the load pushes piles across level stretches of
@@ -269,12 +269,13 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   const bool whole = take_increment(s, augmented, floor);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 6);
-  return iteration_verdict(it, s.soil_movement, (converged && whole) || s.held_in_balance);
+  return iteration_verdict(it, s.soil_movement, (converged && whole) || s.held_in_balance,
+                           s.tolerance.refined_at);
 }
 
 constexpr NewtonIteration<SolveState> NEWTON_3D{prepare_iteration, collect_force, solve_iteration,
                                                 write_trace, true, take_back_failed_trial,
-                                                group_holds};
+                                                group_holds, group_given_out};
 
 }  // namespace
 
@@ -601,6 +602,7 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
       ++t.refinements;
       CURCTL.CTL.TOLPIL *= 0.1;
       t.refined_to = CURCTL.CTL.TOLPIL;
+      t.refined_at = s.iteration;
       t.history_cleared = true;
     } else if (unresolved && s.soil_moves && !t.movement_allowance) {
       t.movement_allowance = true;
@@ -609,6 +611,14 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor) {
     }
   }
   return converged;
+}
+
+bool group_given_out(const SolveState& s) {
+  // The points of a stiffness or flexibility column and the loaded-state
+  // and target points say how they fail on their own status lines, from the
+  // pile warnings of their last iteration.
+  if (RUNCTL.ICRVMX == 1 || s.pd_path != 0 || ANCTL.ISTFLP != 0 || TGTHIST.ITGSW == 1) return false;
+  return every_pile_beyond_axial_curve(s.U.data(), s.ncap);
 }
 
 bool group_holds(SolveState& s) {

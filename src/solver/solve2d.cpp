@@ -230,7 +230,7 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
   if (guarded && increment_overshoots(s.guard, s.R.data(), s.dU.data(), 3)) {
     halve_taken_increment(s);
     s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
-    return iteration_verdict(s.iteration, s.soil_movement, false);
+    return iteration_verdict(s.iteration, s.soil_movement, false, s.tolerance.refined_at);
   }
 
   // Stiffness by central differences of the group force (less the
@@ -324,7 +324,8 @@ IterationEnd solve_iteration(SolveState& s, int32_t& status) {
 
   const bool whole = take_increment(s, s.pd_path == 1, FLOOR);
   s.measures = measure_increment(s.dU.data(), s.dUstep.data(), 3);
-  return iteration_verdict(s.iteration, s.soil_movement, (converged && whole) || s.held_in_balance);
+  return iteration_verdict(s.iteration, s.soil_movement, (converged && whole) || s.held_in_balance,
+                           s.tolerance.refined_at);
 }
 
 // The debug trace of an iteration: its number once it reached the
@@ -370,7 +371,7 @@ void write_trace(const SolveState& s, IterationEnd end) {
 
 constexpr NewtonIteration<SolveState> NEWTON_2D{prepare_iteration, collect_force, solve_iteration,
                                                 write_trace, false, take_back_failed_trial,
-                                                group_holds};
+                                                group_holds, group_given_out};
 
 }  // namespace
 

@@ -281,6 +281,16 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor);
 // to it.
 bool group_holds(SolveState& s);
 
+// Whether the iterate of a step has gone where the group gives out while
+// the iteration goes on: every pile beyond the end of its axial curve, past
+// which the curves drop to nothing (control item 19 = 0). No state there
+// carries the load along the piles (group_holds refuses every one), and the
+// Newton matrix holds no stiffness along them but rounding, whose
+// corrections throw the cap out of all range: the step fails at once. Not
+// on the path of a point of definition, nor at the points of a stiffness
+// or flexibility column or a loaded-state or target point.
+bool group_given_out(const SolveState& s);
+
 // The state a solve prints is the last step's iterate moved on by the
 // correction its last iteration solved, which no test read. Where that
 // state, its piles solved as the results pass solves them, leaves more out

@@ -414,12 +414,12 @@ bool movement_settled(int32_t soil_movement, int32_t iteration) {
   return soil_movement == 0 || iteration > LAST_UNTESTED_WITH_MOVEMENT;
 }
 
-IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged) {
+IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged, int32_t refined_at) {
   if (iteration == 1) return IterationEnd::go_on;
   if (soil_movement == 1 && iteration <= LAST_UNTESTED_WITH_MOVEMENT) return IterationEnd::go_on;
   if (converged) return IterationEnd::converged;
   const int32_t limit = std::min(CURCTL.CTL.MAXITC, stepping_detail::MAX_STEP_ITERATIONS);
-  return iteration > limit ? IterationEnd::exhausted : IterationEnd::go_on;
+  return iteration - std::clamp(refined_at, 0, iteration) > limit ? IterationEnd::exhausted : IterationEnd::go_on;
 }
 
 double load_work(const double* Q, const double* dU, int32_t n) {

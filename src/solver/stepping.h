@@ -230,6 +230,7 @@ struct PileTolerance {
   double start = 0.0;
   int32_t start_refinements = 0;
   int32_t refinements = 0;
+  int32_t refined_at = 0;        // the step's iteration that last solved its piles finer (0: none)
   double refined_to = 0.0;       // set by a refinement of the last iteration (0: none)
   bool history_cleared = false;  // the next iteration reads no history of the coarser piles
   bool unresolved = false;       // the step cannot balance its load, even so: it fails
@@ -261,8 +262,13 @@ inline bool pile_failed() { return RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5; }
 
 // The verdict of an iteration whose increment was applied: iteration 1 is
 // never tested, nor, with soil movement, any iteration up to 11; after the
-// test, an iteration past the limit (MAXITC, bounded) fails the step.
-IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged);
+// test, an iteration past the limit (MAXITC, bounded) fails the step. The
+// limit counts the iterations since the piles were last solved finer
+// (`refined_at`, the iteration of that refinement; 0 where none was): the
+// iterations a step spent with coarser piles, which could not balance it,
+// do not spend the user's limit, and the refinements are few
+// (PILE_REFINEMENTS), so a step still ends.
+IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged, int32_t refined_at = 0);
 
 // The Newton iteration of a solver, in the order the driver calls it.
 template <class State>
@@ -293,6 +299,10 @@ struct NewtonIteration {
   // curve), so that the step fails and is retried with a smaller increment
   // as a step that does not converge. None: every converged step is.
   bool (*accept)(State& s) = nullptr;
+  // Whether the iterate, with the iteration going on, stands where the
+  // group has given out: the step then fails at once, as a converged state
+  // refused by `accept` does (gave_out). None: never.
+  bool (*given_out)(const State& s) = nullptr;
 };
 
 // ---- records of the stepping (stepping.cpp) ----
@@ -451,7 +461,7 @@ struct PileToleranceKept {
 
 // The iterations of one load step, from the state at its start.
 template <class State>
-IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status) {
+IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status, bool& given_out) {
   while (s.iteration <= MAX_STEP_ITERATIONS) {
     ++s.iteration;
     RUNCTL.IPILER = 0;
@@ -499,6 +509,12 @@ IterationEnd run_step(State& s, const NewtonIteration<State>& r, int32_t& status
       write_refinement_line(0.0);
       return IterationEnd::exhausted;
     }
+    // An iterate where the group has given out balances no load along the
+    // piles: the step fails at once.
+    if (end == IterationEnd::go_on && r.given_out != nullptr && r.given_out(s)) {
+      given_out = true;
+      return IterationEnd::exhausted;
+    }
     if (end != IterationEnd::go_on) return end;
   }
   return IterationEnd::exhausted;
@@ -531,6 +547,7 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
       write_step_line(s.step, s.TCUR, s.DTCUR);
       CURCTL.CTL.TOLPIL = s.tolerance.start;
       s.tolerance.refinements = s.tolerance.start_refinements;
+      s.tolerance.refined_at = 0;
       s.tolerance.unresolved = s.tolerance.history_cleared = s.tolerance.movement_allowance = false;
 
       clear(s.dU);
@@ -538,11 +555,13 @@ bool run_load_steps(State& s, const NewtonIteration<State>& r, int32_t& status) 
       clear(s.y_step);
       s.iteration = 0;
 
-      IterationEnd end = run_step(s, r, status);
+      bool given_out = false;
+      IterationEnd end = run_step(s, r, status, given_out);
       if (end == IterationEnd::leave) return false;
       // A state the group does not reach is no step: it fails as one that
       // does not converge.
-      const bool refused = end == IterationEnd::converged && r.accept != nullptr && !r.accept(s);
+      const bool refused =
+          given_out || (end == IterationEnd::converged && r.accept != nullptr && !r.accept(s));
       if (refused) {
         end = IterationEnd::exhausted;
         s.gave_out = true;

@@ -562,12 +562,11 @@ bool hold_unheld_components(SolveState& s, double sense, int32_t& status) {
     for (int32_t i = 0; i < n; ++i)
       if (s.holdable[i] && component_index(n, i) >= 3 && spring_turns(n, i, L)) s.held[i] = true;
   }
-  // A matrix without a term (no pile at all) leaves nothing to judge: its
-  // singularity is the stepping's to report.
-  if (std::all_of(s.K, s.K + n * n, [](double k) { return k == 0.0; })) {
-    std::fill(s.held, s.held + n, true);
-    return true;
-  }
+  // A matrix without a term (no pile at all, or every pile beyond the end of
+  // its curves) leaves nothing to judge: its singularity is the stepping's
+  // to report, and what it holds stays as the matrices before showed it (a
+  // movement nothing holds is never taken for held from it).
+  if (std::all_of(s.K, s.K + n * n, [](double k) { return k == 0.0; })) return true;
   const std::array<bool, 6> unheld = unheld_at_group(s.K, n, L);
   double w[6];
   component_weights(n, L, w);

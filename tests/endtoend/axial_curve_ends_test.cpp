@@ -124,12 +124,19 @@ TEST(AxialCurveEnds, APileOnItsEndCarriesTheShareItsCaseEndsAt) {
 //   - two piles on a curve level at 2,000 kN from 10 to 30 mm rising to
 //     3,000 kN at 40 mm, and two linear at 100,000 kN/m, 12,000 kN: each
 //     pair carries 2,000 + 100,000 (s - 0.03) and 100,000 s, so
-//     s = 0.035 m, short of the curve's end at 40 mm.
+//     s = 0.035 m, short of the curve's end at 40 mm;
+//   - the same under 14,000 kN: 2 x 3,000 + 2 x 100,000 x 0.040 = 14,000,
+//     so every pile stands on its curve at its end, 0.040 m, however large
+//     the step that crosses the rise from the level stretch (beyond the
+//     end, item 19 = 0, the first two would carry nothing, and the linear
+//     pair alone balances 14,000 kN at 0.070 m: a state off the load's
+//     path).
 TEST(AxialCurveEnds, ALoadCarriedOnOrBeforeTheEndCompletesWhereThePilesCarryIt) {
   struct Row {
     const char* model;
     const char* increment;  // replaces " 0.1 " or " 1 " of the load case record
     double settlement;      // m, in the sense of the load
+    const char* load = nullptr;  // replaces the 12,000 kN of the mixed group
   };
   const Row rows[] = {
       {"nine-piles-exactly-at-a-200-kn-curve-end-rigid.inp", " 0.0001 1e-05 0.1 ", 0.002},
@@ -138,6 +145,11 @@ TEST(AxialCurveEnds, ALoadCarriedOnOrBeforeTheEndCompletesWhereThePilesCarryIt) 
       {"level-stretch-and-linear-piles-12000-kn-3d.inp", " 1e-05 1e-06 0.01 ", 0.035},
       {"level-stretch-and-linear-piles-12000-kn-pulled-2d.inp", " 1e-05 1e-06 1 ", -0.035},
       {"level-stretch-and-linear-piles-12000-kn-pulled-2d.inp", " 1e-05 1e-06 0.01 ", -0.035},
+      {"level-stretch-and-linear-piles-12000-kn-3d.inp", " 1e-05 1e-06 1 ", 0.040, " 14000.0 "},
+      {"level-stretch-and-linear-piles-12000-kn-3d.inp", " 1e-05 1e-06 0.3 ", 0.040, " 14000.0 "},
+      {"level-stretch-and-linear-piles-12000-kn-3d.inp", " 1e-03 1e-06 1 ", 0.040, " 14000.0 "},
+      {"level-stretch-and-linear-piles-12000-kn-pulled-2d.inp", " 1e-05 1e-06 1 ", -0.040, " -14000.0 "},
+      {"level-stretch-and-linear-piles-12000-kn-pulled-2d.inp", " 1e-05 1e-06 0.3 ", -0.040, " -14000.0 "},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.model);
@@ -146,6 +158,10 @@ TEST(AxialCurveEnds, ALoadCarriedOnOrBeforeTheEndCompletesWhereThePilesCarryIt) 
     const std::string record = input.find(" 0.0001 1e-05 0.1 ") != std::string::npos ? " 0.0001 1e-05 0.1 "
                                                                                       : " 1e-05 1e-06 1 ";
     input = test::replaced(input, record, r.increment);
+    if (r.load != nullptr) {
+      SCOPED_TRACE(r.load);
+      input = test::replaced(input, r.load[1] == '-' ? " -12000.0 " : " 12000.0 ", r.load);
+    }
     test::InputRun run(input);
     ASSERT_EQ(run.status, 0);
     EXPECT_EQ(case_status(run), "    1 ANALYSIS COMPLETED");
@@ -212,20 +228,35 @@ TEST(AxialCurveEnds, ASymmetricGroupPastItsAxialCapacityEndsShortAndSymmetric) {
     const char* model;
     const char* load;  // the vertical load, kN
     std::size_t heads, piles_per_head;
+    double capacity_share = 0.0;  // %, where the fixture carries its own load
   };
   const Row rows[] = {
       {"four-battered-pinned-piles-1.01-capacity-3d.inp", "797.0062905", 4, 1},
       {"four-battered-pinned-piles-1.01-capacity-3d.inp", "828.570896", 4, 1},
       {"four-battered-pinned-piles-1.01-capacity-2d.inp", "797.0062905", 2, 2},
       {"four-battered-pinned-piles-1.01-capacity-2d.inp", "828.570896", 2, 2},
+      // 1.5 times, on a curve ending at 200 kN at 2 mm: along their axes
+      // the piles carry 1 / 1.5 = 66.67 % of it, and the vertical share of
+      // their lateral resistance, a few tenths of a per cent more, the
+      // case ending within its least increment (0.1 halved down to
+      // 0.001) of where they give out together.
+      {"symmetric-battered-pinned-1.5-capacity-3d.inp", "1183.6727085985724", 4, 1, 66.67},
+      {"symmetric-battered-pinned-1.5-capacity-2d.inp", "1183.6727085985724", 2, 2, 66.67},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.model);
     SCOPED_TRACE(r.load);
-    test::InputRun run(test::replaced(test::fixture(r.model), " 797.0062905 ", std::string(" ") + r.load + " "));
+    const std::string model = test::fixture(r.model);
+    test::InputRun run(r.capacity_share > 0.0 ? model
+                                              : test::replaced(model, " 797.0062905 ",
+                                                               std::string(" ") + r.load + " "));
     ASSERT_EQ(run.status, 0);
     const double share = stated_share(case_status(run));
     ASSERT_FALSE(std::isnan(share)) << case_status(run);
+    if (r.capacity_share > 0.0) {
+      EXPECT_LE(share, r.capacity_share + 0.5);
+      EXPECT_GE(share, r.capacity_share - 0.2);
+    }
     const auto forces = structure_head_forces(run);
     ASSERT_EQ(forces.size(), r.heads);
     // The heads are listed from y = -0.75 m to +0.75 m: the first half
@@ -239,6 +270,68 @@ TEST(AxialCurveEnds, ASymmetricGroupPastItsAxialCapacityEndsShortAndSymmetric) {
     }
     EXPECT_NEAR(vertical, share / 100.0 * std::stod(r.load), 1e-4 * std::stod(r.load));
   }
+}
+
+// One pinned vertical pile on a user curve ending at 200 kN at 2 mm,
+// dropping to nothing beyond it (item 19 = 0), under 1.01 to 1.5 times that:
+// the case ends short at a share the pile carries, 200 kN / load, within the
+// least increment of the case (0.001), its cap rotations, which nothing
+// holds, nil in every report (a pile beyond its end gives the Newton matrix
+// only rounding along its axis, and no rotation may take that for
+// stiffness); in three dimensions as in two.
+TEST(AxialCurveEnds, OnePinnedPilePastItsEndEndsWhereItCarriesTheLoadWithoutTurning) {
+  for (const char* model : {"one-pinned-pile-1.05-capacity-3d.inp", "one-pinned-pile-1.05-capacity-2d.inp"}) {
+    for (const double factor : {1.01, 1.05, 1.2, 1.5}) {
+      SCOPED_TRACE(model);
+      SCOPED_TRACE(factor);
+      char text[64];
+      std::snprintf(text, sizeof text, " %.3f 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", 200.0 * factor);
+      test::InputRun run(test::replaced(test::fixture(model), " 210.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0", text));
+      ASSERT_EQ(run.status, 0);
+      const double share = stated_share(case_status(run));
+      ASSERT_FALSE(std::isnan(share)) << case_status(run);
+      EXPECT_LE(share / 100.0 * factor, 1.0 + 1e-6);
+      EXPECT_GE(share / 100.0 * factor, 0.99);
+      const auto forces = structure_head_forces(run);
+      ASSERT_EQ(forces.size(), 1u);
+      EXPECT_NEAR(forces[0].vertical, share / 100.0 * 200.0 * factor, 1e-3 * 200.0);
+      // Every rotation the results file prints, cap and head alike.
+      const auto out = read_lines(run_file(run.dir, RESULTS_REC));
+      for (std::size_t k = 0; k + 1 < out.size(); ++k) {
+        const bool cap = out[k].find("ANGLE ROT. X,RAD") != std::string::npos;
+        const bool head = out[k].find("ROT. X,RAD") != std::string::npos && !cap;
+        if (!cap && !head) continue;
+        const auto v = numbers(out[k + 1]);
+        const std::size_t first = cap ? 0 : 3;
+        for (std::size_t j = first; j < v.size() && j < first + 3; ++j)
+          EXPECT_LE(std::fabs(v[j]), 1e-6) << out[k + 1];
+      }
+    }
+  }
+}
+
+// A step whose iteration solves its piles finer spends the iterations it
+// took with the coarser piles apart from the limit the case sets: four
+// pinned piles battered 1:6 under 789.1 kN down and 78.9 kN along Y, and
+// six piles under 0.9 times a load that completes (both its cases), each
+// with 6 cap iterations, complete; the battered group's printed head forces
+// balance its vertical load.
+TEST(AxialCurveEnds, SolvingThePilesFinerLeavesTheCapItsIterations) {
+  test::InputRun battered(test::fixture("battered-pinned-six-cap-iterations.inp"));
+  ASSERT_EQ(battered.status, 0);
+  EXPECT_NE(case_status(battered).find(" ANALYSIS COMPLETED"), std::string::npos) << case_status(battered);
+  double vertical = 0.0;
+  for (const HeadForce& f : structure_head_forces(battered)) vertical += f.vertical;
+  EXPECT_NEAR(vertical, 789.115139, 1e-4 * 789.115139);
+
+  test::InputRun six(test::fixture("six-piles-six-cap-iterations-2700-kn.inp"));
+  ASSERT_EQ(six.status, 0);
+  int completed = 0;
+  for (const std::string& line : read_lines(run_file(six.dir, 11))) {
+    EXPECT_EQ(line.find(" SOLUTION AT "), std::string::npos) << line;
+    completed += line == "    1 ANALYSIS COMPLETED";
+  }
+  EXPECT_EQ(completed, 2);
 }
 
 }  // namespace

@@ -128,7 +128,12 @@ TEST(OutOfRangeValues, ALoadThatThrowsTheCapOutOfRangeDoesNotConverge) {
     bool warned = false;
     for (const std::string& l : run.runtime) {
       EXPECT_FALSE(prints_not_finite(l)) << l;
-      if (l.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS") != std::string::npos) warned = true;
+      // The warning of the abandoned stepping, or, where the iterate was
+      // thrown beyond the end of every pile's axial curve, why its steps
+      // failed at once.
+      if (l.find("PILE CAP DISPL DOES NOT CONVERGE AFTER,  100  ITERATIONS") != std::string::npos ||
+          l.find("LEAVES EVERY PILE BEYOND THE END OF ITS AXIAL CURVE") != std::string::npos)
+        warned = true;
     }
     EXPECT_TRUE(warned);
     // The echo, results, summary, plot, second report, curve listing,
