@@ -419,7 +419,10 @@ IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool co
   if (soil_movement == 1 && iteration <= LAST_UNTESTED_WITH_MOVEMENT) return IterationEnd::go_on;
   if (converged) return IterationEnd::converged;
   const int32_t limit = std::min(CURCTL.CTL.MAXITC, stepping_detail::MAX_STEP_ITERATIONS);
-  return iteration - std::clamp(refined_at, 0, iteration) > limit ? IterationEnd::exhausted : IterationEnd::go_on;
+  // In moving soil the refinements come with the movement's allowance,
+  // which a step spends only within the iterations the case allows.
+  const int32_t spent = soil_movement == 0 ? iteration - std::clamp(refined_at, 0, iteration) : iteration;
+  return spent > limit ? IterationEnd::exhausted : IterationEnd::go_on;
 }
 
 double load_work(const double* Q, const double* dU, int32_t n) {

@@ -267,7 +267,9 @@ inline bool pile_failed() { return RUNCTL.IPILER == 1 || RUNCTL.IPILER == 5; }
 // (`refined_at`, the iteration of that refinement; 0 where none was): the
 // iterations a step spent with coarser piles, which could not balance it,
 // do not spend the user's limit, and the refinements are few
-// (PILE_REFINEMENTS), so a step still ends.
+// (PILE_REFINEMENTS), so a step still ends. Not in moving soil, where the
+// finest piles lead to the movement's allowance (CapIterate::soil_moves),
+// which a step may take only within the case's own limit.
 IterationEnd iteration_verdict(int32_t iteration, int32_t soil_movement, bool converged, int32_t refined_at = 0);
 
 // The Newton iteration of a solver, in the order the driver calls it.
