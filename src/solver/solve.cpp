@@ -617,17 +617,35 @@ bool group_given_out(const SolveState& s) {
   // The points of a stiffness or flexibility column and the loaded-state
   // and target points say how they fail on their own status lines, from the
   // pile warnings of their last iteration.
-  if (RUNCTL.ICRVMX == 1 || s.pd_path != 0 || ANCTL.ISTFLP != 0 || TGTHIST.ITGSW == 1) return false;
-  return every_pile_beyond_axial_curve(s.U.data(), s.ncap);
+  if (s.pd_path != 0 || ANCTL.ISTFLP != 0 || TGTHIST.ITGSW == 1) return false;
+  double shift[6] = {};
+  return !group_reaches(s.U.data(), shift, s.ncap);
 }
+
+namespace {
+
+// The step is taken: its tested iterate becomes the state the solve may
+// fall back to, unless the group has given out there (every pile beyond
+// the end of its axial curve), which no step is accepted at.
+void take_tested_iterate(SolveState& s) {
+  s.taken = s.tested;
+  if (s.taken.valid && every_pile_beyond_axial_curve(s.taken.U.data(), s.ncap)) s.taken.valid = false;
+}
+
+}  // namespace
 
 bool group_holds(SolveState& s) {
   const int32_t n = s.ncap;
-  s.taken = s.tested;
-  if (s.pd_path != 0 || (n == 6 && ANCTL.ISTFLP == 1)) return !every_pile_beyond_axial_curve(s.U.data(), n);
+  // A step refused leaves the state taken by the step before it.
+  if (s.pd_path != 0 || (n == 6 && ANCTL.ISTFLP == 1)) {
+    if (every_pile_beyond_axial_curve(s.U.data(), n)) return false;
+    take_tested_iterate(s);
+    return true;
+  }
   // A state with the same pile forces where a pile stands on its curve.
   double shift[6] = {};
   if (!group_reaches(s.U.data(), shift, n)) return false;
+  take_tested_iterate(s);
   for (int32_t i = 0; i < n; ++i) {
     s.U[i] += shift[i];
     s.dUstep[i] += shift[i];

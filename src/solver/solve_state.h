@@ -282,11 +282,13 @@ bool step_converged(SolveState& s, bool guarded, bool balance, double floor);
 bool group_holds(SolveState& s);
 
 // Whether the iterate of a step has gone where the group gives out while
-// the iteration goes on: every pile beyond the end of its axial curve, past
-// which the curves drop to nothing (control item 19 = 0). No state there
-// carries the load along the piles (group_holds refuses every one), and the
-// Newton matrix holds no stiffness along them but rounding, whose
-// corrections throw the cap out of all range: the step fails at once. Not
+// the iteration goes on: every pile beyond the end of its axial curve, and
+// no state with the same pile forces has a pile on its curve
+// (group_reaches). No state there carries the load along the piles
+// (group_holds refuses every one), and the Newton matrix holds no
+// stiffness along them but rounding, whose corrections throw the cap out
+// of all range, or turn a symmetric group until some piles come back onto
+// their curves: the step fails at once. Not
 // on the path of a point of definition, nor at the points of a stiffness
 // or flexibility column or a loaded-state or target point.
 bool group_given_out(const SolveState& s);
