@@ -2,7 +2,8 @@
 # data file as records (docs/input.md, "How the file is read"), kept with the
 # place of every value so that a value can be changed and the file written
 # back with everything else as it stood; and the states of a results file
-# (TABLE L and TABLE M of a rigid cap, the plate's FFF lines in fort.9).
+# (TABLE L and TABLE M of a rigid cap, the plate's FFF lines in fort.9) and
+# of the second report file (the same tables' numbers to 8 digits).
 import math
 import re
 
