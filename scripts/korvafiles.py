@@ -2,7 +2,8 @@
 # data file as records (docs/input.md, "How the file is read"), kept with the
 # place of every value so that a value can be changed and the file written
 # back with everything else as it stood; and the states of a results file
-# (TABLE L and TABLE M of a rigid cap, the plate's FFF lines in fort.9).
+# (TABLE L and TABLE M of a rigid cap, the plate's FFF lines in fort.9) and
+# of the second report file (the same tables' numbers to 8 digits).
 import math
 import re
 
@@ -498,6 +499,12 @@ def numbers(line):
     return [printed(x) for x in re.findall(NUMBER, line)]
 
 
+def _number(text):
+    """A field that is one number, as printed; None otherwise (a field
+    that overflowed into asterisks)."""
+    return printed(text) if re.fullmatch(NUMBER, text) else None
+
+
 class State:
     """One analysis state of a results file: what it is, its load at the
     origin (3 or 6 values, None where the report prints none), the share
@@ -508,10 +515,7 @@ class State:
         self.name, self.load, self.share, self.piles = name, None, 1.0, {}
         self.disp = None  # the cap's displacement at the origin
         self.heads = {}  # pile -> its head displacements in structure axes (3 or 6 values)
-        self.shear = {}  # pile -> the largest shear along it, where its table is printed
-        # pile -> the soil reactions and the distributed loads along it, each
-        # summed over its length as magnitudes
-        self.along = {}
+        self.tables = {}  # pile -> Along: what its table along the pile gives, where printed
         self.local = {}  # piles printed only in pile axes
         self.plate = False
         self.passive = None
@@ -562,7 +566,7 @@ def read_results(path):
         elif s.startswith('* DISPLACEMENT OF GROUPED PILE FOUNDATION AT ORIGIN *') and state.disp is None:
             state.disp = _numbers_below(lines, k, len(state.load or [0] * 6))
         elif s.startswith('* EFFECTS FOR LATERALLY LOADED PILE *') and pile is not None:
-            state.shear[pile], state.along[pile] = _table_along(lines, k)
+            state.tables[pile] = _table_along(lines, k, len(state.load or []) == 3)
         elif pile is not None and re.match(r'(FOR\. ?X|AXIAL,|DISP\.[Xx].*(FOR\.X|AXIAL))', s):
             row = _next_numbers(lines, k)
             if s.startswith('DISP'):
@@ -574,6 +578,94 @@ def read_results(path):
             state.heads[pile] = _next_numbers(lines, k)[:6]  # 3D: the forces follow on a line of their own
         k += 1
     return states
+
+
+def run_stamp(path):
+    """The banner of a report down to its date and time of analysis: the
+    names of the run's files and the moment it ran, the same on every
+    report of one run; None where the file holds no such line."""
+    head = []
+    with open(path, encoding='latin-1') as f:
+        for line in f:
+            head.append(line.rstrip('\n'))
+            if line.strip().startswith('Date:'):
+                return head
+            if len(head) > 60:
+                break
+    return None
+
+
+def read_second_report(path):
+    """The states of the second report file, which holds the numbers of
+    TABLE L and TABLE M in internal units (lb, in; kN, m) to 8 digits
+    whatever the output level and print switches, in the order of the
+    results file's states (envelopes left out): each its load at the
+    origin, the pile-head forces in structure axes, the passive resistance
+    of an embedded cap and each pile's Along from its values along it."""
+    with open(path, encoding='latin-1') as f:
+        lines = f.read().split('\n')
+    states, heading, state, pile, envelope = [], None, None, None, False
+    for k, line in enumerate(lines):
+        s = line.strip()
+        m = re.match(r'(LOAD CASE|LOAD COMB\.)\s*(ENV)?\s*:\s*(\d+)', s)
+        if m:
+            envelope = m.group(2) is not None
+            heading = ('case ' if m.group(1) == 'LOAD CASE' else 'combination ') + m.group(3)
+            state = None
+        elif envelope:
+            pass
+        elif re.match(r'-?\d+\s+N:\s*\d+\s+FACTOR', s):
+            state = None  # a pushover step or a stiffness point begins: not the state before it
+        elif s.startswith('* TABLE L *'):
+            state, pile = State(heading), None
+            states.append(state)
+        elif state is None or k + 1 >= len(lines):
+            pass
+        elif s == '* EQUIVALENT CONCENTRATED LOAD AT ORIGIN *' and state.load is None:
+            state.load = numbers(lines[k + 1])
+        elif s == '* PASSIVE RESISTANCE IN PILE CAP *':
+            state.passive = numbers(lines[k + 1])  # along Y (and Z), then the position (in, m)
+        elif s.startswith('* PILE GROUP *'):
+            pile = int(s.split('*')[-1])
+        elif s.startswith('* PILE TOP DISP. AND REACT. GLOBAL') and pile is not None and state.load:
+            row = numbers(lines[k + 1])  # the displacements, the forces and moments, the stress
+            state.piles[pile] = row[3:6] if len(state.load) == 3 else row[6:12]
+        elif s.startswith('* EFFECTS FOR LATERALLY LOADED PILE *') and pile is not None and state.load:
+            state.tables[pile] = _values_along(lines, k, len(state.load) == 3)
+    return states
+
+
+def _values_along(lines, k, two_d):
+    """The Along of one pile's values along it in the second report file:
+    below line k a record of the count 29 and the 29 flags of the
+    quantities given, then per node its distance from the head and the
+    flagged quantities in their order (12 to 14 the shear along y, z and
+    their resultant, 15 to 17 the soil reaction, 22 and 23 the
+    distributed load)."""
+    flags = [int(x) for x in lines[k + 1].split()[1:30]] if k + 1 < len(lines) else []
+    if len(flags) != 29:
+        return Along()
+    index = {}
+    for q, on in enumerate(flags, 1):
+        if on:
+            index[q] = len(index) + 1  # after the distance from the head
+    axes = lambda qs: {a: index[q] for a, q in zip(('y', 'z', 'y-z'), qs) if q in index}
+    kinds = {'shear': axes((12, 13, 14)), 'soil': axes((15, 16, 17)), 'dist': axes((22, 23))}
+    sums = {kind: _Summer() for kind in kinds}
+    for line in lines[k + 2:]:
+        if not line.strip() or re.search(r'[A-DF-Za-df-z]', line):
+            break
+        row = line.split()
+        values = [_number(x) for x in row] if len(row) == len(index) + 1 else []
+        depth = values[0] if values else None
+        for kind, at in kinds.items():
+            sums[kind].add(depth, _magnitude(values, at, two_d) if depth is not None else None)
+    out = Along()
+    for kind in kinds:
+        s = sums[kind]
+        if kinds[kind] and s.valid and s.last is not None:
+            setattr(out, kind, s.largest if kind == 'shear' else s.total)
+    return out
 
 
 def _numbers_below(lines, k, n):
@@ -589,59 +681,108 @@ def _numbers_below(lines, k, n):
 LENGTHS = {'IN': 0.0254, 'FT': 0.3048, 'MM': 0.001, 'CM': 0.01, 'M': 1.0}
 
 
-def _table_along(lines, k):
-    """From the table along a pile that starts below line k: the largest
-    shear (3D: its resultant across the pile), and the magnitudes of the
-    soil reactions and of the distributed loads (the columns per unit
-    length; 3D: the resultant across the pile), each summed along it by the
-    trapezoid rule over the printed nodes: the forces that the soil and the
-    loads along the pile put on it. (0, (0, 0)) where no table is
-    printed."""
-    j, col = k + 1, None
-    while j < min(k + 6, len(lines)) and col is None:
-        words = lines[j].split()
-        if 'SHEAR' in words:
-            col = len(words) - 1 - words[::-1].index('SHEAR')
+class Along:
+    """What the values along one pile give: its largest shear (3D: the
+    resultant across the pile), and the soil reactions and the distributed
+    loads along it (the forces per unit length; 3D: their resultant across
+    the pile) each summed over its length as magnitudes by the trapezoid
+    rule over the nodes given: the forces that the soil and the loads along
+    the pile put on it. Each is None where its values are not given (a
+    column switched off, or printed as asterisks)."""
+
+    def __init__(self, shear=None, soil=None, dist=None):
+        self.shear, self.soil, self.dist = shear, soil, dist
+
+
+class _Summer:
+    """Sums one quantity along a pile: the largest magnitude, and the
+    trapezoid integral of the magnitudes over the distance from the head."""
+
+    def __init__(self):
+        self.largest, self.total, self.last, self.valid = 0.0, 0.0, None, True
+
+    def add(self, depth, q):
+        if q is None or not self.valid:
+            self.valid = False
+            return
+        self.largest = max(self.largest, q)
+        if self.last is not None:
+            self.total += 0.5 * (q + self.last[1]) * abs(depth - self.last[0])
+        self.last = (depth, q)
+
+
+def _magnitude(values, at, two_d):
+    """The magnitude of a quantity across the pile from its columns `at`
+    (axis -> index): the resultant column where given, its y column in
+    2D, the root of the squares of its y and z columns in 3D; None where
+    those are not all given or not numbers."""
+    def value(k):
+        return values[k] if k < len(values) else None
+    if 'y-z' in at:
+        v = value(at['y-z'])
+        return None if v is None else abs(v)
+    if two_d and 'y' in at:
+        v = value(at['y'])
+        return None if v is None else abs(v)
+    if 'y' in at and 'z' in at:
+        vy, vz = value(at['y']), value(at['z'])
+        return None if vy is None or vz is None else math.hypot(vy, vz)
+    return None
+
+
+def _table_along(lines, k, two_d):
+    """The Along of the table along a pile whose heading is line k of a
+    results file, its columns told by their headings (the name, the axis
+    and the unit over each run of asterisks); the per-length columns are
+    summed in the force unit of the table (a depth printed in feet with
+    soil reactions in LBS/IN counts 12 inches to the foot)."""
+    j = k + 1
+    while j < min(k + 8, len(lines)) and not re.match(r'\s*\*{10}', lines[j]):
         j += 1
-    if col is None:
-        return 0.0, (0.0, 0.0)
-    # The units of each column, read within its run of stars (SI units such
-    # as "KN/ M" hold a blank).
-    units = []
-    if j + 2 < len(lines):
-        for m in re.finditer(r'\*+', lines[j + 2]):
-            units.append(lines[j + 1][max(m.start() - 1, 0):m.end() + 1].replace(' ', ''))
-    # Runs of neighbouring columns per unit length: the soil reaction, then
-    # the distributed load (2D one column each; 3D y, z and their resultant,
-    # and y, z).
-    runs, per = [], None
-    for c, u in enumerate(units):
-        m = re.fullmatch(r'[A-Z]+/([A-Z]+)', u)
-        if m and m.group(1) in LENGTHS and units[0] in LENGTHS:
-            if per is None:
-                per = LENGTHS[units[0]] / LENGTHS[m.group(1)]
-            if runs and runs[-1][-1] == c - 1:
-                runs[-1].append(c)
-            else:
-                runs.append([c])
-    while j < len(lines) and not lines[j].strip().startswith('*'):
-        j += 1
-    largest, along, last = 0.0, [0.0, 0.0], None
-    for line in lines[j + 1:]:
-        row = line.split()
-        if not row or re.search(r'[A-DF-Za-df-z]', line):
-            break
-        if len(row) > col:
-            largest = max(largest, abs(numbers(row[col])[0]))
-        if per is None or len(row) < len(units):
+    if j >= min(k + 8, len(lines)) or j < 3:
+        return Along()
+
+    def cell(line, a, b):
+        return line[max(a - 1, 0):b + 1]
+    columns = []
+    for m in re.finditer(r'\*+', lines[j]):
+        a, b = m.start(), m.end()
+        name = ' '.join(cell(lines[j - 3], a, b).split())
+        axis = cell(lines[j - 2], a, b).strip()
+        unit = cell(lines[j - 1], a, b).replace(' ', '')
+        columns.append((name, axis[:-4] if axis.endswith('-DIR') else 'y', unit))
+    if not columns:
+        return Along()
+    depth_unit = columns[0][2]
+    kinds = {'shear': {}, 'soil': {}, 'dist': {}}
+    per = {}
+    for c, (name, axis, unit) in enumerate(columns[1:], 1):
+        kind = ('shear' if name.startswith('SHEAR') else 'soil' if name.startswith('SOIL')
+                else 'dist' if name.startswith('DIST') else None)
+        if kind is None:
             continue
-        v = [numbers(x)[0] for x in row]
-        q = [abs(v[r[2]]) if len(r) == 3 else math.hypot(*(v[c] for c in r)) for r in runs[:2]]
-        q += [0.0] * (2 - len(q))
-        if last is not None:
-            along = [a + 0.5 * (b + c) * abs(v[0] - last[0]) * per for a, b, c in zip(along, q, last[1])]
-        last = (v[0], q)
-    return largest, tuple(along)
+        kinds[kind][axis] = c
+        if kind != 'shear':
+            m = re.fullmatch(r'[A-Z]+/([A-Z]+)', unit)
+            per[kind] = (LENGTHS[depth_unit] / LENGTHS[m.group(1)]
+                         if m and m.group(1) in LENGTHS and depth_unit in LENGTHS else None)
+    sums = {kind: _Summer() for kind in kinds}
+    for line in lines[j + 1:]:
+        if not line.strip() or re.search(r'[A-DF-Za-df-z]', line):
+            break
+        row = line.split()
+        values = [_number(x) for x in row] if len(row) == len(columns) else []
+        depth = values[0] if values else None
+        for kind, at in kinds.items():
+            sums[kind].add(depth, _magnitude(values, at, two_d) if depth is not None else None)
+    out = Along()
+    if kinds['shear'] and sums['shear'].valid and sums['shear'].last is not None:
+        out.shear = sums['shear'].largest
+    for kind in ('soil', 'dist'):
+        s = sums[kind]
+        if kinds[kind] and s.valid and s.last is not None and per.get(kind):
+            setattr(out, kind, s.total * per[kind])
+    return out
 
 
 def _next_numbers(lines, k):
