@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -2006,7 +2007,7 @@ TEST(Runner, TheCasesAStopEndedOrCameBeforeAreCounted) {
       {"the flexible cap: in case 1 of 3",
        plate_three_cases(),
        "flexcap-case1.dat",
-       {"\nLOAD CASE 1: 4 ANALYSIS STOPPED BY THE USER\n", "\n1 OF 3 LOAD CASES WERE STOPPED BY THE USER, SEE ",
+       {"\nLOAD CASE 1: 4 ANALYSIS STOPPED BY THE USER", "\n1 OF 3 LOAD CASES WERE STOPPED BY THE USER, SEE ",
         "\n2 OF 3 LOAD CASES WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE ",
         "\n1 OF 1 LOAD COMBINATIONS WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE "},
        {"LOAD CASE 2:", "LOAD CASE 3:", "LOAD COMB. 1:"},
@@ -2015,7 +2016,7 @@ TEST(Runner, TheCasesAStopEndedOrCameBeforeAreCounted) {
       {"the flexible cap: in case 2 of 3",
        plate_three_cases(),
        "flexcap-case2.dat",
-       {"\nLOAD CASE 2: 4 ANALYSIS STOPPED BY THE USER\n", "\n1 OF 3 LOAD CASES WERE STOPPED BY THE USER, SEE ",
+       {"\nLOAD CASE 2: 4 ANALYSIS STOPPED BY THE USER", "\n1 OF 3 LOAD CASES WERE STOPPED BY THE USER, SEE ",
         "\n1 OF 3 LOAD CASES WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE ",
         "\n1 OF 1 LOAD COMBINATIONS WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE "},
        {"LOAD CASE 1:", "LOAD CASE 3:", "LOAD COMB. 1:"},
@@ -2043,7 +2044,11 @@ TEST(Runner, TheCasesAStopEndedOrCameBeforeAreCounted) {
     EXPECT_EQ(finish_within(spawn(runner_words({dir.path().string()}), env), out, 300), status::STOPPED) << out;
     for (const std::string& line : c.listed) EXPECT_TRUE(contains(out, line)) << line << "\n" << out;
     for (const std::string& text : c.not_said) EXPECT_FALSE(contains(out, text)) << text << "\n" << out;
-    const std::string status_file = read_file(test::run_file(dir, 11));
+    // A stop that came after the plate's first step says the share the
+    // step reached ("... AT    10.00 % OF THE TOTAL LOAD"), one before it
+    // none: the test does not choose between them.
+    const std::regex share("(    4 ANALYSIS STOPPED BY THE USER) AT +[0-9.]+ % OF THE TOTAL LOAD\n");
+    const std::string status_file = std::regex_replace(read_file(test::run_file(dir, 11)), share, "$1\n");
     const std::size_t first = status_file.find("LOAD CASES RESULTS");
     ASSERT_NE(first, std::string::npos) << status_file;
     EXPECT_EQ(status_file.substr(first), c.results);
