@@ -1946,8 +1946,9 @@ TEST(Runner, AStopSignalAfterTheRunLeavesItsOutcome) {
 }
 
 // The flexible cap's example with a third load case (its second again) and a
-// combination of case 1 alone.
-std::string plate_three_cases() {
+// combination of case 1 alone. (Unused where the test that uses it is
+// skipped, under the address sanitizer.)
+[[maybe_unused]] std::string plate_three_cases() {
   const std::string example = test::example_input("flexible-cap.inp");
   const std::string second = " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nVERTICAL LOAD OF 400 KIPS AND 40 KIPS";
   const std::size_t from = example.find(second), to = example.find("LOAD COMBINATIONS\n 0 0 0 0 0\n");
@@ -1964,7 +1965,7 @@ std::string plate_three_cases() {
 // The minimal example with 2500 piles (a grid of 50 x 50 at 6 ft) and three
 // load cases, whose input takes the run a while to read and its curves to
 // generate.
-std::string large_group_three_cases() {
+[[maybe_unused]] std::string large_group_three_cases() {
   const std::string minimal = test::fixture("minimal-3d.inp");
   const std::string case_head = "LOAD CASES\n 1 0 0 0 0\n";
   const std::size_t from = minimal.find(case_head), to = minimal.find("LOAD COMBINATIONS\n");
