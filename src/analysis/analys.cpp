@@ -54,6 +54,9 @@ const Format FMT_CASE_FINISHED("('     ANALYSIS FOR LOAD CASE ',I3,'/',I3,' FINI
 const Format FMT_COMB_FINISHED("('     ANALYSIS FOR LOAD COMB. ',I3,'/',I3,' FINISHED',/)");
 const Format FMT_PROGRESS_CASE("('- ANALYSIS FOR LOAD CASE ',I3,'/',I3,A)");
 const Format FMT_PROGRESS_COMB("('- ANALYSIS FOR LOAD COMB. ',I3,'/',I3,A)");
+// A case or combination that a stop left unstarted, on the status file.
+const Format FMT_NOT_STARTED("(6X,'ANALYSIS NOT STARTED')");
+const Format FMT_STATUS_NOT_STARTED("('    4 ANALYSIS STOPPED BY THE USER BEFORE IT STARTED')");
 const Format FMT_TABLE_N("(/,/,/,/,/,5X,'* TABLE N *   PRINTED P-Y CURVES')");
 
 // Writes one record on the report units given.
@@ -191,16 +194,46 @@ void envelopes(int32_t kind) {
   }
 }
 
-void not_analysed(const char* note) {
-  write_on({unit::RESULTS, unit::SUMMARY}, FMT_NOTE, note);
-  write_runtime(FMT_NOTE, note);
+void not_analysed_status_lines() {
   write_formatted(unit::STATUS, FMT_TEXT, "       ANALYSIS TO NOT RUN   ");
   write_formatted(unit::STATUS, FMT_TEXT, "     9 ANALYSIS NOT PERFORMED");
 }
 
+void not_analysed(const char* note) {
+  write_on({unit::RESULTS, unit::SUMMARY}, FMT_NOTE, note);
+  write_runtime(FMT_NOTE, note);
+  not_analysed_status_lines();
+}
+
+// The load cases and combinations that a stop left unstarted, from case
+// `first_case` and combination `first_comb` on: each gets its heading on
+// the status file and a coded line of the stop (a case marked not to be
+// analysed the lines it has in every run), so that the file says of every
+// case and combination of the input what became of it, however early the
+// stop came (while the input was read, say).
+void unstarted_status_lines(int32_t first_case, int32_t first_comb) {
+  const auto series = [](const char* title, int32_t first, int32_t n, const Format& heading, auto skip) {
+    if (first == 1 && n >= 1) write_formatted(unit::STATUS, FMT_TEXT, title);
+    for (int32_t k = std::max(first, int32_t(1)); k <= n; ++k) {
+      write_formatted(unit::STATUS, heading, k);
+      if (skip(k)) {
+        not_analysed_status_lines();
+      } else {
+        write_formatted(unit::STATUS, FMT_NOT_STARTED);
+        write_formatted(unit::STATUS, FMT_STATUS_NOT_STARTED);
+      }
+    }
+  };
+  series("LOAD CASES RESULTS ", first_case, LCASE.NLCASE, FMT_CASE_NUMBER,
+         [](int32_t c) { return LCASE.LCSKIP(c) == 1; });
+  series("LOAD COMBINATIONS RESULTS ", first_comb, LCOMB.NLCOMB, FMT_COMB_NUMBER,
+         [](int32_t b) { return LCOMB.CBSKIP(b) == 1; });
+}
+
 // The load cases, one after the other. False when the loop must end (a stop
 // request or a solver failure); the stiffness matrix file is then closed.
-bool case_loop(LoopState& s, int32_t& status) {
+// `headed` is the last case whose heading stands on the status file.
+bool case_loop(LoopState& s, int32_t& status, int32_t& headed) {
   const int32_t n = LCASE.NLCASE;
   for (int32_t c = 1; c <= n; ++c) {
     CURCTL.ICASE = c;
@@ -214,6 +247,7 @@ bool case_loop(LoopState& s, int32_t& status) {
     write_on({unit::RESULTS, unit::SUMMARY}, FMT_CASE_REPORT, c, name, LDTYPE(LCASE.LCTYPE(c)));
     write_runtime(FMT_CASE_RUNTIME, c, name);
     write_on({unit::REPORT2, unit::STATUS}, FMT_CASE_NUMBER, c);
+    headed = c;
     if (LCASE.LCSKIP(c) == 1) {
       not_analysed("NOTE: LOAD CASE WILL NOT BE ANALYZED");
       continue;
@@ -228,7 +262,7 @@ bool case_loop(LoopState& s, int32_t& status) {
   return true;
 }
 
-bool combination_loop(LoopState& s, int32_t& status) {
+bool combination_loop(LoopState& s, int32_t& status, int32_t& headed) {
   const int32_t n = LCOMB.NLCOMB;
   for (int32_t b = 1; b <= n; ++b) {
     CURCTL.ICASE = b;
@@ -241,6 +275,7 @@ bool combination_loop(LoopState& s, int32_t& status) {
     write_on({unit::RESULTS, unit::SUMMARY}, FMT_COMB_REPORT, b, LCOMB.CBNAME(b));
     write_runtime(FMT_COMB_REPORT, b, LCOMB.CBNAME(b));
     write_on({unit::REPORT2, unit::STATUS}, FMT_COMB_NUMBER, b);
+    headed = b;
     if (LCOMB.CBSKIP(b) == 1) {
       not_analysed("NOTE: LOAD COMB WILL NOT BE ANALYZED");
       continue;
@@ -347,13 +382,21 @@ void ANALYS(int32_t ipyprt, int32_t& status) {
   CURCTL.ILINSP = 0;
   reset_analysis_state();  // the point and target cells start clean in every run
 
-  // The stiffness matrix file stays open while the load cases run.
+  // The stiffness matrix file stays open while the load cases run. A stop
+  // leaves the cases and combinations after the last one headed unstarted.
+  int32_t cases_headed = 0, combinations_headed = 0;
   open_unit(unit::KMATRIX, FILNAM.NAME[namesdat::KMATRIX]);
-  if (!case_loop(s, status)) return;
+  if (!case_loop(s, status, cases_headed)) {
+    if (status == korva::status::STOPPED) unstarted_status_lines(cases_headed + 1, 1);
+    return;
+  }
   close_unit(unit::KMATRIX);
   if (ENVCTL.IENVLC > 0) envelopes(1);
 
-  if (!combination_loop(s, status)) return;
+  if (!combination_loop(s, status, combinations_headed)) {
+    if (status == korva::status::STOPPED) unstarted_status_lines(LCASE.NLCASE + 1, combinations_headed + 1);
+    return;
+  }
   if (ENVCTL.IENVLB > 0) envelopes(2);
 
   // The requested p-y curves and the curve export, after every analysis.

@@ -626,17 +626,24 @@ bool whole_load_point(LoopState& s, int32_t c, bool prescribed, int32_t& status)
 bool case_points_allowed(int32_t c, int32_t& status) {
   const bool estimation = CURCTL.IMODE > 0;
   const bool pushover = CURCTL.IPUSH > 0;
-  const char* why = nullptr;
   // A two-dimensional analysis ignores the flexible-cap option: its points
   // are solved by the rigid-cap solver like every other case.
-  if (RUNCTL.IFLXCP > 0 && !two_d() && (estimation || pushover)) {
-    why = estimation ? "A STIFFNESS ESTIMATION WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)"
-                     : "A PUSHOVER ANALYSIS WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4)";
-  }
-  if (why == nullptr) return true;
+  if (RUNCTL.IFLXCP <= 0 || two_d() || !(estimation || pushover)) return true;
   status = status::NOT_WITH_OPTION;
+  // What the case asks for and the values that ask for it, each named with
+  // where it stands: the analysis mode (record 4), the pushover flag
+  // (record 5).
+  const std::string why = estimation && pushover ? "A STIFFNESS ESTIMATION AND A PUSHOVER ANALYSIS"
+                          : estimation           ? "A STIFFNESS ESTIMATION"
+                                                 : "A PUSHOVER ANALYSIS";
+  std::string expected;
+  if (estimation) expected = "ANALYSIS MODE 0 (RECORD 4), NOT " + std::to_string(CURCTL.IMODE);
+  if (pushover) {
+    expected += std::string(expected.empty() ? "" : ", AND ") + "PUSHOVER FLAG 0 (RECORD 5), NOT " +
+                std::to_string(CURCTL.IPUSH);
+  }
   add_error_detail("LOAD CASE " + std::to_string(c) + ": " + why +
-                   " CANNOT BE ANALYSED; EXPECTED ANALYSIS MODE 0 OR PUSHOVER FLAG 0");
+                   " WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4) CANNOT BE ANALYSED; EXPECTED " + expected);
   return false;
 }
 

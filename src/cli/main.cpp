@@ -667,6 +667,8 @@ enum Tally {
   kCasesStopped,        // load cases that a stop request ended
   kCombinationsStopped,
   kPointsStopped,       // stiffness points and pushover steps that a stop request ended
+  kCasesNotStarted,     // load cases that a stop request came before
+  kCombinationsNotStarted,
   kTallies
 };
 
@@ -688,6 +690,8 @@ constexpr TallyText kTallyText[kTallies] = {
     {"LOAD CASES WERE STOPPED BY THE USER", false},
     {"LOAD COMBINATIONS WERE STOPPED BY THE USER", false},
     {"STIFFNESS POINTS AND PUSHOVER STEPS WERE STOPPED BY THE USER", false},
+    {"LOAD CASES WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM", false},
+    {"LOAD COMBINATIONS WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM", false},
 };
 
 // What the status file says of the run's analyses: the line of each load
@@ -719,6 +723,7 @@ enum class Analysis {
   dof_point,   // a point of the flexibility estimation
   state_point, // a stiffness point at a loaded state, or a target search
   pushover,    // a pushover step: it ends where the group fails, which is its result
+  not_started, // a case or combination that a stop came before
 };
 
 // Reads the status file `name`. Of a target search only its verdict, its
@@ -728,6 +733,10 @@ enum class Analysis {
 // A search that ends on such a trial ended with its target met, at the
 // factor applied; one that did not meet it ends "10 TARGET NOT MET", and
 // a point whose last iteration issued pile warnings ends "11 POINT FAILED".
+// A stop leaves every case and combination after the one it ended with its
+// heading and "4 ANALYSIS STOPPED BY THE USER BEFORE IT STARTED": they are
+// counted, not listed, and each count of a stop is of all the cases (or
+// combinations) of the input, the others of those analysed.
 StatusReport read_status_file(const std::string& name) {
   StatusReport report;
   bool title = false;         // the next record is the run's title
@@ -736,9 +745,26 @@ StatusReport read_status_file(const std::string& name) {
   Analysis analysis = Analysis::none;
   std::string point;          // what the status file calls the current point
   CodedLine outcome;          // the last coded line of the current analysis
+  bool analysed = false;      // an analysis of the current case or combination began
 
   const auto count = [&report](Tally t) { ++report.count[t]; };
+  // An analysis of the current case or combination begins: it counts among
+  // those analysed.
+  const auto begin = [&](Analysis kind) {
+    analysis = kind;
+    outcome = {};
+    if (analysed) return;
+    analysed = true;
+    ++report.of[combination ? kCombinationsShort : kCasesShort];
+    ++report.of[combination ? kCombinationsNotAnalysed : kCasesNotAnalysed];
+    ++report.of[combination ? kCombinationsBeyond : kCasesBeyond];
+  };
   const auto finish = [&]() {
+    if (analysis == Analysis::not_started) {
+      if (outcome.code == kStopped) count(combination ? kCombinationsNotStarted : kCasesNotStarted);
+      analysis = Analysis::none;
+      return;
+    }
     // A stop ends the run at the analysis it met, of whatever kind: it is
     // listed and counted with the others of its case or combination.
     const bool point_kind = analysis != Analysis::none && analysis != Analysis::total_load;
@@ -814,30 +840,29 @@ StatusReport read_status_file(const std::string& name) {
       finish();
       combination = starts(text, "LOAD COMB.");
       number = after(text, text.find(':') + 1);
-      ++report.of[combination ? kCombinationsShort : kCasesShort];
+      analysed = false;
       ++report.of[combination ? kCombinationsStopped : kCasesStopped];
-      ++report.of[combination ? kCombinationsNotAnalysed : kCasesNotAnalysed];
-      ++report.of[combination ? kCombinationsBeyond : kCasesBeyond];
+      ++report.of[combination ? kCombinationsNotStarted : kCasesNotStarted];
     } else if (text == "ANALYSIS DUE TO TOTAL LOAD" || text == "ANALYSIS TO NOT RUN") {
       finish();
-      analysis = Analysis::total_load;
+      begin(Analysis::total_load);
+    } else if (text == "ANALYSIS NOT STARTED") {
+      finish();
+      analysis = Analysis::not_started;
       outcome = {};
     } else if (starts(text, "DOF :")) {
       finish();
-      analysis = Analysis::dof_point;
-      outcome = {};
+      begin(Analysis::dof_point);
       const std::size_t at = text.find("POINT :");
       point = "FLEXIBILITY ESTIMATION DOF " + after(text, 5) + " POINT " +
               (at == std::string::npos ? std::string() : after(text, at + 7));
     } else if (starts(text, "STIFFNESS ESTIMATION, POINT :")) {
       finish();
-      analysis = Analysis::state_point;
-      outcome = {};
+      begin(Analysis::state_point);
       point = "STIFFNESS ESTIMATION POINT " + after(text, 29);
     } else if (starts(text, "INCREMENTAL/PUSHOVER ANALYSIS, POINT :")) {
       finish();
-      analysis = Analysis::pushover;
-      outcome = {};
+      begin(Analysis::pushover);
     } else if (starts(text, "STIFFNESS ESTIMATION, ITER :") &&
                text.find("FACTOR APPLIED") != std::string::npos) {
       // The trial before carried a share of its factor: as a trial it
@@ -1039,7 +1064,8 @@ int run_in(const fs::path& dir, const fs::path& shown, EntryFunction IKORVA,
       file_state(results_name) != results_before && regular_file(results_name)
           ? "; THE STATE REACHED IS IN " + (shown / results_name).string()
           : std::string();
-  if (!analyses.lines.empty()) {
+  const bool counted = std::any_of(std::begin(analyses.count), std::end(analyses.count), [](int n) { return n > 0; });
+  if (!analyses.lines.empty() || counted) {
     std::cout << "\n";
     const std::size_t shown_count = std::min(analyses.lines.size(), kShownAnalyses);
     for (std::size_t k = 0; k < shown_count; ++k) std::cout << analyses.lines[k] << "\n";

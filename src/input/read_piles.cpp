@@ -268,17 +268,19 @@ void read_soil_movement_sets(int32_t& status) {
   read_load_sets(status, "SOIL-MOVEMENT SET", INPCNT.NSMSTS, LDSETS.NSMSET, ldset::SMSET, LDSETS.SMSET);
 }
 
-// The digits of the numbers the run computes with, and the fewest that the
-// answer of a group far from the origin should keep.
+// The digits of the numbers the run reads and computes with, and the fewest
+// that the places of a group far from the origin should keep.
 constexpr double NUMBER_DIGITS = 16.0;
 constexpr double DIGITS_KEPT = 10.0;
 
 // A group drawn far from the origin, by more than 10^6 times its size (the
-// farthest head from its centre): the cap is iterated at the origin and
-// measured at the group, and the rotation's share of every movement at the
-// origin, and the moments about it, take as many of the numbers' digits as
-// the offset is orders of magnitude larger than the group. The pile head
-// farthest from the origin and what its coordinates cost are named.
+// farthest head from its centre). The cap is iterated about a point near
+// the group's centre and measured there, so the solution loses nothing to
+// the offset; what it costs is in the coordinates as read: a number holds
+// about 16 digits, and a head (or a load's point) 10^k times the group's
+// size from the origin holds its place within the group to about 16 - k of
+// them. The pile head farthest from the origin and what its coordinates
+// cost are named.
 void warn_far_coordinates(int32_t n, bool two_d) {
   const auto head = [two_d](int32_t p, int k) {
     if (two_d) return k == 0 ? PILROW.PIL2R(p, pil2r::HEAD_X) : (k == 1 ? PILROW.PIL2R(p, pil2r::HEAD_Y) : 0.0);
@@ -306,10 +308,10 @@ void warn_far_coordinates(int32_t n, bool two_d) {
              "THE LARGEST COORDINATE, " + value_text(largest / g.size) +
                  " TIMES THE GROUP'S SIZE (" + value_text(g.size) + ", ITS FARTHEST HEAD FROM ITS CENTRE): IT COSTS "
                  "ABOUT " + std::to_string(lost) + " OF THE " + std::to_string(int(NUMBER_DIGITS)) +
-                 " DIGITS OF THE NUMBERS THE CAP IS SOLVED WITH, SO THE ANSWER KEEPS ABOUT " +
-                 std::to_string(std::max(0, int(NUMBER_DIGITS) - lost)) +
-                 " AND THE CAP'S TOLERANCE MAY ASK FOR MORE THAN THE RUN CAN TELL; WITH THE ORIGIN DRAWN AT OR "
-                 "NEAR THE GROUP IT KEEPS THEM ALL",
+                 " DIGITS OF THE COORDINATES AS READ, SO THE PLACES OF THE PILE HEADS AND OF THE LOADS' POINTS "
+                 "WITHIN THE GROUP KEEP ABOUT " + std::to_string(std::max(0, int(NUMBER_DIGITS) - lost)) +
+                 "; THE CAP IS SOLVED ABOUT A POINT NEAR THE GROUP'S CENTRE AND LOSES NOTHING MORE. WITH THE "
+                 "ORIGIN DRAWN AT OR NEAR THE GROUP THE PLACES KEEP THEM ALL",
              at < READSEC.HEADLN.size() ? READSEC.HEADLN[at] : 0);
 }
 

@@ -67,17 +67,22 @@ const Format FMT_KW_NODE("('*',I8,$)");
 const Format FMT_KW_MATERIAL("('*','    ALL',3E13.5)");
 const Format FMT_KW_POINT("('*',9E13.5)");
 const Format FMT_F124("(F12.4)");
-const Format FMT_E124("(1PE12.4)");
 const Format FMT_ORIGIN_TITLE("(1X,'PLATE MODEL FILE ',A,', WRITTEN FROM THE INPUT DATA FILE ',A)");
 const Format FMT_ORIGIN_DIGEST("(1X,A,I12,2X,A)");
 
 constexpr double SMALL10 = double(1.0e-10f);
 
-// A coordinate in 12 columns: F12.4, or the E form where F12.4 has no room
-// (the reader is free-form).
-std::string coordinate(double v) {
-  std::string f = format_text(FMT_F124, v);
-  return f.find('*') == std::string::npos ? f : format_text(FMT_E124, v);
+// A coordinate in 12 columns (F12.4), right after the node number or the
+// coordinate before it.
+std::string coordinate(double v) { return format_text(FMT_F124, v); }
+
+// Whether the model file holds coordinate v: the reader takes the record
+// in free form, so the field must keep a blank before the number, or the
+// number runs into the node number before it (F12.4 holds -99999.9999 to
+// 999999.9999 so, in the model's units: inches, or metres).
+bool coordinate_held(double v) {
+  const std::string f = coordinate(v);
+  return f.front() == ' ' && f.find('*') == std::string::npos;
 }
 
 struct Mesh {
@@ -147,6 +152,8 @@ struct Load {
   double x, y, c[6];
 };
 
+std::string plate_span_text();
+
 // The cap load in plate axes at the cap origin, and the torsion as eight
 // tangential forces on a circle inside the cap whose moment equals it.
 bool cap_loads(const CapVector& P, const PlateExtent& e, std::vector<Load>& loads, int32_t& status) {
@@ -161,9 +168,11 @@ bool cap_loads(const CapVector& P, const PlateExtent& e, std::vector<Load>& load
   if (!(std::fabs(P[3]) > SMALL10)) return true;
   const double edge = std::min({-e.X0, e.X0 + e.L, e.Y0, e.W - e.Y0});
   if (!(edge > 0.0)) {
-    status = status::BAD_CONTROL;
-    add_error_detail("FLEXIBLE-CAP RECORD: THE CAP ORIGIN LIES OUTSIDE THE PLATE (CAPXO, CAPYO), "
-                     "SO THE TORSION OF THE CAP LOAD CANNOT BE APPLIED");
+    status = status::PLATE_MODEL;
+    add_error_detail("FLEXIBLE-CAP RECORD: THE CAP ORIGIN (Y = 0, Z = 0) LIES OUTSIDE THE CAP'S PLATE OR ON ITS "
+                     "EDGE, AND THE PLATE SPANS " + plate_span_text() + ": THE TORSION OF THE CAP LOAD, CARRIED BY "
+                     "FORCES ON A CIRCLE ABOUT THE ORIGIN INSIDE THE PLATE, CANNOT BE APPLIED; THE CAP ORIGIN MUST "
+                     "LIE ON THE PLATE, WITHIN ITS EDGES");
     return false;
   }
   // Moment about the plate normal: minus the torsion about the vertical.
@@ -186,28 +195,57 @@ void pile_point(int32_t p, double& x, double& y, double d[3], double& f) {
   f = PILTAB.IHCON(p) == 1 ? 0.0 : 1.0;
 }
 
+// Whether the point (x, y) of the plate axes lies on the plate of the
+// input's cap, its edges included.
+bool on_plate(const PlateExtent& e, double x, double y) {
+  const double tol = 1.0e-6 * (e.L + e.W);
+  return x >= e.X0 - tol && x <= e.X0 + e.L + tol && y >= e.Y0 - e.W - tol && y <= e.Y0 + tol;
+}
+
 // The first pile that does not stand under the plate of the input's cap,
 // 0 when every pile does: a pile outside it has no element to act on.
 int32_t first_pile_outside(const PlateExtent& e) {
-  const double L = e.L, W = e.W, X0 = e.X0, Y0 = e.Y0;
-  const double tol = 1.0e-6 * (L + W);
   for (int32_t p = 1; p <= RUNCTL.NPILE; ++p) {
     double x, y, d[3], f;
     pile_point(p, x, y, d, f);
-    if (!(x >= X0 - tol && x <= X0 + L + tol && y >= Y0 - W - tol && y <= Y0 + tol)) return p;
+    if (!on_plate(e, x, y)) return p;
   }
   return 0;
+}
+
+// What the model of the input's cap holds that keeps it from being solved
+// or written: the first pile outside its plate (0 when none), the cap
+// origin off it (where the plate takes the cap load), and the first node
+// whose coordinate the model file cannot hold (0 when none).
+struct ModelChecks {
+  int32_t outside = 0;
+  bool origin_off = false;
+  int32_t unheld = 0;
+  bool unheld_y = false;  // the node's y (the group's -Z), not its x, is the one not held
+};
+
+// The extent of the plate of the input's cap in the input's axes and
+// units.
+std::string plate_span_text() {
+  const auto [L, W, X0, Y0] = plate_extent();
+  const auto at = [](double v) { return value_text(UNITFT(v)); };
+  return "Y = " + at(X0) + " TO " + at(X0 + L) + " AND Z = " + at(-Y0) + " TO " + at(W - Y0) + " " +
+         std::string(trim(UNITLB.ULENB()));
 }
 
 // Pile p outside the plate: its position and the plate's extent in the
 // input's axes and units.
 std::string pile_outside_text(int32_t p) {
-  const auto [L, W, X0, Y0] = plate_extent();
   const std::string unit(trim(UNITLB.ULENB()));
   const auto at = [](double v) { return value_text(UNITFT(v)); };
   return "PILE " + std::to_string(p) + " AT Y = " + at(PILTAB.YHEAD(p)) + ", Z = " + at(PILTAB.ZHEAD(p)) + " " +
-         unit + " LIES OUTSIDE THE CAP'S PLATE, WHICH SPANS Y = " + at(X0) + " TO " + at(X0 + L) + " AND Z = " +
-         at(-Y0) + " TO " + at(W - Y0) + " " + unit;
+         unit + " LIES OUTSIDE THE CAP'S PLATE, WHICH SPANS " + plate_span_text();
+}
+
+// The cap origin off the plate: the plate's extent in the input's axes.
+std::string origin_off_text() {
+  return "THE CAP ORIGIN (Y = 0, Z = 0), WHERE THE PLATE TAKES THE CAP LOAD, LIES OUTSIDE THE CAP'S PLATE, WHICH "
+         "SPANS " + plate_span_text();
 }
 
 // A warning of the plate model files on the runtime file, kept for
@@ -224,10 +262,43 @@ void plate_warning(const std::vector<std::string>& lines) {
   add_input_warning(text);
 }
 
-// The run writes the model of its input: a pile outside the input's plate
-// refuses it where the model would be solved; the write-only mode writes
-// the model as the input gives it, for the user to widen, and warns.
-PlateModelOrigin input_model(int32_t outside, bool solving, const std::string& model, int32_t& status) {
+// The run writes the model of its input. The cap origin off the input's
+// plate, or a pile outside it, refuses it where the model would be solved;
+// the write-only mode writes the model as the input gives it, for the user
+// to widen, and warns. A node the model file cannot hold refuses it in
+// both: the file would be read otherwise than written.
+PlateModelOrigin input_model(const ModelChecks& k, bool solving, const std::string& model, int32_t& status) {
+  if (solving && k.origin_off) {
+    status = status::PLATE_MODEL;
+    add_error_detail("FLEXIBLE-CAP RECORD: " + origin_off_text());
+    add_error_detail("  THE CAP ORIGIN MUST LIE ON THE PLATE: GIVE THE PILE HEADS AND THE POINTS OF THE LOADS FROM "
+                     "A POINT ON THE CAP, OR MOVE THE MESH CENTRE OF THE FLEXIBLE-CAP RECORD OVER THE ORIGIN");
+    // A pile outside the plate as well is said with it.
+    if (k.outside != 0) add_error_detail("FLEXIBLE-CAP RECORD: " + pile_outside_text(k.outside));
+    return PlateModelOrigin::input;
+  }
+  if (k.unheld != 0) {
+    const Mesh m = make_mesh(plate_extent());
+    const double v = k.unheld_y ? m.y[std::size_t(k.unheld)] : m.x[std::size_t(k.unheld)];
+    const double group = k.unheld_y ? -v : v;
+    status = status::BAD_VALUE;
+    add_error_detail("FLEXIBLE-CAP RECORD: NODE " + std::to_string(k.unheld) + " OF THE CAP'S PLATE, " +
+                     (k.unheld_y ? "Y = " : "X = ") + value_text(v) + " " + std::string(trim(UNITLB.ULEN())) +
+                     " (THE GROUP'S " + (k.unheld_y ? "Z = " : "Y = ") + value_text(UNITFT(group)) + " " +
+                     std::string(trim(UNITLB.ULENB())) + "): THE PLATE MODEL FILE CANNOT HOLD THE COORDINATE, "
+                     "WHICH IT GIVES IN 12 COLUMNS WITH A BLANK BEFORE IT: -99999.9999 TO 999999.9999 " +
+                     std::string(trim(UNITLB.ULEN())));
+    add_error_detail("  THE CAP'S PLATE SPANS " + plate_span_text() +
+                     ": NO MODEL IS WRITTEN; A SMALLER CAP, OR A MESH CENTRE NEARER THE ORIGIN, KEEPS ITS NODES "
+                     "WITHIN REACH");
+    return PlateModelOrigin::input;
+  }
+  if (k.origin_off) {
+    plate_warning({"FLEXIBLE-CAP RECORD: " + origin_off_text(),
+                   "  THE PLATE MODEL " + model + " IS WRITTEN AS THE INPUT GIVES IT, BUT CANNOT BE SOLVED: THE "
+                   "CAP ORIGIN MUST LIE ON THE PLATE"});
+  }
+  const int32_t outside = k.outside;
   if (outside == 0) return PlateModelOrigin::input;
   if (solving) {
     status = status::PLATE_MODEL;
@@ -242,11 +313,11 @@ PlateModelOrigin input_model(int32_t outside, bool solving, const std::string& m
   return PlateModelOrigin::input;
 }
 
-// The plate model of the case as the lines of its file, and the first pile
-// outside the plate (0 when none); false with the status set when the
-// flexible-cap record cannot give a model.
+// The plate model of the case as the lines of its file, and what keeps it
+// from being solved or written (the checks); false with the status set
+// when the flexible-cap record cannot give a model.
 bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vector<std::string>& lines,
-                int32_t& outside, int32_t& status) {
+                ModelChecks& checks, int32_t& status) {
   const double t = RUNCTL.CAPDIM[capdim::THICKNESS];
   if (CAPDAT.NXCAP < 1 || CAPDAT.NYCAP < 1 || int64_t(CAPDAT.NXCAP) * CAPDAT.NYCAP > MXPLEL) {
     status = status::BAD_CONTROL;
@@ -257,7 +328,15 @@ bool case_model(const CapVector& P, Mesh& m, std::vector<Load>& loads, std::vect
   }
   const PlateExtent e = plate_extent();
   m = make_mesh(e);
-  outside = first_pile_outside(e);
+  checks = {};
+  checks.outside = first_pile_outside(e);
+  checks.origin_off = !on_plate(e, 0.0, 0.0);
+  for (int32_t k = 1; k <= m.NPOIN && checks.unheld == 0; ++k) {
+    const bool x_held = coordinate_held(m.x[std::size_t(k)]);
+    if (x_held && coordinate_held(m.y[std::size_t(k)])) continue;
+    checks.unheld = k;
+    checks.unheld_y = x_held;
+  }
   loads.clear();
   if (!cap_loads(P, e, loads, status)) return false;
   const int32_t NCLOD = int32_t(loads.size()), npile = RUNCTL.NPILE;
@@ -645,9 +724,9 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   Mesh m;
   std::vector<Load> loads;
   std::vector<std::string> lines;
-  int32_t outside = 0;
-  if (!case_model(P, m, loads, lines, outside, status)) return PlateModelOrigin::input;
-  if (!model_exists) return input_model(outside, solving, f.model, status);
+  ModelChecks checks;
+  if (!case_model(P, m, loads, lines, checks, status)) return PlateModelOrigin::input;
+  if (!model_exists) return input_model(checks, solving, f.model, status);
   const Digest input = digest_of(lines);
   const bool recorded = record.state == OriginRecord::State::read;
   const Digest &model = record.model, &written = record.written;
@@ -665,7 +744,7 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
                                                     "IS WRITTEN ANEW");
       flush_unit(unit::RUNTIME);
     }
-    return input_model(outside, solving, f.model, status);
+    return input_model(checks, solving, f.model, status);
   }
   if (damaged) return refuse_damaged();
   const auto refuse = [&](const std::string& why, const std::string& how) {
@@ -684,7 +763,7 @@ PlateModelOrigin plate_model_origin(const CapVector& P, bool solving, int32_t& s
   // file that a run of an earlier release, stopped while it replaced the
   // model, left: the model it wrote, or the file it replaced.
   if (readable && (now == written || (record.replacing && now == record.replaced)))
-    return input_model(outside, solving, f.model, status);
+    return input_model(checks, solving, f.model, status);
   // Neither, beside such a record: nothing shows which input wrote the
   // file, which is the user's, solved as it stands.
   if (record.replacing) {
@@ -710,8 +789,8 @@ void SLABWR(const CapVector& P, int32_t& status) {
   Mesh m;
   std::vector<Load> loads;
   std::vector<std::string> lines;
-  int32_t outside = 0;  // said by plate_model_origin, which chose to write the model
-  if (!case_model(P, m, loads, lines, outside, status)) return;
+  ModelChecks checks;  // said by plate_model_origin, which chose to write the model
+  if (!case_model(P, m, loads, lines, checks, status)) return;
   SLABNM(status);
   if (status != 0) return;
   const PlateFiles names = plate_file_names();

@@ -168,17 +168,39 @@ TEST_F(PointLoops, AFlexibilityDofWithoutLoadIsSkipped) {
   EXPECT_EQ(flex[0].substr(0, 12), "         1  ");
 }
 
+// A stiffness estimation or a pushover with the flexible cap is refused
+// before any point is solved, naming what the case asks for and the value
+// that asks for it: the analysis mode of record 4, the pushover flag of
+// record 5 (with the mode 0, the flag alone), or both.
 TEST_F(PointLoops, EstimationWithTheFlexibleCapIsRefused) {
-  PointCase c;
-  c.mode = 11;
-  c.values = {0.5, 1.0};
-  test::InputRun run(model(c, true));
-  EXPECT_EQ(run.status, status::NOT_WITH_OPTION);
-  EXPECT_TRUE(SOLVES.empty());
-  const auto end = run.end_message();
-  ASSERT_GE(end.size(), 3u);
-  EXPECT_NE(end[2].find("LOAD CASE 1: A STIFFNESS ESTIMATION WITH THE FLEXIBLE PILE CAP"), std::string::npos)
-      << end[2];
+  const std::string head = "LOAD CASE 1: ";
+  const std::string flexible = " WITH THE FLEXIBLE PILE CAP (CONTROL ITEM 4) CANNOT BE ANALYSED; EXPECTED ";
+  struct Row {
+    int mode;
+    std::vector<double> factors;
+    std::string said;
+  } const rows[] = {
+      {11, {}, head + "A STIFFNESS ESTIMATION" + flexible + "ANALYSIS MODE 0 (RECORD 4), NOT 11"},
+      {0, {0.5, 1.0}, head + "A PUSHOVER ANALYSIS" + flexible + "PUSHOVER FLAG 0 (RECORD 5), NOT 1"},
+      {3, {0.5, 1.0},
+       head + "A STIFFNESS ESTIMATION AND A PUSHOVER ANALYSIS" + flexible +
+           "ANALYSIS MODE 0 (RECORD 4), NOT 3, AND PUSHOVER FLAG 0 (RECORD 5), NOT 1"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.said);
+    SOLVES.clear();
+    PointCase c;
+    c.mode = r.mode;
+    if (r.mode > 0) c.values = {0.5, 1.0};
+    c.factors = r.factors;
+    test::InputRun run(model(c, true));
+    EXPECT_EQ(run.status, status::NOT_WITH_OPTION);
+    EXPECT_TRUE(SOLVES.empty());
+    const auto end = run.end_message();
+    ASSERT_GE(end.size(), 3u);
+    // A detail line of the message: four blanks, after the record's own.
+    EXPECT_EQ(end[2], "     " + r.said);
+  }
 }
 
 // A two-dimensional analysis ignores the flexible-cap option: its pushover

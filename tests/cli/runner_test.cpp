@@ -17,6 +17,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -1944,22 +1945,115 @@ TEST(Runner, AStopSignalAfterTheRunLeavesItsOutcome) {
 #endif
 }
 
-// A stop signal while a case is solved (the preloaded library raises it as
-// the plate solver opens the case's plate model for reading) ends that case
-// with its status line, which the runner lists and counts with the exit
-// status 4 of the stop.
-TEST(Runner, TheCaseAStopEndedIsListedAndCounted) {
+// The flexible cap's example with a third load case (its second again) and a
+// combination of case 1 alone. (Unused where the test that uses it is
+// skipped, under the address sanitizer.)
+[[maybe_unused]] std::string plate_three_cases() {
+  const std::string example = test::example_input("flexible-cap.inp");
+  const std::string second = " 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\nVERTICAL LOAD OF 400 KIPS AND 40 KIPS";
+  const std::size_t from = example.find(second), to = example.find("LOAD COMBINATIONS\n 0 0 0 0 0\n");
+  if (from == std::string::npos || to == std::string::npos) return {};
+  std::string ones;
+  for (int k = 0; k < 25; ++k) ones += " 1";
+  return edited(example, {{" 2 0 0 0 0                     two cases", " 3 0 0 0 0                     three cases"},
+                          {"LOAD COMBINATIONS\n 0 0 0 0 0\n",
+                           example.substr(from, to - from) +
+                               "LOAD COMBINATIONS\n 1 0 0 0 0\n 0 0 0 1 0 100 100\n 0.00001 0.00001 0.1 0.001\n"
+                               "CASE 1 ALONE\n 1.0 1.0 1\n 1 1 0 0.0 0.0 0 0 0\n 0\n" + ones + "\n 1\n 1 1.0\n"}});
+}
+
+// The minimal example with 2500 piles (a grid of 50 x 50 at 6 ft) and three
+// load cases, whose input takes the run a while to read and its curves to
+// generate.
+[[maybe_unused]] std::string large_group_three_cases() {
+  const std::string minimal = test::fixture("minimal-3d.inp");
+  const std::string case_head = "LOAD CASES\n 1 0 0 0 0\n";
+  const std::size_t from = minimal.find(case_head), to = minimal.find("LOAD COMBINATIONS\n");
+  if (from == std::string::npos || to == std::string::npos) return {};
+  const std::string one_case = minimal.substr(from + case_head.size(), to - from - case_head.size());
+  std::string piles = "PILE ARRANGEMENT\n 2500\n";
+  for (int k = 0; k < 2500; ++k) {
+    piles += " 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n 0.0 " + std::to_string(6 * (k % 50)) + ".0 " +
+             std::to_string(6 * (k / 50)) + ".0 0.0 90.0 0.0 0.0\n";
+  }
+  return edited(minimal, {{case_head + one_case, "LOAD CASES\n 3 0 0 0 0\n" + one_case + one_case + one_case},
+                          {"PILE ARRANGEMENT\n 1\n 2 2 1 0 0 0 0 0 1 1\n 0.0 0.0 1.0 1.0 1.0 1.0 1.0\n"
+                           " 0.0 0.0 0.0 0.0 90.0 0.0 0.0\n",
+                           piles}});
+}
+
+// A stop signal at a set point of the run (the preloaded library raises it
+// as the run opens a file for reading) ends the run with status 4 and says
+// of every load case and combination what became of it: the case the stop
+// ended has its status line, listed and counted; each case and combination
+// after it has its heading and "4 ANALYSIS STOPPED BY THE USER BEFORE IT
+// STARTED" on the status file and is counted, not listed; the counts are of
+// all the input's cases and combinations. A stop while the input is read or
+// its curves generated (the run opens its input as it begins to read it; 2500
+// piles take it a while) leaves every case unstarted.
+TEST(Runner, TheCasesAStopEndedOrCameBeforeAreCounted) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer's run time must come first among preloaded libraries";
 #else
-  TempDir dir;
-  write_file(dir.file("cap.inp"), test::example_input("flexible-cap.inp"));
-  const std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_SIGNAL_ON_READ,
-                                        "KORVA_TEST_SIGNAL_ON_READ=" + std::to_string(SIGINT) + ":flexcap-case1.dat"};
-  std::string out;
-  EXPECT_EQ(finish_within(spawn(runner_words({dir.file("cap.inp")}), env), out, 300), status::STOPPED) << out;
-  EXPECT_TRUE(contains(out, "\nLOAD CASE 1: 4 ANALYSIS STOPPED BY THE USER")) << out;
-  EXPECT_TRUE(contains(out, "\n1 OF 1 LOAD CASES WERE STOPPED BY THE USER, SEE " + dir.file("cap.stat") + "\n")) << out;
+  const std::string unstarted = "      ANALYSIS NOT STARTED\n    4 ANALYSIS STOPPED BY THE USER BEFORE IT STARTED\n";
+  const std::string stopped = "      ANALYSIS DUE TO TOTAL LOAD\n    4 ANALYSIS STOPPED BY THE USER\n";
+  const std::string completed = "      ANALYSIS DUE TO TOTAL LOAD\n    1 ANALYSIS COMPLETED\n";
+  struct Case {
+    const char* what;
+    std::string input;
+    const char* opened;  // the file whose opening raises the signal
+    std::vector<std::string> listed, not_said;
+    std::string results;  // the status file from its first load case on
+  } const cases[] = {
+      {"the flexible cap: in case 1 of 3",
+       plate_three_cases(),
+       "flexcap-case1.dat",
+       {"\nLOAD CASE 1: 4 ANALYSIS STOPPED BY THE USER", "\n1 OF 3 LOAD CASES WERE STOPPED BY THE USER, SEE ",
+        "\n2 OF 3 LOAD CASES WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE ",
+        "\n1 OF 1 LOAD COMBINATIONS WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE "},
+       {"LOAD CASE 2:", "LOAD CASE 3:", "LOAD COMB. 1:"},
+       "LOAD CASES RESULTS \nLOAD CASE :     1\n" + stopped + "LOAD CASE :     2\n" + unstarted +
+           "LOAD CASE :     3\n" + unstarted + "LOAD COMBINATIONS RESULTS \nLOAD COMB. :     1\n" + unstarted},
+      {"the flexible cap: in case 2 of 3",
+       plate_three_cases(),
+       "flexcap-case2.dat",
+       {"\nLOAD CASE 2: 4 ANALYSIS STOPPED BY THE USER", "\n1 OF 3 LOAD CASES WERE STOPPED BY THE USER, SEE ",
+        "\n1 OF 3 LOAD CASES WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE ",
+        "\n1 OF 1 LOAD COMBINATIONS WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE "},
+       {"LOAD CASE 1:", "LOAD CASE 3:", "LOAD COMB. 1:"},
+       "LOAD CASES RESULTS \nLOAD CASE :     1\n" + completed + "LOAD CASE :     2\n" + stopped +
+           "LOAD CASE :     3\n" + unstarted + "LOAD COMBINATIONS RESULTS \nLOAD COMB. :     1\n" + unstarted},
+      {"2500 piles: while the input is read",
+       large_group_three_cases(),
+       "run.r05",
+       {"\n3 OF 3 LOAD CASES WERE NOT STARTED: THE RUN WAS STOPPED BEFORE THEM, SEE "},
+       {"LOAD CASE 1:", "WERE STOPPED BY THE USER", "LOAD COMBINATIONS"},
+       "LOAD CASES RESULTS \nLOAD CASE :     1\n" + unstarted + "LOAD CASE :     2\n" + unstarted +
+           "LOAD CASE :     3\n" + unstarted},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.input.empty());
+    TempDir dir;
+    // The run in a folder that holds Names.dat: the runner itself opens no
+    // input before the run.
+    test::write_names_dat(dir);
+    write_file(test::run_file(dir, 5), c.input);
+    const std::vector<std::string> env = {std::string("LD_PRELOAD=") + KORVA_SIGNAL_ON_READ,
+                                          "KORVA_TEST_SIGNAL_ON_READ=" + std::to_string(SIGINT) + ":" + c.opened};
+    std::string out;
+    EXPECT_EQ(finish_within(spawn(runner_words({dir.path().string()}), env), out, 300), status::STOPPED) << out;
+    for (const std::string& line : c.listed) EXPECT_TRUE(contains(out, line)) << line << "\n" << out;
+    for (const std::string& text : c.not_said) EXPECT_FALSE(contains(out, text)) << text << "\n" << out;
+    // A stop that came after the plate's first step says the share the
+    // step reached ("... AT    10.00 % OF THE TOTAL LOAD"), one before it
+    // none: the test does not choose between them.
+    const std::regex share("(    4 ANALYSIS STOPPED BY THE USER) AT +[0-9.]+ % OF THE TOTAL LOAD\n");
+    const std::string status_file = std::regex_replace(read_file(test::run_file(dir, 11)), share, "$1\n");
+    const std::size_t first = status_file.find("LOAD CASES RESULTS");
+    ASSERT_NE(first, std::string::npos) << status_file;
+    EXPECT_EQ(status_file.substr(first), c.results);
+  }
 #endif
 }
 

@@ -1961,7 +1961,8 @@ class StopWhen {
 // case 1 converged (while the run waits at its first poll of the stop
 // request in step 2, the file gets the request that the next poll reads),
 // and stopped before any step converged (the request put there at the
-// first poll inside the plate's stepping): the results and summary files
+// first poll inside the plate's stepping; case 2 is never started): the
+// results and summary files
 // say how many steps converged, at what share of the load (the steps are a
 // tenth of it), where their blocks stand, and that fort.9 holds no forces
 // of the piles (they are evaluated only after the last step); never that
@@ -2010,7 +2011,16 @@ TEST(FlexibleCap, AStoppedPlateSaysHowManyStepsConvergedAndWhereTheyStand) {
       EXPECT_EQ(text.find("FORCES OF THE PILES ON THE CAP IN"), std::string::npos);
     }
     EXPECT_TRUE(flexible_piles(w.dir).force.empty());
-    EXPECT_EQ(test::read_lines(test::run_file(w.dir, 11, "run")).back(), c.status_line);
+    // The case's line stands before the heading of case 2, which the stop
+    // came before: its lines say so.
+    const auto status_file = test::read_lines(test::run_file(w.dir, 11, "run"));
+    const auto second = std::find(status_file.begin(), status_file.end(), "LOAD CASE :     2");
+    ASSERT_NE(second, status_file.end());
+    ASSERT_NE(second, status_file.begin());
+    EXPECT_EQ(*(second - 1), c.status_line);
+    EXPECT_EQ(std::vector<std::string>(second + 1, status_file.end()),
+              (std::vector<std::string>{"      ANALYSIS NOT STARTED",
+                                        "    4 ANALYSIS STOPPED BY THE USER BEFORE IT STARTED"}));
   }
 }
 
@@ -2213,22 +2223,139 @@ TEST(FlexibleCap, EnvelopesLeaveOutFlexibleCapCases) {
   EXPECT_EQ(report2.find("TABLE L"), std::string::npos);
 }
 
-// A coordinate too wide for F12.4 is written in the E form, which the
-// free-form reader takes: the mesh 1.0E+06 ft from the cap origin.
-TEST(FlexibleCap, WideCoordinatesAreWrittenInTheExponentForm) {
-  Group g;
-  g.flex = 2;
-  g.mesh = 1;
-  g.n = 1;
-  g.centre = "1.0e6 0.0";
-  g.y = 1.0e6;  // the pile under the mesh centre
-  const test::InputRun run(input(g));
-  ASSERT_EQ(run.status, 0);
-  const auto model = test::read_lines(run.dir.file("flexcap-case1.dat"));
-  EXPECT_NE(model[4].find("E+07"), std::string::npos) << model[4];
-  // 1.0E+06 ft in inches, less half the cap length of 120 in.
-  EXPECT_NEAR(numbers(model[4])[2], 1.2e7 - 60.0, 1e-4 * 1.2e7);
-  EXPECT_EQ(model[4].find('*'), std::string::npos);
+// A node whose coordinate the plate model file cannot hold (F12.4 after the
+// node number or the coordinate before it, read free-form: -99999.9999 to
+// 999999.9999 in the model's inches with a blank before it) is refused
+// before any model is written, in the write-only mode as in the solving
+// ones, naming the node, its coordinate in the model (inches) and in the
+// group (feet), and the plate's extent. By hand, with the mesh of 2 x 2
+// elements (nodes 1 to 5 on the top row, y = W/2 - CAPYO, x from CAPXO - L/2
+// in steps of L/4; node 17 the first of the last row, y = -W/2 - CAPYO):
+//   - the mesh and its pile 100,000 ft along Y (the group moved so), a 10 ft
+//     cap: node 1 at x = 1,200,000 - 60 = 1,199,940 in, twelve digits that
+//     ran into the node number;
+//   - the mesh 1.0E+06 ft along Y: node 1 at 12,000,000 - 60 in;
+//   - a cap 20,000 ft long centred on the origin: node 1 at x = -120,000 in;
+//   - the same cap centred at Y = 5000 ft: x from -60,000 to 180,000 in is
+//     held, and node 17 at y = -120,000 in (Z = 10,000 ft) is not.
+TEST(FlexibleCap, ACoordinateTheModelFileCannotHoldIsRefused) {
+  struct Row {
+    const char* what;
+    int flex;
+    double cap;
+    std::string centre;
+    double y;
+    int node;
+    const char* axis;     // X or Y of the plate
+    double in_model;      // in
+    const char* group;    // Y or Z of the group
+    double in_group;      // ft
+    std::string spans;
+  } const rows[] = {
+      {"moved 100,000 ft, write-only", 2, 10.0, "100000.0 0.0", 1.0e5, 1, "X", 1199940.0, "Y", 99995.0,
+       "Y = 99995.0 TO 100005. AND Z = -5.00000 TO 5.00000 FT"},
+      {"moved 1.0E+06 ft, write-only", 2, 10.0, "1.0e6 0.0", 1.0e6, 1, "X", 1.2e7 - 60.0, "Y", 1.0e6 - 5.0,
+       "Y = 999995. TO 1.000005E+06 AND Z = -5.00000 TO 5.00000 FT"},
+      {"a cap 20,000 ft long, solved", 1, 20000.0, "0.0 0.0", 0.0, 1, "X", -120000.0, "Y", -10000.0,
+       "Y = -10000.0 TO 10000.0 AND Z = -10000.0 TO 10000.0 FT"},
+      {"a cap 20,000 ft wide, solved", 1, 20000.0, "5000.0 0.0", 0.0, 17, "Y", -120000.0, "Z", 10000.0,
+       "Y = -5000.00 TO 15000.0 AND Z = -10000.0 TO 10000.0 FT"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Group g;
+    g.flex = r.flex;
+    g.n = 1;
+    g.cap = r.cap;
+    g.centre = r.centre;
+    g.y = r.y;
+    if (r.y != 0.0) g.load = " 100000.0 10000.0 0.0 0.0 0.0 0.0 0.0 " + std::to_string(r.y) + " 0.0";
+    const test::InputRun run(input(g));
+    EXPECT_EQ(run.status, status::BAD_VALUE);
+    const std::string runtime = test::read_file(test::run_file(run.dir, 10));
+    const std::string node = std::string("FLEXIBLE-CAP RECORD: NODE (\\d+) OF THE CAP'S PLATE, ") + r.axis +
+                             " = (\\S+) IN \\(THE GROUP'S " + r.group + " = (\\S+) FT\\): ";
+    const std::vector<double> said = test::stated_numbers(
+        runtime, node + "THE PLATE MODEL FILE CANNOT HOLD THE COORDINATE, WHICH IT GIVES IN 12 COLUMNS WITH A BLANK "
+                        "BEFORE IT: -99999.9999 TO 999999.9999 IN");
+    ASSERT_EQ(said.size(), 3u) << runtime;
+    EXPECT_EQ(said[0], r.node);
+    EXPECT_NEAR(said[1], r.in_model, 1e-5 * std::fabs(r.in_model));
+    EXPECT_NEAR(said[2], r.in_group, 1e-5 * std::fabs(r.in_group));
+    EXPECT_NE(runtime.find("THE CAP'S PLATE SPANS " + r.spans + ": NO MODEL IS WRITTEN"), std::string::npos)
+        << runtime;
+    EXPECT_FALSE(std::filesystem::exists(run.dir.file("flexcap-case1.dat")));
+  }
+}
+
+// The flexible cap takes the cap load at the cap origin, which must lie on
+// the plate. A 2 x 2 group at 6 ft under a 10 ft cap, moved 10 ft along Y
+// and Z with its mesh centre and its load of 400 kips down: the plate spans
+// 5 to 15 ft both ways and leaves the origin out. Solving it is refused
+// (status 49), naming the origin and the plate's extent and saying that the
+// origin must lie on the plate; the write-only mode writes the model as the
+// input gives it and warns so on the runtime file and standard error. A
+// torsion about the origin (40 kips along Y at Z = 10 ft) is carried by
+// forces on a circle about the origin inside the plate: with the origin off
+// the plate, or on its edge (the mesh centre at Y = 5 ft), it cannot be
+// applied, and the model is refused in both modes (status 49), saying why.
+TEST(FlexibleCap, TheCapOriginMustLieOnThePlate) {
+  const std::string off = "FLEXIBLE-CAP RECORD: THE CAP ORIGIN (Y = 0, Z = 0), WHERE THE PLATE TAKES THE CAP LOAD, "
+                          "LIES OUTSIDE THE CAP'S PLATE, WHICH SPANS Y = 5.00000 TO 15.0000 AND Z = 5.00000 TO "
+                          "15.0000 FT";
+  const std::string torsion = "FLEXIBLE-CAP RECORD: THE CAP ORIGIN (Y = 0, Z = 0) LIES OUTSIDE THE CAP'S PLATE OR ON "
+                              "ITS EDGE, AND THE PLATE SPANS ";
+  const std::string why = " FT: THE TORSION OF THE CAP LOAD, CARRIED BY FORCES ON A CIRCLE ABOUT THE ORIGIN INSIDE "
+                          "THE PLATE, CANNOT BE APPLIED; THE CAP ORIGIN MUST LIE ON THE PLATE, WITHIN ITS EDGES";
+  const std::string down = " 400000.0 0.0 0.0 0.0 0.0 0.0 0.0 10.0 10.0";
+  const std::string wind = " 400000.0 40000.0 0.0 0.0 0.0 0.0 0.0 10.0 10.0";
+  struct Row {
+    const char* what;
+    int flex;
+    std::string centre;
+    double y, z;
+    std::string load;
+    int32_t status;
+    std::vector<std::string> said;
+    bool written;
+  } const rows[] = {
+      {"moved 10 ft, solved", 1, "10.0 10.0", 10.0, 10.0, down, status::PLATE_MODEL,
+       {off, "  THE CAP ORIGIN MUST LIE ON THE PLATE: GIVE THE PILE HEADS AND THE POINTS OF THE LOADS FROM A POINT ON "
+             "THE CAP, OR MOVE THE MESH CENTRE OF THE FLEXIBLE-CAP RECORD OVER THE ORIGIN"},
+       false},
+      {"moved 10 ft, written only", 2, "10.0 10.0", 10.0, 10.0, down, 0,
+       {off, "  THE PLATE MODEL flexcap-case1.dat IS WRITTEN AS THE INPUT GIVES IT, BUT CANNOT BE SOLVED: THE CAP "
+             "ORIGIN MUST LIE ON THE PLATE"},
+       true},
+      {"moved 10 ft, a torsion, solved", 1, "10.0 10.0", 10.0, 10.0, wind, status::PLATE_MODEL,
+       {torsion + "Y = 5.00000 TO 15.0000 AND Z = 5.00000 TO 15.0000" + why}, false},
+      {"moved 10 ft, a torsion, written only", 2, "10.0 10.0", 10.0, 10.0, wind, status::PLATE_MODEL,
+       {torsion + "Y = 5.00000 TO 15.0000 AND Z = 5.00000 TO 15.0000" + why}, false},
+      {"the origin on the edge, a torsion", 1, "5.0 0.0", 5.0, 0.0, " 400000.0 0.0 0.0 0.0 0.0 1.0E6 0.0 0.0 0.0",
+       status::PLATE_MODEL, {torsion + "Y = 0.00000 TO 10.0000 AND Z = -5.00000 TO 5.00000" + why}, false},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    Group g;
+    g.flex = r.flex;
+    g.centre = r.centre;
+    g.y = r.y;
+    g.z = r.z;
+    g.load = r.load;
+    testing::internal::CaptureStderr();
+    const test::InputRun run(input(g));
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(run.status, r.status);
+    const std::string runtime = test::read_file(test::run_file(run.dir, 10));
+    for (const std::string& text : r.said) {
+      EXPECT_NE(runtime.find(text), std::string::npos) << text << "\n" << runtime;
+      if (r.written) {
+        EXPECT_NE(err.find(text), std::string::npos) << text << "\n" << err;
+      }
+    }
+    EXPECT_EQ(std::filesystem::exists(run.dir.file("flexcap-case1.dat")), r.written);
+    EXPECT_EQ(runtime.find("LIES IN NO ELEMENT"), std::string::npos);
+  }
 }
 
 // A file of the plate solution on a full disk (a link to the full device):
