@@ -38,9 +38,14 @@ bool read_print_switches(int32_t& status, const std::string& what, Table& table,
 }
 
 // An assignment of distributed-load or soil-movement sets to piles.
+// Its line is kept for the checks of its sets and piles.
 bool read_assignment(int32_t& status, const std::string& what, ASSIGN& a) {
-  return read_rec(status, what, a.NUM, a.AXIS, a.INI_PILE, a.END_PILE, a.INC_PILE, a.SET_Y,
-                  a.FACTOR_Y, a.SET_Z, a.FACTOR_Z);
+  if (!read_rec(status, what, a.NUM, a.AXIS, a.INI_PILE, a.END_PILE, a.INC_PILE, a.SET_Y, a.FACTOR_Y, a.SET_Z,
+                a.FACTOR_Z)) {
+    return false;
+  }
+  keep_record_line(what);
+  return true;
 }
 
 // A count record followed by that many assignments.
@@ -344,9 +349,9 @@ bool read_combination(int32_t& status, int b) {
   if (!read_rec(status, what + ", MEMBER CASES, COUNT", C.CBNMEM(b))) return false;
   if (!check_count(status, what + ", MEMBER CASES", C.CBNMEM(b), MXMEMB)) return false;
   for (int k = 1; k <= C.CBNMEM(b); ++k) {
-    if (!read_rec(status, what + ", MEMBER " + std::to_string(k), C.CBCASE(b, k), C.CBFACT(b, k))) {
-      return false;
-    }
+    const std::string member = what + ", MEMBER " + std::to_string(k);
+    if (!read_rec(status, member, C.CBCASE(b, k), C.CBFACT(b, k))) return false;
+    keep_record_line(member);
   }
   if (C.CBSKIP(b) != 1 && !check_controls(status, what, K, at)) return false;
   return true;

@@ -187,6 +187,7 @@ void read_pile_cap_section(int32_t& status) {
            .read(status, record)) {
     return;
   }
+  keep_record_line(record);
   if (c.ICAPLS != 0 && c.ICAPLS != 1) {
     warn_code("RECORD 1, ITEM 6 (LEGACY-LIST FLAG)", c.ICAPLS, "0 NONE, 1 A LEGACY LIST FOLLOWS", "0 (NONE)");
   }

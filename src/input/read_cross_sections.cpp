@@ -18,6 +18,12 @@ namespace korva {
 
 namespace {
 
+constexpr std::string_view ELASTIC_SHAPES =
+    "0 GENERAL, 1 CIRCULAR PIPE, 2 RECTANGULAR PIPE, 3 I SECTION, 4 H SECTION, 5 NAMED STEEL SHAPE";
+constexpr std::string_view NONLINEAR_TYPES =
+    "1 RECTANGULAR CONCRETE, 2 CIRCULAR SHAFT, 3 CASED SHAFT, 4 CIRCULAR PRESTRESSED, 5 SQUARE PRESTRESSED, "
+    "6 OCTAGONAL PRESTRESSED, 7 STEEL PIPE, 8 STEEL I OR H, 9 NAMED STEEL SHAPE, 10 USER-DEFINED EI";
+
 // A name read free-form as a record of its own, into a character variable of
 // 80 characters.
 bool read_name(int32_t& status, const std::string& what, std::string& name) {
@@ -88,7 +94,10 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
   const auto values = [&](std::string_view end, std::string_view record) {
     return what + ", " + std::string(end) + (record == first ? " VALUES 1 TO 8" : " VALUES 9 TO 18");
   };
+  // The lines of the four records are kept for the checks of the values
+  // that a pile needs (elastic_record_line).
   if (!RecordItems().columns(xetop::COLUMNS, first, top).read(status, values("TOP", first))) return false;
+  keep_record_line(values("TOP", first));
   if (!RecordItems()
            .columns(xetop::COLUMNS, second, top)
            .add(X.XEPER(s))
@@ -99,16 +108,25 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
            .read(status, values("TOP", second) + " AND OPTIONS")) {
     return false;
   }
+  keep_record_line(values("TOP", second));
   warn_unused_moment_option(s);
   // A negative taper flag would be read as untapered by some parts of the
-  // run and not by others; a flag above 1 is read as 1 everywhere.
+  // run and not by others. A flag above 1 reads the bottom values as 1
+  // does, and is taken as 1 from here on: the section table would otherwise
+  // hold it as the mark of a section that is not round, whose bending
+  // stress the pile analyses take from a width that no input gives.
   const std::string taper = what + ", RECORD 2, TAPER FLAG";
   if (!check_code(status, taper, X.XETAPR(s), 0, INT32_MAX, "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW")) return false;
-  if (X.XETAPR(s) > 1) warn_code(taper, X.XETAPR(s), "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW", "1 (BOTTOM VALUES FOLLOW)");
+  if (X.XETAPR(s) > 1) {
+    warn_code(taper, X.XETAPR(s), "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW",
+              "1 (BOTTOM VALUES FOLLOW) IN EVERY PART OF THE RUN, THE BENDING STRESS OF A ROUND SECTION INCLUDED");
+    X.XETAPR(s) = 1;
+  }
   if (X.XETAPR(s) > 0) {
     if (!RecordItems().columns(xetop::COLUMNS, first, bottom).read(status, values("BOTTOM", first))) {
       return false;
     }
+    keep_record_line(values("BOTTOM", first));
     if (!RecordItems()
              .columns(xetop::COLUMNS, second, bottom)
              .add(X.XEBPER(s))
@@ -117,6 +135,7 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
              .read(status, values("BOTTOM", second))) {
       return false;
     }
+    keep_record_line(values("BOTTOM", second));
   } else {
     // A section of constant values: the bottom is the top.
     for (int k = 1; k <= NXETOP; ++k) X.XEBOT(s, k) = X.XETOP(s, k);
@@ -154,18 +173,26 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
   const std::string_view dimensions = "TYPE AND DIMENSIONS", materials = "MATERIALS AND OPTIONS";
   const std::string_view longitudinal = "LONGITUDINAL REINFORCEMENT", transverse = "TRANSVERSE REINFORCEMENT";
   const std::string_view strands = "PRESTRESSING STRANDS";
+  // The lines of the records whose values a pile needs are kept for their
+  // checks once the whole file is read.
   if (!RecordItems()
            .add(X.XNTYP(s))
            .columns(xndim::COLUMNS, dimensions, [&](int k) -> auto& { return X.XNDIM(s, k); })
            .read(status, record(dimensions))) {
     return false;
   }
+  keep_record_line(record(dimensions));
+  // A type outside the list has no outline: the echo would number
+  // moment-curvature sets for it and the curves of its piles would be formed
+  // from no stiffness.
+  if (!check_code(status, record(dimensions) + ", ITEM 1 (TYPE)", X.XNTYP(s), 1, 10, NONLINEAR_TYPES)) return false;
   if (!RecordItems()
            .columns(xnmat::COLUMNS, materials, [&](int k) -> auto& { return X.XNMAT(s, k); })
            .columns(xnopt::COLUMNS, materials, [&](int k) -> auto& { return X.XNOPT(s, k); })
            .read(status, record(materials))) {
     return false;
   }
+  keep_record_line(record(materials));
   if (!read_name(status, what + ", SHAPE NAME", X.XNSHAP(s))) return false;
   if (!RecordItems()
            .columns(xnrbi::COLUMNS, longitudinal, [&](int k) -> auto& { return X.XNRBI(s, k); })
@@ -201,13 +228,17 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
     if (!read_rec(status, what + ", LIST ENTRY " + std::to_string(j), X.XNLIST(s, j))) return false;
   }
   const std::string_view switches = "SWITCHES AND STRAIN VALUES";
-  return RecordItems()
-      .columns(xnflg::COLUMNS, switches, [&](int k) -> auto& { return X.XNFLG(s, k); })
-      .columns(xnsh::COLUMNS, switches, [&](int k) -> auto& { return X.XNSH(s, k); })
-      .add(X.XNRSV(s))
-      .columns(xnps::COLUMNS, switches, [&](int k) -> auto& { return X.XNPS(s, k); })
-      .add(X.XNLAST(s))
-      .read(status, record(switches));
+  if (!RecordItems()
+           .columns(xnflg::COLUMNS, switches, [&](int k) -> auto& { return X.XNFLG(s, k); })
+           .columns(xnsh::COLUMNS, switches, [&](int k) -> auto& { return X.XNSH(s, k); })
+           .add(X.XNRSV(s))
+           .columns(xnps::COLUMNS, switches, [&](int k) -> auto& { return X.XNPS(s, k); })
+           .add(X.XNLAST(s))
+           .read(status, record(switches))) {
+    return false;
+  }
+  keep_record_line(record(switches));
+  return true;
 }
 
 bool read_section(int32_t& status, int s) {
@@ -218,6 +249,13 @@ bool read_section(int32_t& status, int s) {
     return false;
   }
   if (!check_code(status, what + ", RECORD 1, ITEM 4 (KIND)", X.XSKIND(s), 0, 1, "0 ELASTIC, 1 NONLINEAR")) {
+    return false;
+  }
+  // The shape names an elastic section in the echo, which prints the lines
+  // of a shape of its list: a shape outside it would print no name and, when
+  // tapered, the lines of an H section.
+  if (X.XSKIND(s) == 0 &&
+      !check_code(status, what + ", RECORD 1, ITEM 3 (ELASTIC SHAPE)", X.XSSUB(s), 0, 5, ELASTIC_SHAPES)) {
     return false;
   }
   if (!read_name(status, what + ", NAME", X.XSNAME(s))) return false;

@@ -221,9 +221,20 @@ void warn_code(std::string_view what, int32_t code, std::string_view list, std::
              line > 0 ? line : input_first_line());
 }
 
-void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why) {
-  // The whole file has been read: the section names the place, not a line.
-  refuse_at(status, code, 0, what, why);
+void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why,
+                          long line) {
+  // The whole file has been read: the last line read is not the item's; the
+  // line is the one kept for the record that holds it.
+  refuse_at(status, code, line, what, why);
+}
+
+void keep_record_line(std::string_view record) {
+  READSEC.LINES[{READSEC.NUMBER, std::string(record)}] = input_first_line();
+}
+
+long record_line(int32_t section, std::string_view record) {
+  const auto it = READSEC.LINES.find({section, std::string(record)});
+  return it == READSEC.LINES.end() ? 0 : it->second;
 }
 
 void refuse_converted_value(int32_t& status, std::string_view group, double value) {
