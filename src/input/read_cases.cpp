@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/numeric.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "input/reader.h"
@@ -163,9 +164,19 @@ bool check_point_values(int32_t& status, const std::string& what, int c, const C
         return false;
       }
     }
-    // The trials of a target deflection (the basis is not 0).
+    // The basis of the target block, read as an integer by truncation: 1
+    // iterates to a target deflection, 0 solves each level once. Another
+    // value would head the points as a target deflection and solve them as
+    // levels, printing the target beside a deflection that never sought it.
+    const int32_t basis = target_block ? integer_part(L.LCPTV(c, levels + 1)) : 0;
+    if (!check_code(status, what + ", POINT VALUE " + std::to_string(levels + 1) + " (BASIS OF THE TARGET BLOCK)",
+                    basis, 0, 1, "0 THE TOTAL APPLIED LOAD, 1 A TARGET DEFLECTION",
+                    target_block ? at.point_values[levels + 1] : 0)) {
+      return false;
+    }
+    // The trials of a target deflection (basis 1).
     const double trials = target_block ? L.LCPTV(c, levels + 10) : 0.0;
-    if (target_block && L.LCPTV(c, levels + 1) != 0.0 && !(trials > -10000.0 && trials < 100000.0)) {
+    if (basis == 1 && !(trials > -10000.0 && trials < 100000.0)) {
       refuse_value(status, what + ", POINT VALUE " + std::to_string(levels + 10) + " (TRIALS OF A TARGET) " +
                                value_text(trials),
                    "IT MUST LIE BETWEEN -9999 AND 99999", at.point_values[levels + 10]);
