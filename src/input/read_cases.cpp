@@ -124,12 +124,20 @@ bool check_iterations(int32_t& status, const std::string& what, const char* of, 
   return false;
 }
 
+// The p-y criteria of cyclic loading take a number of load cycles of 0 or
+// below as one cycle; a negative number is named, with that reading.
+void warn_negative_cycles(const std::string& what, int32_t cycles, long line) {
+  warn_value(what + ", RECORD 1, ITEM 5 (NUMBER OF LOAD CYCLES) " + std::to_string(cycles),
+             "A NUMBER BELOW 0 IS TAKEN AS 1 (ONE CYCLE), AS 0 IS", line);
+}
+
 // The controls of a load case or combination that is analysed, each named
 // by its record and item (`record5`: the record of the output level and
 // node step, 5 of a load case and of a combination alike).
 bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K, const CaseLines& at) {
   // The p-y criteria take a loading other than 0 and 1 some as static, some
   // as cyclic.
+  if (K.NCYCLE < 0) warn_negative_cycles(what, K.NCYCLE, at.record1);
   return check_code(status, what + ", RECORD 1, ITEM 4 (LOADING)", K.ISTATC, 0, 1, "0 CYCLIC, 1 STATIC",
                     at.record1) &&
          check_increments(status, what + ", RECORD 2, ITEM 3", K.FINCR, at.record2) &&
