@@ -619,6 +619,9 @@ void read_sections_5_to_22(int32_t& status) {
   }
   if (status == 0 && c.ICRV28 == 1) read_curve_export_selection(status);
   // Section 22 is the last part of the file: what follows it is not read.
+  // Before it, a section that the control record does not ask for is not
+  // read either, and is named where the file goes on.
+  if (status == 0) warn_unread_rest(READSEC.NUMBER);
   if (status == 0) check_input_references(status);
 }
 

@@ -1,6 +1,8 @@
 #include "input/reader.h"
 
+#include <cctype>
 #include <cerrno>
+#include <iterator>
 
 #include "common/filenames.h"
 #include "common/fileunits.h"
@@ -9,6 +11,7 @@
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/text.h"
 #include "common/unitnumbers.h"
 
 namespace korva {
@@ -195,6 +198,31 @@ bool check_count_not_negative(int32_t& status, std::string_view what, int32_t co
   refuse_value(status, std::string(what) + ", COUNT " + std::to_string(count), "A COUNT OF 0 OR MORE IS NEEDED",
                input_first_line());
   return false;
+}
+
+void warn_unread_rest(int32_t last) {
+  const auto named = [](const InputSection& s) {
+    return "SECTION " + std::to_string(s.number) + " (" + std::string(s.name) + ")";
+  };
+  std::string sections;
+  for (const InputSection& s : SECTIONS) {
+    if (s.number <= last || s.present == "always") continue;
+    std::string present(s.present);
+    for (char& ch : present) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    sections += (sections.empty() ? "" : ", ") + named(s) + " WITH " + present;
+  }
+  if (sections.empty() || last < 1 || last > int32_t(std::size(SECTIONS))) return;
+  // Blank lines at the end are nothing; a line too long to read whole still
+  // holds something.
+  std::string text;
+  int rc = 0;
+  while ((rc = read_record(unit::INPUT, text)) == 0 && trim(text).empty()) {
+  }
+  if (rc != 0 && rc != IO_TOO_LONG) return;
+  warn(place(0, "", input_line()) + ":",
+       "'" + shown_value(trim(text)) + "' AND THE LINES AFTER IT ARE NOT READ (IGNORED): THE FILE GOES ON AFTER " +
+           named(SECTIONS[std::size_t(last - 1)]) +
+           ", THE LAST SECTION READ; A SECTION AFTER IT IS READ ONLY WHEN THE INPUT ASKS FOR IT: " + sections);
 }
 
 void warn_value(std::string_view what, std::string_view why, long line) {

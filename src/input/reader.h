@@ -125,6 +125,13 @@ bool check_count_not_negative(int32_t& status, std::string_view what, int32_t co
 // file and, at the end of the run, on standard error. The run goes on.
 void warn_value(std::string_view what, std::string_view why, long line = 0);
 
+// After the last section read (`last`): where the file goes on with a line
+// that holds anything, a section that the control record does not ask for
+// may stand there, and the run does not read it. The first such line is
+// named once, with the sections that are read there only when asked for;
+// nothing is said where no such section could follow (after section 22).
+void warn_unread_rest(int32_t last);
+
 // A code of the input outside its list. `list` names the listed values
 // ("1 PINNED, 2 FIXED, 3 ROTATIONAL SPRING"). check_code refuses a code
 // outside `first` .. `last` (status 46) where the run would read it in a
