@@ -138,6 +138,11 @@ bool check_controls(int32_t& status, const std::string& what, const SolutionCont
   // The p-y criteria take a loading other than 0 and 1 some as static, some
   // as cyclic.
   if (K.NCYCLE < 0) warn_negative_cycles(what, K.NCYCLE, at.record1);
+  // The loops over the piles run a negative request of threads on one.
+  if (K.NTHREQ < 0) {
+    warn_value(what + ", RECORD 1, ITEM 3 (THREADS) " + std::to_string(K.NTHREQ),
+               "A NUMBER BELOW 0 IS TAKEN AS 1 (ONE THREAD); 0 ASKS FOR THE PROCESSORS' DEFAULT", at.record1);
+  }
   return check_code(status, what + ", RECORD 1, ITEM 4 (LOADING)", K.ISTATC, 0, 1, "0 CYCLIC, 1 STATIC",
                     at.record1) &&
          check_increments(status, what + ", RECORD 2, ITEM 3", K.FINCR, at.record2) &&
@@ -229,6 +234,15 @@ bool check_record4_codes(int32_t& status, const std::string& what, int c) {
                     "0 NONE, 1 THE RECORDS OF PRESCRIBED VALUES FOLLOW");
 }
 
+// An output level, of a case, a combination or an envelope: below 0 it would
+// print some tables along the piles and not others, above 2 it is read as 2.
+bool check_output_level(int32_t& status, const std::string& what, int32_t level, long line = 0) {
+  const std::string_view levels = "0 CAP ONLY, 1 CAP AND PILE HEADS, 2 ALSO ALONG THE PILES";
+  if (!check_code(status, what, level, 0, INT32_MAX, levels, line)) return false;
+  if (level > 2) warn_code(what, level, levels, "2 (ALSO ALONG THE PILES)", line);
+  return true;
+}
+
 // The codes of record 5 of a load case or combination: the skip switch is
 // tested for 1 alone; an output level below 0 would print some tables along
 // the piles and not others, one above 2 is read as 2; the switches of the
@@ -245,10 +259,7 @@ bool check_record5_codes(int32_t& status, const std::string& what, int32_t skip,
       !check_code(status, record + ", EI OF THE PREVIOUS ITERATION", K.IEIPRV, 0, 1, "0 OFF, 1 ON")) {
     return false;
   }
-  const std::string_view levels = "0 CAP ONLY, 1 CAP AND PILE HEADS, 2 ALSO ALONG THE PILES";
-  if (!check_code(status, record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV, 0, INT32_MAX, levels)) return false;
-  if (K.IOUTLV > 2) warn_code(record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV, levels, "2 (ALSO ALONG THE PILES)");
-  return true;
+  return check_output_level(status, record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV);
 }
 
 // Records 1 and 2 of a load case or combination: two stored values, then
@@ -283,6 +294,9 @@ bool read_case(int32_t& status, int c) {
   }
   at.record5 = input_first_line();
   if (!check_record5_codes(status, what, L.LCSKIP(c), K)) return false;
+  // Pushover steps are asked for by a flag above 0, as every part of the run
+  // reads it.
+  warn_switch(what + ", RECORD 5, ITEM 10 (PUSHOVER)", L.LCPUSH(c), "0 OFF, 1 ON", "1 (ON)", "0 (OFF)");
   if (!read_rec(status, what + ", RECORD 6", L.LCRSV5(c))) return false;
   if (!read_print_switches(status, what + ", PRINT SWITCHES", L.LCPRSW, c)) return false;
 
@@ -309,6 +323,15 @@ bool read_case(int32_t& status, int c) {
 
   if (L.LCSPEC(c) == 1) {
     if (!read_ints(status, what + ", PRESCRIBED CAP FLAGS", &B.BCFLAG(c, 1), 6)) return false;
+    // The cap's solution takes a flag other than 0 as a load given; the
+    // prescribed values keep the displacement of such a flag beside its
+    // load, which nothing then reads: it is taken as 1 throughout.
+    for (int d = 1; d <= 6; ++d) {
+      if (B.BCFLAG(c, d) == 0 || B.BCFLAG(c, d) == 1) continue;
+      warn_code(what + ", PRESCRIBED CAP FLAGS, ITEM " + std::to_string(d), B.BCFLAG(c, d),
+                "0 DISPLACEMENT PRESCRIBED, 1 LOAD GIVEN", "1 (LOAD GIVEN)");
+      B.BCFLAG(c, d) = 1;
+    }
     double* a = &B.BCVALA(c, 1);
     double* b = &B.BCVALB(c, 1);
     const std::string_view point = "POINT OF THE PRESCRIBED VALUES";
@@ -393,7 +416,10 @@ void read_load_cases(int32_t& status) {
               "1 (THE ENVELOPE OVER THE CASES)", "0 (NONE)");
   if (E.IENVLC > 0) {
     if (!read_print_switches(status, "LOAD CASE ENVELOPE, PRINT SWITCHES", E.ENVSW, 1)) return;
-    if (!check_node_step(status, "LOAD CASE ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLC, E.ENVNPC, counts)) return;
+    if (!check_output_level(status, "LOAD CASES, COUNT RECORD, ITEM 3 (ENVELOPE OUTPUT LEVEL)", E.ENVOLC, counts) ||
+        !check_node_step(status, "LOAD CASE ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLC, E.ENVNPC, counts)) {
+      return;
+    }
   }
   for (int c = 1; c <= LCASE.NLCASE; ++c) {
     if (!read_case(status, c)) return;
@@ -415,7 +441,11 @@ void read_load_combinations(int32_t& status) {
               "0 NONE, 1 THE ENVELOPE OVER THE COMBINATIONS", "1 (THE ENVELOPE OVER THE COMBINATIONS)", "0 (NONE)");
   if (E.IENVLB > 0) {
     if (!read_print_switches(status, "COMBINATION ENVELOPE, PRINT SWITCHES", E.ENVSW, 2)) return;
-    if (!check_node_step(status, "COMBINATION ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLB, E.ENVNPB, counts)) return;
+    if (!check_output_level(status, "LOAD COMBINATIONS, COUNT RECORD, ITEM 3 (ENVELOPE OUTPUT LEVEL)", E.ENVOLB,
+                            counts) ||
+        !check_node_step(status, "COMBINATION ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLB, E.ENVNPB, counts)) {
+      return;
+    }
   }
   for (int b = 1; b <= LCOMB.NLCOMB; ++b) {
     if (!read_combination(status, b)) return;

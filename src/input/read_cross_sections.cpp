@@ -20,6 +20,9 @@ namespace {
 
 constexpr std::string_view ELASTIC_SHAPES =
     "0 GENERAL, 1 CIRCULAR PIPE, 2 RECTANGULAR PIPE, 3 I SECTION, 4 H SECTION, 5 NAMED STEEL SHAPE";
+constexpr std::string_view STRAND_TYPES =
+    "0 USER-DEFINED, 1 TO 3 GRADE 250, 270, 300 LOW-RELAXATION, 4 AND 5 SMOOTH 145 AND 160, 6 TO 8 DEFORMED 150, "
+    "157, 160, 9 CARBON FIBRE CABLE";
 constexpr std::string_view NONLINEAR_TYPES =
     "1 RECTANGULAR CONCRETE, 2 CIRCULAR SHAFT, 3 CASED SHAFT, 4 CIRCULAR PRESTRESSED, 5 SQUARE PRESTRESSED, "
     "6 OCTAGONAL PRESTRESSED, 7 STEEL PIPE, 8 STEEL I OR H, 9 NAMED STEEL SHAPE, 10 USER-DEFINED EI";
@@ -166,6 +169,33 @@ bool read_bars(int32_t& status, const std::string& what, int32_t count,
   return true;
 }
 
+// The layout of the rebars or strands: 2 gives each bar by its coordinates,
+// any other value is a circular layout; the echo prints 0 and 1 by their
+// layout and another value by none, so such a value is taken as 0.
+void take_layout_as_circular(const std::string& item, int32_t& layout) {
+  if (layout >= 0 && layout <= 2) return;
+  warn_code(item, layout, "0 CIRCULAR, 1 RECTANGULAR OR SQUARE, 2 BAR BY BAR", "0 (CIRCULAR)");
+  layout = 0;
+}
+
+// The steel of a cased shaft (type 3) and the I or H section of a steel pile
+// (type 8) or of a shaft's embedded section: an embedded kind outside its
+// list would print the steel's lines and leave the steel out of the
+// stiffness, an I or H selector outside its list would name a pile H and an
+// embedded section neither.
+bool check_steel_options(int32_t& status, const std::string& record, int s) {
+  const XSECIN_T& X = XSECIN;
+  const auto item = [&](xnopt::Column k) { return record + ", " + column_item(xnopt::COLUMNS[k - 1]); };
+  const int32_t embedded = X.XNOPT(s, xnopt::EMBEDDED_STEEL);
+  if (X.XNTYP(s) == 3 && !check_code(status, item(xnopt::EMBEDDED_STEEL), embedded, 0, 3,
+                                     "0 NONE, 1 PIPE, 2 I OR H, 3 NAMED STEEL SHAPE")) {
+    return false;
+  }
+  const bool ih = X.XNTYP(s) == 8 || (X.XNTYP(s) == 3 && embedded == 2);
+  return !ih || check_code(status, item(xnopt::IH_SELECTOR), X.XNOPT(s, xnopt::IH_SELECTOR), 0, 1,
+                           "0 I SECTION, 1 H SECTION");
+}
+
 bool read_nonlinear(int32_t& status, const std::string& what, int s) {
   XSECIN_T& X = XSECIN;
   // The records that hold real columns, as the definitions name them.
@@ -193,6 +223,7 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
     return false;
   }
   keep_record_line(record(materials));
+  if (!check_steel_options(status, record(materials), s)) return false;
   if (!read_name(status, what + ", SHAPE NAME", X.XNSHAP(s))) return false;
   if (!RecordItems()
            .columns(xnrbi::COLUMNS, longitudinal, [&](int k) -> auto& { return X.XNRBI(s, k); })
@@ -202,10 +233,21 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
     return false;
   }
   if (!check_count(status, what + ", REBARS", X.XNRBI(s, xnrbi::COUNT), MXXBAR)) return false;
+  // The echo prints the rebars of a concrete section (types 1 to 3).
+  if (X.XNTYP(s) <= 3 && X.XNRBI(s, xnrbi::COUNT) > 0) {
+    take_layout_as_circular(record(longitudinal) + ", " + column_item(xnrbi::COLUMNS[xnrbi::LAYOUT - 1]),
+                            X.XNRBI(s, xnrbi::LAYOUT));
+  }
   if (!RecordItems()
            .columns(xntri::COLUMNS, transverse, [&](int k) -> auto& { return X.XNTRI(s, k); })
            .columns(xntrr::COLUMNS, transverse, [&](int k) -> auto& { return X.XNTRR(s, k); })
            .read(status, record(transverse))) {
+    return false;
+  }
+  // The echo names the transverse reinforcement of a confined round shaft.
+  if (X.XNTYP(s) == 2 && X.XNCONF(s) > 0 &&
+      !check_code(status, record(transverse) + ", " + column_item(xntri::COLUMNS[xntri::TYPE - 1]),
+                  X.XNTRI(s, xntri::TYPE), 0, 1, "0 SPIRAL, 1 HOOP")) {
     return false;
   }
   if (!read_bars(status, what + ", REBAR", X.XNRBI(s, xnrbi::COUNT), X.XNRBNO, X.XNRBV, s)) return false;
@@ -216,6 +258,18 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
     return false;
   }
   if (!check_count(status, what + ", STRANDS", X.XNSTI(s, xnsti::COUNT), MXXBAR)) return false;
+  // The echo prints the strands of a prestressed section (types 4 to 6): a
+  // strand type outside its list it names as user-defined, as type 0.
+  if (X.XNTYP(s) >= 4 && X.XNTYP(s) <= 6 && X.XNSTI(s, xnsti::COUNT) > 0) {
+    const std::string item = record(strands) + ", " + column_item(xnsti::COLUMNS[xnsti::TYPE - 1]);
+    int32_t& type = X.XNSTI(s, xnsti::TYPE);
+    if (type < 0 || type > 9) {
+      warn_code(item, type, STRAND_TYPES, "0 (USER-DEFINED)");
+      type = 0;
+    }
+    take_layout_as_circular(record(strands) + ", " + column_item(xnsti::COLUMNS[xnsti::LAYOUT - 1]),
+                            X.XNSTI(s, xnsti::LAYOUT));
+  }
   if (!read_bars(status, what + ", STRAND", X.XNSTI(s, xnsti::COUNT), X.XNSTNO, X.XNSTV, s)) return false;
   if (!RecordItems()
            .each(1, 3, [&](int k) -> auto& { return X.XNLSI(s, k); })

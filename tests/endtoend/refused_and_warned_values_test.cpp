@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ std::vector<Warning> input_warnings(const std::vector<std::string>& runtime) {
 // section's records 1 and 2 (E the ninth value of line 43, the taper flag
 // the last), 57 and 58 section 14, 64 the last line of the file.
 const char* const M3 = "minimal-3d.inp";
+const char* const F3 = "full-3d.inp";
+const std::string ALL_25 = " 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1";
 const std::string SECTION_1 = " 11.2E6 36.91 2549.4 2549.4 0.0 5.7105E10 9.942E6 3.99E5 ";
 const std::string SECTION_1_END = " 0.0 75.40 0 9.942E6 3.99E5 ";
 // The pile's p-multiplier along Y is the third value of line 31.
@@ -162,26 +165,84 @@ TEST(RefusedAndWarnedValues, AreRefusedOrTakenAtTheirLine) {
        "SECTION 9 (CROSS SECTIONS), LINE 42:", "CROSS SECTION 1, TYPE AND DIMENSIONS, ITEM 1 (TYPE): CODE 0 IS NOT"},
       {"a nonlinear section type of 11", M3, {{40, nonlinear_section("11"), 6}}, BAD,
        "SECTION 9 (CROSS SECTIONS), LINE 42:", "CROSS SECTION 1, TYPE AND DIMENSIONS, ITEM 1 (TYPE): CODE 11 IS NOT"},
+      // The envelope over the cases (switch 1, its print switches below the
+      // count record) prints by its output level as a case does.
+      {"an envelope output level of -1", M3, {{8, " 1 1 -1 1 0\n" + ALL_25}},
+       BAD, "SECTION 3 (LOAD CASES), LINE 8:",
+       "LOAD CASES, COUNT RECORD, ITEM 3 (ENVELOPE OUTPUT LEVEL): CODE -1 IS NOT IN ITS LIST (0 CAP ONLY, 1 CAP AND "
+       "PILE HEADS, 2 ALSO ALONG THE PILES)"},
+      {"a number of threads of -1", M3, {{9, " 0 0 -1 1 0 100 100"}}, 0, "SECTION 3 (LOAD CASES), LINE 9:",
+       "LOAD CASE 1, RECORD 1, ITEM 3 (THREADS) -1: A NUMBER BELOW 0 IS TAKEN AS 1 (ONE THREAD)"},
+      {"a pushover flag of -1", M3, {{13, " 2 1 1.0 0 0.0 0.0 0 0 0 -1 0"}}, 0, "SECTION 3 (LOAD CASES), LINE 13:",
+       "LOAD CASE 1, RECORD 5, ITEM 10 (PUSHOVER): CODE -1 IS NOT IN ITS LIST (0 OFF, 1 ON): TAKEN AS 0 (OFF)"},
+      // Case 2 prescribes 20,000 lb along X at the cap (its flags on line 33).
+      {"a prescribed cap flag of 2", "combination-prescribed-member.inp", {{33, " 2 1 1 1 1 1"}}, 0,
+       "SECTION 3 (LOAD CASES), LINE 33:",
+       "LOAD CASE 2, PRESCRIBED CAP FLAGS, ITEM 1: CODE 2 IS NOT IN ITS LIST (0 DISPLACEMENT PRESCRIBED, 1 LOAD "
+       "GIVEN): TAKEN AS 1 (LOAD GIVEN)"},
+      // Equivalent lateral springs (control item 3 = 2, model 1) on line 7.
+      {"no increments of the cap's passive element", "embedded-cap-springs-z.inp", {{7, " 1 0"}}, BAD,
+       "SECTION 2 (PILE CAP), LINE 7:",
+       "PASSIVE-RESISTANCE RECORD, VALUE 2 (NUMBER OF INCREMENTS) 0: THE EQUIVALENT LATERAL SPRINGS TAKE 1 TO 200 "
+       "INCREMENTS"},
+      // Cross section 2 of full-3d.inp, a confined round shaft (type 2) of
+      // two rebars given bar by bar: its type record on line 78, materials
+      // and options 79, rebars 81, transverse bars 82, strands 85.
+      {"a rebar layout of 5", F3, {{81, " 1 5 0 0 2 2.0 1.0 3.0 29000.0 60.0 1"}}, 0,
+       "SECTION 9 (CROSS SECTIONS), LINE 81:",
+       "CROSS SECTION 2, LONGITUDINAL REINFORCEMENT, ITEM 2 (LAYOUT (2 BY COORDINATES)): CODE 5 IS NOT IN ITS LIST (0 "
+       "CIRCULAR, 1 RECTANGULAR OR SQUARE, 2 BAR BY BAR): TAKEN AS 0 (CIRCULAR)"},
+      {"a transverse reinforcement type of 2", F3, {{82, " 0 0 2 2 0 0 0.2 0.5 6.0 60.0"}}, BAD,
+       "SECTION 9 (CROSS SECTIONS), LINE 82:",
+       "CROSS SECTION 2, TRANSVERSE REINFORCEMENT, ITEM 3 (TYPE OF THE TRANSVERSE REINFORCEMENT): CODE 2 IS NOT IN "
+       "ITS LIST (0 SPIRAL, 1 HOOP)"},
+      {"an embedded steel section of 4", F3,
+       {{78, " 3 0.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}, {79, " 0.0 4.0 0.0 0.0 29000.0 60.0 4 0 0 0"}}, BAD,
+       "SECTION 9 (CROSS SECTIONS), LINE 79:",
+       "CROSS SECTION 2, MATERIALS AND OPTIONS, ITEM 7 (EMBEDDED STEEL SECTION): CODE 4 IS NOT IN ITS LIST (0 NONE, "
+       "1 PIPE, 2 I OR H, 3 NAMED STEEL SHAPE)"},
+      {"an I or H selector of 2", F3,
+       {{78, " 8 14.0 14.0 0.0 0.0 0.0 0.5 0.5 0.0 0.0 0.0"}, {79, " 0.0 4.0 0.0 0.0 29000.0 60.0 0 2 0 0"}}, BAD,
+       "SECTION 9 (CROSS SECTIONS), LINE 79:",
+       "CROSS SECTION 2, MATERIALS AND OPTIONS, ITEM 8 (I OR H SECTION): CODE 2 IS NOT IN ITS LIST (0 I SECTION, 1 H "
+       "SECTION)"},
+      // A round prestressed pile (type 4) prints its strand.
+      {"a strand type of 12", F3,
+       {{78, " 4 0.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}, {85, " 12 0 2 0 1 0.153 0.5 2.0 270.0 20.0"}}, 0,
+       "SECTION 9 (CROSS SECTIONS), LINE 85:",
+       "CROSS SECTION 2, PRESTRESSING STRANDS, ITEM 1 (STRAND TYPE): CODE 12 IS NOT IN ITS LIST (0 USER-DEFINED, "},
   };
+  // The warnings of each fixture as it stands, which an edit leaves.
+  std::map<std::string, std::vector<Warning>> own;
+  for (const Case& c : cases) {
+    if (own.count(c.fixture) == 0) own[c.fixture] = input_warnings(test::InputRun(test::fixture(c.fixture)).runtime);
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::InputRun run(edited_fixture(c.fixture, c.edits));
     EXPECT_EQ(run.status, c.status);
-    const std::vector<Warning> warnings = input_warnings(run.runtime);
+    std::vector<Warning> warnings;
+    for (const Warning& w : input_warnings(run.runtime)) {
+      const std::vector<Warning>& before = own[c.fixture];
+      if (std::none_of(before.begin(), before.end(),
+                       [&](const Warning& b) { return b.place == w.place && b.text == w.text; })) {
+        warnings.push_back(w);
+      }
+    }
     if (c.status != 0) {
       const std::vector<std::string> message = run.end_message();
       ASSERT_GE(message.size(), 4u);
       EXPECT_EQ(message[0], "     * ERROR IN ANALYSIS *");
       EXPECT_EQ(message[2], "     " + file + c.place);
       EXPECT_EQ(message[3].rfind("       " + c.text, 0), 0u) << message[3];
-      EXPECT_TRUE(warnings.empty());
       continue;
     }
     if (c.place.empty()) {
       EXPECT_TRUE(warnings.empty()) << warnings.front().place << " " << warnings.front().text;
       continue;
     }
-    // Said once, at its line.
+    // Said once, at its line (beside the warnings of the fixture as it
+    // stands).
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_EQ(warnings[0].place, file + c.place);
     EXPECT_EQ(warnings[0].text.rfind(c.text, 0), 0u) << warnings[0].text;
