@@ -112,6 +112,18 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
     return false;
   }
   keep_record_line(values("TOP", second));
+  // The moment option makes the section elastic-perfectly plastic where it
+  // is positive for the pile analyses and where it is 1 for the echo and
+  // the yield tables of its moment-curvature set: one above 1 is taken as 1
+  // throughout; one below 0 would be named as an option by the echo and
+  // read as none by the analysis.
+  const std::string option = what + ", RECORD 2, " + column_item(xecells::COLUMNS[xecells::MOMENT_FLAG - 1]);
+  const std::string_view options = "0 ELASTIC, 1 ELASTIC-PERFECTLY PLASTIC AT ITS MOMENT CAPACITY";
+  if (!check_code(status, option, X.XEOPT(s), 0, INT32_MAX, options)) return false;
+  if (X.XEOPT(s) > 1) {
+    warn_code(option, X.XEOPT(s), options, "1 (ELASTIC-PERFECTLY PLASTIC) IN EVERY PART OF THE RUN");
+    X.XEOPT(s) = 1;
+  }
   warn_unused_moment_option(s);
   // A negative taper flag would be read as untapered by some parts of the
   // run and not by others. A flag above 1 reads the bottom values as 1

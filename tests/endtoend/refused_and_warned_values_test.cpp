@@ -151,6 +151,15 @@ TEST(RefusedAndWarnedValues, AreRefusedOrTakenAtTheirLine) {
       {"an elastic shape of 6", M3, {{40, " 1 1 6 0"}}, BAD, "SECTION 9 (CROSS SECTIONS), LINE 40:",
        "CROSS SECTION 1, RECORD 1, ITEM 3 (ELASTIC SHAPE): CODE 6 IS NOT IN ITS LIST"},
       {"an elastic shape of 0", M3, {{40, " 1 1 0 0"}}, 0, "", ""},
+      // With nonlinear flexural rigidity (control item 9 = 1), where the
+      // option is used.
+      {"a moment option of 2", M3,
+       {{4, " 1 3 0 0 0 0 0 1 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0"}, {43, SECTION_1 + "29.0E6 0.0 75.40 2 9.942E6 3.99E5 0"}},
+       0, "SECTION 9 (CROSS SECTIONS), LINE 43:",
+       "CROSS SECTION 1, RECORD 2, MOMENT OPTION: CODE 2 IS NOT IN ITS LIST (0 ELASTIC, 1 ELASTIC-PERFECTLY PLASTIC AT "
+       "ITS MOMENT CAPACITY): TAKEN AS 1 (ELASTIC-PERFECTLY PLASTIC) IN EVERY PART OF THE RUN"},
+      {"a moment option of -1", M3, {{43, SECTION_1 + "29.0E6 0.0 75.40 -1 9.942E6 3.99E5 0"}}, BAD,
+       "SECTION 9 (CROSS SECTIONS), LINE 43:", "CROSS SECTION 1, RECORD 2, MOMENT OPTION: CODE -1 IS NOT IN ITS LIST"},
       {"a Young's modulus of -1", M3, {{43, SECTION_1 + "-1.0" + SECTION_1_END + "0"}}, BAD,
        "SECTION 9 (CROSS SECTIONS), LINE 43:",
        "CROSS SECTION 1 (PIPE24), RECORD 2, VALUE 17 (YOUNG'S MODULUS E): -1.00000 PSI GIVEN; THE STIFFNESS OF THE "
