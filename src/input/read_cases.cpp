@@ -7,6 +7,7 @@
 #include "common/format.h"
 #include "common/inputcolumns.h"
 #include "common/inputtables.h"
+#include "common/numeric.h"
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "input/reader.h"
@@ -38,9 +39,14 @@ bool read_print_switches(int32_t& status, const std::string& what, Table& table,
 }
 
 // An assignment of distributed-load or soil-movement sets to piles.
+// Its line is kept for the checks of its sets and piles.
 bool read_assignment(int32_t& status, const std::string& what, ASSIGN& a) {
-  return read_rec(status, what, a.NUM, a.AXIS, a.INI_PILE, a.END_PILE, a.INC_PILE, a.SET_Y,
-                  a.FACTOR_Y, a.SET_Z, a.FACTOR_Z);
+  if (!read_rec(status, what, a.NUM, a.AXIS, a.INI_PILE, a.END_PILE, a.INC_PILE, a.SET_Y, a.FACTOR_Y, a.SET_Z,
+                a.FACTOR_Z)) {
+    return false;
+  }
+  keep_record_line(what);
+  return true;
 }
 
 // A count record followed by that many assignments.
@@ -118,12 +124,25 @@ bool check_iterations(int32_t& status, const std::string& what, const char* of, 
   return false;
 }
 
+// The p-y criteria of cyclic loading take a number of load cycles of 0 or
+// below as one cycle; a negative number is named, with that reading.
+void warn_negative_cycles(const std::string& what, int32_t cycles, long line) {
+  warn_value(what + ", RECORD 1, ITEM 5 (NUMBER OF LOAD CYCLES) " + std::to_string(cycles),
+             "A NUMBER BELOW 0 IS TAKEN AS 1 (ONE CYCLE), AS 0 IS", line);
+}
+
 // The controls of a load case or combination that is analysed, each named
 // by its record and item (`record5`: the record of the output level and
 // node step, 5 of a load case and of a combination alike).
 bool check_controls(int32_t& status, const std::string& what, const SolutionControls& K, const CaseLines& at) {
   // The p-y criteria take a loading other than 0 and 1 some as static, some
   // as cyclic.
+  if (K.NCYCLE < 0) warn_negative_cycles(what, K.NCYCLE, at.record1);
+  // The loops over the piles run a negative request of threads on one.
+  if (K.NTHREQ < 0) {
+    warn_value(what + ", RECORD 1, ITEM 3 (THREADS) " + std::to_string(K.NTHREQ),
+               "A NUMBER BELOW 0 IS TAKEN AS 1 (ONE THREAD); 0 ASKS FOR THE PROCESSORS' DEFAULT", at.record1);
+  }
   return check_code(status, what + ", RECORD 1, ITEM 4 (LOADING)", K.ISTATC, 0, 1, "0 CYCLIC, 1 STATIC",
                     at.record1) &&
          check_increments(status, what + ", RECORD 2, ITEM 3", K.FINCR, at.record2) &&
@@ -158,9 +177,19 @@ bool check_point_values(int32_t& status, const std::string& what, int c, const C
         return false;
       }
     }
-    // The trials of a target deflection (the basis is not 0).
+    // The basis of the target block, read as an integer by truncation: 1
+    // iterates to a target deflection, 0 solves each level once. Another
+    // value would head the points as a target deflection and solve them as
+    // levels, printing the target beside a deflection that never sought it.
+    const int32_t basis = target_block ? integer_part(L.LCPTV(c, levels + 1)) : 0;
+    if (!check_code(status, what + ", POINT VALUE " + std::to_string(levels + 1) + " (BASIS OF THE TARGET BLOCK)",
+                    basis, 0, 1, "0 THE TOTAL APPLIED LOAD, 1 A TARGET DEFLECTION",
+                    target_block ? at.point_values[levels + 1] : 0)) {
+      return false;
+    }
+    // The trials of a target deflection (basis 1).
     const double trials = target_block ? L.LCPTV(c, levels + 10) : 0.0;
-    if (target_block && L.LCPTV(c, levels + 1) != 0.0 && !(trials > -10000.0 && trials < 100000.0)) {
+    if (basis == 1 && !(trials > -10000.0 && trials < 100000.0)) {
       refuse_value(status, what + ", POINT VALUE " + std::to_string(levels + 10) + " (TRIALS OF A TARGET) " +
                                value_text(trials),
                    "IT MUST LIE BETWEEN -9999 AND 99999", at.point_values[levels + 10]);
@@ -205,6 +234,15 @@ bool check_record4_codes(int32_t& status, const std::string& what, int c) {
                     "0 NONE, 1 THE RECORDS OF PRESCRIBED VALUES FOLLOW");
 }
 
+// An output level, of a case, a combination or an envelope: below 0 it would
+// print some tables along the piles and not others, above 2 it is read as 2.
+bool check_output_level(int32_t& status, const std::string& what, int32_t level, long line = 0) {
+  const std::string_view levels = "0 CAP ONLY, 1 CAP AND PILE HEADS, 2 ALSO ALONG THE PILES";
+  if (!check_code(status, what, level, 0, INT32_MAX, levels, line)) return false;
+  if (level > 2) warn_code(what, level, levels, "2 (ALSO ALONG THE PILES)", line);
+  return true;
+}
+
 // The codes of record 5 of a load case or combination: the skip switch is
 // tested for 1 alone; an output level below 0 would print some tables along
 // the piles and not others, one above 2 is read as 2; the switches of the
@@ -221,10 +259,7 @@ bool check_record5_codes(int32_t& status, const std::string& what, int32_t skip,
       !check_code(status, record + ", EI OF THE PREVIOUS ITERATION", K.IEIPRV, 0, 1, "0 OFF, 1 ON")) {
     return false;
   }
-  const std::string_view levels = "0 CAP ONLY, 1 CAP AND PILE HEADS, 2 ALSO ALONG THE PILES";
-  if (!check_code(status, record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV, 0, INT32_MAX, levels)) return false;
-  if (K.IOUTLV > 2) warn_code(record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV, levels, "2 (ALSO ALONG THE PILES)");
-  return true;
+  return check_output_level(status, record + ", ITEM 1 (OUTPUT LEVEL)", K.IOUTLV);
 }
 
 // Records 1 and 2 of a load case or combination: two stored values, then
@@ -259,6 +294,9 @@ bool read_case(int32_t& status, int c) {
   }
   at.record5 = input_first_line();
   if (!check_record5_codes(status, what, L.LCSKIP(c), K)) return false;
+  // Pushover steps are asked for by a flag above 0, as every part of the run
+  // reads it.
+  warn_switch(what + ", RECORD 5, ITEM 10 (PUSHOVER)", L.LCPUSH(c), "0 OFF, 1 ON", "1 (ON)", "0 (OFF)");
   if (!read_rec(status, what + ", RECORD 6", L.LCRSV5(c))) return false;
   if (!read_print_switches(status, what + ", PRINT SWITCHES", L.LCPRSW, c)) return false;
 
@@ -285,6 +323,15 @@ bool read_case(int32_t& status, int c) {
 
   if (L.LCSPEC(c) == 1) {
     if (!read_ints(status, what + ", PRESCRIBED CAP FLAGS", &B.BCFLAG(c, 1), 6)) return false;
+    // The cap's solution takes a flag other than 0 as a load given; the
+    // prescribed values keep the displacement of such a flag beside its
+    // load, which nothing then reads: it is taken as 1 throughout.
+    for (int d = 1; d <= 6; ++d) {
+      if (B.BCFLAG(c, d) == 0 || B.BCFLAG(c, d) == 1) continue;
+      warn_code(what + ", PRESCRIBED CAP FLAGS, ITEM " + std::to_string(d), B.BCFLAG(c, d),
+                "0 DISPLACEMENT PRESCRIBED, 1 LOAD GIVEN", "1 (LOAD GIVEN)");
+      B.BCFLAG(c, d) = 1;
+    }
     double* a = &B.BCVALA(c, 1);
     double* b = &B.BCVALB(c, 1);
     const std::string_view point = "POINT OF THE PRESCRIBED VALUES";
@@ -344,9 +391,9 @@ bool read_combination(int32_t& status, int b) {
   if (!read_rec(status, what + ", MEMBER CASES, COUNT", C.CBNMEM(b))) return false;
   if (!check_count(status, what + ", MEMBER CASES", C.CBNMEM(b), MXMEMB)) return false;
   for (int k = 1; k <= C.CBNMEM(b); ++k) {
-    if (!read_rec(status, what + ", MEMBER " + std::to_string(k), C.CBCASE(b, k), C.CBFACT(b, k))) {
-      return false;
-    }
+    const std::string member = what + ", MEMBER " + std::to_string(k);
+    if (!read_rec(status, member, C.CBCASE(b, k), C.CBFACT(b, k))) return false;
+    keep_record_line(member);
   }
   if (C.CBSKIP(b) != 1 && !check_controls(status, what, K, at)) return false;
   return true;
@@ -369,7 +416,10 @@ void read_load_cases(int32_t& status) {
               "1 (THE ENVELOPE OVER THE CASES)", "0 (NONE)");
   if (E.IENVLC > 0) {
     if (!read_print_switches(status, "LOAD CASE ENVELOPE, PRINT SWITCHES", E.ENVSW, 1)) return;
-    if (!check_node_step(status, "LOAD CASE ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLC, E.ENVNPC, counts)) return;
+    if (!check_output_level(status, "LOAD CASES, COUNT RECORD, ITEM 3 (ENVELOPE OUTPUT LEVEL)", E.ENVOLC, counts) ||
+        !check_node_step(status, "LOAD CASE ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLC, E.ENVNPC, counts)) {
+      return;
+    }
   }
   for (int c = 1; c <= LCASE.NLCASE; ++c) {
     if (!read_case(status, c)) return;
@@ -391,7 +441,11 @@ void read_load_combinations(int32_t& status) {
               "0 NONE, 1 THE ENVELOPE OVER THE COMBINATIONS", "1 (THE ENVELOPE OVER THE COMBINATIONS)", "0 (NONE)");
   if (E.IENVLB > 0) {
     if (!read_print_switches(status, "COMBINATION ENVELOPE, PRINT SWITCHES", E.ENVSW, 2)) return;
-    if (!check_node_step(status, "COMBINATION ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLB, E.ENVNPB, counts)) return;
+    if (!check_output_level(status, "LOAD COMBINATIONS, COUNT RECORD, ITEM 3 (ENVELOPE OUTPUT LEVEL)", E.ENVOLB,
+                            counts) ||
+        !check_node_step(status, "COMBINATION ENVELOPE, COUNT RECORD, ITEM 4", E.ENVOLB, E.ENVNPB, counts)) {
+      return;
+    }
   }
   for (int b = 1; b <= LCOMB.NLCOMB; ++b) {
     if (!read_combination(status, b)) return;

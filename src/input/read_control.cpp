@@ -11,6 +11,7 @@
 #include "common/filenames.h"
 #include "common/fileunits.h"
 #include "common/inputcolumns.h"
+#include "common/inputtables.h"
 #include "common/runctl.h"
 #include "common/status.h"
 #include "common/unitnumbers.h"
@@ -187,6 +188,7 @@ void read_pile_cap_section(int32_t& status) {
            .read(status, record)) {
     return;
   }
+  keep_record_line(record);
   if (c.ICAPLS != 0 && c.ICAPLS != 1) {
     warn_code("RECORD 1, ITEM 6 (LEGACY-LIST FLAG)", c.ICAPLS, "0 NONE, 1 A LEGACY LIST FOLLOWS", "0 (NONE)");
   }
@@ -209,6 +211,18 @@ void read_pile_cap_section(int32_t& status) {
                "PASSIVE-RESISTANCE MODEL " + std::to_string(p.IPASMD) +
                    " IS NEITHER 0 (EQUIVALENT LATERAL LOAD) NOR 1 (EQUIVALENT LATERAL SPRINGS): THE CAP "
                    "TAKES NO PASSIVE RESISTANCE");
+  }
+  // The springs of the passive-resistance element sit on the nodes of its
+  // increments over the cap's thickness, which the node tables of a pile
+  // hold.
+  if (c.ICAPOP >= 2 && p.IPASMD == 1 && (p.NPASIN < 1 || p.NPASIN > MXPINC)) {
+    refuse_value(status,
+                 "PASSIVE-RESISTANCE RECORD, VALUE " + std::to_string(c.ICAPOP == 2 ? 2 : 3) +
+                     " (NUMBER OF INCREMENTS) " + std::to_string(p.NPASIN),
+                 "THE EQUIVALENT LATERAL SPRINGS TAKE 1 TO " + std::to_string(MXPINC) + " INCREMENTS OVER THE CAP'S "
+                 "THICKNESS",
+                 input_first_line());
+    return;
   }
   if (c.IFLXCP > 0) {
     CAPDAT_T& f = CAPDAT;

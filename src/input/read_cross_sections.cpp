@@ -18,6 +18,15 @@ namespace korva {
 
 namespace {
 
+constexpr std::string_view ELASTIC_SHAPES =
+    "0 GENERAL, 1 CIRCULAR PIPE, 2 RECTANGULAR PIPE, 3 I SECTION, 4 H SECTION, 5 NAMED STEEL SHAPE";
+constexpr std::string_view STRAND_TYPES =
+    "0 USER-DEFINED, 1 TO 3 GRADE 250, 270, 300 LOW-RELAXATION, 4 AND 5 SMOOTH 145 AND 160, 6 TO 8 DEFORMED 150, "
+    "157, 160, 9 CARBON FIBRE CABLE";
+constexpr std::string_view NONLINEAR_TYPES =
+    "1 RECTANGULAR CONCRETE, 2 CIRCULAR SHAFT, 3 CASED SHAFT, 4 CIRCULAR PRESTRESSED, 5 SQUARE PRESTRESSED, "
+    "6 OCTAGONAL PRESTRESSED, 7 STEEL PIPE, 8 STEEL I OR H, 9 NAMED STEEL SHAPE, 10 USER-DEFINED EI";
+
 // A name read free-form as a record of its own, into a character variable of
 // 80 characters.
 bool read_name(int32_t& status, const std::string& what, std::string& name) {
@@ -88,7 +97,10 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
   const auto values = [&](std::string_view end, std::string_view record) {
     return what + ", " + std::string(end) + (record == first ? " VALUES 1 TO 8" : " VALUES 9 TO 18");
   };
+  // The lines of the four records are kept for the checks of the values
+  // that a pile needs (elastic_record_line).
   if (!RecordItems().columns(xetop::COLUMNS, first, top).read(status, values("TOP", first))) return false;
+  keep_record_line(values("TOP", first));
   if (!RecordItems()
            .columns(xetop::COLUMNS, second, top)
            .add(X.XEPER(s))
@@ -99,16 +111,37 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
            .read(status, values("TOP", second) + " AND OPTIONS")) {
     return false;
   }
+  keep_record_line(values("TOP", second));
+  // The moment option makes the section elastic-perfectly plastic where it
+  // is positive for the pile analyses and where it is 1 for the echo and
+  // the yield tables of its moment-curvature set: one above 1 is taken as 1
+  // throughout; one below 0 would be named as an option by the echo and
+  // read as none by the analysis.
+  const std::string option = what + ", RECORD 2, " + column_item(xecells::COLUMNS[xecells::MOMENT_FLAG - 1]);
+  const std::string_view options = "0 ELASTIC, 1 ELASTIC-PERFECTLY PLASTIC AT ITS MOMENT CAPACITY";
+  if (!check_code(status, option, X.XEOPT(s), 0, INT32_MAX, options)) return false;
+  if (X.XEOPT(s) > 1) {
+    warn_code(option, X.XEOPT(s), options, "1 (ELASTIC-PERFECTLY PLASTIC) IN EVERY PART OF THE RUN");
+    X.XEOPT(s) = 1;
+  }
   warn_unused_moment_option(s);
   // A negative taper flag would be read as untapered by some parts of the
-  // run and not by others; a flag above 1 is read as 1 everywhere.
+  // run and not by others. A flag above 1 reads the bottom values as 1
+  // does, and is taken as 1 from here on: the section table would otherwise
+  // hold it as the mark of a section that is not round, whose bending
+  // stress the pile analyses take from a width that no input gives.
   const std::string taper = what + ", RECORD 2, TAPER FLAG";
   if (!check_code(status, taper, X.XETAPR(s), 0, INT32_MAX, "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW")) return false;
-  if (X.XETAPR(s) > 1) warn_code(taper, X.XETAPR(s), "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW", "1 (BOTTOM VALUES FOLLOW)");
+  if (X.XETAPR(s) > 1) {
+    warn_code(taper, X.XETAPR(s), "0 UNTAPERED, 1 BOTTOM VALUES FOLLOW",
+              "1 (BOTTOM VALUES FOLLOW) IN EVERY PART OF THE RUN, THE BENDING STRESS OF A ROUND SECTION INCLUDED");
+    X.XETAPR(s) = 1;
+  }
   if (X.XETAPR(s) > 0) {
     if (!RecordItems().columns(xetop::COLUMNS, first, bottom).read(status, values("BOTTOM", first))) {
       return false;
     }
+    keep_record_line(values("BOTTOM", first));
     if (!RecordItems()
              .columns(xetop::COLUMNS, second, bottom)
              .add(X.XEBPER(s))
@@ -117,6 +150,7 @@ bool read_elastic(int32_t& status, const std::string& what, int s) {
              .read(status, values("BOTTOM", second))) {
       return false;
     }
+    keep_record_line(values("BOTTOM", second));
   } else {
     // A section of constant values: the bottom is the top.
     for (int k = 1; k <= NXETOP; ++k) X.XEBOT(s, k) = X.XETOP(s, k);
@@ -147,6 +181,33 @@ bool read_bars(int32_t& status, const std::string& what, int32_t count,
   return true;
 }
 
+// The layout of the rebars or strands: 2 gives each bar by its coordinates,
+// any other value is a circular layout; the echo prints 0 and 1 by their
+// layout and another value by none, so such a value is taken as 0.
+void take_layout_as_circular(const std::string& item, int32_t& layout) {
+  if (layout >= 0 && layout <= 2) return;
+  warn_code(item, layout, "0 CIRCULAR, 1 RECTANGULAR OR SQUARE, 2 BAR BY BAR", "0 (CIRCULAR)");
+  layout = 0;
+}
+
+// The steel of a cased shaft (type 3) and the I or H section of a steel pile
+// (type 8) or of a shaft's embedded section: an embedded kind outside its
+// list would print the steel's lines and leave the steel out of the
+// stiffness, an I or H selector outside its list would name a pile H and an
+// embedded section neither.
+bool check_steel_options(int32_t& status, const std::string& record, int s) {
+  const XSECIN_T& X = XSECIN;
+  const auto item = [&](xnopt::Column k) { return record + ", " + column_item(xnopt::COLUMNS[k - 1]); };
+  const int32_t embedded = X.XNOPT(s, xnopt::EMBEDDED_STEEL);
+  if (X.XNTYP(s) == 3 && !check_code(status, item(xnopt::EMBEDDED_STEEL), embedded, 0, 3,
+                                     "0 NONE, 1 PIPE, 2 I OR H, 3 NAMED STEEL SHAPE")) {
+    return false;
+  }
+  const bool ih = X.XNTYP(s) == 8 || (X.XNTYP(s) == 3 && embedded == 2);
+  return !ih || check_code(status, item(xnopt::IH_SELECTOR), X.XNOPT(s, xnopt::IH_SELECTOR), 0, 1,
+                           "0 I SECTION, 1 H SECTION");
+}
+
 bool read_nonlinear(int32_t& status, const std::string& what, int s) {
   XSECIN_T& X = XSECIN;
   // The records that hold real columns, as the definitions name them.
@@ -154,18 +215,27 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
   const std::string_view dimensions = "TYPE AND DIMENSIONS", materials = "MATERIALS AND OPTIONS";
   const std::string_view longitudinal = "LONGITUDINAL REINFORCEMENT", transverse = "TRANSVERSE REINFORCEMENT";
   const std::string_view strands = "PRESTRESSING STRANDS";
+  // The lines of the records whose values a pile needs are kept for their
+  // checks once the whole file is read.
   if (!RecordItems()
            .add(X.XNTYP(s))
            .columns(xndim::COLUMNS, dimensions, [&](int k) -> auto& { return X.XNDIM(s, k); })
            .read(status, record(dimensions))) {
     return false;
   }
+  keep_record_line(record(dimensions));
+  // A type outside the list has no outline: the echo would number
+  // moment-curvature sets for it and the curves of its piles would be formed
+  // from no stiffness.
+  if (!check_code(status, record(dimensions) + ", ITEM 1 (TYPE)", X.XNTYP(s), 1, 10, NONLINEAR_TYPES)) return false;
   if (!RecordItems()
            .columns(xnmat::COLUMNS, materials, [&](int k) -> auto& { return X.XNMAT(s, k); })
            .columns(xnopt::COLUMNS, materials, [&](int k) -> auto& { return X.XNOPT(s, k); })
            .read(status, record(materials))) {
     return false;
   }
+  keep_record_line(record(materials));
+  if (!check_steel_options(status, record(materials), s)) return false;
   if (!read_name(status, what + ", SHAPE NAME", X.XNSHAP(s))) return false;
   if (!RecordItems()
            .columns(xnrbi::COLUMNS, longitudinal, [&](int k) -> auto& { return X.XNRBI(s, k); })
@@ -175,10 +245,21 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
     return false;
   }
   if (!check_count(status, what + ", REBARS", X.XNRBI(s, xnrbi::COUNT), MXXBAR)) return false;
+  // The echo prints the rebars of a concrete section (types 1 to 3).
+  if (X.XNTYP(s) <= 3 && X.XNRBI(s, xnrbi::COUNT) > 0) {
+    take_layout_as_circular(record(longitudinal) + ", " + column_item(xnrbi::COLUMNS[xnrbi::LAYOUT - 1]),
+                            X.XNRBI(s, xnrbi::LAYOUT));
+  }
   if (!RecordItems()
            .columns(xntri::COLUMNS, transverse, [&](int k) -> auto& { return X.XNTRI(s, k); })
            .columns(xntrr::COLUMNS, transverse, [&](int k) -> auto& { return X.XNTRR(s, k); })
            .read(status, record(transverse))) {
+    return false;
+  }
+  // The echo names the transverse reinforcement of a confined round shaft.
+  if (X.XNTYP(s) == 2 && X.XNCONF(s) > 0 &&
+      !check_code(status, record(transverse) + ", " + column_item(xntri::COLUMNS[xntri::TYPE - 1]),
+                  X.XNTRI(s, xntri::TYPE), 0, 1, "0 SPIRAL, 1 HOOP")) {
     return false;
   }
   if (!read_bars(status, what + ", REBAR", X.XNRBI(s, xnrbi::COUNT), X.XNRBNO, X.XNRBV, s)) return false;
@@ -189,6 +270,18 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
     return false;
   }
   if (!check_count(status, what + ", STRANDS", X.XNSTI(s, xnsti::COUNT), MXXBAR)) return false;
+  // The echo prints the strands of a prestressed section (types 4 to 6): a
+  // strand type outside its list it names as user-defined, as type 0.
+  if (X.XNTYP(s) >= 4 && X.XNTYP(s) <= 6 && X.XNSTI(s, xnsti::COUNT) > 0) {
+    const std::string item = record(strands) + ", " + column_item(xnsti::COLUMNS[xnsti::TYPE - 1]);
+    int32_t& type = X.XNSTI(s, xnsti::TYPE);
+    if (type < 0 || type > 9) {
+      warn_code(item, type, STRAND_TYPES, "0 (USER-DEFINED)");
+      type = 0;
+    }
+    take_layout_as_circular(record(strands) + ", " + column_item(xnsti::COLUMNS[xnsti::LAYOUT - 1]),
+                            X.XNSTI(s, xnsti::LAYOUT));
+  }
   if (!read_bars(status, what + ", STRAND", X.XNSTI(s, xnsti::COUNT), X.XNSTNO, X.XNSTV, s)) return false;
   if (!RecordItems()
            .each(1, 3, [&](int k) -> auto& { return X.XNLSI(s, k); })
@@ -201,13 +294,17 @@ bool read_nonlinear(int32_t& status, const std::string& what, int s) {
     if (!read_rec(status, what + ", LIST ENTRY " + std::to_string(j), X.XNLIST(s, j))) return false;
   }
   const std::string_view switches = "SWITCHES AND STRAIN VALUES";
-  return RecordItems()
-      .columns(xnflg::COLUMNS, switches, [&](int k) -> auto& { return X.XNFLG(s, k); })
-      .columns(xnsh::COLUMNS, switches, [&](int k) -> auto& { return X.XNSH(s, k); })
-      .add(X.XNRSV(s))
-      .columns(xnps::COLUMNS, switches, [&](int k) -> auto& { return X.XNPS(s, k); })
-      .add(X.XNLAST(s))
-      .read(status, record(switches));
+  if (!RecordItems()
+           .columns(xnflg::COLUMNS, switches, [&](int k) -> auto& { return X.XNFLG(s, k); })
+           .columns(xnsh::COLUMNS, switches, [&](int k) -> auto& { return X.XNSH(s, k); })
+           .add(X.XNRSV(s))
+           .columns(xnps::COLUMNS, switches, [&](int k) -> auto& { return X.XNPS(s, k); })
+           .add(X.XNLAST(s))
+           .read(status, record(switches))) {
+    return false;
+  }
+  keep_record_line(record(switches));
+  return true;
 }
 
 bool read_section(int32_t& status, int s) {
@@ -218,6 +315,13 @@ bool read_section(int32_t& status, int s) {
     return false;
   }
   if (!check_code(status, what + ", RECORD 1, ITEM 4 (KIND)", X.XSKIND(s), 0, 1, "0 ELASTIC, 1 NONLINEAR")) {
+    return false;
+  }
+  // The shape names an elastic section in the echo, which prints the lines
+  // of a shape of its list: a shape outside it would print no name and, when
+  // tapered, the lines of an H section.
+  if (X.XSKIND(s) == 0 &&
+      !check_code(status, what + ", RECORD 1, ITEM 3 (ELASTIC SHAPE)", X.XSSUB(s), 0, 5, ELASTIC_SHAPES)) {
     return false;
   }
   if (!read_name(status, what + ", NAME", X.XSNAME(s))) return false;

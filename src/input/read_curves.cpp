@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/inputtables.h"
+#include "common/readerror.h"
 #include "common/runtables.h"
 #include "input/reader.h"
 #include "input/sections.h"
@@ -17,6 +18,7 @@ bool read_print_request(int32_t& status, int r) {
   PYREQ_T& Q = PYREQ;
   const std::string what = "PRINT REQUEST " + std::to_string(r);
   if (!read_rec(status, what + ", PILE AND DEPTH", Q.PRPILE(r), Q.PRDEPT(r))) return false;
+  keep_record_line(what + ", PILE AND DEPTH");
   if (!read_rec(status, what + ", DEFLECTIONS, COUNT", Q.PRNDEF(r))) return false;
   if (!check_count(status, what + ", DEFLECTIONS", Q.PRNDEF(r), MXPYDF)) return false;
   // All the deflections form one record.
@@ -52,7 +54,9 @@ void read_pile_list(int32_t& status, const std::string& kind, int32_t& count,
   if (!read_rec(status, kind + ", COUNT", count)) return;
   if (!check_count(status, kind, count, MXPILE)) return;
   for (int k = 1; k <= count; ++k) {
-    if (!read_rec(status, "GENERATED CURVE " + std::to_string(k) + ", PILE", list(k))) return;
+    const std::string entry = "GENERATED CURVE " + std::to_string(k) + ", PILE";
+    if (!read_rec(status, entry, list(k))) return;
+    keep_record_line(entry);
   }
 }
 
@@ -80,8 +84,15 @@ bool read_depth_factor_set(int32_t& status, int s) {
   if (!read_rec(status, what + ", RECORD 1", D.DRNUM(s), D.DRNPT(s))) return false;
   if (!check_count(status, what + ", POINTS", D.DRNPT(s), MXDRPT)) return false;
   for (int k = 1; k <= D.DRNPT(s); ++k) {
-    if (!read_rec(status, what + ", POINT " + std::to_string(k), D.DRDEP(s, k), D.DRPF(s, k),
-                  D.DRYF(s, k))) {
+    const std::string point = what + ", POINT " + std::to_string(k);
+    if (!read_rec(status, point, D.DRDEP(s, k), D.DRPF(s, k), D.DRYF(s, k))) return false;
+    // The p-multiplier at a depth scales the soil resistance there, as the
+    // pile's own does: below 0 the soil would push the pile along its
+    // movement.
+    if (!(D.DRPF(s, k) >= 0.0)) {
+      refuse_value(status, point + ", VALUE 2 (P-MULTIPLIER) " + value_text(D.DRPF(s, k)),
+                   "A P-MULTIPLIER MUST BE 0 OR ABOVE: BELOW 0 THE SOIL WOULD PUSH THE PILE ALONG ITS MOVEMENT",
+                   input_first_line());
       return false;
     }
   }

@@ -91,7 +91,8 @@ bool check_head_connections(int32_t& status, std::span<const InputColumn> column
 // The rows of the pile arrangement: the count, then per pile its record of
 // integers and its two records of real values, each record holding the
 // columns that the tables' definitions give it. `after_record` sees each
-// record as soon as it is read (pile, record, what it is called).
+// record as soon as it is read (pile, record, what it is called) and
+// returns false where it refuses a value of it.
 // `head_x` is the real column of the head's vertical coordinate, whose
 // record's line is kept for later checks.
 template <class Ints, class Reals, class AfterRecord>
@@ -112,17 +113,33 @@ bool read_pile_rows(int32_t& status, const char* what_row, int32_t& n,
                .read(status, what + ", " + std::string(record))) {
         return false;
       }
+      keep_record_line(what + ", " + std::string(record));
       if (!check_head_connections(status, int_columns, ints, p, what, record)) return false;
       if (record == real_columns[head_x - 1].record) READSEC.HEADLN.push_back(input_first_line());
-      after_record(p, record, what + ", " + std::string(record));
+      if (!after_record(p, record, what + ", " + std::string(record))) return false;
     }
   }
   return true;
 }
 
+// A p-multiplier scales the soil resistance of the pile's p-y curves: 0
+// takes the resistance away, and one below 0 would turn it into a push
+// along the pile's movement, which no soil gives. `what` names the record.
+bool check_p_multiplier(int32_t& status, const std::string& what, const InputColumn& c, double value) {
+  if (value >= 0.0) return true;
+  refuse_value(status, what + ", " + column_item(c) + " " + value_text(value),
+               "A P-MULTIPLIER MUST BE 0 OR ABOVE: BELOW 0 THE SOIL WOULD PUSH THE PILE ALONG ITS MOVEMENT",
+               input_first_line());
+  return false;
+}
+
 bool read_rows_2d(int32_t& status) {
   return read_pile_rows(status, "PILE ROW", INPCNT.NPIL2D, pil2i::COLUMNS, PILROW.PIL2I, pil2r::COLUMNS,
-                        PILROW.PIL2R, pil2r::HEAD_X, [](int, std::string_view, const std::string&) {});
+                        PILROW.PIL2R, pil2r::HEAD_X, [&](int p, std::string_view record, const std::string& what) {
+                          const InputColumn& c = pil2r::COLUMNS[pil2r::P_MULTIPLIER - 1];
+                          return record != c.record ||
+                                 check_p_multiplier(status, what, c, PILROW.PIL2R(p, pil2r::P_MULTIPLIER));
+                        });
 }
 
 // Without group reduction factors (control item 8 = 0) a three-dimensional
@@ -146,12 +163,18 @@ void warn_unused_z_multipliers(int p, const std::string& what) {
              input_first_line());
 }
 
+// The p-multiplier along Z is used only with group reduction factors
+// (control item 8 not 0); without them it is named as not used.
 bool read_rows_3d(int32_t& status) {
   return read_pile_rows(status, "PILE", INPCNT.NPIL3D, pil3i::COLUMNS, PILROW.PIL3I, pil3r::COLUMNS,
-                        PILROW.PIL3R, pil3r::HEAD_X, [](int p, std::string_view record, const std::string& what) {
-                          if (record == pil3r::COLUMNS[pil3r::P_MULTIPLIER_Z - 1].record) {
-                            warn_unused_z_multipliers(p, what);
-                          }
+                        PILROW.PIL3R, pil3r::HEAD_X, [&](int p, std::string_view record, const std::string& what) {
+                          const InputColumn& y = pil3r::COLUMNS[pil3r::P_MULTIPLIER_Y - 1];
+                          const InputColumn& z = pil3r::COLUMNS[pil3r::P_MULTIPLIER_Z - 1];
+                          if (record != y.record) return true;
+                          warn_unused_z_multipliers(p, what);
+                          return check_p_multiplier(status, what, y, PILROW.PIL3R(p, pil3r::P_MULTIPLIER_Y)) &&
+                                 (RUNCTL.IGRPRF == 0 ||
+                                  check_p_multiplier(status, what, z, PILROW.PIL3R(p, pil3r::P_MULTIPLIER_Z)));
                         });
 }
 
@@ -159,8 +182,10 @@ bool read_property(int32_t& status, int p) {
   PILPRP_T& P = PILPRP;
   const std::string what = "PILE PROPERTY " + std::to_string(p);
   if (!read_rec(status, what + ", RECORD 1", P.PPNUM(p), P.PPNSEC(p))) return false;
+  keep_record_line(what + ", RECORD 1");
   if (!check_count(status, what + ", SECTIONS", P.PPNSEC(p), MXPSEC)) return false;
   if (!read_rec(status, what + ", RECORD 2", P.PPINC(p), P.PPLEN(p), P.PPTYPE(p))) return false;
+  keep_record_line(what + ", RECORD 2");
   if (!check_count(status, what + ", INCREMENTS", P.PPINC(p), MXPINC)) return false;
   // The curves of a pile take a type other than 1 and 2 as a driven pile's,
   // the echo as neither.
@@ -169,10 +194,9 @@ bool read_property(int32_t& status, int p) {
   }
   P.PPFROM(p, 0) = 0.0;
   for (int j = 1; j <= P.PPNSEC(p); ++j) {
-    if (!read_rec(status, what + ", SECTION " + std::to_string(j), P.PPFROM(p, j), P.PPTO(p, j),
-                  P.PPXSEC(p, j))) {
-      return false;
-    }
+    const std::string section = what + ", SECTION " + std::to_string(j);
+    if (!read_rec(status, section, P.PPFROM(p, j), P.PPTO(p, j), P.PPXSEC(p, j))) return false;
+    keep_record_line(section);
   }
   return true;
 }

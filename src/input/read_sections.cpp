@@ -38,25 +38,29 @@ std::string there_are(const Items& items) {
 }
 
 // True when `value` names one of the items; otherwise the reference of `what`
-// is refused with a message that says what exists.
-bool check_defined(int32_t& status, const std::string& what, int64_t value, const Items& items) {
+// is refused with a message that says what exists, at `line`, the line of
+// the record that holds the reference.
+bool check_defined(int32_t& status, const std::string& what, int64_t value, const Items& items, long line) {
   if (value >= 1 && value <= items.count) return true;
   refuse_after_reading(status, status::MISSING_ITEM, what,
                        std::string(items.one) + " " + std::to_string(value) + " IS NOT DEFINED (" +
-                           there_are(items) + ")");
+                           there_are(items) + ")",
+                       line);
   return false;
 }
 
 // A value that the analysis can use only above 0 (`zero_too`: 0 is refused
 // as well) or at 0 and above: `what` names its row, record and item, `unit`
-// its unit as given, `need` what needs it. False, with the run refused
-// (status 46), when its sign is one the analysis cannot use.
+// its unit as given, `need` what needs it, `line` the line of its record.
+// False, with the run refused (status 46), when its sign is one the
+// analysis cannot use.
 bool check_sign(int32_t& status, const std::string& what, double value, std::string_view unit,
-                bool zero_too, const std::string& need) {
+                bool zero_too, const std::string& need, long line) {
   if (value > 0.0 || (!zero_too && value == 0.0)) return true;
   refuse_after_reading(status, status::BAD_CONTROL, what,
                        value_text(value) + " " + std::string(unit) + " GIVEN; " + need +
-                           (zero_too ? " NEEDS A VALUE ABOVE 0" : " NEEDS A VALUE OF 0 OR ABOVE"));
+                           (zero_too ? " NEEDS A VALUE ABOVE 0" : " NEEDS A VALUE OF 0 OR ABOVE"),
+                       line);
   return false;
 }
 
@@ -85,13 +89,14 @@ int64_t last_pile(const ASSIGN& a) {
 // is no set; the set along Z is used only in 3D.
 bool check_assignment(int32_t& status, const std::string& what, const ASSIGN& a,
                       const Items& sets) {
-  if (a.SET_Y > 0 && !check_defined(status, what + ", SET ALONG Y", a.SET_Y, sets)) return false;
+  const long line = record_line(3, what);
+  if (a.SET_Y > 0 && !check_defined(status, what + ", SET ALONG Y", a.SET_Y, sets, line)) return false;
   if (RUNCTL.IANTYP != 2 && a.SET_Z > 0 &&
-      !check_defined(status, what + ", SET ALONG Z", a.SET_Z, sets)) {
+      !check_defined(status, what + ", SET ALONG Z", a.SET_Z, sets, line)) {
     return false;
   }
   const int64_t last = last_pile(a);
-  return last == 0 || check_defined(status, what + ", PILE RANGE", last, piles());
+  return last == 0 || check_defined(status, what + ", PILE RANGE", last, piles(), line);
 }
 
 bool check_cases(int32_t& status) {
@@ -124,7 +129,7 @@ bool check_combinations(int32_t& status) {
     for (int k = 1; k <= LCOMB.CBNMEM(b); ++k) {
       const std::string what =
           "LOAD COMBINATION " + std::to_string(b) + ", MEMBER " + std::to_string(k);
-      if (!check_defined(status, what, LCOMB.CBCASE(b, k), cases)) return false;
+      if (!check_defined(status, what, LCOMB.CBCASE(b, k), cases, record_line(4, what))) return false;
     }
   }
   return true;
@@ -140,21 +145,28 @@ struct PileRefs {
 // depth factors, say), and in two dimensions the piles a row stands for.
 inline constexpr int32_t PRINTED_MIN = -9999, PRINTED_MAX = 99999;
 
-bool check_printed_number(int32_t& status, const std::string& what, int32_t value) {
+bool check_printed_number(int32_t& status, const std::string& what, int32_t value, long line) {
   if (value >= PRINTED_MIN && value <= PRINTED_MAX) return true;
   refuse_after_reading(status, status::BAD_CONTROL, what,
                        std::to_string(value) + " GIVEN; THE PILE TABLE PRINTS IT: IT MUST LIE BETWEEN " +
-                           std::to_string(PRINTED_MIN) + " AND " + std::to_string(PRINTED_MAX));
+                           std::to_string(PRINTED_MIN) + " AND " + std::to_string(PRINTED_MAX),
+                       line);
   return false;
 }
 
 // A row of a two-dimensional arrangement stands for at least one pile, and
 // for no more piles than the engine takes in a group.
-bool check_piles_in_row(int32_t& status, const std::string& what, int32_t count) {
+bool check_piles_in_row(int32_t& status, const std::string& what, int32_t count, long line) {
   if (count >= 1 && count <= MXPILE) return true;
   refuse_after_reading(status, status::BAD_CONTROL, what,
-                       std::to_string(count) + " GIVEN; A ROW STANDS FOR 1 TO " + std::to_string(MXPILE) + " PILES");
+                       std::to_string(count) + " GIVEN; A ROW STANDS FOR 1 TO " + std::to_string(MXPILE) + " PILES",
+                       line);
   return false;
+}
+
+// The line of a record of pile row p ("RECORD 1").
+long pile_record_line(const std::string& row, std::string_view record) {
+  return record_line(7, row + ", " + std::string(record));
 }
 
 PileRefs pile_refs(int p) {
@@ -176,7 +188,8 @@ bool check_printed_numbers(int32_t& status, int p, const std::string& what) {
   if (RUNCTL.IANTYP == 2) {
     for (const pil2i::Column k : {pil2i::PY_SET, pil2i::AXIAL_CURVE, pil2i::DEPTH_FACTOR_SET,
                                   pil2i::GENERATED_AXIAL_CURVE}) {
-      if (!check_printed_number(status, column_place(what, pil2i::COLUMNS[k - 1]), PILROW.PIL2I(p, k))) {
+      const InputColumn& c = pil2i::COLUMNS[k - 1];
+      if (!check_printed_number(status, column_place(what, c), PILROW.PIL2I(p, k), pile_record_line(what, c.record))) {
         return false;
       }
     }
@@ -185,7 +198,8 @@ bool check_printed_numbers(int32_t& status, int p, const std::string& what) {
   for (const pil3i::Column k : {pil3i::PY_SET, pil3i::AXIAL_CURVE, pil3i::TORQUE_CURVE,
                                 pil3i::DEPTH_FACTOR_SET, pil3i::GENERATED_AXIAL_CURVE,
                                 pil3i::GENERATED_TORQUE_CURVE}) {
-    if (!check_printed_number(status, column_place(what, pil3i::COLUMNS[k - 1]), PILROW.PIL3I(p, k))) {
+    const InputColumn& c = pil3i::COLUMNS[k - 1];
+    if (!check_printed_number(status, column_place(what, c), PILROW.PIL3I(p, k), pile_record_line(what, c.record))) {
       return false;
     }
   }
@@ -195,38 +209,40 @@ bool check_printed_numbers(int32_t& status, int p, const std::string& what) {
 // A pile row's property set always; its p-y set only with user p-y curves and
 // its depth-factor set only with depth factors (0 is none for both); its user
 // curves (0 is none, the generated curve applies); the number of its
-// generated curve only where that curve applies (no user curve) and curves
-// are generated (there are soil layers), 0 being none.
+// generated curves (0 being none), whether the curve applies or not: a
+// number that names no curve of section 13 or 14 names nothing, also where a
+// user curve or the want of soil layers leaves it unused.
 bool check_pile_row(int32_t& status, int p, const Items& row) {
   const RUNCTL_T& C = RUNCTL;
   const PileRefs r = pile_refs(p);
   const bool d3 = C.IANTYP == 3;
-  const bool generated = LAYIN.NLAYIN > 0;
   const std::string what = std::string(row.one) + " " + std::to_string(p);
+  // Every reference of a row stands in its record 1.
+  const long line = pile_record_line(what, "RECORD 1");
   if (!d3 && !check_piles_in_row(status, column_place(what, pil2i::COLUMNS[pil2i::PILES_IN_ROW - 1]),
-                                 PILROW.PIL2I(p, pil2i::PILES_IN_ROW))) {
+                                 PILROW.PIL2I(p, pil2i::PILES_IN_ROW), line)) {
     return false;
   }
   return check_defined(status, what + ", PROPERTY", r.prop,
-                       {PILPRP.NPPROP, "PILE PROPERTY", "PILE PROPERTIES"}) &&
+                       {PILPRP.NPPROP, "PILE PROPERTY", "PILE PROPERTIES"}, line) &&
          (C.IUSRPY != 1 || r.pyset == 0 ||
           check_defined(status, what + ", P-Y SET", r.pyset,
-                        {PYUSR.NPYUSR, "USER P-Y SET", "USER P-Y SETS"})) &&
+                        {PYUSR.NPYUSR, "USER P-Y SET", "USER P-Y SETS"}, line)) &&
          (r.lscrv == 0 ||
           check_defined(status, what + ", LOAD-SETTLEMENT CURVE", r.lscrv,
-                        {USRAXL.NUSRAX, "USER AXIAL CURVE", "USER AXIAL CURVES"})) &&
+                        {USRAXL.NUSRAX, "USER AXIAL CURVE", "USER AXIAL CURVES"}, line)) &&
          (!d3 || r.trcrv == 0 ||
           check_defined(status, what + ", TORQUE-ROTATION CURVE", r.trcrv,
-                        {USRTOR.NUSRTR, "USER TORQUE CURVE", "USER TORQUE CURVES"})) &&
+                        {USRTOR.NUSRTR, "USER TORQUE CURVE", "USER TORQUE CURVES"}, line)) &&
          (C.IDEPRF != 1 || r.rfset == 0 ||
           check_defined(status, what + ", DEPTH-FACTOR SET", r.rfset,
-                        {DEPRF.NDRFS, "DEPTH-FACTOR SET", "DEPTH-FACTOR SETS"})) &&
-         (r.lscrv != 0 || !generated || r.lsgen == 0 ||
+                        {DEPRF.NDRFS, "DEPTH-FACTOR SET", "DEPTH-FACTOR SETS"}, line)) &&
+         (r.lsgen == 0 ||
           check_defined(status, what + ", GENERATED AXIAL CURVE", r.lsgen,
-                        {INPCNT.NLSGIN, "GENERATED AXIAL CURVE", "GENERATED AXIAL CURVES"})) &&
-         (!d3 || r.trcrv != 0 || !generated || r.trgen == 0 ||
+                        {INPCNT.NLSGIN, "GENERATED AXIAL CURVE", "GENERATED AXIAL CURVES"}, line)) &&
+         (!d3 || r.trgen == 0 ||
           check_defined(status, what + ", GENERATED TORQUE CURVE", r.trgen,
-                        {INPCNT.NTRGIN, "GENERATED TORQUE CURVE", "GENERATED TORQUE CURVES"})) &&
+                        {INPCNT.NTRGIN, "GENERATED TORQUE CURVE", "GENERATED TORQUE CURVES"}, line)) &&
          check_printed_numbers(status, p, what);
 }
 
@@ -234,14 +250,17 @@ bool check_pile_row(int32_t& status, int p, const Items& row) {
 // and one increment (the node spacing is the length over the increments).
 bool check_pile_property(int32_t& status, int p, const Items& row) {
   const int32_t k = pile_refs(p).prop;
-  const std::string what = std::string(row.one) + " " + std::to_string(p) + ", PROPERTY " + std::to_string(k);
+  const std::string row_name = std::string(row.one) + " " + std::to_string(p);
+  const std::string what = row_name + ", PROPERTY " + std::to_string(k);
+  // At the line of the row that names the property.
+  const long line = pile_record_line(row_name, "RECORD 1");
   if (PILPRP.PPNSEC(k) < 1) {
-    refuse_value(status, what, "THE PROPERTY HAS NO SECTIONS");
+    refuse_value(status, what, "THE PROPERTY HAS NO SECTIONS", line);
     return false;
   }
   if (PILPRP.PPINC(k) < 1) {
     refuse_value(status, what, "THE PROPERTY HAS " + std::to_string(PILPRP.PPINC(k)) +
-                                   " INCREMENTS, AT LEAST 1 IS NEEDED");
+                                   " INCREMENTS, AT LEAST 1 IS NEEDED", line);
     return false;
   }
   return true;
@@ -272,15 +291,17 @@ bool check_properties(int32_t& status) {
   const Items sections{XSECIN.NXSEC, "CROSS SECTION", "CROSS SECTIONS"};
   for (int p = 1; p <= PILPRP.NPPROP; ++p) {
     // The length of a pile (a property that no pile uses is left as given).
+    const std::string property = "PILE PROPERTY " + std::to_string(p);
+    const InputColumn& length = pilprp::COLUMNS[pilprp::LENGTH - 1];
     if (const int pile = first_pile_of(p);
-        pile > 0 && !check_sign(status, column_place("PILE PROPERTY " + std::to_string(p), pilprp::COLUMNS[pilprp::LENGTH - 1]),
-                                PILPRP.PPLEN(p), trim(UNITLB.ULENB2()), true,
-                                std::string(piles().one) + " " + std::to_string(pile) + " OF THIS PROPERTY")) {
+        pile > 0 && !check_sign(status, column_place(property, length), PILPRP.PPLEN(p), trim(UNITLB.ULENB2()), true,
+                                std::string(piles().one) + " " + std::to_string(pile) + " OF THIS PROPERTY",
+                                record_line(8, property + ", " + std::string(length.record)))) {
       return false;
     }
     for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) {
-      const std::string what = "PILE PROPERTY " + std::to_string(p) + ", SECTION " + std::to_string(j);
-      if (!check_defined(status, what, PILPRP.PPXSEC(p, j), sections)) return false;
+      const std::string what = property + ", SECTION " + std::to_string(j);
+      if (!check_defined(status, what, PILPRP.PPXSEC(p, j), sections, record_line(8, what))) return false;
     }
   }
   return true;
@@ -341,19 +362,40 @@ std::string section_unit(const InputColumn& c) {
 // ("300.000 MM").
 std::string given(const InputColumn& col, double v) { return value_text(v) + " " + section_unit(col); }
 
+// The line of a record of cross section c, by the name it was read under
+// ("TYPE AND DIMENSIONS", "TOP VALUES 9 TO 18").
+long section_record_line(int c, std::string_view record) {
+  return record_line(9, "CROSS SECTION " + std::to_string(c) + ", " + std::string(record));
+}
+
 // The diameter of an elastic section, at its top and at its bottom: the
-// width of the pile against the soil. A tapered section may narrow to 0 at
-// one end.
-bool check_diameter(int32_t& status, int c) {
+// width of the pile against the soil, 0 or above (a tapered section may
+// narrow to 0 at one end); and its Young's modulus, above 0: the bending and
+// axial stiffness of the pile are its product with the section's second
+// moments and area.
+bool check_elastic_values(int32_t& status, int c) {
   const XSECIN_T& X = XSECIN;
   const std::string row = "CROSS SECTION " + std::to_string(c) + " (" + std::string(trim_right(X.XSNAME(c))) + ")";
   const InputColumn& d = xetop::COLUMNS[xetop::DIAMETER - 1];
-  const std::string_view unit = trim(UNITLB.ULENS2());
+  const InputColumn& e = xetop::COLUMNS[xetop::ELASTIC_MODULUS - 1];
   const std::string need = "THE WIDTH OF THE PILE AGAINST THE SOIL";
-  // The bottom's diameter is value 1 of record 3 (of a tapered section; the
-  // top's otherwise, checked first).
-  return check_sign(status, column_place(row, d), X.XETOP(c, xetop::DIAMETER), unit, false, need) &&
-         check_sign(status, row + ", RECORD 3, " + column_item(d), X.XEBOT(c, xetop::DIAMETER), unit, false, need);
+  const std::string stiffness = "THE STIFFNESS OF THE PILE";
+  const std::string_view length = trim(UNITLB.ULENS2());
+  const std::string_view stress = trim(UNITLB.USTRS());
+  // The bottom's values are those of records 3 and 4 of a tapered section;
+  // the top's otherwise, checked first.
+  const bool tapered = X.XETAPR(c) > 0;
+  const long top1 = section_record_line(c, "TOP VALUES 1 TO 8");
+  const long top2 = section_record_line(c, "TOP VALUES 9 TO 18");
+  const long bottom1 = tapered ? section_record_line(c, "BOTTOM VALUES 1 TO 8") : top1;
+  const long bottom2 = tapered ? section_record_line(c, "BOTTOM VALUES 9 TO 18") : top2;
+  return check_sign(status, column_place(row, d), X.XETOP(c, xetop::DIAMETER), length, false, need, top1) &&
+         check_sign(status, row + ", RECORD 3, " + column_item(d), X.XEBOT(c, xetop::DIAMETER), length, false, need,
+                    bottom1) &&
+         check_sign(status, column_place(row, e), X.XETOP(c, xetop::ELASTIC_MODULUS), stress, true, stiffness,
+                    top2) &&
+         check_sign(status, row + ", RECORD 4, " + column_item(e), X.XEBOT(c, xetop::ELASTIC_MODULUS), stress, true,
+                    stiffness, bottom2);
 }
 
 // A user-defined EI section is a round pile of its external diameter, the
@@ -367,24 +409,28 @@ bool check_user_ei(int32_t& status, int c, const std::string& what) {
   MPHI_T& M = MPHI;  // read only (its accessors are not const)
   const double d = X.XNDIM(c, xndim::EXTERNAL_DIAMETER);
   if (!(d > 0.0)) {
-    refuse_after_reading(status, status::SECTION_VALUES,
-                         column_place(what, xndim::COLUMNS[xndim::EXTERNAL_DIAMETER - 1]),
+    const InputColumn& col = xndim::COLUMNS[xndim::EXTERNAL_DIAMETER - 1];
+    refuse_after_reading(status, status::SECTION_VALUES, column_place(what, col),
                          value_text(d) + " " + std::string(trim(UNITLB.ULENS2())) +
                              " GIVEN; A USER-DEFINED EI SECTION NEEDS ITS EXTERNAL DIAMETER ABOVE 0,"
-                             " THE WIDTH OF THE PILE AGAINST THE SOIL");
+                             " THE WIDTH OF THE PILE AGAINST THE SOIL",
+                         section_record_line(c, col.record));
     return false;
   }
   const int32_t sets = std::clamp(M.NMPHI, 0, MXMPHI);
   for (const xnflg::Column k : {xnflg::MPHI_SET_Z, xnflg::MPHI_SET_Y}) {
     const int32_t ms = X.XNFLG(c, k);
-    const std::string place = column_place(what, xnflg::COLUMNS[k - 1]);
+    const InputColumn& col = xnflg::COLUMNS[k - 1];
+    const std::string place = column_place(what, col);
+    const long line = section_record_line(c, col.record);
     if (k == xnflg::MPHI_SET_Y && (RUNCTL.IANTYP != 3 || ms == 0)) continue;
     if (ms < 1 || ms > sets) {
       const Items defined{sets, "MOMENT-CURVATURE SET", "MOMENT-CURVATURE SETS"};
       refuse_after_reading(status, status::SECTION_VALUES, place,
                            "SET " + std::to_string(ms) +
                                " GIVEN; A USER-DEFINED EI SECTION BENDS AS A SET OF SECTION 17 SAYS (" +
-                               there_are(defined) + ")");
+                               there_are(defined) + ")",
+                           line);
       return false;
     }
     const int32_t curves = std::clamp(M.MPNCRV(ms), 0, MXMCRV);
@@ -398,7 +444,8 @@ bool check_user_ei(int32_t& status, int c, const std::string& what) {
     if (!lacking.empty()) {
       refuse_after_reading(status, status::SECTION_VALUES, place,
                            "SET " + std::to_string(ms) + lacking +
-                               "; A USER-DEFINED EI SECTION TAKES ITS RIGIDITY FROM ITS SET");
+                               "; A USER-DEFINED EI SECTION TAKES ITS RIGIDITY FROM ITS SET",
+                           line);
       return false;
     }
   }
@@ -406,8 +453,9 @@ bool check_user_ei(int32_t& status, int c, const std::string& what) {
 }
 
 // Every cross section that a pile property uses has a diameter of 0 or
-// above where it gives one, and every nonlinear one the values its
-// stiffness is formed from (the values as given, in the input's units).
+// above and a Young's modulus above 0 where it gives them, and every
+// nonlinear one the values its stiffness is formed from (the values as
+// given, in the input's units), each refused at the line of its record.
 bool check_section_values(int32_t& status) {
   begin_section(9);
   const XSECIN_T& X = XSECIN;
@@ -417,7 +465,7 @@ bool check_section_values(int32_t& status) {
       for (int j = 1; j <= PILPRP.PPNSEC(p); ++j) used = used || PILPRP.PPXSEC(p, j) == c;
     if (!used) continue;
     if (X.XSKIND(c) == 0) {
-      if (!check_diameter(status, c)) return false;
+      if (!check_elastic_values(status, c)) return false;
       continue;
     }
     const std::string what = "CROSS SECTION " + std::to_string(c) + " (" + std::string(trim_right(X.XSNAME(c))) +
@@ -426,7 +474,8 @@ bool check_section_values(int32_t& status) {
     for (const NeededValue& v : needed_values(c)) {
       if (v.value > 0.0) continue;
       refuse_after_reading(status, status::SECTION_VALUES, column_place(what, *v.column),
-                           given(*v.column, v.value) + " GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE");
+                           given(*v.column, v.value) + " GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE",
+                           section_record_line(c, v.column->record));
       return false;
     }
     // A section that cannot be built: a void as large as the pile, two
@@ -437,7 +486,8 @@ bool check_section_values(int32_t& status) {
     if (X.XNTYP(c) == 4 && void_d >= outer_d) {
       refuse_after_reading(status, status::SECTION_VALUES, column_place(what, void_col),
                            given(void_col, void_d) + " GIVEN, NOT SMALLER THAN " + column_item(outer_col) + " " +
-                               given(outer_col, outer_d) + ": THE VOID WOULD TAKE THE WHOLE PILE");
+                               given(outer_col, outer_d) + ": THE VOID WOULD TAKE THE WHOLE PILE",
+                           section_record_line(c, void_col.record));
       return false;
     }
     const InputColumn& chamfer_col = xndim::COLUMNS[xndim::CORNER_CHAMFER - 1];
@@ -448,7 +498,8 @@ bool check_section_values(int32_t& status) {
                            given(chamfer_col, chamfer) + " GIVEN: THE CHAMFERS AT THE TWO ENDS OF A SIDE TAKE " +
                                given(chamfer_col, 2.0 * chamfer) + ", NOT LESS THAN " + column_item(width_col) + " " +
                                given(width_col, width) + ", SO THE SIDE WOULD HAVE NO FLAT: GIVE A CHAMFER BELOW "
-                               "HALF THE WIDTH");
+                               "HALF THE WIDTH",
+                           section_record_line(c, chamfer_col.record));
       return false;
     }
   }
@@ -458,7 +509,8 @@ bool check_section_values(int32_t& status) {
 bool check_print_requests(int32_t& status) {
   begin_section(11);
   for (int r = 1; r <= PYREQ.NPYREQ; ++r) {
-    if (!check_defined(status, "PRINT REQUEST " + std::to_string(r), PYREQ.PRPILE(r), piles())) {
+    const std::string request = "PRINT REQUEST " + std::to_string(r);
+    if (!check_defined(status, request, PYREQ.PRPILE(r), piles(), record_line(11, request + ", PILE AND DEPTH"))) {
       return false;
     }
   }
@@ -470,9 +522,8 @@ bool check_pile_list(int32_t& status, int section, int32_t count,
                      const Table<int32_t, MXPROW>& list) {
   begin_section(section);
   for (int k = 1; k <= count; ++k) {
-    if (!check_defined(status, "GENERATED CURVE " + std::to_string(k), list(k), piles())) {
-      return false;
-    }
+    const std::string entry = "GENERATED CURVE " + std::to_string(k);
+    if (!check_defined(status, entry, list(k), piles(), record_line(section, entry + ", PILE"))) return false;
   }
   return true;
 }
@@ -485,7 +536,9 @@ bool check_cap(int32_t& status) {
   const RUNCTL_T& C = RUNCTL;
   const std::string_view unit = trim(UNITLB.ULENB2());
   const auto check = [&](capdim::Column k, bool zero_too, const std::string& need) {
-    return check_sign(status, column_place("PILE CAP", capdim::COLUMNS[k - 1]), C.CAPDIM[k], unit, zero_too, need);
+    const InputColumn& c = capdim::COLUMNS[k - 1];
+    return check_sign(status, column_place("PILE CAP", c), C.CAPDIM[k], unit, zero_too, need,
+                      record_line(2, c.record));
   };
   if (C.ICAPOP >= 1) {
     const std::string need = "A CAP THAT TAKES SOIL RESISTANCE (CONTROL ITEM 3)";
@@ -566,6 +619,9 @@ void read_sections_5_to_22(int32_t& status) {
   }
   if (status == 0 && c.ICRV28 == 1) read_curve_export_selection(status);
   // Section 22 is the last part of the file: what follows it is not read.
+  // Before it, a section that the control record does not ask for is not
+  // read either, and is named where the file goes on.
+  if (status == 0) warn_unread_rest(READSEC.NUMBER);
   if (status == 0) check_input_references(status);
 }
 

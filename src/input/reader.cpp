@@ -1,6 +1,8 @@
 #include "input/reader.h"
 
+#include <cctype>
 #include <cerrno>
+#include <iterator>
 
 #include "common/filenames.h"
 #include "common/fileunits.h"
@@ -9,6 +11,7 @@
 #include "common/readerror.h"
 #include "common/runctl.h"
 #include "common/status.h"
+#include "common/text.h"
 #include "common/unitnumbers.h"
 
 namespace korva {
@@ -197,6 +200,31 @@ bool check_count_not_negative(int32_t& status, std::string_view what, int32_t co
   return false;
 }
 
+void warn_unread_rest(int32_t last) {
+  const auto named = [](const InputSection& s) {
+    return "SECTION " + std::to_string(s.number) + " (" + std::string(s.name) + ")";
+  };
+  std::string sections;
+  for (const InputSection& s : SECTIONS) {
+    if (s.number <= last || s.present == "always") continue;
+    std::string present(s.present);
+    for (char& ch : present) ch = char(std::toupper(static_cast<unsigned char>(ch)));
+    sections += (sections.empty() ? "" : ", ") + named(s) + " WITH " + present;
+  }
+  if (sections.empty() || last < 1 || last > int32_t(std::size(SECTIONS))) return;
+  // Blank lines at the end are nothing; a line too long to read whole still
+  // holds something.
+  std::string text;
+  int rc = 0;
+  while ((rc = read_record(unit::INPUT, text)) == 0 && trim(text).empty()) {
+  }
+  if (rc != 0 && rc != IO_TOO_LONG) return;
+  warn(place(0, "", input_line()) + ":",
+       "'" + shown_value(trim(text)) + "' AND THE LINES AFTER IT ARE NOT READ (IGNORED): THE FILE GOES ON AFTER " +
+           named(SECTIONS[std::size_t(last - 1)]) +
+           ", THE LAST SECTION READ; A SECTION AFTER IT IS READ ONLY WHEN THE INPUT ASKS FOR IT: " + sections);
+}
+
 void warn_value(std::string_view what, std::string_view why, long line) {
   warn(where(line > 0 ? line : input_line()) + ":", std::string(what) + ": " + std::string(why));
 }
@@ -221,9 +249,20 @@ void warn_code(std::string_view what, int32_t code, std::string_view list, std::
              line > 0 ? line : input_first_line());
 }
 
-void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why) {
-  // The whole file has been read: the section names the place, not a line.
-  refuse_at(status, code, 0, what, why);
+void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why,
+                          long line) {
+  // The whole file has been read: the last line read is not the item's; the
+  // line is the one kept for the record that holds it.
+  refuse_at(status, code, line, what, why);
+}
+
+void keep_record_line(std::string_view record) {
+  READSEC.LINES[{READSEC.NUMBER, std::string(record)}] = input_first_line();
+}
+
+long record_line(int32_t section, std::string_view record) {
+  const auto it = READSEC.LINES.find({section, std::string(record)});
+  return it == READSEC.LINES.end() ? 0 : it->second;
 }
 
 void refuse_converted_value(int32_t& status, std::string_view group, double value) {

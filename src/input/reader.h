@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -25,6 +26,9 @@ struct READSEC_T {
   std::string NAME;
   long FIRST = 0;  // the line of the first value of the last record read
   std::vector<long> HEADLN;  // per pile row, the line of the record that gives its head
+  // The lines of the records that the checks after the whole file name, by
+  // section number and by the record's name in messages ("PILE 2, RECORD 1").
+  std::map<std::pair<int32_t, std::string>, long> LINES;
 };
 extern READSEC_T READSEC;
 
@@ -97,6 +101,13 @@ class RecordItems {
   std::vector<ListItem> items_;
 };
 
+// Keeps the line of the first value of the last record read under the
+// record's name in the current section, for a check after the whole file
+// has been read (record_line).
+void keep_record_line(std::string_view record);
+// The line kept for `record` of `section`, 0 when none was kept.
+long record_line(int32_t section, std::string_view record);
+
 // Reads one whole line of 80 characters (a name or a title).
 bool read_line80(int32_t& status, std::string_view what, std::string& line);
 
@@ -113,6 +124,13 @@ bool check_count_not_negative(int32_t& status, std::string_view what, int32_t co
 // last record read when `line` is 0), then `what` and `why`, on the runtime
 // file and, at the end of the run, on standard error. The run goes on.
 void warn_value(std::string_view what, std::string_view why, long line = 0);
+
+// After the last section read (`last`): where the file goes on with a line
+// that holds anything, a section that the control record does not ask for
+// may stand there, and the run does not read it. The first such line is
+// named once, with the sections that are read there only when asked for;
+// nothing is said where no such section could follow (after section 22).
+void warn_unread_rest(int32_t last);
 
 // A code of the input outside its list. `list` names the listed values
 // ("1 PINNED, 2 FIXED, 3 ROTATIONAL SPRING"). check_code refuses a code
@@ -133,9 +151,11 @@ void refuse_value(int32_t& status, std::string_view what, std::string_view why, 
 // wrong, with the run status `code`: a reference to an item that the input
 // does not define (status 45), a cross section whose stiffness cannot be
 // formed for want of a dimension or material value (status 57). The message
-// names the section set by begin_section, then `what` (the row and item) and
-// `why` (what is wrong or missing, and what exists).
-void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why);
+// names the section set by begin_section and `line`, the line of the record
+// that holds the item (record_line; 0 names none), then `what` (the row and
+// item) and `why` (what is wrong or missing, and what exists).
+void refuse_after_reading(int32_t& status, int32_t code, std::string_view what, std::string_view why,
+                          long line = 0);
 
 // Refuses a value that is no finite number once converted to internal units
 // (status 42, as a value that cannot be read): the message names the input

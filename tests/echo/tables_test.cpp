@@ -382,12 +382,15 @@ TEST_F(EchoTables, PropertyColumnsInTwoDimensions) {
 }
 
 TEST_F(EchoTables, NoFlexuralRigidityGivesNoYieldCurvature) {
-  // Cross section 1 of the 2D fixture with its modulus 0 and its moment
-  // capacity specified: EIz is 0 and the yield curvature stays 0 (finite).
+  // Cross section 1 of the 2D fixture with no second moment about z and no
+  // diameter (its floor 0.0491 D^4 is then 0; a modulus of 0 is refused at
+  // input) and its moment capacity specified: EIz is 0 and the yield
+  // curvature stays 0 (finite).
   const std::string text = with_lines(
       fixture_2d(),
-      {{" 0.0 10000.0 1.2E8 4.0E7 0.0 100.0 300.0 50.0 2.0E8 0.0 1200.0 1 400.0 80.0 0",
-        " 0.0 10000.0 1.2E8 4.0E7 0.0 100.0 300.0 50.0 0.0 0.0 1200.0 1 400.0 80.0 0"}});
+      {{" 300.0 0.0 300.0 300.0 0.0 0.0 10.0 10.0", " 0.0 0.0 300.0 300.0 0.0 0.0 10.0 10.0"},
+       {" 0.0 10000.0 1.2E8 4.0E7 0.0 100.0 300.0 50.0 2.0E8 0.0 1200.0 1 400.0 80.0 0",
+        " 0.0 10000.0 0.0 4.0E7 0.0 100.0 300.0 50.0 2.0E8 0.0 1200.0 1 400.0 80.0 0"}});
   ASSERT_EQ(build(text), 0) << RUNCTL.ERRDET;
   EXPECT_EQ(SECTAB.SEIZ(1, 1, 1), 0.0);
   EXPECT_EQ(SECTAB.IEPP(1, 1), 1);

@@ -53,10 +53,11 @@ TEST(OutOfRangeValues, AreRefusedWhereTheyMakeANumberNotFinite) {
       {"a torsional rigidity of -1", " 0.0 5.7105E10 ", " 0.0 -1.0 ", status::TORSION_RIGIDITY,
        {"     PILE 1, PILE PROPERTY SET 1, SECTION 1: GJ = -1.0000E+00 IN INTERNAL UNITS, EXPECTED A "
         "POSITIVE VALUE"}},
-      // E is the ninth value of the property line: EIz = 2549.4 in4 x -1E308
+      // E is the ninth value of the property line: EIz = 2549.4 in4 x 1E308
       // psi is beyond the largest number; the values before it in the table
-      // (diameter, area, perimeter, Iz, Iy, GJ, E) are finite.
-      {"a modulus of elasticity of -1E308", " 3.99E5 29.0E6 ", " 3.99E5 -1E308 ", status::BAD_VALUE,
+      // (diameter, area, perimeter, Iz, Iy, GJ, E) are finite. (A modulus of
+      // 0 or below is refused at its line: see the table of refused values.)
+      {"a modulus of elasticity of 1E308", " 3.99E5 29.0E6 ", " 3.99E5 1E308 ", status::BAD_VALUE,
        {"     FLEXURAL RIGIDITY, FIRST AXIS OF PILE PROPERTY SET 1, SECTION 1 (CROSS SECTION 1), TOP:",
         "       NO FINITE NUMBER; THE CROSS SECTION VALUES IT IS FORMED FROM ARE OUT OF RANGE"}},
       // 10 000 lb along Y applied 1E306 ft (1.2E307 in) along X from the

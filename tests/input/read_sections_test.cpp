@@ -672,20 +672,40 @@ struct Malformed {
   int32_t status;
   std::string place;  // the section line of the message
   std::string what;   // the line that says what and the limit or what exists
+  // The edit whose first line the message names after the section ("...,
+  // LINE n:"), -1 where the test does not say which line; `below`: the
+  // message names the line that many lines below it.
+  int at = -1;
+  int below = 0;
 };
+
+// The line of the edited text at which edit `e` placed its first line: the
+// line of its header and its offset below it.
+long edit_line(const std::string& text, const Edit& e) {
+  const std::vector<std::string> lines = split_lines(text);
+  std::size_t h = 0;
+  while (h < lines.size() && lines[h] != e.header) ++h;
+  return long(h) + 1 + e.offset;
+}
 
 // Runs the entry on each input and checks the status, the message and the
 // normal end of the run with every file closed.
 void expect_refused(const Malformed& m) {
   SCOPED_TRACE(m.name);
-  test::InputRun run(edited(test::fixture(m.fixture), m.edits));
+  const std::string text = edited(test::fixture(m.fixture), m.edits);
+  test::InputRun run(text);
   EXPECT_EQ(run.status, m.status);
   EXPECT_FALSE(any_unit_open());
   const std::vector<std::string> end = run.end_message();
   ASSERT_GE(end.size(), 6u);
   EXPECT_EQ(end[0], "     * ERROR IN ANALYSIS *");
   EXPECT_EQ(end[1], " " + status_message(m.status)[1]);
-  EXPECT_NE(end[2].find(m.place), std::string::npos) << end[2];
+  std::string place = m.place;
+  if (m.at >= 0) {
+    if (!place.empty() && place.back() == ':') place.pop_back();
+    place += ", LINE " + std::to_string(edit_line(text, m.edits[std::size_t(m.at)]) + m.below) + ":";
+  }
+  EXPECT_NE(end[2].find(place), std::string::npos) << end[2];
   EXPECT_NE(end[3].find(m.what), std::string::npos) << end[3];
   EXPECT_EQ(end.size(), 6u) << "one message of two lines";
   EXPECT_EQ(end[end.size() - 2].rfind("     Execution Time    :", 0), 0u);
@@ -795,62 +815,75 @@ TEST(ReadSectionsRun, ReferencesToMissingItemsAreRefused) {
       {"distributed-load set", F3, {{"LOAD CASES", 12, " 1 1 1 2 1 3 1.5 1 0.5"}}, MISSING,
        "SECTION 3 (LOAD CASES):",
        "LOAD CASE 1, DISTRIBUTED-LOAD ASSIGNMENT 1, SET ALONG Y: DISTRIBUTED-LOAD SET 3 IS NOT "
-       "DEFINED (THERE ARE 2 DISTRIBUTED-LOAD SETS)"},
+       "DEFINED (THERE ARE 2 DISTRIBUTED-LOAD SETS)", 0},
       {"distributed-load set along Z", F3, {{"LOAD CASES", 12, " 1 1 1 2 1 2 1.5 4 0.5"}}, MISSING,
-       "SECTION 3 (LOAD CASES):", "SET ALONG Z: DISTRIBUTED-LOAD SET 4 IS NOT DEFINED"},
+       "SECTION 3 (LOAD CASES):", "SET ALONG Z: DISTRIBUTED-LOAD SET 4 IS NOT DEFINED", 0},
       {"soil-movement set", F3, {{"LOAD CASES", 16, " 1 1 2 0 0 2 1.0 0 0.0"}}, MISSING,
        "SECTION 3 (LOAD CASES):",
        "LOAD CASE 1, SOIL-MOVEMENT ASSIGNMENT 1, SET ALONG Y: SOIL-MOVEMENT SET 2 IS NOT DEFINED "
-       "(THERE IS 1 SOIL-MOVEMENT SET)"},
+       "(THERE IS 1 SOIL-MOVEMENT SET)", 0},
       {"pile range", F3, {{"LOAD CASES", 12, " 1 1 1 3 1 2 1.5 1 0.5"}}, MISSING,
        "SECTION 3 (LOAD CASES):",
-       "DISTRIBUTED-LOAD ASSIGNMENT 1, PILE RANGE: PILE 3 IS NOT DEFINED (THERE ARE 2 PILES)"},
+       "DISTRIBUTED-LOAD ASSIGNMENT 1, PILE RANGE: PILE 3 IS NOT DEFINED (THERE ARE 2 PILES)", 0},
       {"2D pile range", "full-2d.inp", {{"LOAD CASES", 16, " 1 2 3 0 0 1 0.5 0 0.0"}}, MISSING,
        "SECTION 3 (LOAD CASES):",
-       "SOIL-MOVEMENT ASSIGNMENT 1, PILE RANGE: PILE ROW 3 IS NOT DEFINED (THERE ARE 2 PILE ROWS)"},
+       "SOIL-MOVEMENT ASSIGNMENT 1, PILE RANGE: PILE ROW 3 IS NOT DEFINED (THERE ARE 2 PILE ROWS)", 0},
       {"member case", F3, {{"LOAD COMBINATIONS", 10, " 7 1.2"}}, MISSING,
        "SECTION 4 (LOAD COMBINATIONS):",
-       "LOAD COMBINATION 1, MEMBER 1: LOAD CASE 7 IS NOT DEFINED (THERE IS 1 LOAD CASE)"},
+       "LOAD COMBINATION 1, MEMBER 1: LOAD CASE 7 IS NOT DEFINED (THERE IS 1 LOAD CASE)", 0},
       {"property", F3, {{"PILE ARRANGEMENT", 2, " 2 2 3 1 1 1 1 0 0 0"}}, MISSING,
        "SECTION 7 (PILE ARRANGEMENT):",
-       "PILE 1, PROPERTY: PILE PROPERTY 3 IS NOT DEFINED (THERE ARE 2 PILE PROPERTIES)"},
+       "PILE 1, PROPERTY: PILE PROPERTY 3 IS NOT DEFINED (THERE ARE 2 PILE PROPERTIES)", 0},
       {"property 0", "full-2d.inp", {{"PILE ARRANGEMENT", 2, " 2 3 0 1 1 1 0"}}, MISSING,
-       "SECTION 7 (PILE ARRANGEMENT):", "PILE ROW 1, PROPERTY: PILE PROPERTY 0 IS NOT DEFINED"},
+       "SECTION 7 (PILE ARRANGEMENT):", "PILE ROW 1, PROPERTY: PILE PROPERTY 0 IS NOT DEFINED", 0},
       {"p-y set", F3, {{"PILE ARRANGEMENT", 2, " 2 2 1 2 1 1 1 0 0 0"}}, MISSING,
        "SECTION 7 (PILE ARRANGEMENT):",
-       "PILE 1, P-Y SET: USER P-Y SET 2 IS NOT DEFINED (THERE IS 1 USER P-Y SET)"},
+       "PILE 1, P-Y SET: USER P-Y SET 2 IS NOT DEFINED (THERE IS 1 USER P-Y SET)", 0},
       {"load-settlement curve", F3, {{"PILE ARRANGEMENT", 2, " 2 2 1 1 2 1 1 0 0 0"}}, MISSING,
        "SECTION 7 (PILE ARRANGEMENT):",
-       "PILE 1, LOAD-SETTLEMENT CURVE: USER AXIAL CURVE 2 IS NOT DEFINED"},
+       "PILE 1, LOAD-SETTLEMENT CURVE: USER AXIAL CURVE 2 IS NOT DEFINED", 0},
       {"torque-rotation curve", F3, {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 -1 1 0 0 0"}}, MISSING,
        "SECTION 7 (PILE ARRANGEMENT):",
-       "PILE 1, TORQUE-ROTATION CURVE: USER TORQUE CURVE -1 IS NOT DEFINED"},
+       "PILE 1, TORQUE-ROTATION CURVE: USER TORQUE CURVE -1 IS NOT DEFINED", 0},
       {"depth-factor set", F3, {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 1 2 0 0 0"}}, MISSING,
        "SECTION 7 (PILE ARRANGEMENT):",
-       "PILE 1, DEPTH-FACTOR SET: DEPTH-FACTOR SET 2 IS NOT DEFINED (THERE IS 1 DEPTH-FACTOR SET)"},
+       "PILE 1, DEPTH-FACTOR SET: DEPTH-FACTOR SET 2 IS NOT DEFINED (THERE IS 1 DEPTH-FACTOR SET)", 0},
       {"generated axial curve", F3, {{"PILE ARRANGEMENT", 5, " 1 3 2 0 0 0 0 7 2 1"}}, MISSING,
        "SECTION 7 (PILE ARRANGEMENT):",
        "PILE 2, GENERATED AXIAL CURVE: GENERATED AXIAL CURVE 2 IS NOT DEFINED (THERE IS 1 "
-       "GENERATED AXIAL CURVE)"},
+       "GENERATED AXIAL CURVE)", 0},
       {"generated torque curve", F3, {{"PILE ARRANGEMENT", 5, " 1 3 2 0 0 0 0 7 1 2"}}, MISSING,
        "SECTION 7 (PILE ARRANGEMENT):",
-       "PILE 2, GENERATED TORQUE CURVE: GENERATED TORQUE CURVE 2 IS NOT DEFINED"},
+       "PILE 2, GENERATED TORQUE CURVE: GENERATED TORQUE CURVE 2 IS NOT DEFINED", 0},
       {"user curve without its section", "minimal-3d.inp",
        {{"PILE ARRANGEMENT", 2, " 2 2 1 0 1 0 0 0 1 1"}}, MISSING, "SECTION 7 (PILE ARRANGEMENT):",
        "PILE 1, LOAD-SETTLEMENT CURVE: USER AXIAL CURVE 1 IS NOT DEFINED (THERE ARE NO USER AXIAL "
-       "CURVES)"},
+       "CURVES)", 0},
       {"cross section", F3, {{"PILE PROPERTIES", 8, " 20.0 60.0 3"}}, MISSING,
        "SECTION 8 (PILE PROPERTIES):",
-       "PILE PROPERTY 2, SECTION 2: CROSS SECTION 3 IS NOT DEFINED (THERE ARE 2 CROSS SECTIONS)"},
+       "PILE PROPERTY 2, SECTION 2: CROSS SECTION 3 IS NOT DEFINED (THERE ARE 2 CROSS SECTIONS)", 0},
       {"print request pile", F3, {{"P-Y CURVE PRINT REQUESTS", 5, " 3 10.0"}}, MISSING,
        "SECTION 11 (P-Y CURVE PRINT REQUESTS):",
-       "PRINT REQUEST 2: PILE 3 IS NOT DEFINED (THERE ARE 2 PILES)"},
+       "PRINT REQUEST 2: PILE 3 IS NOT DEFINED (THERE ARE 2 PILES)", 0},
       {"generated axial curve pile", F3, {{"PILES WITH GENERATED AXIAL CURVES", 2, " 0"}}, MISSING,
        "SECTION 13 (PILES WITH GENERATED AXIAL CURVES):",
-       "GENERATED CURVE 1: PILE 0 IS NOT DEFINED (THERE ARE 2 PILES)"},
+       "GENERATED CURVE 1: PILE 0 IS NOT DEFINED (THERE ARE 2 PILES)", 0},
+      // The number of a generated curve names an entry of section 13 or 14
+      // also where a user curve stands in its place, or where no soil layer
+      // would generate it.
+      {"generated numbers behind user curves", F3, {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 1 1 0 5 5"}}, MISSING,
+       "SECTION 7 (PILE ARRANGEMENT):",
+       "PILE 1, GENERATED AXIAL CURVE: GENERATED AXIAL CURVE 5 IS NOT DEFINED (THERE IS 1 GENERATED AXIAL CURVE)", 0},
+      {"generated torque number behind a user torque curve", F3, {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 1 1 0 1 5"}},
+       MISSING, "SECTION 7 (PILE ARRANGEMENT):",
+       "PILE 1, GENERATED TORQUE CURVE: GENERATED TORQUE CURVE 5 IS NOT DEFINED", 0},
+      {"generated numbers without soil layers", "minimal-3d.inp",
+       {{"PILE ARRANGEMENT", 2, " 2 2 1 0 0 0 0 0 3 3"}, {"SOIL LAYERS", 1, " 0", 6}}, MISSING,
+       "SECTION 7 (PILE ARRANGEMENT):",
+       "PILE 1, GENERATED AXIAL CURVE: GENERATED AXIAL CURVE 3 IS NOT DEFINED (THERE IS 1 GENERATED AXIAL CURVE)", 0},
       {"generated torque curve pile", F3, {{"PILES WITH GENERATED TORQUE CURVES", 2, " 3"}},
        MISSING, "SECTION 14 (PILES WITH GENERATED TORQUE CURVES):",
-       "GENERATED CURVE 1: PILE 3 IS NOT DEFINED (THERE ARE 2 PILES)"},
+       "GENERATED CURVE 1: PILE 3 IS NOT DEFINED (THERE ARE 2 PILES)", 0},
   };
   for (const Malformed& m : cases) expect_refused(m);
 }
@@ -866,26 +899,27 @@ TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
       {"shaft without its diameter (given as the width)", F3,
        {{"CROSS SECTIONS", 12, " 2 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2, TYPE AND DIMENSIONS, ITEM 4 (EXTERNAL DIAMETER): 0.00000 IN "
-       "GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE"},
+       "GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE", 0},
       {"shaft without its concrete strength", F3,
        {{"CROSS SECTIONS", 13, " 0.0 0.0 0.0 0.0 29000.0 60.0 0 0 0 0"}}, SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 2, MATERIALS AND OPTIONS, ITEM 2 (CONCRETE STRENGTH FC): "
-       "0.00000 PSI GIVEN"},
+       "0.00000 PSI GIVEN", 0},
+      // The wall is item 1 of the materials record, the line below the type.
       {"steel pipe pile without its wall", F3,
        {{"CROSS SECTIONS", 12, " 7 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 24.0"}}, SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 7, MATERIALS AND OPTIONS, ITEM 1 (STEEL WALL THICKNESS): "
-       "0.00000 IN GIVEN"},
+       "0.00000 IN GIVEN", 0, 1},
       {"prestressed pile whose void fills it", F3,
        {{"CROSS SECTIONS", 12, " 4 0.0 0.0 36.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 4, TYPE AND DIMENSIONS, ITEM 5 (VOID DIAMETER): 36.0000 IN "
-       "GIVEN, NOT SMALLER THAN ITEM 4 (EXTERNAL DIAMETER) 36.0000 IN: THE VOID WOULD TAKE THE WHOLE PILE"},
+       "GIVEN, NOT SMALLER THAN ITEM 4 (EXTERNAL DIAMETER) 36.0000 IN: THE VOID WOULD TAKE THE WHOLE PILE", 0},
       // Two corner chamfers of a square pile (type 5, 36 in wide) that take
       // its whole width: 2 x 18 = 36 in leaves no flat; 17.9 in leaves 0.2 in.
       {"square prestressed pile whose chamfers meet", F3,
        {{"CROSS SECTIONS", 12, " 5 36.0 0.0 0.0 0.0 18.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 5, TYPE AND DIMENSIONS, ITEM 6 (CORNER CHAMFER): 18.0000 IN "
        "GIVEN: THE CHAMFERS AT THE TWO ENDS OF A SIDE TAKE 36.0000 IN, NOT LESS THAN ITEM 2 (EXTERNAL WIDTH) "
-       "36.0000 IN, SO THE SIDE WOULD HAVE NO FLAT"},
+       "36.0000 IN, SO THE SIDE WOULD HAVE NO FLAT", 0},
       // A named shape embedded in a type 3 shaft (embedded kind 3, an I or H
       // family) is built from its width, depth, flange and web, as a type 9
       // pile's; its designation is only a label.
@@ -894,7 +928,7 @@ TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
         {"CROSS SECTIONS", 13, " 0.0 4.0 0.0 0.0 29000.0 60.0 3 0 3 0"}},
        SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 3, TYPE AND DIMENSIONS, ITEM 2 (EXTERNAL WIDTH): 0.00000 IN "
-       "GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE"},
+       "GIVEN, A POSITIVE VALUE IS NEEDED FOR THE STIFFNESS OF THE PILE", 0},
       // A user-defined EI section needs its width against the soil and a
       // moment-curvature set of section 17 (the file has one, whose curves
       // have points off the origin).
@@ -903,18 +937,19 @@ TEST(ReadSectionsRun, NonlinearSectionsWithoutTheirStiffnessValuesAreRefused) {
         {"CROSS SECTIONS", 24, " 0 0 1 0 0 0 0 1 0.0 0.008 0.09 0 1.25 0.2 28500.0 3"}},
        SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 10, TYPE AND DIMENSIONS, ITEM 4 (EXTERNAL DIAMETER): 0.00000 IN "
-       "GIVEN; A USER-DEFINED EI SECTION NEEDS ITS EXTERNAL DIAMETER ABOVE 0, THE WIDTH OF THE PILE AGAINST THE SOIL"},
+       "GIVEN; A USER-DEFINED EI SECTION NEEDS ITS EXTERNAL DIAMETER ABOVE 0, THE WIDTH OF THE PILE AGAINST THE SOIL", 0},
+      // Its switches record is line 24 of the section, 12 below its type.
       {"user-defined EI section without its set", F3,
        {{"CROSS SECTIONS", 12, " 10 0.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}, SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 10, SWITCHES AND STRAIN VALUES, ITEM 3 (MOMENT-CURVATURE SET, "
        "FIRST AXIS): SET 0 GIVEN; A USER-DEFINED EI SECTION BENDS AS A SET OF SECTION 17 SAYS (THERE IS 1 "
-       "MOMENT-CURVATURE SET)"},
+       "MOMENT-CURVATURE SET)", 0, 12},
       {"user-defined EI section naming a set that is not there", F3,
        {{"CROSS SECTIONS", 12, " 10 0.0 0.0 36.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"},
         {"CROSS SECTIONS", 24, " 0 0 1 2 0 0 0 1 0.0 0.008 0.09 0 1.25 0.2 28500.0 3"}},
        SECTION_VALUES, place,
        "CROSS SECTION 2 (SHAFT36), NONLINEAR TYPE 10, SWITCHES AND STRAIN VALUES, ITEM 4 (MOMENT-CURVATURE SET, "
-       "SECOND AXIS): SET 2 GIVEN"},
+       "SECOND AXIS): SET 2 GIVEN", 1},
   };
   for (const Malformed& m : cases) expect_refused(m);
 }
@@ -939,43 +974,43 @@ TEST(ReadSectionsRun, ValuesWhoseSignTheAnalysisCannotUseAreRefused) {
   const std::string plate_control = " 1 3 0 2 0 0 0 1 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
   const std::string plate = "\n 0.0 0.0 4 4 3.0E6 0.2";
   const Malformed cases[] = {
-      {"pile length -1E30", M3, {{"PILE PROPERTIES", 3, " 100 -1E30 1"}}, BAD, props, length + "-1.000000E+30" + pile_needs},
-      {"pile length -50", M3, {{"PILE PROPERTIES", 3, " 100 -50.0 1"}}, BAD, props, length + "-50.0000" + pile_needs},
-      {"pile length -1", M3, {{"PILE PROPERTIES", 3, " 100 -1 1"}}, BAD, props, length + "-1.00000" + pile_needs},
-      {"pile length 0", M3, {{"PILE PROPERTIES", 3, " 100 0.0 1"}}, BAD, props, length + "0.00000" + pile_needs},
+      {"pile length -1E30", M3, {{"PILE PROPERTIES", 3, " 100 -1E30 1"}}, BAD, props, length + "-1.000000E+30" + pile_needs, 0},
+      {"pile length -50", M3, {{"PILE PROPERTIES", 3, " 100 -50.0 1"}}, BAD, props, length + "-50.0000" + pile_needs, 0},
+      {"pile length -1", M3, {{"PILE PROPERTIES", 3, " 100 -1 1"}}, BAD, props, length + "-1.00000" + pile_needs, 0},
+      {"pile length 0", M3, {{"PILE PROPERTIES", 3, " 100 0.0 1"}}, BAD, props, length + "0.00000" + pile_needs, 0},
       {"section diameter -24", M3, {{"CROSS SECTIONS", 4, " -24.0 23.0 24.0 24.0 0.0 0.0 0.5 0.5"}}, BAD,
        "SECTION 9 (CROSS SECTIONS):",
        "CROSS SECTION 1 (PIPE24), RECORD 1, VALUE 1 (DIAMETER): -24.0000 IN GIVEN; THE WIDTH OF THE "
-       "PILE AGAINST THE SOIL NEEDS A VALUE OF 0 OR ABOVE"},
+       "PILE AGAINST THE SOIL NEEDS A VALUE OF 0 OR ABOVE", 0},
       {"cap width -10", M3, {{"CONTROL", 1, cap_control}, {"PILE CAP", 1, " 10.0 -10.0 3.0 0.0 0.0 0"}}, BAD, cap,
-       "PILE CAP, RECORD 1, ITEM 2 (WIDTH ALONG Z): -10.0000" + soil_cap},
+       "PILE CAP, RECORD 1, ITEM 2 (WIDTH ALONG Z): -10.0000" + soil_cap, 1},
       {"cap thickness -3", M3, {{"CONTROL", 1, cap_control}, {"PILE CAP", 1, " 10.0 10.0 -3.0 0.0 0.0 0"}}, BAD, cap,
-       "PILE CAP, RECORD 1, ITEM 3 (THICKNESS ALONG X): -3.00000" + soil_cap},
+       "PILE CAP, RECORD 1, ITEM 3 (THICKNESS ALONG X): -3.00000" + soil_cap, 1},
       {"plate thickness 0", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " 10.0 10.0 0.0 0.0 0.0 0" + plate}}, BAD,
        cap, "PILE CAP, RECORD 1, ITEM 3 (THICKNESS ALONG X): 0.00000 FT GIVEN; THE PLATE OF THE FLEXIBLE CAP "
-       "(CONTROL ITEM 4) NEEDS A VALUE ABOVE 0"},
+       "(CONTROL ITEM 4) NEEDS A VALUE ABOVE 0", 1},
       // The pile table prints the set and curve numbers of a row in five
       // columns, also those the run does not use.
       {"depth-factor set beyond the pile table's column", M3, {{"PILE ARRANGEMENT", 2, " 2 2 1 0 0 0 2147483647 0 1 1"}},
        BAD, "SECTION 7 (PILE ARRANGEMENT):",
        "PILE 1, RECORD 1, ITEM 7 (DEPTH-FACTOR SET): 2147483647 GIVEN; THE PILE TABLE PRINTS IT: IT MUST LIE "
-       "BETWEEN -9999 AND 99999"},
+       "BETWEEN -9999 AND 99999", 0},
       {"p-y set beyond the pile table's column", M3, {{"PILE ARRANGEMENT", 2, " 2 2 1 -10000 0 0 0 0 1 1"}},
-       BAD, "SECTION 7 (PILE ARRANGEMENT):", "PILE 1, RECORD 1, ITEM 4 (P-Y SET): -10000 GIVEN"},
+       BAD, "SECTION 7 (PILE ARRANGEMENT):", "PILE 1, RECORD 1, ITEM 4 (P-Y SET): -10000 GIVEN", 0},
       // A two-dimensional row stands for at least one pile.
       {"row of no piles", "full-2d.inp", {{"PILE ARRANGEMENT", 2, " 2 0 1 1 1 1 0"}}, BAD,
        "SECTION 7 (PILE ARRANGEMENT):",
-       "PILE ROW 1, RECORD 1, ITEM 2 (PILES IN THE ROW): 0 GIVEN; A ROW STANDS FOR 1 TO 2500 PILES"},
+       "PILE ROW 1, RECORD 1, ITEM 2 (PILES IN THE ROW): 0 GIVEN; A ROW STANDS FOR 1 TO 2500 PILES", 0},
       {"row of -2147483648 piles", "full-2d.inp", {{"PILE ARRANGEMENT", 5, " 3 -2147483648 2 0 0 0 1"}}, BAD,
-       "SECTION 7 (PILE ARRANGEMENT):", "PILE ROW 2, RECORD 1, ITEM 2 (PILES IN THE ROW): -2147483648 GIVEN"},
+       "SECTION 7 (PILE ARRANGEMENT):", "PILE ROW 2, RECORD 1, ITEM 2 (PILES IN THE ROW): -2147483648 GIVEN", 0},
       {"plate length -10", M3, {{"CONTROL", 1, plate_control}, {"PILE CAP", 1, " -10.0 10.0 3.0 0.0 0.0 0" + plate}}, BAD,
-       cap, "PILE CAP, RECORD 1, ITEM 1 (LENGTH ALONG Y): -10.0000 FT GIVEN"},
+       cap, "PILE CAP, RECORD 1, ITEM 1 (LENGTH ALONG Y): -10.0000 FT GIVEN", 1},
   };
   for (const Malformed& m : cases) expect_refused(m);
 }
 
 // References that name no item where the analysis reads "none" there, or
-// that the analysis never follows, are valid input.
+// whose section the control record switches off, are valid input.
 TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
   struct Valid {
     const char* name;
@@ -993,8 +1028,6 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
       {"last pile 0 is the first pile", "full-3d.inp",
        {{"LOAD CASES", 16, " 1 1 2 0 5 1 1.0 0 0.0"}}},
       {"2D uses no set along Z", "full-2d.inp", {{"LOAD CASES", 12, " 1 0 1 2 1 1 2.0 9 0.0"}}},
-      {"generated numbers behind user curves", "full-3d.inp",
-       {{"PILE ARRANGEMENT", 2, " 2 2 1 1 1 1 1 0 5 5"}}},
       {"a nonlinear section that no pile uses", "full-3d.inp",
        {{"PILE PROPERTIES", 7, " 0.0 20.0 1"}, {"CROSS SECTIONS", 12, " 2 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0 0.0"}}},
       // Pile length and section diameter are checked only where a pile uses
@@ -1012,10 +1045,6 @@ TEST(ReadSectionsRun, ReferencesThatAreNoneOrUnusedAreAccepted) {
       {"a plate of 4 x 1000 elements in 2D", "full-2d.inp",
        {{"CONTROL", 1, " 2 2 2 2 1 1 1 3 0 0 1 1 0 0 0 0 0 0 0 0 1 1 1 0"},
         {"PILE CAP", 2, " 1 4\n 0.0 0.0 4 1000 3.0E6 0.2"}}},
-      // Read and echoed; the analysis then finds the pile below the deepest
-      // (absent) soil layer: the node status, not an input error.
-      {"no soil layers: no generated curves", "minimal-3d.inp",
-       {{"PILE ARRANGEMENT", 2, " 2 2 1 0 0 0 0 0 3 3"}, {"SOIL LAYERS", 1, " 0", 6}}, 3},
   };
   for (const Valid& v : cases) {
     SCOPED_TRACE(v.name);
