@@ -1,7 +1,7 @@
-// What the README says a flexible cap far stiffer than its piles ends
-// with, on the flexible-cap example: the stiffest modulus it names as
-// completing does complete, both cases, with the piles carrying the 400
-// kips of each.
+// What the manual says a flexible cap far stiffer than its piles ends with
+// (docs/flexible-cap.md, "A plate far stiffer than what holds it"), on the
+// flexible-cap example: the stiffest modulus it names as completing does
+// complete, both cases, with the piles carrying the 400 kips of each.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int STATUS_REC = 11;
 
-std::string readme() { return test::read_file(std::string(KORVA_TEST_DATA) + "/../../README.md"); }
+std::string manual() { return test::read_file(std::string(KORVA_TEST_DATA) + "/../../docs/flexible-cap.md"); }
 
 // The flexible-cap example with the plate's Young's modulus `E` (psi).
 std::string with_modulus(const std::string& E) {
@@ -23,10 +23,10 @@ std::string with_modulus(const std::string& E) {
                         " 0.0 0.0 4 4 " + E + " 0.2 ");
 }
 
-TEST(StiffPlateManual, APlateFarTooStiffEndsAsTheReadmeSays) {
-  const std::string text = readme();
+TEST(StiffPlateManual, APlateFarTooStiffEndsAsTheManualSays) {
+  const std::string text = manual();
   const auto completes = test::stated_numbers(text, R"(the moduli tried from (\S+)\s+to (\S+) psi complete)");
-  ASSERT_EQ(completes.size(), 2u) << "the flexible cap of the README";
+  ASSERT_EQ(completes.size(), 2u) << "the flexible cap of docs/flexible-cap.md";
 
   const test::InputRun stiff(with_modulus("1E36"));
   EXPECT_EQ(completes[1], 1.0e36);
