@@ -136,6 +136,85 @@ void follow_reported_direction(const SolveState& s) {
   s.model->factor_direction(s.U, P, s.iteration, s.torsion_only);
 }
 
+// ---- passive resistance of the state reported ----
+
+// The vertical coordinate given to the line of action of a passive load
+// without a horizontal part: the head of the last pile.
+double last_pile_head() {
+  return RUNCTL.NPILE >= 1 && RUNCTL.NPILE <= MXPILE ? PILTAB.XHEAD(RUNCTL.NPILE) : 0.0;
+}
+
+// The report values of the passive force Fp of an embedded cap in three
+// dimensions (a resisting force, in the sense of the group force), as an
+// iteration keeps them: the passive load along Y and Z signed as the cap
+// moves, and the vertical coordinate of its line of action, from its larger
+// horizontal part (Y where the two are equal).
+void passive_report_values(const CapVector& Fp, double H[2], double& position) {
+  H[0] = 0.0 - Fp[1];
+  H[1] = 0.0 - Fp[2];
+  const double fy = std::fabs(Fp[1]), fz = std::fabs(Fp[2]);
+  if (fy > 0.0 && fy >= fz) {
+    position = Fp[5] / Fp[1];
+  } else if (fz > 0.0) {
+    position = -(Fp[4] / Fp[2]);
+  } else {
+    position = last_pile_head();
+  }
+}
+
+// The passive resistance of an embedded cap (the equivalent lateral load or
+// the passive-resistance element) at the state reported, where that is not
+// the state of the last iteration: a stepping that stopped short reports the
+// last converged state, and the passive load its last iteration kept stood
+// on the step that failed, far from the state whose piles the results pass
+// prints. The cap carries the share it reports with the piles' forces and
+// this load together. Evaluated as an iteration evaluates it, after the
+// group force at that state with its loads and group factors (which refresh
+// the piles' ground lines and cap-level resistances that the equivalent load
+// reads); the counters of the stepping stand as they were.
+void passive_of_reported_state(SolveState& s, int32_t& status) {
+  if (RUNCTL.ICAPOP <= 0 || CAPPAS.IPASMD > 1) return;
+  if (s.outcome != -1 || !(s.last_fraction > 0.0)) return;
+  follow_reported_load(s);
+  follow_reported_direction(s);
+  const int32_t ipiler = RUNCTL.IPILER, ipycap = PYWHL.IPYCAP;
+  const int32_t warned[3] = {RUNCTL.NWBRG, RUNCTL.NWPUL, RUNCTL.NWTOR};
+  if (s.ncap == 3) {
+    CapVector F;
+    force_pass(s, F, s.U, status);
+    if (status == 0) {
+      const PlaneVector U = plane_of_packed(s.U);
+      PlaneVector Q;
+      if (CAPPAS.IPASMD == 0) {
+        PASTRAP2D(Q, U, s.H[0], s.position);
+      } else {
+        PELSUM2D(Q, U, status);
+        // With the sign of the cap's movement, as the equivalent load's.
+        s.H[0] = 0.0 - Q[1];
+        s.position = std::fabs(Q[1]) > 0.0 ? Q[2] / Q[1] : last_pile_head();
+      }
+    }
+  } else if (s.model != nullptr) {
+    CapVector Fp;
+    if (CAPPAS.IPASMD == 0) {
+      // The equivalent load runs its own group force evaluation at U, with
+      // the piles solved as the results pass solves them.
+      const double asked = CURCTL.CTL.TOLPIL;
+      if (s.tolerance.converged > 0.0) CURCTL.CTL.TOLPIL = s.tolerance.converged;
+      s.model->cap_load(Fp, s.U, status);
+      CURCTL.CTL.TOLPIL = asked;
+    } else {
+      s.model->cap_element(Fp, s.U, status);
+    }
+    if (status == 0) passive_report_values(Fp, s.H, s.position);
+  }
+  RUNCTL.IPILER = ipiler;
+  PYWHL.IPYCAP = ipycap;
+  RUNCTL.NWBRG = warned[0];
+  RUNCTL.NWPUL = warned[1];
+  RUNCTL.NWTOR = warned[2];
+}
+
 // ---- pile warnings of the state reported ----
 
 // The pile warnings of the state reported, where that is not the state of
@@ -418,6 +497,8 @@ void case_reports(SolveState& s, int32_t trial_state, int32_t& status) {
     write_partial_warning(percent);
     if (s.gave_out) write_gave_out_reason();
     follow_reported_load(s);
+    passive_of_reported_state(s, status);
+    if (status != 0) return;
   } else if (!beyond.empty()) {
     write_beyond_curves_warning(beyond);
     if (own) note_envelope_beyond();
