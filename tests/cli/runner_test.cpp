@@ -80,6 +80,13 @@ Child spawn(std::vector<std::string> words, const std::vector<std::string>& env 
   return child;
 }
 
+// Sends a signal to the child, and to nothing else: a child that never
+// started has no process id, and kill() of -1 would signal every process
+// of the user.
+void signal_child(const Child& child, int sig) {
+  if (child.pid > 0) kill(child.pid, sig);
+}
+
 // Waits for the child's end: its exit status (-1 when it did not exit
 // normally) and its output.
 int finish(const Child& child, std::string& output) {
@@ -105,7 +112,7 @@ int finish_within(const Child& child, std::string& output, int seconds) {
     if (done < 0) return -1;
     usleep(10000);
   }
-  kill(child.pid, SIGKILL);
+  signal_child(child, SIGKILL);
   waitpid(child.pid, nullptr, 0);
   output = read_file(child.capture);
   return -2;
@@ -866,7 +873,7 @@ TEST(Runner, CtrlCNeverWritesThroughWhatTookTheStopRequestFilesPlace) {
     ASSERT_TRUE(held.wait_for_opener());
     std::filesystem::remove(dir.file("model.stop"));
     c.make(dir);
-    kill(child.pid, SIGINT);
+    signal_child(child, SIGINT);
     EXPECT_TRUE(comes_to_say(child, c.said));
     held.release();
     std::string out;
@@ -1051,7 +1058,7 @@ TEST(Runner, CtrlCStopsARunWhoseStopRequestNameEndsInATab) {
   HeldOpening held(test::run_file(dir, 27));
   const Child child = spawn(runner_words({dir.path().string()}));
   ASSERT_TRUE(held.wait_for_opener());
-  kill(child.pid, SIGINT);
+  signal_child(child, SIGINT);
   EXPECT_TRUE(comes_to_say(child, "stop requested"));
   held.release();
   std::string out;
@@ -1166,7 +1173,7 @@ TEST(Runner, SigtermAndSighupStopTheRunAsCtrlCDoes) {
     HeldOpening held(dir.file("cap.mphi"));
     const Child child = spawn(runner_words({dir.file("cap.inp")}));
     ASSERT_TRUE(held.wait_for_opener());
-    kill(child.pid, sig);
+    signal_child(child, sig);
     EXPECT_TRUE(comes_to_say(child, "stop requested"));
     held.release();
     std::string out;
@@ -1715,7 +1722,7 @@ TEST(Runner, AStoppedFlexibleCapLeavesEachPlateReportWholeOrMarkedAsStopped) {
     if (!stepping) usleep(10000);
   }
   ASSERT_TRUE(stepping);
-  kill(child.pid, SIGINT);
+  signal_child(child, SIGINT);
   std::string out;
   EXPECT_EQ(finish(child, out), status::STOPPED) << out;
   const std::string stopped = "      *** ANALYSIS STOPPED BY USER ***";
@@ -1880,9 +1887,9 @@ TEST(Runner, ASecondStopSignalOfAnyKindEndsTheRunner) {
     ASSERT_TRUE(held.wait_for_opener());
     std::filesystem::remove(dir.file("model.stop"));
     std::filesystem::create_directory(dir.file("model.stop"));
-    kill(child.pid, pair[0]);
+    signal_child(child, pair[0]);
     EXPECT_TRUE(comes_to_say(child, "a second Ctrl-C or other stop signal ends the runner at once"));
-    kill(child.pid, pair[1]);
+    signal_child(child, pair[1]);
     int wstatus = 0;
     bool ended = false;
     for (int k = 0; k < 3000 && !ended; ++k) {
@@ -1890,7 +1897,7 @@ TEST(Runner, ASecondStopSignalOfAnyKindEndsTheRunner) {
       if (!ended) usleep(10000);
     }
     if (!ended) {
-      kill(child.pid, SIGKILL);
+      signal_child(child, SIGKILL);
       waitpid(child.pid, nullptr, 0);
     }
     held.release();
